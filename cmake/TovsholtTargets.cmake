@@ -1,0 +1,36 @@
+# tv_library(NAME DEPS...): a static library of every .cpp in the current folder.
+# Sources are globbed so that adding a file needs no CMakeLists edit.
+function(tv_library name)
+    file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*/*.cpp)
+    if(NOT _sources)
+        set(_stub ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
+        if(NOT EXISTS ${_stub})
+            file(WRITE ${_stub} "// ${name} has no sources yet\n")
+        endif()
+        set(_sources ${_stub})
+    endif()
+    add_library(${name} STATIC ${_sources})
+    # Headers are included by their folder path: #include "engine/foundation/Ref.h".
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARGN})
+endfunction()
+
+# tv_tests(NAME LIBS...): one test executable per test folder.
+# *_test.cpp files need no GL; *_gltest.cpp files run with a hidden GL window
+# and carry the CTest label "gl".
+function(tv_tests name)
+    file(GLOB _plain CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+    file(GLOB _gl CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_gltest.cpp)
+    if(_plain)
+        add_executable(${name}_tests ${_plain})
+        target_link_libraries(${name}_tests PRIVATE ${ARGN} tv_test_support GTest::gmock GTest::gtest_main)
+        gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60
+            PROPERTIES ENVIRONMENT "TOVSHOLT_DATA_DIR=${CMAKE_BINARY_DIR}/test-data")
+    endif()
+    if(_gl)
+        add_executable(${name}_gltests ${_gl})
+        target_link_libraries(${name}_gltests PRIVATE ${ARGN} tv_test_support_gl GTest::gmock)
+        gtest_discover_tests(${name}_gltests DISCOVERY_TIMEOUT 60
+            PROPERTIES LABELS gl ENVIRONMENT "TOVSHOLT_DATA_DIR=${CMAKE_BINARY_DIR}/test-data")
+    endif()
+endfunction()

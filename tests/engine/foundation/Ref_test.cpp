@@ -1,0 +1,123 @@
+#include "engine/foundation/AutoreleasePool.h"
+#include "engine/foundation/Ref.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Records its destruction so tests can see when the pool let it go.
+class Probe : public engine::Ref {
+public:
+    explicit Probe(std::vector<std::string>* log, std::string name = {})
+        : _log(log)
+        , _name(std::move(name))
+    {
+    }
+    ~Probe() override
+    {
+        if (_log) {
+            _log->push_back(_name);
+        }
+    }
+
+private:
+    std::vector<std::string>* _log;
+    std::string _name;
+};
+
+// Autoreleases another object from its destructor, as a node tearing down children might.
+class AutoreleasingProbe : public engine::Ref {
+public:
+    explicit AutoreleasingProbe(engine::Ref* other)
+        : _other(other)
+    {
+    }
+    ~AutoreleasingProbe() override { _other->autorelease(); }
+
+private:
+    engine::Ref* _other;
+};
+
+engine::AutoreleasePool* pool()
+{
+    return engine::PoolManager::getInstance()->getCurrentPool();
+}
+
+} // namespace
+
+TEST(Ref, IdsIncreaseAndCountStartsAtOne)
+{
+    std::vector<std::string> log;
+    auto* a = new Probe(&log);
+    auto* b = new Probe(&log);
+    EXPECT_EQ(b->_ID, a->_ID + 1);
+    EXPECT_EQ(a->getReferenceCount(), 1u);
+    a->retain();
+    EXPECT_EQ(a->getReferenceCount(), 2u);
+    a->release();
+    a->release();
+    b->release();
+    EXPECT_EQ(log.size(), 2u);
+}
+
+TEST(AutoreleasePool, ClearDeletesUnretainedAndKeepsRetained)
+{
+    std::vector<std::string> log;
+    pool()->clear();
+    auto* loose = new Probe(&log, "loose");
+    auto* kept = new Probe(&log, "kept");
+    loose->autorelease();
+    kept->autorelease();
+    kept->retain();
+    EXPECT_EQ(pool()->getName(), "engine autorelease pool");
+    EXPECT_EQ(pool()->size(), 2u);
+
+    pool()->clear();
+    EXPECT_EQ(log, std::vector<std::string>{"loose"});
+    EXPECT_EQ(kept->getReferenceCount(), 1u);
+    EXPECT_EQ(pool()->size(), 0u);
+    kept->release();
+}
+
+TEST(AutoreleasePool, ReleasesOncePerAutoreleaseFirstAddedFirst)
+{
+    std::vector<std::string> log;
+    pool()->clear();
+    auto* a = new Probe(&log, "a");
+    auto* b = new Probe(&log, "b");
+    a->retain();
+    a->autorelease();
+    a->autorelease();
+    b->autorelease();
+    pool()->clear();
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(AutoreleasePool, ObjectAutoreleasedDuringClearWaitsForNextClear)
+{
+    std::vector<std::string> log;
+    pool()->clear();
+    auto* late = new Probe(&log, "late");
+    (new AutoreleasingProbe(late))->autorelease();
+    pool()->clear();
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(pool()->size(), 1u);
+    pool()->clear();
+    EXPECT_EQ(log, std::vector<std::string>{"late"});
+}
+
+TEST(PoolManager, NestedPoolBecomesCurrentUntilDestroyed)
+{
+    std::vector<std::string> log;
+    auto* outer = pool();
+    {
+        engine::AutoreleasePool inner("inner");
+        EXPECT_EQ(pool(), &inner);
+        (new Probe(&log, "x"))->autorelease();
+    }
+    EXPECT_EQ(log, std::vector<std::string>{"x"});
+    EXPECT_EQ(pool(), outer);
+}
