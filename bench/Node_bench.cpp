@@ -1,0 +1,104 @@
+#include "engine/foundation/AutoreleasePool.h"
+#include "engine/foundation/Director.h"
+#include "engine/foundation/Mat4.h"
+#include "engine/scenegraph/Action.h"
+#include "engine/scenegraph/ActionManager.h"
+#include "engine/scenegraph/Node.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+// Counts every allocation of the benchmark executable, so a benchmark can show
+// how many happen per frame.
+namespace {
+std::atomic<long long> g_allocations { 0 };
+}
+
+void* operator new(std::size_t size)
+{
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
+        return memory;
+    }
+    throw std::bad_alloc();
+}
+
+void operator delete(void* memory) noexcept { std::free(memory); }
+
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+
+namespace {
+
+using engine::Node;
+
+// Moves its node a little every frame, forever: every node's transform changes
+// in every frame, the costliest steady state for a visit.
+class Drift : public engine::Action {
+public:
+    static Drift* create()
+    {
+        auto* action = new Drift();
+        action->autorelease();
+        return action;
+    }
+    Drift* clone() const override { return create(); }
+    Drift* reverse() const override { return create(); }
+    bool isDone() const override { return false; }
+    void step(float dt) override { _target->setPositionX(_target->getPositionX() + dt); }
+};
+
+// 5,000 nodes (50 groups of 99 children under one root), each running an
+// action; one frame is an action-manager update and a visit of the tree.
+void BM_VisitOf5000NodesRunningActions(benchmark::State& state)
+{
+    engine::Director* director = engine::Director::getInstance();
+    engine::ActionManager* actions = director->getActionManager();
+    Node* root = Node::create();
+    root->retain();
+    int nodes = 1;
+    for (int group = 0; group < 50; ++group) {
+        Node* parent = Node::create();
+        root->addChild(parent, group % 3 - 1);
+        ++nodes;
+        for (int i = 0; i < 99; ++i) {
+            Node* child = Node::create();
+            child->setContentSize(engine::Size(16, 16));
+            child->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+            child->setRotation(static_cast<float>(i));
+            parent->addChild(child, i % 5 - 2);
+            ++nodes;
+        }
+    }
+    root->enumerateChildren("//.*", [](Node* node) {
+        node->runAction(Drift::create());
+        return false;
+    });
+    root->runAction(Drift::create());
+    root->onEnter();
+    engine::PoolManager::getInstance()->getCurrentPool()->clear();
+
+    const auto frame = [&] {
+        actions->update(1.0f / 60);
+        root->visit(director->getRenderer(), engine::Mat4::IDENTITY, 0);
+    };
+    frame();
+
+    const long long before = g_allocations.load();
+    for (auto _ : state) {
+        frame();
+    }
+    state.counters["allocations_per_frame"] = benchmark::Counter(
+        static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations()));
+    state.counters["nodes"] = nodes;
+
+    root->onExit();
+    root->cleanup();
+    root->release();
+    engine::PoolManager::getInstance()->getCurrentPool()->clear();
+}
+BENCHMARK(BM_VisitOf5000NodesRunningActions)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,11 @@
+#include "engine/foundation/EventTouch.h"
+
+namespace engine {
+
+EventTouch::EventTouch()
+    : Event(Type::TOUCH)
+{
+    _touches.reserve(MAX_TOUCHES);
+}
+
+} // namespace engine

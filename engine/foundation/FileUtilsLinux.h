@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+#include "engine/foundation/FileUtils.h"
+
+namespace engine {
+
+// The Linux file utilities. The resource root is the working directory the
+// process started in (taken once per process). The writable folder is
+// $TOVSHOLT_DATA_DIR when set, else $XDG_DATA_HOME/tovsholt/ (an absolute
+// XDG_DATA_HOME only), else ~/.local/share/tovsholt/.
+class FileUtilsLinux : public FileUtils {
+public:
+    bool init() override;
+    std::string getWritablePath() const override;
+    bool isFileExistInternal(const std::string& filePath) const override;
+
+protected:
+    friend class FileUtils;
+    FileUtilsLinux() = default;
+};
+
+} // namespace engine

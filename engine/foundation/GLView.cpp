@@ -1,0 +1,7 @@
+#include "engine/foundation/GLView.h"
+
+namespace engine {
+
+GLView::~GLView() = default;
+
+} // namespace engine

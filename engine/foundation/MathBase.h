@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cfloat>
+#include <cmath>
+
+namespace engine {
+
+// Two floats are equal when they differ by strictly less than this.
+constexpr float kFloatEpsilon = FLT_EPSILON;
+// Lengths and determinants at or below this are treated as zero.
+constexpr float kMathTolerance = 2e-37f;
+// Degrees to radians, as a float.
+constexpr float kDegreesToRadians = 0.017453292f;
+// A quarter turn in radians, as a float.
+constexpr float kQuarterTurn = 1.5707964f;
+
+// Single-precision helpers for game code: each goes through the double-precision
+// routine and rounds the result to float, so results match on every platform.
+inline float ceilf(float x)
+{
+    return static_cast<float>(std::ceil(static_cast<double>(x)));
+}
+
+inline float atan2f(float y, float x)
+{
+    return static_cast<float>(std::atan2(static_cast<double>(y), static_cast<double>(x)));
+}
+
+inline float sqrtf(float x)
+{
+    return static_cast<float>(std::sqrt(static_cast<double>(x)));
+}
+
+inline float powf(float base, float exponent)
+{
+    return static_cast<float>(std::pow(static_cast<double>(base), static_cast<double>(exponent)));
+}
+
+} // namespace engine

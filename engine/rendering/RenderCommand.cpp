@@ -1,0 +1,7 @@
+#include "engine/rendering/RenderCommand.h"
+
+namespace engine {
+
+RenderCommand::~RenderCommand() = default;
+
+} // namespace engine

@@ -1,0 +1,322 @@
+#include "engine/rendering/Renderer.h"
+
+#include "engine/foundation/Director.h"
+#include "engine/foundation/Log.h"
+#include "engine/rendering/BatchCommand.h"
+#include "engine/rendering/CustomCommand.h"
+#include "engine/rendering/GLProgram.h"
+#include "engine/rendering/GLStateCache.h"
+#include "engine/rendering/GroupCommand.h"
+#include "engine/rendering/GroupCommandManager.h"
+#include "engine/rendering/QuadCommand.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace engine {
+
+namespace {
+
+constexpr size_t QUAD_BYTES = sizeof(V3F_C4B_T2F_Quad);
+constexpr int INDICES_PER_QUAD = 6;
+constexpr size_t INITIAL_BATCHED_COMMANDS = 64;
+
+const GLvoid* bufferOffset(size_t bytes)
+{
+    return reinterpret_cast<const GLvoid*>(bytes);
+}
+
+// A point with w = 1, written out for the hot loop.
+void transformVertex(const float* m, Vec3& v)
+{
+    const float x = v.x;
+    const float y = v.y;
+    const float z = v.z;
+    v.x = m[0] * x + m[4] * y + m[8] * z + m[12];
+    v.y = m[1] * x + m[5] * y + m[9] * z + m[13];
+    v.z = m[2] * x + m[6] * y + m[10] * z + m[14];
+}
+
+} // namespace
+
+Renderer::Renderer()
+    : _quads(std::make_unique<V3F_C4B_T2F_Quad[]>(VBO_SIZE))
+    , _indices(std::make_unique<GLushort[]>(INDEX_VBO_SIZE))
+{
+    _commandGroupStack.push(0);
+    _renderGroups.emplace_back();
+    _queuesBeingVisited.push_back(false);
+    _batchedQuadCommands.reserve(INITIAL_BATCHED_COMMANDS);
+    _groupCommandManager = new GroupCommandManager(this);
+}
+
+Renderer::~Renderer()
+{
+    _renderGroups.clear();
+    if (_groupCommandManager) {
+        _groupCommandManager->release();
+    }
+    if (_glViewAssigned) {
+        glDeleteBuffers(2, _buffersVBO);
+    }
+}
+
+void Renderer::initGLView()
+{
+    if (_glViewAssigned) {
+        return;
+    }
+    setupIndices();
+    setupBuffer();
+    _glViewAssigned = true;
+}
+
+void Renderer::setupIndices()
+{
+    for (int i = 0; i < VBO_SIZE; ++i) {
+        const auto first = static_cast<GLushort>(i * 4);
+        GLushort* quadIndices = &_indices[static_cast<size_t>(i) * INDICES_PER_QUAD];
+        quadIndices[0] = first;
+        quadIndices[1] = static_cast<GLushort>(first + 1);
+        quadIndices[2] = static_cast<GLushort>(first + 2);
+        quadIndices[3] = static_cast<GLushort>(first + 3);
+        quadIndices[4] = static_cast<GLushort>(first + 2);
+        quadIndices[5] = static_cast<GLushort>(first + 1);
+    }
+}
+
+void Renderer::setupBuffer()
+{
+    GL::bindVAO(0);
+    glGenBuffers(2, _buffersVBO);
+    glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(QUAD_BYTES * VBO_SIZE), _quads.get(), GL_DYNAMIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(GLushort) * INDEX_VBO_SIZE),
+        _indices.get(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+}
+
+void Renderer::clear()
+{
+    if (_glViewAssigned) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+}
+
+void Renderer::addCommand(RenderCommand* command)
+{
+    if (!command) {
+        return;
+    }
+    _renderGroups[static_cast<size_t>(_commandGroupStack.top())].push_back(command);
+}
+
+void Renderer::pushGroup(int renderQueueID)
+{
+    if (renderQueueID < 0 || renderQueueID >= static_cast<int>(_renderGroups.size())) {
+        logMessage("Renderer::pushGroup: no render queue %d (%zu queues)", renderQueueID, _renderGroups.size());
+        return;
+    }
+    _commandGroupStack.push(renderQueueID);
+}
+
+void Renderer::popGroup()
+{
+    if (_commandGroupStack.size() <= 1) {
+        logMessage("Renderer::popGroup: only the default queue is on the group stack");
+        return;
+    }
+    _commandGroupStack.pop();
+}
+
+int Renderer::createRenderQueue()
+{
+    _renderGroups.emplace_back();
+    _queuesBeingVisited.push_back(false);
+    return static_cast<int>(_renderGroups.size()) - 1;
+}
+
+void Renderer::render()
+{
+    if (_glViewAssigned) {
+        _drawnBatches = 0;
+        _drawnVertices = 0;
+        visitRenderQueue(0);
+        flush();
+    }
+    clean();
+}
+
+void Renderer::clean()
+{
+    for (RenderQueue& queue : _renderGroups) {
+        queue.clear();
+    }
+    _batchedQuadCommands.clear();
+    _numQuads = 0;
+    _lastMaterialID = 0;
+}
+
+size_t Renderer::getQueuedCommandCount(int renderQueueID) const
+{
+    if (renderQueueID < 0 || renderQueueID >= static_cast<int>(_renderGroups.size())) {
+        return 0;
+    }
+    return _renderGroups[static_cast<size_t>(renderQueueID)].size();
+}
+
+void Renderer::flush()
+{
+    drawBatchedQuads();
+    _lastMaterialID = 0;
+}
+
+void Renderer::visitRenderQueue(int renderQueueID)
+{
+    if (renderQueueID < 0 || renderQueueID >= static_cast<int>(_renderGroups.size())) {
+        logMessage("Renderer: group command names render queue %d, which does not exist", renderQueueID);
+        return;
+    }
+    const auto index = static_cast<size_t>(renderQueueID);
+    // A group submitted into its own queue (or one of its descendants) would
+    // recurse forever.
+    if (_queuesBeingVisited[index]) {
+        logMessage("Renderer: render queue %d contains itself; skipped", renderQueueID);
+        return;
+    }
+    _queuesBeingVisited[index] = true;
+    const RenderQueue& queue = _renderGroups[index];
+    for (const auto* part : { &queue.getNegativeCommands(), &queue.getZeroCommands(), &queue.getPositiveCommands() }) {
+        for (RenderCommand* command : *part) {
+            switch (command->getType()) {
+            case RenderCommand::Type::QUAD_COMMAND:
+                processQuadCommand(static_cast<QuadCommand*>(command));
+                break;
+            case RenderCommand::Type::CUSTOM_COMMAND:
+                flush();
+                static_cast<CustomCommand*>(command)->execute();
+                break;
+            case RenderCommand::Type::BATCH_COMMAND:
+                flush();
+                static_cast<BatchCommand*>(command)->execute();
+                break;
+            case RenderCommand::Type::GROUP_COMMAND:
+                flush();
+                visitRenderQueue(static_cast<GroupCommand*>(command)->getRenderQueueID());
+                // The group's quads are drawn on their own, apart from what follows.
+                flush();
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    _queuesBeingVisited[index] = false;
+}
+
+void Renderer::processQuadCommand(QuadCommand* command)
+{
+    const int quadCount = command->getQuadCount();
+    const V3F_C4B_T2F_Quad* source = command->getQuads();
+    if (quadCount < 1 || !source) {
+        return;
+    }
+    if (_numQuads + quadCount > VBO_SIZE) {
+        drawBatchedQuads();
+    }
+    // A command larger than the batch is copied and drawn in batch-sized runs.
+    const float* m = command->getModelView().m;
+    int copied = 0;
+    while (copied < quadCount) {
+        if (_numQuads == VBO_SIZE) {
+            drawBatchedQuads();
+        }
+        const int run = std::min(quadCount - copied, VBO_SIZE - _numQuads);
+        _batchedQuadCommands.push_back({ command, run });
+        V3F_C4B_T2F_Quad* destination = &_quads[static_cast<size_t>(_numQuads)];
+        std::copy(source + copied, source + copied + run, destination);
+        for (int i = 0; i < run; ++i) {
+            V3F_C4B_T2F_Quad& quad = destination[i];
+            transformVertex(m, quad.tl.vertices);
+            transformVertex(m, quad.bl.vertices);
+            transformVertex(m, quad.tr.vertices);
+            transformVertex(m, quad.br.vertices);
+        }
+        _numQuads += run;
+        copied += run;
+    }
+}
+
+void Renderer::drawBatchedQuads()
+{
+    if (_numQuads < 1 || _batchedQuadCommands.empty()) {
+        return;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(QUAD_BYTES * static_cast<size_t>(_numQuads)),
+        _quads.get(), GL_DYNAMIC_DRAW);
+    GL::enableVertexAttribs(GL::VertexAttribFlag::POS_COLOR_TEX);
+    constexpr auto stride = static_cast<GLsizei>(sizeof(V3F_C4B_T2F));
+    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, stride,
+        bufferOffset(offsetof(V3F_C4B_T2F, vertices)));
+    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+        bufferOffset(offsetof(V3F_C4B_T2F, colors)));
+    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, stride,
+        bufferOffset(offsetof(V3F_C4B_T2F, texCoords)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
+
+    int runQuads = 0;
+    int startQuad = 0;
+    for (const BatchedQuads& batched : _batchedQuadCommands) {
+        const uint32_t materialID = batched.command->getMaterialID();
+        if (materialID != _lastMaterialID || materialID == 0) {
+            if (runQuads > 0) {
+                drawRun(runQuads, startQuad);
+                startQuad += runQuads;
+                runQuads = 0;
+            }
+            batched.command->useMaterial();
+            _lastMaterialID = materialID;
+        }
+        runQuads += batched.count;
+    }
+    if (runQuads > 0) {
+        drawRun(runQuads, startQuad);
+    }
+
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    _batchedQuadCommands.clear();
+    _numQuads = 0;
+}
+
+void Renderer::drawRun(int runQuads, int startQuad)
+{
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(runQuads * INDICES_PER_QUAD), GL_UNSIGNED_SHORT,
+        bufferOffset(sizeof(GLushort) * INDICES_PER_QUAD * static_cast<size_t>(startQuad)));
+    _drawnBatches += 1;
+    _drawnVertices += runQuads * INDICES_PER_QUAD;
+}
+
+bool Renderer::checkVisibility(const Mat4& transform, const Size& size)
+{
+    const Size& winSize = Director::getInstance()->getWinSize();
+    const float halfWidth = winSize.width / 2.0f;
+    const float halfHeight = winSize.height / 2.0f;
+    const float hx = size.width / 2.0f;
+    const float hy = size.height / 2.0f;
+    const float* m = transform.m;
+
+    Vec3 centre(hx, hy, 0.0f);
+    transformVertex(m, centre);
+    const float x = centre.x - halfWidth;
+    const float y = centre.y - halfHeight;
+    const float wx = std::max(std::fabs(hx * m[0] + hy * m[4]), std::fabs(hx * m[0] - hy * m[4]));
+    const float wy = std::max(std::fabs(hx * m[1] + hy * m[5]), std::fabs(hx * m[1] - hy * m[5]));
+    return std::fabs(x) - wx < halfWidth && std::fabs(y) - wy < halfHeight;
+}
+
+} // namespace engine

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "engine/foundation/Mat4.h"
+#include "engine/foundation/Size.h"
+#include "engine/rendering/RenderQueue.h"
+#include "engine/rendering/VertexTypes.h"
+
+#include <GL/glew.h>
+
+#include <cstdint>
+#include <memory>
+#include <stack>
+#include <vector>
+
+namespace engine {
+
+class GroupCommandManager;
+class QuadCommand;
+class RenderCommand;
+
+// Collects the frame's render commands and draws them in render(): each
+// queue's negative, zero and positive global orders in turn, each in
+// submission order, never sorted. Consecutive quad commands of one material are
+// transformed to world space on the CPU into one fixed batch and drawn with one
+// indexed draw call. Commands are not owned; they must live until render()
+// returns. Owned by the director; main thread only.
+class Renderer {
+public:
+    // Quads in the CPU batch and the GL vertex buffer; all their vertices are
+    // addressable with 16-bit indices.
+    static constexpr int VBO_SIZE = 10922;
+    static constexpr int INDEX_VBO_SIZE = VBO_SIZE * 6;
+
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Builds the index array and the GL buffers; needs the GL context. Until
+    // then render() discards what was submitted. Later calls do nothing.
+    void initGLView();
+    bool isGLViewAssigned() const { return _glViewAssigned; }
+
+    // Clears the colour and depth buffers (after initGLView()).
+    void clear();
+
+    // Appends to the queue on top of the group stack. Null is ignored.
+    void addCommand(RenderCommand* command);
+    // An id that names no queue is logged and ignored.
+    void pushGroup(int renderQueueID);
+    // The default queue 0 is never popped.
+    void popGroup();
+    // Appends an empty queue and returns its id.
+    int createRenderQueue();
+
+    // Draws and empties everything submitted this frame.
+    void render();
+    // Empties every queue (queue ids stay valid) and the pending batch.
+    void clean();
+    // Draws the pending quads and forgets the current material.
+    void flush();
+
+    // Commands waiting in the queue with the id; 0 for an unknown id.
+    size_t getQueuedCommandCount(int renderQueueID) const;
+
+    // Whether a box of the given size placed by the transform touches the
+    // window (the director's window size, in points).
+    bool checkVisibility(const Mat4& transform, const Size& size);
+
+    // Counters of the current frame, reset when render() starts.
+    int getDrawnBatches() const { return _drawnBatches; }
+    int getDrawnVertices() const { return _drawnVertices; }
+    void addDrawnBatches(int number) { _drawnBatches += number; }
+    void addDrawnVertices(int number) { _drawnVertices += number; }
+
+    GroupCommandManager* getGroupCommandManager() const { return _groupCommandManager; }
+
+private:
+    // A run of quads copied into the batch from one command (a command larger
+    // than the batch is split into several runs).
+    struct BatchedQuads {
+        QuadCommand* command;
+        int count;
+    };
+
+    void setupIndices();
+    void setupBuffer();
+    void visitRenderQueue(int renderQueueID);
+    void processQuadCommand(QuadCommand* command);
+    void drawBatchedQuads();
+    void drawRun(int runQuads, int startQuad);
+
+    std::stack<int> _commandGroupStack;
+    std::vector<RenderQueue> _renderGroups;
+    std::vector<bool> _queuesBeingVisited;
+    uint32_t _lastMaterialID = 0;
+    std::vector<BatchedQuads> _batchedQuadCommands;
+    std::unique_ptr<V3F_C4B_T2F_Quad[]> _quads;
+    std::unique_ptr<GLushort[]> _indices;
+    GLuint _buffersVBO[2] = { 0, 0 };
+    int _numQuads = 0;
+    bool _glViewAssigned = false;
+    int _drawnBatches = 0;
+    int _drawnVertices = 0;
+    GroupCommandManager* _groupCommandManager = nullptr;
+};
+
+} // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/foundation/Types.h"
+#include "engine/foundation/Vec3.h"
+
+namespace engine {
+
+// A texture coordinate.
+struct Tex2F {
+    float u = 0.0f;
+    float v = 0.0f;
+};
+
+// One textured, coloured vertex as the GL buffers hold it (24 bytes): position
+// at offset 0, colour (normalised bytes) at 12, texture coordinates at 16.
+struct V3F_C4B_T2F {
+    Vec3 vertices;
+    Color4B colors;
+    Tex2F texCoords;
+};
+
+// Four vertices in the order top-left, bottom-left, top-right, bottom-right,
+// drawn as the triangles 0-1-2 and 3-2-1 (96 bytes).
+struct V3F_C4B_T2F_Quad {
+    V3F_C4B_T2F tl;
+    V3F_C4B_T2F bl;
+    V3F_C4B_T2F tr;
+    V3F_C4B_T2F br;
+};
+
+static_assert(sizeof(V3F_C4B_T2F) == 24, "the GL attribute layout expects 24-byte vertices");
+static_assert(sizeof(V3F_C4B_T2F_Quad) == 96, "the GL buffers expect 96-byte quads");
+
+} // namespace engine

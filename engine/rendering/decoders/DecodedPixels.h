@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/rendering/Texture2D.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace engine {
+
+// Pixels produced by a library-backed decoder (PNG, JPEG, TIFF, WebP): tightly packed,
+// top row first, in `format`. The buffer comes from the C allocator and is freed with
+// the object unless released.
+struct DecodedPixels {
+    unsigned char* data = nullptr;
+    int32_t length = 0;
+    uint32_t width = 0;
+    uint32_t height = 0;
+    Texture2D::PixelFormat format = Texture2D::PixelFormat::NONE;
+
+    DecodedPixels() = default;
+    DecodedPixels(const DecodedPixels&) = delete;
+    DecodedPixels& operator=(const DecodedPixels&) = delete;
+    ~DecodedPixels() { std::free(data); }
+
+    // Hands the buffer to the caller, who frees it with std::free.
+    unsigned char* release()
+    {
+        unsigned char* taken = data;
+        data = nullptr;
+        return taken;
+    }
+};
+
+} // namespace engine

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/rendering/decoders/DecodedPixels.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace engine {
+
+// Decodes a JPEG file held in memory with libjpeg: grey sources give I8, every other
+// colour space RGB888. Images wider or higher than maxSide, data that ends before the
+// last row and corrupt headers fail; bytes after the last row are not examined. On
+// failure a reason is written to `error` (errorSize bytes, zero-terminated) and `out`
+// is left empty.
+bool decodeJpeg(const unsigned char* data, size_t length, uint32_t maxSide, DecodedPixels& out, char* error,
+    size_t errorSize);
+
+} // namespace engine

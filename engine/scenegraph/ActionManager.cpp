@@ -1,0 +1,257 @@
+#include "engine/scenegraph/ActionManager.h"
+
+#include "engine/foundation/CCArray.h"
+#include "engine/foundation/Log.h"
+#include "engine/scenegraph/Action.h"
+#include "engine/scenegraph/Node.h"
+
+namespace engine {
+
+struct ActionManager::Element {
+    ccArray* actions = nullptr;
+    Node* target = nullptr;
+    int actionIndex = 0;
+    Action* currentAction = nullptr;
+    bool currentActionSalvaged = false;
+    bool paused = false;
+    Element* previous = nullptr;
+    Element* next = nullptr;
+};
+
+ActionManager::ActionManager() = default;
+
+ActionManager::~ActionManager()
+{
+    removeAllActions();
+}
+
+ActionManager::Element* ActionManager::findElement(const Node* target) const
+{
+    auto it = _targets.find(target);
+    return it == _targets.end() ? nullptr : it->second;
+}
+
+void ActionManager::actionAllocWithHashElement(Element* element)
+{
+    if (!element->actions) {
+        element->actions = ccArrayNew(4);
+    } else if (element->actions->num == element->actions->max) {
+        ccArrayDoubleCapacity(element->actions);
+    }
+}
+
+void ActionManager::deleteHashElement(Element* element)
+{
+    ccArrayFree(element->actions);
+    _targets.erase(element->target);
+    (element->previous ? element->previous->next : _first) = element->next;
+    (element->next ? element->next->previous : _last) = element->previous;
+    Node* target = element->target;
+    delete element;
+    // Last: releasing the target may destroy it, and its destructor may call back in.
+    target->release();
+}
+
+void ActionManager::addAction(Action* action, Node* target, bool paused)
+{
+    if (!action || !target) {
+        logMessage("ActionManager::addAction: refused null %s (action %p, target %p)",
+            action ? "target" : "action", static_cast<void*>(action), static_cast<void*>(target));
+        return;
+    }
+    // Filing a running action twice would step it after its own stop.
+    if (Element* owner = findElement(action->getOriginalTarget());
+        owner && owner->actions && ccArrayContainsObject(owner->actions, action)) {
+        logMessage("ActionManager::addAction: action %p is already running on node %p",
+            static_cast<void*>(action), static_cast<void*>(owner->target));
+        return;
+    }
+
+    Element* element = findElement(target);
+    if (!element) {
+        element = new Element();
+        element->paused = paused;
+        element->target = target;
+        target->retain();
+        element->previous = _last;
+        (_last ? _last->next : _first) = element;
+        _last = element;
+        _targets.emplace(target, element);
+    }
+
+    actionAllocWithHashElement(element);
+    if (!element->actions) {
+        logMessage(
+            "ActionManager::addAction: no memory for the actions of node %p", static_cast<void*>(target));
+        if (element != _currentTarget) {
+            deleteHashElement(element);
+        }
+        return;
+    }
+    ccArrayAppendObject(element->actions, action);
+    action->startWithTarget(target);
+}
+
+void ActionManager::removeActionAtIndex(int index, Element* element)
+{
+    Action* action = static_cast<Action*>(element->actions->arr[index]);
+    if (action == element->currentAction && !element->currentActionSalvaged) {
+        element->currentAction->retain();
+        element->currentActionSalvaged = true;
+    }
+
+    ccArrayRemoveObjectAtIndex(element->actions, index, true);
+
+    if (element->actionIndex >= index) {
+        element->actionIndex--;
+    }
+
+    if (element->actions->num == 0) {
+        if (_currentTarget == element) {
+            _currentTargetSalvaged = true;
+        } else {
+            deleteHashElement(element);
+        }
+    }
+}
+
+void ActionManager::removeAllActions()
+{
+    for (Element* element = _first; element;) {
+        Element* next = element->next;
+        removeAllActionsFromTarget(element->target);
+        element = next;
+    }
+}
+
+void ActionManager::removeAllActionsFromTarget(Node* target)
+{
+    if (!target) {
+        return;
+    }
+    Element* element = findElement(target);
+    if (!element) {
+        return;
+    }
+    if (element->currentAction && !element->currentActionSalvaged
+        && ccArrayContainsObject(element->actions, element->currentAction)) {
+        element->currentAction->retain();
+        element->currentActionSalvaged = true;
+    }
+
+    if (element->actions) {
+        ccArrayRemoveAllObjects(element->actions);
+    }
+    if (_currentTarget == element) {
+        _currentTargetSalvaged = true;
+    } else {
+        deleteHashElement(element);
+    }
+}
+
+void ActionManager::removeAction(Action* action)
+{
+    if (!action) {
+        return;
+    }
+    Element* element = findElement(action->getOriginalTarget());
+    if (!element || !element->actions) {
+        return;
+    }
+    const int index = ccArrayGetIndexOfObject(element->actions, action);
+    if (index != -1) {
+        removeActionAtIndex(index, element);
+    }
+}
+
+void ActionManager::removeActionByTag(int tag, Node* target)
+{
+    Element* element = findElement(target);
+    if (!element || !element->actions) {
+        return;
+    }
+    for (int i = 0; i < element->actions->num; ++i) {
+        auto* action = static_cast<Action*>(element->actions->arr[i]);
+        if (action->getTag() == tag && action->getOriginalTarget() == target) {
+            removeActionAtIndex(i, element);
+            return;
+        }
+    }
+}
+
+Action* ActionManager::getActionByTag(int tag, const Node* target) const
+{
+    Element* element = findElement(target);
+    if (!element || !element->actions) {
+        return nullptr;
+    }
+    for (int i = 0; i < element->actions->num; ++i) {
+        auto* action = static_cast<Action*>(element->actions->arr[i]);
+        if (action->getTag() == tag) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
+int ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const
+{
+    Element* element = findElement(target);
+    return element && element->actions ? element->actions->num : 0;
+}
+
+void ActionManager::pauseTarget(Node* target)
+{
+    if (Element* element = findElement(target)) {
+        element->paused = true;
+    }
+}
+
+void ActionManager::resumeTarget(Node* target)
+{
+    if (Element* element = findElement(target)) {
+        element->paused = false;
+    }
+}
+
+void ActionManager::update(float dt)
+{
+    for (Element* element = _first; element;) {
+        _currentTarget = element;
+        _currentTargetSalvaged = false;
+
+        if (!element->paused) {
+            // The count is re-read every step: actions added meanwhile run this frame too.
+            for (element->actionIndex = 0; element->actions && element->actionIndex < element->actions->num;
+                 ++element->actionIndex) {
+                element->currentAction = static_cast<Action*>(element->actions->arr[element->actionIndex]);
+                if (!element->currentAction) {
+                    continue;
+                }
+                element->currentActionSalvaged = false;
+                element->currentAction->step(dt);
+
+                if (element->currentActionSalvaged) {
+                    // Removed during its own step: drop the reference that kept it alive.
+                    element->currentAction->release();
+                } else if (element->currentAction->isDone()) {
+                    element->currentAction->stop();
+                    Action* finished = element->currentAction;
+                    element->currentAction = nullptr;
+                    removeAction(finished);
+                }
+                element->currentAction = nullptr;
+            }
+        }
+
+        // Only now is the entry certainly alive to give its successor.
+        Element* next = element->next;
+        if (_currentTargetSalvaged && (!element->actions || element->actions->num == 0)) {
+            deleteHashElement(element);
+        }
+        element = next;
+    }
+    _currentTarget = nullptr;
+}
+
+} // namespace engine

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/FrameClock.h"
+
+namespace platform {
+
+// The machine's monotonic clock (time since boot) in nanoseconds; stands in
+// for the performance counter. waitUntil sleeps on the same clock instead of
+// spinning, so waiting for a frame costs no CPU.
+class MonotonicClock : public FrameClock {
+public:
+    static constexpr int64_t kTicksPerSecond = 1'000'000'000;
+
+    // One shared instance for code that has no clock of its own.
+    static MonotonicClock& shared();
+
+    int64_t frequency() const override { return kTicksPerSecond; }
+    int64_t now() const override;
+    void waitUntil(int64_t deadline) override;
+};
+
+} // namespace platform

@@ -1,0 +1,290 @@
+#include "engine/rendering/Renderer.h"
+
+#include "engine/foundation/Director.h"
+#include "engine/rendering/CustomCommand.h"
+#include "engine/rendering/GLProgramState.h"
+#include "engine/rendering/GLStateCache.h"
+#include "engine/rendering/GroupCommand.h"
+#include "engine/rendering/QuadCommand.h"
+#include "engine/rendering/Texture2D.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace engine;
+
+V3F_C4B_T2F_Quad makeQuad(float x, float y, float width, float height, Color4B colour = Color4B(255, 255, 255, 255))
+{
+    V3F_C4B_T2F_Quad quad;
+    quad.tl = { Vec3(x, y + height, 0.0f), colour, { 0.0f, 0.0f } };
+    quad.bl = { Vec3(x, y, 0.0f), colour, { 0.0f, 1.0f } };
+    quad.tr = { Vec3(x + width, y + height, 0.0f), colour, { 1.0f, 0.0f } };
+    quad.br = { Vec3(x + width, y, 0.0f), colour, { 1.0f, 1.0f } };
+    return quad;
+}
+
+std::array<unsigned char, 4> pixelAt(int x, int y)
+{
+    std::array<unsigned char, 4> pixel {};
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
+    return pixel;
+}
+
+using Rgba = std::array<unsigned char, 4>;
+
+class RendererTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        _director = Director::getInstance();
+        _renderer = _director->getRenderer();
+        _renderer->initGLView();
+        _renderer->clean();
+        Mat4 projection;
+        Mat4::createOrthographicOffCenter(0.0f, 960.0f, 0.0f, 640.0f, -1024.0f, 1024.0f, &projection);
+        _director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION, projection);
+        glViewport(0, 0, 960, 640);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+
+        _state = GLProgramState::getOrCreateWithGLProgramName("ShaderPositionTextureColor_noMVP");
+        ASSERT_NE(_state, nullptr);
+        _white = makeTexture({ 255, 255, 255, 255 }, 1, 1);
+        _other = makeTexture({ 255, 255, 255, 255 }, 1, 1);
+    }
+
+    void TearDown() override
+    {
+        _white->release();
+        _other->release();
+        _director->loadIdentityMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
+    }
+
+    static Texture2D* makeTexture(const std::vector<unsigned char>& rgba, int width, int height)
+    {
+        auto* texture = new Texture2D();
+        texture->setAliasTexParameters();
+        EXPECT_TRUE(texture->initWithData(rgba.data(), static_cast<int64_t>(rgba.size()),
+            Texture2D::PixelFormat::RGBA8888, width, height,
+            Size(static_cast<float>(width), static_cast<float>(height))));
+        return texture;
+    }
+
+    QuadCommand* quadCommand(Texture2D* texture, V3F_C4B_T2F_Quad* quads, int count, float order = 0.0f,
+        const Mat4& mv = Mat4::IDENTITY, GLProgramState* state = nullptr)
+    {
+        _quadCommands.push_back(std::make_unique<QuadCommand>());
+        QuadCommand* command = _quadCommands.back().get();
+        command->init(order, texture->getName(), state ? state : _state, BlendFunc::DISABLE, quads, count, mv);
+        return command;
+    }
+
+    CustomCommand* customCommand(float order, std::vector<std::string>* log, const std::string& name)
+    {
+        _customCommands.push_back(std::make_unique<CustomCommand>());
+        CustomCommand* command = _customCommands.back().get();
+        command->init(order);
+        command->func = [log, name] { log->push_back(name); };
+        return command;
+    }
+
+    Director* _director = nullptr;
+    Renderer* _renderer = nullptr;
+    GLProgramState* _state = nullptr;
+    Texture2D* _white = nullptr;
+    Texture2D* _other = nullptr;
+    std::vector<std::unique_ptr<QuadCommand>> _quadCommands;
+    std::vector<std::unique_ptr<CustomCommand>> _customCommands;
+};
+
+TEST_F(RendererTest, DrawsColouredAndTexturedQuads)
+{
+    V3F_C4B_T2F_Quad red = makeQuad(10, 10, 20, 20, Color4B(255, 0, 0, 255));
+    _renderer->addCommand(quadCommand(_white, &red, 1));
+
+    // Rows top first: red, green / blue, white; drawn in node space and moved
+    // by the model-view transform.
+    Texture2D* checker = makeTexture({ 255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255 }, 2, 2);
+    V3F_C4B_T2F_Quad textured = makeQuad(0, 0, 20, 20);
+    Mat4 moved;
+    Mat4::createTranslation(100.0f, 100.0f, 0.0f, &moved);
+    _renderer->addCommand(quadCommand(checker, &textured, 1, 0.0f, moved));
+    _renderer->render();
+
+    EXPECT_EQ(pixelAt(20, 20), (Rgba { 255, 0, 0, 255 }));
+    EXPECT_EQ(pixelAt(5, 5), (Rgba { 0, 0, 0, 255 }));
+    EXPECT_EQ(pixelAt(105, 115), (Rgba { 255, 0, 0, 255 }));
+    EXPECT_EQ(pixelAt(115, 115), (Rgba { 0, 255, 0, 255 }));
+    EXPECT_EQ(pixelAt(105, 105), (Rgba { 0, 0, 255, 255 }));
+    EXPECT_EQ(pixelAt(115, 105), (Rgba { 255, 255, 255, 255 }));
+    EXPECT_EQ(pixelAt(125, 105), (Rgba { 0, 0, 0, 255 }));
+    EXPECT_EQ(_renderer->getDrawnBatches(), 2);
+    EXPECT_EQ(_renderer->getQueuedCommandCount(0), 0u);
+    checker->release();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(RendererTest, ConsecutiveQuadsOfOneMaterialShareADrawCall)
+{
+    V3F_C4B_T2F_Quad a = makeQuad(0, 0, 4, 4);
+    V3F_C4B_T2F_Quad b = makeQuad(8, 0, 4, 4);
+    _renderer->addCommand(quadCommand(_white, &a, 1));
+    _renderer->addCommand(quadCommand(_white, &b, 1));
+    _renderer->render();
+    EXPECT_EQ(_renderer->getDrawnBatches(), 1);
+    EXPECT_EQ(_renderer->getDrawnVertices(), 12);
+
+    std::vector<std::string> log;
+    _renderer->addCommand(quadCommand(_white, &a, 1));
+    _renderer->addCommand(customCommand(0.0f, &log, "layer"));
+    _renderer->addCommand(quadCommand(_white, &b, 1));
+    _renderer->render();
+    EXPECT_EQ(_renderer->getDrawnBatches(), 2);
+    EXPECT_EQ(log.size(), 1u);
+
+    // Alternating textures: one draw per command.
+    for (int i = 0; i < 4; ++i) {
+        _renderer->addCommand(quadCommand(i % 2 ? _other : _white, &a, 1));
+    }
+    _renderer->render();
+    EXPECT_EQ(_renderer->getDrawnBatches(), 4);
+}
+
+TEST_F(RendererTest, ProgramsWithUserUniformsAreNeverMerged)
+{
+    GLProgramState* label = GLProgramState::getOrCreateWithGLProgramName("ShaderLabelNormal");
+    ASSERT_NE(label, nullptr);
+    V3F_C4B_T2F_Quad a = makeQuad(0, 0, 4, 4);
+    QuadCommand* first = quadCommand(_white, &a, 1, 0.0f, Mat4::IDENTITY, label);
+    QuadCommand* second = quadCommand(_white, &a, 1, 0.0f, Mat4::IDENTITY, label);
+    EXPECT_EQ(first->getMaterialID(), 0u);
+    _renderer->addCommand(first);
+    _renderer->addCommand(second);
+    _renderer->render();
+    EXPECT_EQ(_renderer->getDrawnBatches(), 2);
+
+    EXPECT_NE(quadCommand(_white, &a, 1)->getMaterialID(), 0u);
+    EXPECT_EQ(quadCommand(_white, &a, 1)->getMaterialID(), quadCommand(_white, &a, 1)->getMaterialID());
+    EXPECT_NE(quadCommand(_white, &a, 1)->getMaterialID(), quadCommand(_other, &a, 1)->getMaterialID());
+}
+
+TEST_F(RendererTest, NegativeThenZeroThenPositiveOrdersEachInSubmissionOrder)
+{
+    std::vector<std::string> log;
+    _renderer->addCommand(customCommand(0.0f, &log, "zero-a"));
+    _renderer->addCommand(customCommand(3.0f, &log, "three"));
+    _renderer->addCommand(customCommand(-1.0f, &log, "minus-one"));
+    _renderer->addCommand(customCommand(1.0f, &log, "one"));
+    _renderer->addCommand(customCommand(-5.0f, &log, "minus-five"));
+    _renderer->addCommand(customCommand(0.0f, &log, "zero-b"));
+    _renderer->render();
+    EXPECT_EQ(log, (std::vector<std::string> { "minus-one", "minus-five", "zero-a", "zero-b", "three", "one" }));
+}
+
+TEST_F(RendererTest, GroupDrawsItsQueueInPlaceAndSplitsTheBatch)
+{
+    std::vector<std::string> log;
+    V3F_C4B_T2F_Quad a = makeQuad(0, 0, 4, 4);
+    GroupCommand group;
+    group.init(0.0f);
+    _renderer->addCommand(quadCommand(_white, &a, 1));
+    _renderer->addCommand(customCommand(0.0f, &log, "before"));
+    _renderer->addCommand(&group);
+    _renderer->pushGroup(group.getRenderQueueID());
+    _renderer->addCommand(quadCommand(_white, &a, 1));
+    _renderer->addCommand(customCommand(0.0f, &log, "inside"));
+    _renderer->popGroup();
+    _renderer->addCommand(customCommand(0.0f, &log, "after"));
+    _renderer->render();
+    EXPECT_EQ(log, (std::vector<std::string> { "before", "inside", "after" }));
+
+    _renderer->addCommand(quadCommand(_white, &a, 1));
+    _renderer->addCommand(&group);
+    _renderer->pushGroup(group.getRenderQueueID());
+    _renderer->addCommand(quadCommand(_white, &a, 1));
+    _renderer->popGroup();
+    _renderer->addCommand(quadCommand(_white, &a, 1));
+    _renderer->render();
+    EXPECT_EQ(_renderer->getDrawnBatches(), 3);
+    EXPECT_EQ(_renderer->getQueuedCommandCount(group.getRenderQueueID()), 0u);
+
+    // A group inside its own queue is skipped, not followed forever.
+    _renderer->pushGroup(group.getRenderQueueID());
+    _renderer->addCommand(&group);
+    _renderer->popGroup();
+    _renderer->addCommand(&group);
+    ::testing::internal::CaptureStdout();
+    _renderer->render();
+    EXPECT_NE(::testing::internal::GetCapturedStdout().find("contains itself"), std::string::npos);
+}
+
+TEST_F(RendererTest, AFullBatchIsDrawnBeforeTheNextCommand)
+{
+    std::vector<V3F_C4B_T2F_Quad> quads(Renderer::VBO_SIZE, makeQuad(0, 0, 1, 1));
+    V3F_C4B_T2F_Quad one = makeQuad(2, 2, 1, 1);
+    _renderer->addCommand(quadCommand(_white, quads.data(), Renderer::VBO_SIZE));
+    _renderer->addCommand(quadCommand(_white, &one, 1));
+    _renderer->render();
+    EXPECT_EQ(_renderer->getDrawnBatches(), 2);
+    EXPECT_EQ(_renderer->getDrawnVertices(), (Renderer::VBO_SIZE + 1) * 6);
+}
+
+TEST_F(RendererTest, ACommandLargerThanTheBatchIsDrawnInChunks)
+{
+    const int count = Renderer::VBO_SIZE * 2 + 5;
+    std::vector<V3F_C4B_T2F_Quad> quads(static_cast<size_t>(count), makeQuad(0, 0, 1, 1, Color4B(0, 0, 255, 255)));
+    // The last quad lands in the third chunk; it must reach the screen.
+    quads.back() = makeQuad(300, 300, 10, 10, Color4B(0, 255, 0, 255));
+    V3F_C4B_T2F_Quad before = makeQuad(2, 2, 1, 1);
+    _renderer->addCommand(quadCommand(_white, &before, 1));
+    _renderer->addCommand(quadCommand(_white, quads.data(), count));
+    _renderer->render();
+    EXPECT_EQ(_renderer->getDrawnBatches(), 4);
+    EXPECT_EQ(_renderer->getDrawnVertices(), (count + 1) * 6);
+    EXPECT_EQ(pixelAt(305, 305), (Rgba { 0, 255, 0, 255 }));
+}
+
+TEST_F(RendererTest, NothingIsDrawnBeforeTheGLViewExists)
+{
+    Renderer detached;
+    V3F_C4B_T2F_Quad a = makeQuad(0, 0, 50, 50, Color4B(255, 0, 0, 255));
+    detached.addCommand(quadCommand(_white, &a, 1));
+    detached.addCommand(nullptr);
+    EXPECT_EQ(detached.getQueuedCommandCount(0), 1u);
+    detached.render();
+    EXPECT_EQ(detached.getQueuedCommandCount(0), 0u);
+    EXPECT_EQ(detached.getDrawnBatches(), 0);
+    EXPECT_EQ(pixelAt(10, 10), (Rgba { 0, 0, 0, 255 }));
+}
+
+TEST_F(RendererTest, VisibilityOfABoxAgainstTheWindow)
+{
+    const Size oldSize = _director->getWinSize();
+    _director->setWinSizeInPoints(Size(960.0f, 640.0f));
+    const struct {
+        float x;
+        float y;
+        bool visible;
+    } cases[] = {
+        { 0.0f, 0.0f, true },
+        { 955.0f, 635.0f, true },
+        { -9.0f, 0.0f, true },
+        { -10.0f, 0.0f, false },
+        { 960.0f, 0.0f, false },
+        { 100.0f, 700.0f, false },
+    };
+    for (const auto& c : cases) {
+        Mat4 transform;
+        Mat4::createTranslation(c.x, c.y, 0.0f, &transform);
+        EXPECT_EQ(_renderer->checkVisibility(transform, Size(10.0f, 10.0f)), c.visible) << c.x << ", " << c.y;
+    }
+    _director->setWinSizeInPoints(oldSize);
+}
+
+} // namespace

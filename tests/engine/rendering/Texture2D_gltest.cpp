@@ -1,0 +1,174 @@
+#include "engine/rendering/Texture2D.h"
+
+#include "engine/foundation/Configuration.h"
+#include "engine/rendering/FontDefinition.h"
+#include "engine/rendering/GLStateCache.h"
+#include "engine/rendering/Image.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using namespace engine;
+using PixelFormat = Texture2D::PixelFormat;
+
+GLint textureParameter(GLuint name, GLenum parameter)
+{
+    GL::bindTexture2D(name);
+    GLint value = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, parameter, &value);
+    return value;
+}
+
+class Texture2DTest : public ::testing::Test {
+protected:
+    void SetUp() override { Configuration::getInstance()->gatherGPUInfo(); }
+};
+
+TEST_F(Texture2DTest, UnpackAlignmentFollowsTheRowLength)
+{
+    const struct {
+        PixelFormat format;
+        int width;
+        int height;
+        GLint alignment;
+    } cases[] = {
+        { PixelFormat::RGB888, 3, 3, 1 },
+        { PixelFormat::RGBA8888, 4, 4, 8 },
+        { PixelFormat::RGB565, 2, 1, 4 },
+        { PixelFormat::AI88, 1, 1, 2 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.format));
+        const size_t bytes = static_cast<size_t>(c.width * c.height * Texture2D::getBitsPerPixelForFormat(c.format) / 8);
+        std::vector<unsigned char> pixels(bytes, 0x7F);
+        auto* texture = new Texture2D();
+        ASSERT_TRUE(texture->initWithData(pixels.data(), static_cast<int64_t>(bytes), c.format, c.width, c.height,
+            Size(static_cast<float>(c.width), static_cast<float>(c.height))));
+        GLint alignment = 0;
+        glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+        EXPECT_EQ(alignment, c.alignment);
+        EXPECT_EQ(texture->getPixelsWide(), c.width);
+        EXPECT_EQ(texture->getPixelFormat(), c.format);
+        EXPECT_FLOAT_EQ(texture->getMaxS(), 1.0f);
+        EXPECT_NE(texture->getGLProgram(), nullptr);
+        texture->release();
+    }
+}
+
+TEST_F(Texture2DTest, StaleGLErrorDoesNotFailAnUpload)
+{
+    glEnable(0xFFFF); // leaves GL_INVALID_ENUM pending
+    const unsigned char pixel[4] = { 1, 2, 3, 4 };
+    auto* texture = new Texture2D();
+    EXPECT_TRUE(texture->initWithData(pixel, 4, PixelFormat::RGBA8888, 1, 1, Size(1, 1)));
+    EXPECT_NE(texture->getName(), 0u);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    texture->release();
+}
+
+TEST_F(Texture2DTest, RefusesDataShorterThanTheImageAndUnknownFormats)
+{
+    const unsigned char pixels[12] = {};
+    auto* texture = new Texture2D();
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(texture->initWithData(pixels, 12, PixelFormat::RGBA8888, 2, 2, Size(2, 2)));
+    EXPECT_FALSE(texture->initWithData(pixels, 12, PixelFormat::ETC, 2, 2, Size(2, 2)));
+    EXPECT_FALSE(texture->initWithData(pixels, 12, PixelFormat::AUTO, 2, 2, Size(2, 2)));
+    const std::string log = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("need 16"), std::string::npos) << log;
+    EXPECT_EQ(texture->getName(), 0u);
+
+    // The object stays usable.
+    EXPECT_TRUE(texture->initWithData(pixels, 12, PixelFormat::RGB888, 2, 2, Size(2, 2)));
+    texture->release();
+}
+
+TEST_F(Texture2DTest, BGRADataUploadsIntoAnRGBATexture)
+{
+    const unsigned char pixel[4] = { 0, 0, 255, 255 };
+    auto* texture = new Texture2D();
+    EXPECT_TRUE(texture->initWithData(pixel, 4, PixelFormat::BGRA8888, 1, 1, Size(1, 1)));
+    GL::bindTexture2D(texture->getName());
+    unsigned char readBack[4] = {};
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, readBack);
+    EXPECT_EQ(readBack[0], 255) << "blue and red swap places";
+    EXPECT_EQ(readBack[2], 0);
+    texture->release();
+}
+
+TEST_F(Texture2DTest, AliasParametersChangeGLOnlyWhenSmoothingChanges)
+{
+    const unsigned char pixel[4] = {};
+    auto* texture = new Texture2D();
+    ASSERT_TRUE(texture->initWithData(pixel, 4, PixelFormat::RGBA8888, 1, 1, Size(1, 1)));
+    EXPECT_EQ(textureParameter(texture->getName(), GL_TEXTURE_MIN_FILTER), GL_LINEAR);
+
+    texture->setAliasTexParameters();
+    EXPECT_EQ(textureParameter(texture->getName(), GL_TEXTURE_MIN_FILTER), GL_NEAREST);
+    EXPECT_EQ(textureParameter(texture->getName(), GL_TEXTURE_MAG_FILTER), GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    texture->setAliasTexParameters();
+    EXPECT_EQ(textureParameter(texture->getName(), GL_TEXTURE_MIN_FILTER), GL_LINEAR) << "second call skipped";
+    texture->setAntiAliasTexParameters();
+    EXPECT_EQ(textureParameter(texture->getName(), GL_TEXTURE_MAG_FILTER), GL_LINEAR);
+    texture->release();
+
+    auto* later = new Texture2D();
+    later->setAliasTexParameters();
+    EXPECT_EQ(later->getName(), 0u);
+    ASSERT_TRUE(later->initWithData(pixel, 4, PixelFormat::RGBA8888, 1, 1, Size(1, 1)));
+    EXPECT_EQ(textureParameter(later->getName(), GL_TEXTURE_MIN_FILTER), GL_NEAREST);
+    later->release();
+}
+
+TEST_F(Texture2DTest, ImageIsConvertedToTheRequestedFormat)
+{
+    const unsigned char pixels[8] = { 255, 128, 0, 255, 0, 0, 0, 0 };
+    auto* image = new Image();
+    ASSERT_TRUE(image->initWithRawData(pixels, 8, 2, 1, 8, true));
+    auto* texture = new Texture2D();
+    EXPECT_TRUE(texture->initWithImage(image, PixelFormat::RGBA4444));
+    EXPECT_EQ(texture->getPixelFormat(), PixelFormat::RGBA4444);
+    EXPECT_TRUE(texture->hasPremultipliedAlpha());
+
+    EXPECT_TRUE(texture->initWithImage(image, PixelFormat::AUTO));
+    EXPECT_EQ(texture->getPixelFormat(), PixelFormat::RGBA8888);
+    texture->release();
+    image->release();
+}
+
+TEST_F(Texture2DTest, ImageLargerThanTheGPUAllowsIsRefused)
+{
+    const int width = Configuration::getInstance()->getMaxTextureSize() + 1;
+    ASSERT_GT(width, 1);
+    std::vector<unsigned char> pixels(static_cast<size_t>(width) * 4, 0);
+    auto* image = new Image();
+    ASSERT_TRUE(image->initWithRawData(pixels.data(), static_cast<std::ptrdiff_t>(pixels.size()), width, 1, 8));
+    auto* texture = new Texture2D();
+    EXPECT_FALSE(texture->initWithImage(image));
+    EXPECT_EQ(texture->getName(), 0u);
+    EXPECT_FALSE(texture->initWithImage(nullptr));
+    texture->release();
+    image->release();
+}
+
+TEST_F(Texture2DTest, StringsRenderWithASystemFont)
+{
+    FontDefinition definition;
+    definition.fontSize = 16;
+    auto* texture = new Texture2D();
+    EXPECT_FALSE(texture->initWithString("", definition));
+    EXPECT_FALSE(texture->initWithString(nullptr, definition));
+
+    definition.alignment = TextHAlignment::RIGHT;
+    definition.vertAlignment = TextVAlignment::BOTTOM;
+    EXPECT_TRUE(texture->initWithString("Tovsholt", definition));
+    EXPECT_GT(texture->getPixelsWide(), 0);
+    EXPECT_GT(texture->getPixelsHigh(), 0);
+    texture->release();
+}
+
+} // namespace
