@@ -41,7 +41,8 @@ void check(const engine::Image& image)
     }
     const engine::MipmapInfo* levels = const_cast<engine::Image&>(image).getMipmaps();
     for (int i = 0; i < image.getNumberOfMipmaps(); ++i) {
-        if (levels[i].address < data || levels[i].len <= 0 || levels[i].address + levels[i].len > data + length) {
+        if (levels[i].address < data || levels[i].len <= 0
+            || levels[i].address + levels[i].len > data + length) {
             std::abort();
         }
     }
@@ -49,7 +50,8 @@ void check(const engine::Image& image)
     if (!image.isCompressed()) {
         const int bits = engine::Texture2D::getBitsPerPixelForFormat(image.getRenderFormat());
         const int32_t firstLevel = image.getNumberOfMipmaps() > 0 ? levels[0].len : length;
-        if (uint64_t(image.getWidth()) * uint64_t(image.getHeight()) * uint64_t(bits) / 8 > uint64_t(firstLevel)) {
+        if (uint64_t(image.getWidth()) * uint64_t(image.getHeight()) * uint64_t(bits) / 8
+            > uint64_t(firstLevel)) {
             std::abort();
         }
     }

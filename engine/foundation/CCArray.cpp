@@ -37,7 +37,8 @@ bool ccArrayDoubleCapacity(ccArray* array)
         return false;
     }
     const int newMax = array->max * 2;
-    auto* slots = static_cast<Ref**>(std::realloc(array->arr, static_cast<std::size_t>(newMax) * sizeof(Ref*)));
+    auto* slots
+        = static_cast<Ref**>(std::realloc(array->arr, static_cast<std::size_t>(newMax) * sizeof(Ref*)));
     if (!slots) {
         logMessage("ccArrayDoubleCapacity: cannot grow from %d to %d slots", array->max, newMax);
         return false;
@@ -103,7 +104,8 @@ void ccArrayRemoveObjectAtIndex(ccArray* array, int index, bool releaseObject)
     array->num--;
     const int remaining = array->num - index;
     if (remaining > 0) {
-        std::memmove(&array->arr[index], &array->arr[index + 1], static_cast<std::size_t>(remaining) * sizeof(Ref*));
+        std::memmove(
+            &array->arr[index], &array->arr[index + 1], static_cast<std::size_t>(remaining) * sizeof(Ref*));
     }
     array->arr[array->num] = nullptr;
     // Released only once the array is consistent again: the destructor may look at it.

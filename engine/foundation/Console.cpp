@@ -42,8 +42,7 @@ std::string trim(const std::string& text)
     return text.substr(first, last - first + 1);
 }
 
-template <typename... Args>
-std::string format(const char* pattern, Args... args)
+template <typename... Args> std::string format(const char* pattern, Args... args)
 {
     const int length = std::snprintf(nullptr, 0, pattern, args...);
     if (length <= 0) {
@@ -113,8 +112,8 @@ std::vector<std::string> Console::takePendingDebugStrings()
     return taken;
 }
 
-void Console::addCommand(const std::string& name, const std::string& help,
-    std::function<void(int, const std::string&)> callback)
+void Console::addCommand(
+    const std::string& name, const std::string& help, std::function<void(int, const std::string&)> callback)
 {
     _commands[name] = Command { name, help, std::move(callback) };
 }
@@ -128,18 +127,21 @@ void Console::createCommands()
     addCommand("exit", "Close connection to the console", std::bind(&Console::commandExit, this, _1, _2));
     addCommand("fileutils", "Flush or print the FileUtils info. Args: [flush | ] ",
         std::bind(&Console::commandFileUtils, this, _1, _2));
-    addCommand("fps", "Turn on / off the FPS. Args: [on | off] ", std::bind(&Console::commandFps, this, _1, _2));
+    addCommand(
+        "fps", "Turn on / off the FPS. Args: [on | off] ", std::bind(&Console::commandFps, this, _1, _2));
     addCommand("help", "Print this message", std::bind(&Console::commandHelp, this, _1, _2));
     addCommand("projection", "Change or print the current projection. Args: [2d | 3d]",
         std::bind(&Console::commandProjection, this, _1, _2));
-    addCommand("resolution", "Change or print the window resolution. Args: [width height resolution_policy | ]",
+    addCommand("resolution",
+        "Change or print the window resolution. Args: [width height resolution_policy | ]",
         std::bind(&Console::commandResolution, this, _1, _2));
     addCommand("scenegraph", "Print the scene graph", std::bind(&Console::commandSceneGraph, this, _1, _2));
     addCommand("texture", "Flush or print the TextureCache info. Args: [flush | ] ",
         std::bind(&Console::commandTexture, this, _1, _2));
     addCommand("director", "director commands, type -h or [director help] to list supported directives",
         std::bind(&Console::commandDirector, this, _1, _2));
-    addCommand("touch", "simulate touch event via console, type -h or [touch help] to list supported directives",
+    addCommand("touch",
+        "simulate touch event via console, type -h or [touch help] to list supported directives",
         std::bind(&Console::commandTouch, this, _1, _2));
     addCommand("upload", "upload file. Args: [filename base64_encoded_data]",
         std::bind(&Console::commandUpload, this, _1, _2));
@@ -278,8 +280,7 @@ void Console::commandProjection(int fd, const std::string& args)
             sendText(fd, format("Current projection: %s\n", name));
         });
     } else {
-        sendText(fd,
-            format("Unsupported argument: '%s'. Supported arguments: '2d' or '3d'\n", args.c_str()));
+        sendText(fd, format("Unsupported argument: '%s'. Supported arguments: '2d' or '3d'\n", args.c_str()));
     }
 }
 
@@ -297,11 +298,11 @@ void Console::commandResolution(int fd, const std::string& args)
             sendText(fd,
                 format("Window Size:\n\t%d x %d (points)\n\t%d x %d (pixels)\n\t%d x %d (design resolution)\n"
                        "Resolution Policy: %d\nVisible Rect:\n\torigin: %d x %d\n\tsize: %d x %d\n",
-                    static_cast<int>(points.width), static_cast<int>(points.height), static_cast<int>(pixels.width),
-                    static_cast<int>(pixels.height), static_cast<int>(design.width),
-                    static_cast<int>(design.height), policy, static_cast<int>(visible.origin.x),
-                    static_cast<int>(visible.origin.y), static_cast<int>(visible.size.width),
-                    static_cast<int>(visible.size.height)));
+                    static_cast<int>(points.width), static_cast<int>(points.height),
+                    static_cast<int>(pixels.width), static_cast<int>(pixels.height),
+                    static_cast<int>(design.width), static_cast<int>(design.height), policy,
+                    static_cast<int>(visible.origin.x), static_cast<int>(visible.origin.y),
+                    static_cast<int>(visible.size.width), static_cast<int>(visible.size.height)));
             sendPrompt(fd);
         });
         return;

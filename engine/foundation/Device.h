@@ -129,8 +129,8 @@ private:
     int advanceOf(char32_t c);
     int lineHeight() const;
     std::vector<Line> layout(const std::u32string& text, int maxWidth);
-    void drawLine(const std::u32string& text, const Line& line, int x, int baseline, int clipLeft, int clipTop,
-        int clipRight, int clipBottom);
+    void drawLine(const std::u32string& text, const Line& line, int x, int baseline, int clipLeft,
+        int clipTop, int clipRight, int clipBottom);
 
     FT_LibraryRec_* _library = nullptr;
     FT_FaceRec_* _stockFace = nullptr;

@@ -166,7 +166,8 @@ void Director::setDefaultValues()
     } else if (projection == "custom") {
         _projection = Projection::CUSTOM;
     } else {
-        logMessage("Director: unknown engine.gl.projection '%s'; projection left as it was", projection.c_str());
+        logMessage(
+            "Director: unknown engine.gl.projection '%s'; projection left as it was", projection.c_str());
     }
 
     const std::string pixelFormat
@@ -282,7 +283,14 @@ void Director::setProjection(Projection projection)
     const Size size = _winSizeInPoints;
     setViewport();
 
-    switch (projection) {
+    // Without a window size the matrices would divide by zero: keep them.
+    const bool hasSize = size.width > 0.0f && size.height > 0.0f;
+    if (!hasSize && projection != Projection::CUSTOM) {
+        logMessage("Director::setProjection: window size %.0f x %.0f; matrices left unchanged", size.width,
+            size.height);
+    }
+
+    switch (hasSize ? projection : Projection::CUSTOM) {
     case Projection::_2D: {
         Mat4 orthographic;
         Mat4::createOrthographicOffCenter(0, size.width, 0, size.height, -1024, 1024, &orthographic);
@@ -342,7 +350,8 @@ Vec2 Director::convertToGL(const Vec2& uiPoint) const
         return uiPoint;
     }
     const float zClip = transform.m[14] / transform.m[15];
-    const Vec4 clipCoord(2.0f * uiPoint.x / glSize.width - 1.0f, 1.0f - 2.0f * uiPoint.y / glSize.height, zClip, 1.0f);
+    const Vec4 clipCoord(
+        2.0f * uiPoint.x / glSize.width - 1.0f, 1.0f - 2.0f * uiPoint.y / glSize.height, zClip, 1.0f);
     Vec4 glCoord;
     transform.getInversed().transformVector(clipCoord, &glCoord);
     if (glCoord.w == 0.0f) {

@@ -217,8 +217,8 @@ void EventDispatcher::dissociateNodeAndEventListener(Node* node, EventListener* 
     }
 }
 
-void EventDispatcher::eraseListenerAt(EventListenerVector* owner, std::vector<EventListener*>& listeners,
-    std::size_t index)
+void EventDispatcher::eraseListenerAt(
+    EventListenerVector* owner, std::vector<EventListener*>& listeners, std::size_t index)
 {
     EventListener* listener = listeners[index];
     // Keeps the count of negative fixed priorities true without a re-sort.
@@ -229,8 +229,8 @@ void EventDispatcher::eraseListenerAt(EventListenerVector* owner, std::vector<Ev
     listener->release();
 }
 
-bool EventDispatcher::removeListenerInVector(std::vector<EventListener*>& listeners, EventListenerVector* owner,
-    EventListener* listener)
+bool EventDispatcher::removeListenerInVector(
+    std::vector<EventListener*>& listeners, EventListenerVector* owner, EventListener* listener)
 {
     auto found = std::find(listeners.begin(), listeners.end(), listener);
     if (found == listeners.end()) {
@@ -255,10 +255,10 @@ void EventDispatcher::removeEventListener(EventListener* listener)
         return;
     }
     for (auto it = _listenerMap.begin(); it != _listenerMap.end(); ++it) {
+        // The map's key, not the listener's id: the removal may release the listener.
+        const std::string& listenerID = it->first;
         EventListenerVector* listeners = it->second.get();
         DirtyFlag flag = NONE;
-        // The listener may be released by the removal: keep its id.
-        const std::string listenerID = it->first;
         if (removeListenerInVector(listeners->sceneGraphListeners, listeners, listener)) {
             flag = SCENE_GRAPH_PRIORITY;
         } else if (removeListenerInVector(listeners->fixedListeners, listeners, listener)) {
@@ -515,8 +515,10 @@ void EventDispatcher::sortEventListenersOfSceneGraphPriority(EventListenerVector
         auto it = _nodePriorityMap.find(listener->getAssociatedNode());
         return it == _nodePriorityMap.end() ? 0 : it->second;
     };
-    std::stable_sort(sceneGraph.begin(), sceneGraph.end(),
-        [&priorityOf](const EventListener* a, const EventListener* b) { return priorityOf(a) > priorityOf(b); });
+    std::stable_sort(
+        sceneGraph.begin(), sceneGraph.end(), [&priorityOf](const EventListener* a, const EventListener* b) {
+            return priorityOf(a) > priorityOf(b);
+        });
 }
 
 void EventDispatcher::visitTarget(Node* node, bool isRootNode)
@@ -557,8 +559,8 @@ void EventDispatcher::visitTarget(Node* node, bool isRootNode)
     }
 }
 
-void EventDispatcher::dispatchEventToListeners(EventListenerVector* listeners,
-    const std::function<bool(EventListener*)>& onEvent)
+void EventDispatcher::dispatchEventToListeners(
+    EventListenerVector* listeners, const std::function<bool(EventListener*)>& onEvent)
 {
     ScopedCount walking(listeners->walkDepth);
     const auto& fixed = listeners->fixedListeners;

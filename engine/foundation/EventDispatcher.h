@@ -98,7 +98,8 @@ private:
 
     void dispatchTouchEvent(EventTouch* event);
     // Calls onEvent for each live listener in order until it returns true.
-    void dispatchEventToListeners(EventListenerVector* listeners, const std::function<bool(EventListener*)>& onEvent);
+    void dispatchEventToListeners(
+        EventListenerVector* listeners, const std::function<bool(EventListener*)>& onEvent);
     void updateListeners(Event* event);
     // Drops the unregistered listeners of the id unless a walk over them runs.
     void sweepListeners(const std::string& listenerID);
@@ -112,9 +113,10 @@ private:
 
     // Unregisters the listener where it is found in the vector; erased and
     // released at once outside a dispatch, later otherwise.
-    bool removeListenerInVector(std::vector<EventListener*>& listeners, EventListenerVector* owner,
-        EventListener* listener);
-    void eraseListenerAt(EventListenerVector* owner, std::vector<EventListener*>& listeners, std::size_t index);
+    bool removeListenerInVector(
+        std::vector<EventListener*>& listeners, EventListenerVector* owner, EventListener* listener);
+    void eraseListenerAt(
+        EventListenerVector* owner, std::vector<EventListener*>& listeners, std::size_t index);
     void associateNodeAndEventListener(Node* node, EventListener* listener);
     void dissociateNodeAndEventListener(Node* node, EventListener* listener);
     void releaseAllListeners();

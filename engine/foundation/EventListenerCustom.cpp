@@ -6,8 +6,8 @@
 
 namespace engine {
 
-EventListenerCustom* EventListenerCustom::create(const std::string& eventName,
-    const std::function<void(EventCustom*)>& callback)
+EventListenerCustom* EventListenerCustom::create(
+    const std::string& eventName, const std::function<void(EventCustom*)>& callback)
 {
     auto* listener = new (std::nothrow) EventListenerCustom();
     if (listener && listener->init(eventName, callback)) {
@@ -18,7 +18,8 @@ EventListenerCustom* EventListenerCustom::create(const std::string& eventName,
     return nullptr;
 }
 
-bool EventListenerCustom::init(const std::string& eventName, const std::function<void(EventCustom*)>& callback)
+bool EventListenerCustom::init(
+    const std::string& eventName, const std::function<void(EventCustom*)>& callback)
 {
     _onCustomEvent = callback;
     auto listenerCallback = [this](Event* event) {

@@ -14,8 +14,8 @@ class EventCustom;
 class EventListenerCustom : public EventListener {
 public:
     // Autoreleased; null when init fails.
-    static EventListenerCustom* create(const std::string& eventName,
-        const std::function<void(EventCustom*)>& callback);
+    static EventListenerCustom* create(
+        const std::string& eventName, const std::function<void(EventCustom*)>& callback);
 
     bool checkAvailable() override;
     EventListenerCustom* clone() override;

@@ -7,7 +7,9 @@ namespace engine {
 
 // The engine's window: the view protocol plus what the run loop asks of a
 // window. Abstract here; the GLFW window implements it, and tests pass a view
-// of their own. Reference counted: the director retains the view it is given.
+// of their own. Reference counted: the director retains the view it is given,
+// and end(), which the director's purge calls, closes the window and gives up
+// that reference.
 class GLView : public GLViewProtocol, public Ref {
 public:
     ~GLView() override;

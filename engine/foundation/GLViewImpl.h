@@ -54,7 +54,7 @@ public:
     // never changes.
     void toggleFullscreen();
     void setCursorHidden(bool hidden);
-    virtual bool isFullscreen() const { return _isFullscreen; }
+    bool isFullscreen() const override { return _isFullscreen; }
 
     GLFWwindow* getWindow() const { return _mainWindow; }
     float getFrameZoomFactor() const { return _frameZoomFactor; }

@@ -15,8 +15,7 @@ namespace engine {
 // Map<std::string, Component*>. Every held object is retained once by the map
 // and released when it leaves (erase, replacement, clear, destruction). Null
 // objects are never stored. Iteration order is unspecified.
-template <class K, class V>
-class Map {
+template <class K, class V> class Map {
 public:
     using iterator = typename std::unordered_map<K, V>::iterator;
     using const_iterator = typename std::unordered_map<K, V>::const_iterator;
@@ -40,7 +39,7 @@ public:
     ~Map()
     {
         static_assert(std::is_pointer_v<V> && std::is_base_of_v<Ref, std::remove_pointer_t<V>>,
-                      "engine::Map holds pointers to Ref-derived objects");
+            "engine::Map holds pointers to Ref-derived objects");
         clear();
     }
 

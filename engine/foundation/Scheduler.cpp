@@ -57,8 +57,8 @@ void Timer::update(float dt)
     }
 }
 
-bool TimerTargetSelector::initWithSelector(Scheduler* scheduler, SEL_SCHEDULE selector, Ref* target, float seconds,
-                                           unsigned int repeat, float delay)
+bool TimerTargetSelector::initWithSelector(
+    Scheduler* scheduler, SEL_SCHEDULE selector, Ref* target, float seconds, unsigned int repeat, float delay)
 {
     _scheduler = scheduler;
     _target = target;
@@ -79,8 +79,8 @@ void TimerTargetSelector::cancel()
     _scheduler->unschedule(_selector, _target);
 }
 
-bool TimerTargetCallback::initWithCallback(Scheduler* scheduler, const ccSchedulerFunc& callback, void* target,
-                                           const std::string& key, float seconds, unsigned int repeat, float delay)
+bool TimerTargetCallback::initWithCallback(Scheduler* scheduler, const ccSchedulerFunc& callback,
+    void* target, const std::string& key, float seconds, unsigned int repeat, float delay)
 {
     _scheduler = scheduler;
     _target = target;
@@ -126,8 +126,8 @@ const Scheduler::TimerTableEntry* Scheduler::findTimerEntry(void* target) const
     return it == _hashForTimers.end() ? nullptr : &*it->second;
 }
 
-Scheduler::TimerTableEntry* Scheduler::prepareTimerSlot(void* target, bool paused, float interval,
-                                                        const std::function<bool(Timer*)>& matches)
+Scheduler::TimerTableEntry* Scheduler::prepareTimerSlot(
+    void* target, bool paused, float interval, const std::function<bool(Timer*)>& matches)
 {
     TimerTableEntry* entry = findTimerEntry(target);
     if (!entry) {
@@ -173,7 +173,7 @@ void Scheduler::addTimer(TimerTableEntry* entry, Timer* timer)
 }
 
 void Scheduler::schedule(const ccSchedulerFunc& callback, void* target, float interval, unsigned int repeat,
-                         float delay, bool paused, const std::string& key)
+    float delay, bool paused, const std::string& key)
 {
     if (!target || key.empty()) {
         // A timer without a key could never be unscheduled one by one, nor cancel itself.
@@ -192,14 +192,14 @@ void Scheduler::schedule(const ccSchedulerFunc& callback, void* target, float in
     addTimer(entry, timer);
 }
 
-void Scheduler::schedule(const ccSchedulerFunc& callback, void* target, float interval, bool paused,
-                         const std::string& key)
+void Scheduler::schedule(
+    const ccSchedulerFunc& callback, void* target, float interval, bool paused, const std::string& key)
 {
     schedule(callback, target, interval, REPEAT_FOREVER, 0.0f, paused, key);
 }
 
-void Scheduler::schedule(SEL_SCHEDULE selector, Ref* target, float interval, unsigned int repeat, float delay,
-                         bool paused)
+void Scheduler::schedule(
+    SEL_SCHEDULE selector, Ref* target, float interval, unsigned int repeat, float delay, bool paused)
 {
     if (!target || !selector) {
         logMessage("Scheduler::schedule: refused selector timer with target %p", static_cast<void*>(target));
@@ -308,8 +308,8 @@ void Scheduler::unscheduleAllForTarget(void* target)
         ccArray* timers = entry->timers;
         entry->timers = nullptr;
         if (timers) {
-            if (entry->currentTimer && !entry->currentTimerSalvaged &&
-                ccArrayContainsObject(timers, entry->currentTimer)) {
+            if (entry->currentTimer && !entry->currentTimerSalvaged
+                && ccArrayContainsObject(timers, entry->currentTimer)) {
                 entry->currentTimer->retain();
                 entry->currentTimerSalvaged = true;
             }
@@ -340,7 +340,7 @@ void Scheduler::unscheduleAll()
     }
 
     targets.clear();
-    for (const UpdateList* list : {&_updatesNegList, &_updates0List, &_updatesPosList}) {
+    for (const UpdateList* list : { &_updatesNegList, &_updates0List, &_updatesPosList }) {
         for (const UpdateEntry& entry : *list) {
             targets.push_back(entry.target);
         }
@@ -398,20 +398,21 @@ void Scheduler::resumeTarget(void* target)
 
 // Scheduler: per-frame updates
 
-void Scheduler::priorityIn(UpdateList& list, const ccSchedulerFunc& callback, void* target, int priority, bool paused)
+void Scheduler::priorityIn(
+    UpdateList& list, const ccSchedulerFunc& callback, void* target, int priority, bool paused)
 {
     auto position = list.begin();
     while (position != list.end() && position->priority <= priority) {
         ++position;
     }
-    auto entry = list.insert(position, UpdateEntry{callback, target, priority, paused, false});
-    _hashForUpdates[target] = UpdateTableEntry{&list, entry};
+    auto entry = list.insert(position, UpdateEntry { callback, target, priority, paused, false });
+    _hashForUpdates[target] = UpdateTableEntry { &list, entry };
 }
 
 void Scheduler::appendIn(UpdateList& list, const ccSchedulerFunc& callback, void* target, bool paused)
 {
-    list.push_back(UpdateEntry{callback, target, 0, paused, false});
-    _hashForUpdates[target] = UpdateTableEntry{&list, std::prev(list.end())};
+    list.push_back(UpdateEntry { callback, target, 0, paused, false });
+    _hashForUpdates[target] = UpdateTableEntry { &list, std::prev(list.end()) };
 }
 
 void Scheduler::schedulePerFrame(const ccSchedulerFunc& callback, void* target, int priority, bool paused)

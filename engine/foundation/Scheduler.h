@@ -73,7 +73,7 @@ public:
 
     // The target is not retained.
     bool initWithSelector(Scheduler* scheduler, SEL_SCHEDULE selector, Ref* target, float seconds,
-                          unsigned int repeat, float delay);
+        unsigned int repeat, float delay);
 
     SEL_SCHEDULE getSelector() const { return _selector; }
     Ref* getTarget() const { return _target; }
@@ -93,7 +93,7 @@ public:
 
     // The target is only an identity; it is not retained or dereferenced.
     bool initWithCallback(Scheduler* scheduler, const ccSchedulerFunc& callback, void* target,
-                          const std::string& key, float seconds, unsigned int repeat, float delay);
+        const std::string& key, float seconds, unsigned int repeat, float delay);
 
     const ccSchedulerFunc& getCallback() const { return _callback; }
     const std::string& getKey() const { return _key; }
@@ -144,13 +144,13 @@ public:
     // with that key, only its interval changes. `paused` applies only when the
     // target has no timers yet; otherwise the target's paused state stays.
     void schedule(const ccSchedulerFunc& callback, void* target, float interval, unsigned int repeat,
-                  float delay, bool paused, const std::string& key);
+        float delay, bool paused, const std::string& key);
     // The same, repeating forever without delay.
-    void schedule(const ccSchedulerFunc& callback, void* target, float interval, bool paused,
-                  const std::string& key);
+    void schedule(
+        const ccSchedulerFunc& callback, void* target, float interval, bool paused, const std::string& key);
     // Selector forms: timers of a Ref target told apart by selector.
-    void schedule(SEL_SCHEDULE selector, Ref* target, float interval, unsigned int repeat, float delay,
-                  bool paused);
+    void schedule(
+        SEL_SCHEDULE selector, Ref* target, float interval, unsigned int repeat, float delay, bool paused);
     void schedule(SEL_SCHEDULE selector, Ref* target, float interval, bool paused);
 
     // Removes one timer. A timer that is running finishes its call first.
@@ -169,8 +169,7 @@ public:
     void schedulePerFrame(const ccSchedulerFunc& callback, void* target, int priority, bool paused);
 
     // Per-frame update calling target->update(dt).
-    template <class T>
-    void scheduleUpdate(T* target, int priority, bool paused)
+    template <class T> void scheduleUpdate(T* target, int priority, bool paused)
     {
         schedulePerFrame([target](float dt) { target->update(dt); }, target, priority, paused);
     }
@@ -218,14 +217,14 @@ private:
     const TimerTableEntry* findTimerEntry(void* target) const;
     // Finds or appends the target's entry and makes room for one more timer.
     // Null when the existing timer matching `matches` was given the new interval.
-    TimerTableEntry* prepareTimerSlot(void* target, bool paused, float interval,
-                                      const std::function<bool(Timer*)>& matches);
+    TimerTableEntry* prepareTimerSlot(
+        void* target, bool paused, float interval, const std::function<bool(Timer*)>& matches);
     void addTimer(TimerTableEntry* entry, Timer* timer);
     void removeTimerAt(TimerTableEntry* entry, int index);
     void removeTimerEntry(void* target);
 
-    void priorityIn(UpdateList& list, const ccSchedulerFunc& callback, void* target, int priority,
-                    bool paused);
+    void priorityIn(
+        UpdateList& list, const ccSchedulerFunc& callback, void* target, int priority, bool paused);
     void appendIn(UpdateList& list, const ccSchedulerFunc& callback, void* target, bool paused);
     void removeUpdateEntry(void* target);
     void updateList(UpdateList& list, float dt);
@@ -248,7 +247,7 @@ private:
     bool _updateHashLocked = false;
 
     std::vector<std::function<void()>> _functionsToPerform;
-    std::atomic<bool> _hasPendingFunctions{false};
+    std::atomic<bool> _hasPendingFunctions { false };
     std::mutex _performMutex;
 };
 

@@ -15,8 +15,7 @@ namespace engine {
 // holds exactly one reference to every element it contains: whatever enters it
 // is retained, whatever leaves it is released. Null elements are never stored.
 // Indices outside the sequence are logged and yield null / no change.
-template <class T>
-class Vector {
+template <class T> class Vector {
 public:
     using value_type = T;
     using iterator = typename std::vector<T>::iterator;
@@ -43,7 +42,7 @@ public:
     ~Vector()
     {
         static_assert(std::is_pointer_v<T> && std::is_base_of_v<Ref, std::remove_pointer_t<T>>,
-                      "engine::Vector holds pointers to Ref-derived objects");
+            "engine::Vector holds pointers to Ref-derived objects");
         clear();
     }
 

@@ -7,10 +7,10 @@
 #include "engine/foundation/ZipUtils.h"
 #include "engine/rendering/decoders/ATITC.h"
 #include "engine/rendering/decoders/ETC1.h"
-#include "engine/rendering/decoders/S3TC.h"
-#include "engine/rendering/decoders/TGA.h"
 #include "engine/rendering/decoders/JPEG.h"
 #include "engine/rendering/decoders/PNG.h"
+#include "engine/rendering/decoders/S3TC.h"
+#include "engine/rendering/decoders/TGA.h"
 #include "engine/rendering/decoders/TIFF.h"
 #include "engine/rendering/decoders/WebP.h"
 
@@ -102,8 +102,8 @@ constexpr PVRv2Format kPVRv2Formats[] = {
 constexpr uint64_t pvr3Format(const char (&channels)[5], uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3)
 {
     return uint64_t(uint8_t(channels[0])) | (uint64_t(uint8_t(channels[1])) << 8)
-        | (uint64_t(uint8_t(channels[2])) << 16) | (uint64_t(uint8_t(channels[3])) << 24) | (uint64_t(b0) << 32)
-        | (uint64_t(b1) << 40) | (uint64_t(b2) << 48) | (uint64_t(b3) << 56);
+        | (uint64_t(uint8_t(channels[2])) << 16) | (uint64_t(uint8_t(channels[3])) << 24)
+        | (uint64_t(b0) << 32) | (uint64_t(b1) << 40) | (uint64_t(b2) << 48) | (uint64_t(b3) << 56);
 }
 
 constexpr uint64_t kPVR3_PVRTC2_RGB = 0;
@@ -146,10 +146,12 @@ int bitsPerPixel(PixelFormat format)
 uint64_t pvrLevelSize(PixelFormat format, uint32_t width, uint32_t height, int bpp)
 {
     if (format == PixelFormat::PVRTC2 || format == PixelFormat::PVRTC2A) {
-        return uint64_t(std::max<uint32_t>(width / 8, 2)) * std::max<uint32_t>(height / 4, 2) * (32 * bpp / 8);
+        return uint64_t(std::max<uint32_t>(width / 8, 2)) * std::max<uint32_t>(height / 4, 2)
+            * (32 * bpp / 8);
     }
     if (format == PixelFormat::PVRTC4 || format == PixelFormat::PVRTC4A) {
-        return uint64_t(std::max<uint32_t>(width / 4, 2)) * std::max<uint32_t>(height / 4, 2) * (16 * bpp / 8);
+        return uint64_t(std::max<uint32_t>(width / 4, 2)) * std::max<uint32_t>(height / 4, 2)
+            * (16 * bpp / 8);
     }
     return (uint64_t(width) * height * uint64_t(bpp) + 7) / 8;
 }
@@ -246,6 +248,7 @@ bool Image::initWithImageFile(const std::string& path)
 {
     FileUtils* files = FileUtils::getInstance();
     if (!files) {
+        reset();
         _filePath = path;
         return fail("no file access");
     }
@@ -258,6 +261,7 @@ bool Image::initWithImageFileThreadSafe(const std::string& fullPath)
     FileUtils* files = FileUtils::getInstance();
     const Data data = files ? files->getDataFromFile(fullPath) : Data();
     if (data.isNull()) {
+        reset();
         return fail("the file cannot be read");
     }
     return initWithImageData(data.getBytes(), data.getSize());
@@ -367,7 +371,8 @@ Image::Format Image::detectFormat(const unsigned char* data, std::ptrdiff_t leng
     if (length > 12 && startsWith(0, "RIFF", 4) && startsWith(8, "WEBP", 4)) {
         return Format::WEBP;
     }
-    if (length >= std::ptrdiff_t(kPVRHeaderSize) && (startsWith(44, "PVR!", 4) || startsWith(0, pvr3Signature, 4))) {
+    if (length >= std::ptrdiff_t(kPVRHeaderSize)
+        && (startsWith(44, "PVR!", 4) || startsWith(0, pvr3Signature, 4))) {
         return Format::PVR;
     }
     if (length >= std::ptrdiff_t(ETC_PKM_HEADER_SIZE) && etc1PkmIsValid(data)) {
@@ -493,8 +498,8 @@ bool Image::initWithPVRv2Data(const unsigned char* data, size_t dataLen, const G
     if (code == kPVR2_BGRA8888 && !gpu.bgra8888) {
         return fail("PVR: the GPU has no BGRA8888");
     }
-    const auto* entry = std::find_if(
-        std::begin(kPVRv2Formats), std::end(kPVRv2Formats), [code](const PVRv2Format& f) { return f.code == code; });
+    const auto* entry = std::find_if(std::begin(kPVRv2Formats), std::end(kPVRv2Formats),
+        [code](const PVRv2Format& f) { return f.code == code; });
     const int bpp = entry == std::end(kPVRv2Formats) ? 0 : bitsPerPixel(entry->format);
     if (bpp == 0) {
         return fail("PVR: unsupported format code 0x%02X", code);
@@ -504,7 +509,8 @@ bool Image::initWithPVRv2Data(const unsigned char* data, size_t dataLen, const G
     }
     const size_t payload = dataLen - kPVRHeaderSize;
     if (headerDataLength > payload) {
-        return fail("PVR: the header announces %u bytes of levels, the file holds %zu", headerDataLength, payload);
+        return fail(
+            "PVR: the header announces %u bytes of levels, the file holds %zu", headerDataLength, payload);
     }
 
     _renderFormat = entry->format;
@@ -645,8 +651,8 @@ bool Image::initWithS3TCData(const unsigned char* data, size_t dataLen, const Gp
         kind = S3TCDecodeFlag::DXT5;
         compressedFormat = PixelFormat::S3TC_DXT5;
     } else {
-        return fail("DDS: unsupported four-character code %02X %02X %02X %02X", fourCC[0], fourCC[1], fourCC[2],
-            fourCC[3]);
+        return fail("DDS: unsupported four-character code %02X %02X %02X %02X", fourCC[0], fourCC[1],
+            fourCC[2], fourCC[3]);
     }
     if (width == 0 || height == 0 || width > uint32_t(INT32_MAX) || height > uint32_t(INT32_MAX)) {
         return fail("DDS: size %u x %u", width, height);
@@ -693,7 +699,8 @@ bool Image::initWithS3TCData(const unsigned char* data, size_t dataLen, const Gp
             }
         } else {
             const size_t decodedSize = size_t(w) * h * 4;
-            if (!s3tcDecode(payload + encodedOffset, payloadLength - encodedOffset, _data + decodedOffset, w, h, kind)
+            if (!s3tcDecode(
+                    payload + encodedOffset, payloadLength - encodedOffset, _data + decodedOffset, w, h, kind)
                 || !addMipmap(decodedOffset, decodedSize)) {
                 return fail("DDS: level %u does not decode", level);
             }
@@ -779,7 +786,8 @@ bool Image::initWithATITCData(const unsigned char* data, size_t dataLen, const G
             }
         } else {
             const size_t decodedSize = size_t(w) * h * 4;
-            if (!atitcDecode(payload + encodedOffset, payloadLength - encodedOffset, _data + decodedOffset, w, h, kind)
+            if (!atitcDecode(
+                    payload + encodedOffset, payloadLength - encodedOffset, _data + decodedOffset, w, h, kind)
                 || !addMipmap(decodedOffset, decodedSize)) {
                 return fail("KTX: level %u does not decode", level);
             }

@@ -47,8 +47,6 @@ public:
     CallFunc* reverse() const override;
     CallFunc* clone() const override;
 
-    Ref* getTargetCallback() const { return _selectorTarget; }
-
 protected:
     CallFunc() = default;
 

@@ -1,9 +1,14 @@
+// GCC 12 with the sanitizers reports false maybe-uninitialized warnings inside
+// libstdc++'s <regex>; they are silenced for the headers only.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include "engine/scenegraph/Node.h"
 
 #include "engine/foundation/Director.h"
 #include "engine/foundation/EventDispatcher.h"
 #include "engine/foundation/Log.h"
 #include "engine/foundation/String.h"
+#include "engine/foundation/Touch.h"
 #include "engine/rendering/GLProgramState.h"
 #include "engine/scenegraph/ActionManager.h"
 #include "engine/scenegraph/ComponentContainer.h"
@@ -12,6 +17,7 @@
 #include <cmath>
 #include <new>
 #include <regex>
+#pragma GCC diagnostic pop
 
 namespace engine {
 
@@ -1117,6 +1123,15 @@ Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const
     Vec3 result;
     getNodeToWorldTransform().transformPoint(Vec3(nodePoint.x, nodePoint.y, 0), &result);
     return Vec2(result.x, result.y);
+}
+
+Vec2 Node::convertTouchToNodeSpace(Touch* touch) const
+{
+    if (!touch) {
+        logMessage("Node::convertTouchToNodeSpace: null touch for node %p", static_cast<const void*>(this));
+        return Vec2::ZERO;
+    }
+    return convertToNodeSpace(touch->getLocation());
 }
 
 // Components

@@ -313,6 +313,7 @@ public:
 
     Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
     Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
+    // The touch's scene location in node space; null gives (0, 0) with a log line.
     Vec2 convertTouchToNodeSpace(Touch* touch) const;
 
     // Stores the arrival order as given; the global counter is not touched.

@@ -108,7 +108,9 @@ bool atitcDecode(const uint8_t* encoded, size_t encodedLength, uint8_t* output, 
     switch (kind) {
     case ATITCDecodeFlag::ATC_RGB:
         return decodeImage(encoded, encodedLength, output, width, height, 8,
-            [](const uint8_t* block, uint8_t pixels[BLOCK_PIXELS][4]) { decodeColorBlock(block, nullptr, pixels); });
+            [](const uint8_t* block, uint8_t pixels[BLOCK_PIXELS][4]) {
+                decodeColorBlock(block, nullptr, pixels);
+            });
     case ATITCDecodeFlag::ATC_EXPLICIT_ALPHA:
         return decodeImage(encoded, encodedLength, output, width, height, 16,
             [](const uint8_t* block, uint8_t pixels[BLOCK_PIXELS][4]) {

@@ -49,10 +49,10 @@ uint8_t clampChannel(int v)
 // Decodes one 8-byte block into 4 x 4 RGB triples, row-major.
 void decodeBlock(const uint8_t* block, uint8_t rgb[16][3])
 {
-    const uint32_t high = (uint32_t(block[0]) << 24) | (uint32_t(block[1]) << 16) | (uint32_t(block[2]) << 8)
-        | block[3];
-    const uint32_t low = (uint32_t(block[4]) << 24) | (uint32_t(block[5]) << 16) | (uint32_t(block[6]) << 8)
-        | block[7];
+    const uint32_t high
+        = (uint32_t(block[0]) << 24) | (uint32_t(block[1]) << 16) | (uint32_t(block[2]) << 8) | block[3];
+    const uint32_t low
+        = (uint32_t(block[4]) << 24) | (uint32_t(block[5]) << 16) | (uint32_t(block[6]) << 8) | block[7];
     const bool differential = (high & 2) != 0;
     const bool flipped = (high & 1) != 0;
     const int codeword[2] = { int((high >> 5) & 7), int((high >> 2) & 7) };
@@ -142,8 +142,8 @@ int etc1DecodeImage(const uint8_t* encoded, size_t encodedLength, uint8_t* outpu
                         out[1] = rgb[1];
                         out[2] = rgb[2];
                     } else {
-                        const uint16_t packed
-                            = static_cast<uint16_t>(((rgb[0] >> 3) << 11) | ((rgb[1] >> 2) << 5) | (rgb[2] >> 3));
+                        const uint16_t packed = static_cast<uint16_t>(
+                            ((rgb[0] >> 3) << 11) | ((rgb[1] >> 2) << 5) | (rgb[2] >> 3));
                         out[0] = static_cast<uint8_t>(packed & 0xFF);
                         out[1] = static_cast<uint8_t>(packed >> 8);
                     }

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 namespace engine {
 
@@ -49,7 +49,8 @@ void jpegEmitMessage(j_common_ptr info, int level)
 }
 
 // Everything that can jump back lives here; it holds no object with a destructor.
-bool readJpeg(JpegContext& context, const unsigned char* data, size_t length, uint32_t maxSide, DecodedPixels& out)
+bool readJpeg(
+    JpegContext& context, const unsigned char* data, size_t length, uint32_t maxSide, DecodedPixels& out)
 {
     jpeg_decompress_struct& info = context.info;
     if (setjmp(context.errors.jump)) {
@@ -59,8 +60,8 @@ bool readJpeg(JpegContext& context, const unsigned char* data, size_t length, ui
     jpeg_mem_src(&info, data, static_cast<unsigned long>(length));
     jpeg_read_header(&info, TRUE);
     if (info.image_width > maxSide || info.image_height > maxSide) {
-        std::snprintf(context.errors.error, context.errors.errorSize, "%u x %u pixels exceed %u", info.image_width,
-            info.image_height, maxSide);
+        std::snprintf(context.errors.error, context.errors.errorSize, "%u x %u pixels exceed %u",
+            info.image_width, info.image_height, maxSide);
         return false;
     }
     const bool grey = info.jpeg_color_space == JCS_GRAYSCALE;

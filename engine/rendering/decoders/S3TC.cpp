@@ -77,7 +77,9 @@ bool s3tcDecode(const uint8_t* encoded, size_t encodedLength, uint8_t* output, u
     switch (kind) {
     case S3TCDecodeFlag::DXT1:
         return decodeImage(encoded, encodedLength, output, width, height, 8,
-            [](const uint8_t* block, uint8_t pixels[BLOCK_PIXELS][4]) { decodeColorBlock(block, nullptr, pixels); });
+            [](const uint8_t* block, uint8_t pixels[BLOCK_PIXELS][4]) {
+                decodeColorBlock(block, nullptr, pixels);
+            });
     case S3TCDecodeFlag::DXT3:
         return decodeImage(encoded, encodedLength, output, width, height, 16,
             [](const uint8_t* block, uint8_t pixels[BLOCK_PIXELS][4]) {

@@ -165,8 +165,8 @@ TGAImage* tgaLoadBuffer(const uint8_t* buffer, size_t size)
         info->status = TGA_ERROR_MEMORY;
         return info;
     }
-    const bool loaded = info->type == 10 ? tgaLoadRLEImageData(buffer, size, info)
-                                         : tgaLoadImageData(buffer, size, info);
+    const bool loaded
+        = info->type == 10 ? tgaLoadRLEImageData(buffer, size, info) : tgaLoadImageData(buffer, size, info);
     if (!loaded) {
         info->status = TGA_ERROR_READING_FILE;
         return info;

@@ -112,8 +112,8 @@ bool decodeTiff(const unsigned char* data, size_t length, uint32_t maxSide, Deco
     TIFFOpenOptionsSetErrorHandlerExtR(options, tiffError, &errors);
     TIFFOpenOptionsSetWarningHandlerExtR(options, tiffWarning, nullptr);
     TIFFOpenOptionsSetMaxSingleMemAlloc(options, kMaxLibraryAllocation);
-    TIFF* tiff = TIFFClientOpenExt("file.tif", "r", &source, tiffRead, tiffWrite, tiffSeek, tiffClose, tiffSize,
-        tiffMap, tiffUnmap, options);
+    TIFF* tiff = TIFFClientOpenExt("file.tif", "r", &source, tiffRead, tiffWrite, tiffSeek, tiffClose,
+        tiffSize, tiffMap, tiffUnmap, options);
     TIFFOpenOptionsFree(options);
     if (!tiff) {
         if (!errors.reported) {

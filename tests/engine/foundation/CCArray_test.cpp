@@ -33,7 +33,7 @@ struct ThreeItems {
 
     ThreeItems()
     {
-        for (Item* item : {a, b, c}) {
+        for (Item* item : { a, b, c }) {
             engine::ccArrayEnsureExtraCapacity(array, 1);
             engine::ccArrayAppendObject(array, item);
             item->release();
@@ -113,7 +113,7 @@ TEST(CCArray, RemoveAtIndexKeepsOrderAndReleases)
     engine::ccArrayRemoveObjectAtIndex(items.array, -1, true);
     EXPECT_EQ(items.array->num, 1);
     items.a->release();
-    EXPECT_EQ(items.log, (std::vector<std::string>{"C", "A"}));
+    EXPECT_EQ(items.log, (std::vector<std::string> { "C", "A" }));
 }
 
 TEST(CCArray, RemoveAllReleasesLastFirstAndKeepsSlots)
@@ -121,7 +121,7 @@ TEST(CCArray, RemoveAllReleasesLastFirstAndKeepsSlots)
     ThreeItems items;
     const int capacity = items.array->max;
     engine::ccArrayRemoveAllObjects(items.array);
-    EXPECT_EQ(items.log, (std::vector<std::string>{"C", "B", "A"}));
+    EXPECT_EQ(items.log, (std::vector<std::string> { "C", "B", "A" }));
     EXPECT_EQ(items.array->num, 0);
     EXPECT_EQ(items.array->max, capacity);
 }

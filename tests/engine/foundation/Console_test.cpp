@@ -62,8 +62,8 @@ TEST_F(ConsoleTest, HasTheCommandTable)
     for (const auto& entry : console->getCommands()) {
         names.push_back(entry.first);
     }
-    const std::vector<std::string> expected { "config", "debugmsg", "director", "exit", "fileutils", "fps", "help",
-        "projection", "resolution", "scenegraph", "texture", "touch", "upload", "version" };
+    const std::vector<std::string> expected { "config", "debugmsg", "director", "exit", "fileutils", "fps",
+        "help", "projection", "resolution", "scenegraph", "texture", "touch", "upload", "version" };
     EXPECT_EQ(names, expected);
     EXPECT_FALSE(console->isSendDebugStrings());
 }
@@ -74,7 +74,8 @@ TEST_F(ConsoleTest, HelpAlignsTheDescriptions)
     const std::string text = reply();
     EXPECT_EQ(text.rfind("\nAvailable commands:\n", 0), 0u);
     EXPECT_NE(text.find("\tconfig\t\t\tPrint the Configuration object\n"), std::string::npos);
-    EXPECT_NE(text.find("\tfileutils\t\tFlush or print the FileUtils info. Args: [flush | ] \n"), std::string::npos);
+    EXPECT_NE(text.find("\tfileutils\t\tFlush or print the FileUtils info. Args: [flush | ] \n"),
+        std::string::npos);
 }
 
 TEST_F(ConsoleTest, SimpleRepliesAndSwitches)

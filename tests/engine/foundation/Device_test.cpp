@@ -75,8 +75,8 @@ TextBitmap render(const char* text, float width, float height, Device::TextAlign
     definition.fontSize = fontSize;
     definition.dimensions = engine::Size(width, height);
     TextBitmap bitmap;
-    bitmap.data = Device::getTextureDataForText(text, definition, align, bitmap.width, bitmap.height,
-        bitmap.premultiplied);
+    bitmap.data = Device::getTextureDataForText(
+        text, definition, align, bitmap.width, bitmap.height, bitmap.premultiplied);
     return bitmap;
 }
 

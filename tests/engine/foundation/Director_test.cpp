@@ -97,7 +97,8 @@ TEST_F(DirectorTest, FrameRunsItsStepsInOrder)
     frame();
 
     const CallLog expected { "pollInputEvents", "update", "director_after_update", "a.onEnter",
-        "a.onEnterTransitionDidFinish", "a.visit", "director_after_visit", "director_after_draw", "swapBuffers" };
+        "a.onEnterTransitionDidFinish", "a.visit", "director_after_visit", "director_after_draw",
+        "swapBuffers" };
     EXPECT_EQ(log, expected);
     EXPECT_EQ(director->getTotalFrames(), 1u);
 }
@@ -193,8 +194,8 @@ TEST_F(DirectorTest, ReplaceTwiceInOneFrameCleansTheFirstPendingScene)
 
     // b goes with the autorelease pool at the end of the frame.
     frame();
-    const CallLog expected { "a.onExitTransitionDidStart", "a.onExit", "a.cleanup", "a.destroyed", "c.onEnter",
-        "c.onEnterTransitionDidFinish", "c.visit", "b.destroyed" };
+    const CallLog expected { "a.onExitTransitionDidStart", "a.onExit", "a.cleanup", "a.destroyed",
+        "c.onEnter", "c.onEnterTransitionDidFinish", "c.visit", "b.destroyed" };
     EXPECT_EQ(log, expected);
 }
 
@@ -308,8 +309,9 @@ TEST_F(DirectorTest, ProjectionsAndTheirEvent)
     // CUSTOM leaves the matrices alone but still announces the change.
     const Mat4 before = director->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
     director->setProjection(Director::Projection::CUSTOM);
-    EXPECT_EQ(0, std::memcmp(before.m, director->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION).m,
-                     sizeof(before.m)));
+    EXPECT_EQ(0,
+        std::memcmp(
+            before.m, director->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION).m, sizeof(before.m)));
     EXPECT_EQ(std::count(log.begin(), log.end(), Director::EVENT_PROJECTION_CHANGED), 3);
 }
 

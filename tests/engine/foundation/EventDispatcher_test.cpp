@@ -103,7 +103,8 @@ TEST_F(EventDispatcherTest, ListenerAddedDuringDispatchWaitsForTheNextEvent)
     dispatcher->addEventListenerWithFixedPriority(keyListener("adder",
                                                       [&] {
                                                           if (!late->isRegistered()) {
-                                                              dispatcher->addEventListenerWithFixedPriority(late, 2);
+                                                              dispatcher->addEventListenerWithFixedPriority(
+                                                                  late, 2);
                                                               // Nor does it see an event dispatched in here.
                                                               pressKey();
                                                           }
@@ -120,7 +121,8 @@ TEST_F(EventDispatcherTest, ListenerRemovedDuringDispatchIsNotCalledLater)
 {
     EventListenerKeyboard* victim = keyListener("victim");
     victim->retain();
-    dispatcher->addEventListenerWithFixedPriority(keyListener("remover", [&] { dispatcher->removeEventListener(victim); }), 1);
+    dispatcher->addEventListenerWithFixedPriority(
+        keyListener("remover", [&] { dispatcher->removeEventListener(victim); }), 1);
     dispatcher->addEventListenerWithFixedPriority(victim, 2);
     EXPECT_EQ(victim->getReferenceCount(), 3u);
 

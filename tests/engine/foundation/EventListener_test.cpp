@@ -48,13 +48,17 @@ TEST_F(EventListenerTest, KindsHaveTheirTypesAndIds)
         const char* id;
     };
     const Case cases[] = {
-        { EventListenerTouchOneByOne::create(), EventListener::Type::TOUCH_ONE_BY_ONE, "__cc_touch_one_by_one" },
-        { EventListenerTouchAllAtOnce::create(), EventListener::Type::TOUCH_ALL_AT_ONCE, "__cc_touch_all_at_once" },
+        { EventListenerTouchOneByOne::create(), EventListener::Type::TOUCH_ONE_BY_ONE,
+            "__cc_touch_one_by_one" },
+        { EventListenerTouchAllAtOnce::create(), EventListener::Type::TOUCH_ALL_AT_ONCE,
+            "__cc_touch_all_at_once" },
         { EventListenerKeyboard::create(), EventListener::Type::KEYBOARD, "__cc_keyboard" },
         { EventListenerJoystick::create(), EventListener::Type::JOYSTICK, "__cc_joystick" },
         { EventListenerMouse::create(), EventListener::Type::MOUSE, "__cc_mouse" },
-        { EventListenerAcceleration::create(nullptr), EventListener::Type::ACCELERATION, "__cc_acceleration" },
-        { EventListenerCustom::create("game_over", [](EventCustom*) {}), EventListener::Type::CUSTOM, "game_over" },
+        { EventListenerAcceleration::create(nullptr), EventListener::Type::ACCELERATION,
+            "__cc_acceleration" },
+        { EventListenerCustom::create("game_over", [](EventCustom*) {}), EventListener::Type::CUSTOM,
+            "game_over" },
     };
     for (const Case& c : cases) {
         ASSERT_NE(c.listener, nullptr) << c.id;
@@ -115,7 +119,8 @@ TEST_F(EventListenerTest, MouseListenerRoutesByEventType)
     listener->onMouseDown = [this](Event*) { calls.push_back("down"); };
     listener->onMouseUp = [this](Event*) { calls.push_back("up"); };
     listener->onMouseScroll = [this](Event* event) {
-        calls.push_back("scroll " + std::to_string(static_cast<int>(static_cast<EventMouse*>(event)->getScrollY())));
+        calls.push_back(
+            "scroll " + std::to_string(static_cast<int>(static_cast<EventMouse*>(event)->getScrollY())));
     };
     add(listener);
 
@@ -141,8 +146,8 @@ TEST_F(EventListenerTest, JoystickListenerRoutesButtonsAndAxes)
         calls.push_back("pressed " + std::to_string(button) + "/" + std::to_string(pad));
     };
     listener->onAxis = [this](const EventJoystick::Axe& axe, int pad, Event*) {
-        calls.push_back("axis " + std::to_string(axe.axis) + "=" + std::to_string(axe.value) + "/"
-            + std::to_string(pad));
+        calls.push_back(
+            "axis " + std::to_string(axe.axis) + "=" + std::to_string(axe.value) + "/" + std::to_string(pad));
     };
     add(listener);
 
@@ -165,7 +170,8 @@ TEST_F(EventListenerTest, CustomListenerReceivesItsEventWithPayload)
 {
     int payload = 42;
     add(EventListenerCustom::create("DZ_EVENT_CONTROL", [this](EventCustom* event) {
-        calls.push_back(event->getEventName() + " " + std::to_string(*static_cast<int*>(event->getUserData())));
+        calls.push_back(
+            event->getEventName() + " " + std::to_string(*static_cast<int*>(event->getUserData())));
     }));
     dispatcher->dispatchCustomEvent("other", &payload);
     dispatcher->dispatchCustomEvent("DZ_EVENT_CONTROL", &payload);

@@ -40,7 +40,7 @@ TEST(Map, RetainsWhatItHoldsAndReleasesWhatLeaves)
         EXPECT_EQ(map.at("missing"), nullptr);
         auto keys = map.keys();
         std::sort(keys.begin(), keys.end());
-        EXPECT_EQ(keys, (std::vector<std::string>{"a", "b"}));
+        EXPECT_EQ(keys, (std::vector<std::string> { "a", "b" }));
 
         engine::Map<std::string, Item*> copy(map);
         EXPECT_EQ(a->getReferenceCount(), 2u);
@@ -51,9 +51,9 @@ TEST(Map, RetainsWhatItHoldsAndReleasesWhatLeaves)
 
         EXPECT_EQ(map.erase("b"), 1u);
         EXPECT_EQ(map.erase("b"), 0u);
-        EXPECT_EQ(log, std::vector<std::string>{"B"});
+        EXPECT_EQ(log, std::vector<std::string> { "B" });
     }
-    EXPECT_EQ(log, (std::vector<std::string>{"B", "A"}));
+    EXPECT_EQ(log, (std::vector<std::string> { "B", "A" }));
 }
 
 TEST(Map, InsertReplacesAndSurvivesReinsertingTheSameObject)
@@ -72,7 +72,7 @@ TEST(Map, InsertReplacesAndSurvivesReinsertingTheSameObject)
     auto* b = new Item(&log, "B");
     map.insert("k", b);
     b->release();
-    EXPECT_EQ(log, std::vector<std::string>{"A"});
+    EXPECT_EQ(log, std::vector<std::string> { "A" });
     EXPECT_EQ(map.at("k"), b);
     EXPECT_EQ(map.size(), 1u);
 

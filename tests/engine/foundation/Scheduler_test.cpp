@@ -81,14 +81,14 @@ TEST_F(SchedulerTest, PerFrameUpdatesRunByPriorityThenRegistration)
     scheduler.schedulePerFrame(logging("system"), &targets[4], Scheduler::PRIORITY_SYSTEM, false);
     scheduler.schedulePerFrame(logging("zero2"), &targets[5], 0, false);
     scheduler.schedulePerFrame(logging("p1"), &targets[6], 1, false);
-    EXPECT_EQ(run(), (Log{"system", "m3", "zero1", "zero2", "p1", "p5a", "p5b"}));
+    EXPECT_EQ(run(), (Log { "system", "m3", "zero1", "zero2", "p1", "p5a", "p5b" }));
 }
 
 TEST_F(SchedulerTest, ScheduleUpdateCallsTheTargetsUpdateWithScaledDt)
 {
     Probe probe(&log, "probe");
     scheduler.scheduleUpdate(&probe, 0, false);
-    EXPECT_EQ(run(1, 0.5f), Log{"probe"});
+    EXPECT_EQ(run(1, 0.5f), Log { "probe" });
     EXPECT_FLOAT_EQ(probe.lastDt, 0.5f);
 
     scheduler.setTimeScale(0.5f);
@@ -107,8 +107,8 @@ TEST_F(SchedulerTest, UnscheduleUpdateFromACallbackSkipsATargetNotYetRun)
         &targets[0], 0, false);
     scheduler.schedulePerFrame(logging("second"), &targets[1], 0, false);
     scheduler.schedulePerFrame(logging("third"), &targets[2], 0, false);
-    EXPECT_EQ(run(), (Log{"first", "third"}));
-    EXPECT_EQ(run(), (Log{"first", "third"}));
+    EXPECT_EQ(run(), (Log { "first", "third" }));
+    EXPECT_EQ(run(), (Log { "first", "third" }));
 }
 
 TEST_F(SchedulerTest, ReRegisteringDuringUpdateRevivesTheEntry)
@@ -125,12 +125,12 @@ TEST_F(SchedulerTest, ReRegisteringDuringUpdateRevivesTheEntry)
         },
         &targets[0], 0, false);
     scheduler.schedulePerFrame(logging("second"), &targets[1], 0, false);
-    EXPECT_EQ(run(), (Log{"first", "second"}));
-    EXPECT_EQ(run(), (Log{"first", "second"}));
+    EXPECT_EQ(run(), (Log { "first", "second" }));
+    EXPECT_EQ(run(), (Log { "first", "second" }));
 
     revive = false;
-    EXPECT_EQ(run(), Log{"first"});
-    EXPECT_EQ(run(), Log{"first"});
+    EXPECT_EQ(run(), Log { "first" });
+    EXPECT_EQ(run(), Log { "first" });
 }
 
 TEST_F(SchedulerTest, EntryAddedDuringTheWalkRunsThisFrameOnlyWhenAfterTheSuccessor)
@@ -146,15 +146,15 @@ TEST_F(SchedulerTest, EntryAddedDuringTheWalkRunsThisFrameOnlyWhenAfterTheSucces
 
     // The adder is the last entry: its successor was read as the end, so "late" waits.
     scheduler.schedulePerFrame(addLate, &targets[0], 0, false);
-    EXPECT_EQ(run(), Log{"adder"});
-    EXPECT_EQ(run(), (Log{"adder", "late"}));
+    EXPECT_EQ(run(), Log { "adder" });
+    EXPECT_EQ(run(), (Log { "adder", "late" }));
 
     // With another entry after the adder, "late" lands after that one and is reached.
     scheduler.unscheduleAll();
     added = false;
     scheduler.schedulePerFrame(addLate, &targets[0], 0, false);
     scheduler.schedulePerFrame(logging("other"), &targets[1], 0, false);
-    EXPECT_EQ(run(), (Log{"adder", "other", "late"}));
+    EXPECT_EQ(run(), (Log { "adder", "other", "late" }));
 }
 
 TEST_F(SchedulerTest, ReRegisteringAtAnotherPriorityMovesTheEntry)
@@ -164,14 +164,14 @@ TEST_F(SchedulerTest, ReRegisteringAtAnotherPriorityMovesTheEntry)
     scheduler.schedulePerFrame(logging("p3"), &targets[2], 3, false);
     // The list's first entry has priority 1; the request must still take effect.
     scheduler.schedulePerFrame(logging("moved"), &targets[1], 1, false);
-    EXPECT_EQ(run(), (Log{"p1", "moved", "p3"}));
+    EXPECT_EQ(run(), (Log { "p1", "moved", "p3" }));
 
     // The same priority again revives in place and keeps the first callback.
     scheduler.schedulePerFrame(logging("ignored"), &targets[1], 1, false);
-    EXPECT_EQ(run(), (Log{"p1", "moved", "p3"}));
+    EXPECT_EQ(run(), (Log { "p1", "moved", "p3" }));
 
     scheduler.schedulePerFrame(logging("negative"), &targets[1], -2, false);
-    EXPECT_EQ(run(), (Log{"negative", "p1", "p3"}));
+    EXPECT_EQ(run(), (Log { "negative", "p1", "p3" }));
 }
 
 TEST_F(SchedulerTest, UnscheduleAllRemovesEveryPriorityAndTimer)
@@ -182,7 +182,7 @@ TEST_F(SchedulerTest, UnscheduleAllRemovesEveryPriorityAndTimer)
     scheduler.schedule(logging("timer"), &targets[3], 0.0f, false, "k");
     run(2);
     scheduler.unscheduleAll();
-    EXPECT_EQ(run(3), Log{});
+    EXPECT_EQ(run(3), Log {});
 }
 
 TEST_F(SchedulerTest, TargetDeletingItselfFromItsOwnUpdateIsNeverCalledAgain)
@@ -211,7 +211,7 @@ TEST_F(SchedulerTest, TargetDeletingItselfFromItsOwnUpdateIsNeverCalledAgain)
     scheduler.scheduleUpdate(target, 0, false);
     scheduler.schedule(schedule_selector(SelfDeleting::tick), target, 0.0f, false);
     scheduler.schedulePerFrame(logging("next"), &targets[0], 0, false);
-    EXPECT_EQ(run(3), (Log{"self", "next", "next", "next"}));
+    EXPECT_EQ(run(3), (Log { "self", "next", "next", "next" }));
 }
 
 // Timers
@@ -243,7 +243,7 @@ TEST_F(SchedulerTest, IntervalTimerDropsTheExcessAfterFiring)
     for (frame = 1; frame <= 7; ++frame) {
         scheduler.update(0.4f);
     }
-    EXPECT_EQ(firedAt, (std::vector<int>{4, 7}));
+    EXPECT_EQ(firedAt, (std::vector<int> { 4, 7 }));
     EXPECT_NEAR(elapsed[0], 1.2f, 1e-5f);
 }
 
@@ -257,18 +257,18 @@ TEST_F(SchedulerTest, RepeatAndDelayFireTheRightNumberOfTimesThenRemoveTheTimer)
     };
     // Frames of 0.125 s; frame 1 only starts the timers.
     const Case cases[] = {
-        {0, 0.5f, 0.0f, {5}},
-        {2, 0.0f, 0.0f, {2, 3, 4}},
+        { 0, 0.5f, 0.0f, { 5 } },
+        { 2, 0.0f, 0.0f, { 2, 3, 4 } },
         // The delay's excess is carried: 0.375 - 0.3 = 0.075 toward the interval of 0.3.
-        {1, 0.3f, 0.3f, {4, 6}},
+        { 1, 0.3f, 0.3f, { 4, 6 } },
     };
     for (const Case& c : cases) {
         Scheduler scheduler;
         Probe probe(&log, "p");
         std::vector<int> frames;
         int frame = 0;
-        scheduler.schedule([&](float) { frames.push_back(frame); }, &probe, c.interval, c.repeat, c.delay, false,
-                           "once");
+        scheduler.schedule(
+            [&](float) { frames.push_back(frame); }, &probe, c.interval, c.repeat, c.delay, false, "once");
         scheduler.schedule(schedule_selector(Probe::tick), &probe, c.interval, c.repeat, c.delay, false);
         for (frame = 1; frame <= 20; ++frame) {
             scheduler.update(0.125f);
@@ -294,28 +294,28 @@ TEST_F(SchedulerTest, SelectorTimersAreToldApartBySelector)
     scheduler.schedule(schedule_selector(Probe::tick), &probe, 0.0f, false);
     scheduler.schedule(schedule_selector(Probe::tock), &probe, 0.0f, false);
     EXPECT_TRUE(scheduler.isScheduled(schedule_selector(Probe::tick), &probe));
-    EXPECT_EQ(run(2), (Log{"p.tick", "p.tock"}));
+    EXPECT_EQ(run(2), (Log { "p.tick", "p.tock" }));
     EXPECT_FLOAT_EQ(probe.lastDt, 0.1f);
 
     scheduler.unschedule(schedule_selector(Probe::tick), &probe);
     EXPECT_FALSE(scheduler.isScheduled(schedule_selector(Probe::tick), &probe));
-    EXPECT_EQ(run(), Log{"p.tock"});
+    EXPECT_EQ(run(), Log { "p.tock" });
     scheduler.unscheduleAllForTarget(&probe);
 }
 
 TEST_F(SchedulerTest, TimerTargetsRunInOrderOfFirstAddition)
 {
-    for (int i : {2, 0, 1}) {
+    for (int i : { 2, 0, 1 }) {
         scheduler.schedule(logging("t" + std::to_string(i)), &targets[i], 0.0f, false, "k");
     }
     // More timers of an existing target do not move it.
     scheduler.schedule(logging("t2b"), &targets[2], 0.0f, false, "k2");
-    EXPECT_EQ(run(2), (Log{"t2", "t2b", "t0", "t1"}));
+    EXPECT_EQ(run(2), (Log { "t2", "t2b", "t0", "t1" }));
 
     // Removing one target keeps the others' order; a target that comes back goes last.
     scheduler.unschedule("k", &targets[0]);
     scheduler.schedule(logging("t0"), &targets[0], 0.0f, false, "k");
-    EXPECT_EQ(run(2), (Log{"t2", "t2b", "t1", "t2", "t2b", "t1", "t0"}));
+    EXPECT_EQ(run(2), (Log { "t2", "t2b", "t1", "t2", "t2b", "t1", "t0" }));
 }
 
 TEST_F(SchedulerTest, TimerUnschedulingItselfFinishesAndTheNextTimerStillRuns)
@@ -329,8 +329,8 @@ TEST_F(SchedulerTest, TimerUnschedulingItselfFinishesAndTheNextTimerStillRuns)
         },
         &targets[0], 0.0f, false, "self");
     scheduler.schedule(logging("next"), &targets[0], 0.0f, false, "next");
-    EXPECT_EQ(run(2), (Log{"self 64", "next"}));
-    EXPECT_EQ(run(), Log{"next"});
+    EXPECT_EQ(run(2), (Log { "self 64", "next" }));
+    EXPECT_EQ(run(), Log { "next" });
 }
 
 TEST_F(SchedulerTest, TimerUnschedulingItsWholeTargetStopsItsOtherTimers)
@@ -345,13 +345,13 @@ TEST_F(SchedulerTest, TimerUnschedulingItsWholeTargetStopsItsOtherTimers)
         &targets[0], 0.0f, false, "killer");
     scheduler.schedule(logging("after"), &targets[0], 0.0f, false, "after");
     scheduler.schedule(logging("other"), &targets[1], 0.0f, false, "k");
-    EXPECT_EQ(run(2), (Log{"before", "killer", "killer done", "other"}));
+    EXPECT_EQ(run(2), (Log { "before", "killer", "killer done", "other" }));
 
     // The entry is gone: scheduling again makes a new one, which takes the paused flag.
     scheduler.schedule(logging("again"), &targets[0], 0.0f, true, "again");
-    EXPECT_EQ(run(2), (Log{"other", "other"}));
+    EXPECT_EQ(run(2), (Log { "other", "other" }));
     scheduler.resumeTarget(&targets[0]);
-    EXPECT_EQ(run(2), (Log{"other", "other", "again"}));
+    EXPECT_EQ(run(2), (Log { "other", "other", "again" }));
 }
 
 TEST_F(SchedulerTest, TimerUnschedulingEverythingStopsTheRestOfTheFrame)
@@ -365,8 +365,8 @@ TEST_F(SchedulerTest, TimerUnschedulingEverythingStopsTheRestOfTheFrame)
         &targets[1], 0.0f, false, "purge");
     scheduler.schedule(logging("same target"), &targets[1], 0.0f, false, "later");
     scheduler.schedule(logging("other target"), &targets[2], 0.0f, false, "k");
-    EXPECT_EQ(run(2), (Log{"frame", "frame", "purge"}));
-    EXPECT_EQ(run(2), Log{});
+    EXPECT_EQ(run(2), (Log { "frame", "frame", "purge" }));
+    EXPECT_EQ(run(2), Log {});
 }
 
 TEST_F(SchedulerTest, TimerRemovingAnotherTargetsTimersTakesEffectAtOnce)
@@ -381,7 +381,7 @@ TEST_F(SchedulerTest, TimerRemovingAnotherTargetsTimersTakesEffectAtOnce)
     scheduler.schedule(logging("b"), &targets[1], 0.0f, false, "k");
     scheduler.schedule(logging("c"), &targets[2], 0.0f, false, "k");
     scheduler.schedule(logging("d"), &targets[3], 0.0f, false, "k");
-    EXPECT_EQ(run(2), (Log{"a", "d"}));
+    EXPECT_EQ(run(2), (Log { "a", "d" }));
 }
 
 TEST_F(SchedulerTest, OneShotReplacingItselfUnderTheSameKeyKeepsTheReplacement)
@@ -395,7 +395,7 @@ TEST_F(SchedulerTest, OneShotReplacingItselfUnderTheSameKeyKeepsTheReplacement)
         },
         &targets[0], 0.0f, 0, 0.0f, false, "k");
     run(4);
-    EXPECT_EQ(log, Log{"first"});
+    EXPECT_EQ(log, Log { "first" });
     EXPECT_EQ(replacementFired, 1);
 }
 
@@ -406,7 +406,7 @@ TEST_F(SchedulerTest, PausedTargetKeepsItsElapsedTimeUntilResumed)
     scheduler.schedulePerFrame(logging("frame"), &targets[0], 0, false);
     run(3, 0.4f); // started, 0.4, 0.8
     scheduler.pauseTarget(&targets[0]);
-    EXPECT_EQ(run(10, 0.4f), Log{});
+    EXPECT_EQ(run(10, 0.4f), Log {});
     EXPECT_EQ(fired, 0);
     scheduler.resumeTarget(&targets[0]);
     run(1, 0.4f);
@@ -423,7 +423,7 @@ TEST_F(SchedulerTest, EmptyKeyAndNullTargetsAreRefused)
     scheduler.schedule(logging("nokey"), &targets[0], 0.0f, false, "");
     scheduler.schedule(logging("notarget"), nullptr, 0.0f, false, "k");
     scheduler.schedulePerFrame(logging("noframe"), nullptr, 0, false);
-    EXPECT_EQ(run(3), Log{});
+    EXPECT_EQ(run(3), Log {});
     scheduler.unscheduleAllForTarget(nullptr);
     scheduler.pauseTarget(nullptr);
 }
@@ -442,8 +442,8 @@ TEST_F(SchedulerTest, PostedFunctionsRunAfterUpdatesAndTimersInPostingOrder)
         }
     });
     poster.join();
-    EXPECT_EQ(run(), (Log{"frame", "timer", "posted0", "posted1", "posted2"}));
-    EXPECT_EQ(run(), (Log{"frame", "timer"}));
+    EXPECT_EQ(run(), (Log { "frame", "timer", "posted0", "posted1", "posted2" }));
+    EXPECT_EQ(run(), (Log { "frame", "timer" }));
 }
 
 TEST_F(SchedulerTest, FunctionPostedWhileDrainingWaitsForTheNextUpdate)
@@ -452,14 +452,14 @@ TEST_F(SchedulerTest, FunctionPostedWhileDrainingWaitsForTheNextUpdate)
         log.push_back("outer");
         scheduler.performFunctionInMainThread([this] { log.push_back("inner"); });
     });
-    EXPECT_EQ(run(), Log{"outer"});
-    EXPECT_EQ(run(), Log{"inner"});
+    EXPECT_EQ(run(), Log { "outer" });
+    EXPECT_EQ(run(), Log { "inner" });
 }
 
 TEST(SchedulerThreads, ConcurrentPostersLoseNothing)
 {
     Scheduler scheduler;
-    std::atomic<int> ran{0};
+    std::atomic<int> ran { 0 };
     std::vector<std::thread> posters;
     constexpr int kThreads = 4;
     constexpr int kPosts = 500;

@@ -66,7 +66,7 @@ TEST(Vector, HoldsOneReferencePerElement)
     }
     EXPECT_EQ(a->getReferenceCount(), 1u);
     a->release();
-    EXPECT_EQ(items.log, std::vector<std::string>{"A"});
+    EXPECT_EQ(items.log, std::vector<std::string> { "A" });
 }
 
 TEST(Vector, EraseAndPopBackReleaseAndKeepOrder)
@@ -79,7 +79,7 @@ TEST(Vector, EraseAndPopBackReleaseAndKeepOrder)
     Item* d = items.pushNew(vector, "D");
 
     vector.erase(1);
-    EXPECT_EQ(items.log, std::vector<std::string>{"B"});
+    EXPECT_EQ(items.log, std::vector<std::string> { "B" });
     ASSERT_EQ(vector.size(), 3u);
     EXPECT_EQ(vector.at(0), a);
     EXPECT_EQ(vector.at(1), c);
@@ -87,9 +87,9 @@ TEST(Vector, EraseAndPopBackReleaseAndKeepOrder)
     EXPECT_EQ(vector.getIndex(b), -1);
 
     vector.popBack();
-    EXPECT_EQ(items.log, (std::vector<std::string>{"B", "D"}));
+    EXPECT_EQ(items.log, (std::vector<std::string> { "B", "D" }));
     vector.eraseObject(a);
-    EXPECT_EQ(items.log, (std::vector<std::string>{"B", "D", "A"}));
+    EXPECT_EQ(items.log, (std::vector<std::string> { "B", "D", "A" }));
     ASSERT_EQ(vector.size(), 1u);
     EXPECT_EQ(vector.front(), c);
 
@@ -116,7 +116,7 @@ TEST(Vector, InsertAndEraseAllOccurrences)
     EXPECT_EQ(b->getReferenceCount(), 3u);
     EXPECT_EQ(vector.getIndex(a), 1);
     vector.eraseObject(b, true);
-    EXPECT_EQ(items.log, std::vector<std::string>{"B"});
+    EXPECT_EQ(items.log, std::vector<std::string> { "B" });
     ASSERT_EQ(vector.size(), 1u);
     EXPECT_EQ(vector.at(0), a);
 }
@@ -136,7 +136,7 @@ TEST(Vector, ReplaceReleasesOldAndSurvivesReplacingWithItself)
     auto* c = new Item(&items.log, "C");
     vector.replace(1, c);
     c->release();
-    EXPECT_EQ(items.log, std::vector<std::string>{"B"});
+    EXPECT_EQ(items.log, std::vector<std::string> { "B" });
     EXPECT_EQ(vector.at(1), c);
 }
 
@@ -149,7 +149,7 @@ TEST(Vector, ClearReleasesFirstToLastAndKeepsStorage)
     items.pushNew(vector, "C");
     const std::size_t capacity = vector.capacity();
     vector.clear();
-    EXPECT_EQ(items.log, (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(items.log, (std::vector<std::string> { "A", "B", "C" }));
     EXPECT_TRUE(vector.empty());
     EXPECT_EQ(vector.capacity(), capacity);
 }
@@ -173,5 +173,5 @@ TEST(Vector, DestructorsRunningDuringRemovalSeeNoDanglingElement)
     b->onDelete = walk;
     vector.erase(0);
     vector.clear();
-    EXPECT_EQ(seenSizes, (std::vector<std::size_t>{1, 0}));
+    EXPECT_EQ(seenSizes, (std::vector<std::size_t> { 1, 0 }));
 }

@@ -17,8 +17,8 @@ std::vector<uint8_t> colorBlock(uint16_t c0, uint16_t c1, uint32_t indexes)
         uint8_t(indexes >> 8), uint8_t(indexes >> 16), uint8_t(indexes >> 24) };
 }
 
-std::vector<Pixel> decode(const std::vector<uint8_t>& blocks, ATITCDecodeFlag kind, uint32_t width = 4,
-    uint32_t height = 4)
+std::vector<Pixel> decode(
+    const std::vector<uint8_t>& blocks, ATITCDecodeFlag kind, uint32_t width = 4, uint32_t height = 4)
 {
     std::vector<uint8_t> out(width * height * 4, 0xAB);
     EXPECT_TRUE(engine::atitcDecode(blocks.data(), blocks.size(), out.data(), width, height, kind));
@@ -97,8 +97,8 @@ TEST(ATITC, ClipsPartialTilesAndRefusesShortData)
     EXPECT_EQ(pixels[1], (Pixel { 248, 0, 0, 255 }));
 
     std::vector<uint8_t> out(64, 0xAB);
-    EXPECT_FALSE(engine::atitcDecode(block.data(), block.size(), out.data(), 4, 4,
-        ATITCDecodeFlag::ATC_INTERPOLATED_ALPHA));
+    EXPECT_FALSE(engine::atitcDecode(
+        block.data(), block.size(), out.data(), 4, 4, ATITCDecodeFlag::ATC_INTERPOLATED_ALPHA));
     EXPECT_FALSE(engine::atitcDecode(block.data(), block.size(), out.data(), 4, 4, ATITCDecodeFlag(0)));
     EXPECT_EQ(out[0], 0xAB);
     EXPECT_EQ(engine::atitcGetEncodedDataSize(8, 9, ATITCDecodeFlag::ATC_EXPLICIT_ALPHA), 6u * 16u);

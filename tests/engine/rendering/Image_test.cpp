@@ -120,7 +120,8 @@ Bytes encodePng(const PngSpec& spec, const Bytes& rows)
         png_set_PLTE(png, info, spec.palette.data(), static_cast<int>(spec.palette.size()));
     }
     if (!spec.transparency.empty()) {
-        png_set_tRNS(png, info, spec.transparency.data(), static_cast<int>(spec.transparency.size()), nullptr);
+        png_set_tRNS(
+            png, info, spec.transparency.data(), static_cast<int>(spec.transparency.size()), nullptr);
     }
     png_write_info(png, info);
     const size_t rowBytes = rows.size() / spec.height;
@@ -253,8 +254,8 @@ constexpr uint64_t kPvr3Rgba8888 = 0x08080808'61626772ull;
 constexpr uint64_t kPvr3Bgra8888 = 0x08080808'61726762ull;
 constexpr uint64_t kPvr3Pvrtc4Rgba = 3;
 
-Bytes pvr3(uint32_t width, uint32_t height, uint64_t format, uint32_t levels, uint32_t flags, const Bytes& metadata,
-    const Bytes& payload)
+Bytes pvr3(uint32_t width, uint32_t height, uint64_t format, uint32_t levels, uint32_t flags,
+    const Bytes& metadata, const Bytes& payload)
 {
     Bytes out(52, 0);
     out[0] = 0x50;
@@ -395,8 +396,8 @@ TEST(Image, PngWithAlphaIsPremultiplied)
     EXPECT_FALSE(image->isCompressed());
     EXPECT_EQ(image->getNumberOfMipmaps(), 0);
     // Each colour becomes (c * (a + 1)) >> 8.
-    EXPECT_EQ(pixelBytes(image.image),
-        (Bytes { 255, 0, 0, 255, 128, 128, 128, 128, 0, 0, 0, 0, 0, 0, 192, 192 }));
+    EXPECT_EQ(
+        pixelBytes(image.image), (Bytes { 255, 0, 0, 255, 128, 128, 128, 128, 0, 0, 0, 0, 0, 0, 192, 192 }));
 }
 
 TEST(Image, PngColourTypesAfterExpansion)
@@ -430,9 +431,12 @@ TEST(Image, PngColourTypesAfterExpansion)
     interlaced.colorType = PNG_COLOR_TYPE_GRAY;
     interlaced.interlaced = true;
     const Case cases[] = {
-        { "grey with alpha", greyAlpha, { 100, 50, 200, 255 }, PixelFormat::AI88, false, { 100, 50, 200, 255 } },
-        { "palette with tRNS", palette, { 0, 1 }, PixelFormat::RGBA8888, true, { 255, 0, 0, 255, 0, 0, 0, 0 } },
-        { "16-bit", deep, { 0x12, 0x34, 0xAB, 0xCD, 0xFF, 0x00 }, PixelFormat::RGB888, false, { 0x12, 0xAB, 0xFF } },
+        { "grey with alpha", greyAlpha, { 100, 50, 200, 255 }, PixelFormat::AI88, false,
+            { 100, 50, 200, 255 } },
+        { "palette with tRNS", palette, { 0, 1 }, PixelFormat::RGBA8888, true,
+            { 255, 0, 0, 255, 0, 0, 0, 0 } },
+        { "16-bit", deep, { 0x12, 0x34, 0xAB, 0xCD, 0xFF, 0x00 }, PixelFormat::RGB888, false,
+            { 0x12, 0xAB, 0xFF } },
         { "1-bit grey", oneBit, { 0xA5 }, PixelFormat::I8, false, { 255, 0, 255, 0, 0, 255, 0, 255 } },
         { "interlaced", interlaced, { 1, 2, 3, 4, 5, 6, 7, 8, 9 }, PixelFormat::I8, false,
             { 1, 2, 3, 4, 5, 6, 7, 8, 9 } },
@@ -539,8 +543,8 @@ TEST(Image, TiffWhosePixelsCannotBeReadFails)
     // strip far past the end of the file.
     ImageRef good;
     ASSERT_TRUE(decode(good, file));
-    const uint32_t directory = uint32_t(file[4]) | uint32_t(file[5]) << 8 | uint32_t(file[6]) << 16
-        | uint32_t(file[7]) << 24;
+    const uint32_t directory
+        = uint32_t(file[4]) | uint32_t(file[5]) << 8 | uint32_t(file[6]) << 16 | uint32_t(file[7]) << 24;
     const uint16_t entries = uint16_t(file[directory] | file[directory + 1] << 8);
     bool patched = false;
     for (uint16_t i = 0; i < entries; ++i) {
@@ -825,7 +829,8 @@ TEST(Image, TgaFormatsAndRowOrder)
     ASSERT_TRUE(decode(grey, tga(3, 2, 1, 8, { 9, 10 })));
     EXPECT_EQ(grey->getRenderFormat(), PixelFormat::I8);
 
-    for (const Bytes& bad : { tga(1, 2, 2, 8, Bytes(4)), tga(3, 1, 1, 16, Bytes(2)), tga(2, 2, 2, 24, Bytes(11)) }) {
+    for (const Bytes& bad :
+        { tga(1, 2, 2, 8, Bytes(4)), tga(3, 1, 1, 16, Bytes(2)), tga(2, 2, 2, 24, Bytes(11)) }) {
         ImageRef image;
         EXPECT_FALSE(decode(image, bad));
         expectEmpty(image);

@@ -17,8 +17,8 @@ std::vector<uint8_t> colorBlock(uint16_t c0, uint16_t c1, uint32_t indexes)
         uint8_t(indexes >> 8), uint8_t(indexes >> 16), uint8_t(indexes >> 24) };
 }
 
-std::vector<Pixel> decode(const std::vector<uint8_t>& blocks, S3TCDecodeFlag kind, uint32_t width = 4,
-    uint32_t height = 4)
+std::vector<Pixel> decode(
+    const std::vector<uint8_t>& blocks, S3TCDecodeFlag kind, uint32_t width = 4, uint32_t height = 4)
 {
     std::vector<uint8_t> out(width * height * 4, 0xAB);
     EXPECT_TRUE(engine::s3tcDecode(blocks.data(), blocks.size(), out.data(), width, height, kind));

@@ -17,7 +17,8 @@ struct FreeRecord {
 };
 using Record = std::unique_ptr<engine::TGAImage, FreeRecord>;
 
-std::vector<uint8_t> header(uint8_t type, uint16_t width, uint16_t height, uint8_t depth, bool topOrigin = false)
+std::vector<uint8_t> header(
+    uint8_t type, uint16_t width, uint16_t height, uint8_t depth, bool topOrigin = false)
 {
     std::vector<uint8_t> h(18, 0);
     h[2] = type;
@@ -56,8 +57,8 @@ TEST(TGA, TopOriginTrueColourComesOutBottomRowFirstAsRgba)
     ASSERT_TRUE(info);
     ASSERT_EQ(info->status, engine::TGA_OK);
     EXPECT_EQ(info->flipped, 1);
-    EXPECT_EQ(pixels(*info),
-        (std::vector<uint8_t> { 11, 10, 9, 12, 15, 14, 13, 16, 3, 2, 1, 4, 7, 6, 5, 8 }));
+    EXPECT_EQ(
+        pixels(*info), (std::vector<uint8_t> { 11, 10, 9, 12, 15, 14, 13, 16, 3, 2, 1, 4, 7, 6, 5, 8 }));
 }
 
 TEST(TGA, GreyAndSixteenBitPixelsAreCopiedUnchanged)

@@ -1,6 +1,8 @@
 #include "engine/scenegraph/ActionManager.h"
 
 #include "engine/foundation/AutoreleasePool.h"
+#include "engine/foundation/Director.h"
+#include "engine/foundation/Scheduler.h"
 #include "engine/scenegraph/ActionInstant.h"
 #include "engine/scenegraph/Node.h"
 #include "tests/engine/scenegraph/SceneGraphProbes.h"
@@ -284,6 +286,23 @@ TEST_F(ActionManagerTest, NodeRemovedByItsOwnActionOutlivesTheStep)
     EXPECT_EQ(takeLog(), (Log { "removal.step", "removal.released", "other.step" }));
     EXPECT_EQ(parent->getChildrenCount(), 0);
     parent->release();
+}
+
+TEST(ActionManagerOrderTest, ActionsAdvanceBeforeEveryOtherUpdate)
+{
+    tvtest::CallLog log = tvtest::makeLog();
+    tvtest::ProbeNode* node = tvtest::ProbeNode::create(log, "node");
+    node->scheduleUpdateWithPriority(-1000);
+    node->runAction(CallFunc::create([log] { log->push_back("action"); }));
+    node->onEnter();
+    log->clear();
+
+    engine::Director::getInstance()->getScheduler()->update(0.016f);
+    EXPECT_EQ(*log, (Log { "action", "node.update" }));
+
+    node->cleanup();
+    node->onExit();
+    engine::PoolManager::getInstance()->getCurrentPool()->clear();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "engine/foundation/EventDispatcher.h"
 #include "engine/foundation/EventListenerCustom.h"
 #include "engine/foundation/Scheduler.h"
+#include "engine/foundation/Touch.h"
 #include "engine/scenegraph/ActionManager.h"
 #include "engine/scenegraph/Component.h"
 #include "tests/engine/scenegraph/SceneGraphProbes.h"
@@ -40,6 +41,8 @@ protected:
 
     void TearDown() override
     {
+        // Running actions keep their nodes alive.
+        actions->removeAllActions();
         for (Node* node : kept) {
             node->release();
         }
@@ -617,6 +620,14 @@ TEST_F(NodeTest, ConversionsBetweenNodeAndWorldSpace)
     EXPECT_NEAR(affine.a, 2, 1e-6f);
     const engine::AffineTransform back = child->getWorldToNodeAffineTransform();
     EXPECT_NEAR(back.a, 0.5f, 1e-6f);
+
+    // Without a view a touch's location is its window point.
+    auto* touch = new engine::Touch();
+    touch->setTouchInfo(0, 122, 72);
+    const Vec2 touched = child->convertTouchToNodeSpace(touch);
+    EXPECT_NEAR(touched.x, 1, 1e-4f);
+    EXPECT_NEAR(touched.y, 1, 1e-4f);
+    touch->release();
 }
 
 TEST_F(NodeTest, BoundingBoxOfARotatedNode)
