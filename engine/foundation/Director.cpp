@@ -19,7 +19,9 @@
 #include "engine/rendering/Texture2D.h"
 #include "engine/rendering/TextureCache.h"
 #include "engine/scenegraph/ActionManager.h"
+#include "engine/scenegraph/AnimationCache.h"
 #include "engine/scenegraph/Scene.h"
+#include "engine/scenegraph/SpriteFrameCache.h"
 #include "platform/MonotonicClock.h"
 
 #include <GL/glew.h>
@@ -588,9 +590,11 @@ void Director::purgeDirector()
 
     stopAnimation();
 
-    FileUtils::destroyInstance();
+    AnimationCache::destroyInstance();
+    SpriteFrameCache::destroyInstance();
     GLProgramCache::destroyInstance();
     GLProgramStateCache::destroyInstance();
+    FileUtils::destroyInstance();
     GL::invalidateStateCache();
 
     destroyTextureCache();

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 namespace engine {
@@ -270,6 +271,7 @@ bool Image::initWithImageFileThreadSafe(const std::string& fullPath)
 bool Image::initWithImageData(const unsigned char* data, std::ptrdiff_t dataLen)
 {
     reset();
+    _fileType = Format::UNKNOWN;
     if (!data || dataLen <= 0) {
         return fail("no data");
     }
@@ -331,6 +333,7 @@ bool Image::initWithRawData(const unsigned char* data, std::ptrdiff_t dataLen, i
     int /*bitsPerComponent*/, bool preMulti)
 {
     reset();
+    _fileType = Format::UNKNOWN;
     if (width <= 0 || height <= 0) {
         return fail("raw data of %d x %d pixels", width, height);
     }
@@ -400,6 +403,15 @@ void Image::premultipliedAlpha()
     _preMulti = true;
 }
 
+void Image::takeDecodedPixels(DecodedPixels& pixels)
+{
+    _dataLen = pixels.length;
+    _width = int(pixels.width);
+    _height = int(pixels.height);
+    _renderFormat = pixels.format;
+    _data = pixels.release();
+}
+
 bool Image::initWithPngData(const unsigned char* data, size_t dataLen)
 {
     DecodedPixels pixels;
@@ -407,11 +419,7 @@ bool Image::initWithPngData(const unsigned char* data, size_t dataLen)
     if (!decodePng(data, dataLen, MAX_DECODED_SIDE, pixels, error, sizeof error)) {
         return fail("PNG: %s", error);
     }
-    _data = pixels.release();
-    _dataLen = pixels.length;
-    _width = int(pixels.width);
-    _height = int(pixels.height);
-    _renderFormat = pixels.format;
+    takeDecodedPixels(pixels);
     if (_renderFormat == PixelFormat::RGBA8888) {
         premultipliedAlpha();
     } else {
@@ -427,11 +435,7 @@ bool Image::initWithJpgData(const unsigned char* data, size_t dataLen)
     if (!decodeJpeg(data, dataLen, MAX_DECODED_SIDE, pixels, error, sizeof error)) {
         return fail("JPEG: %s", error);
     }
-    _data = pixels.release();
-    _dataLen = pixels.length;
-    _width = int(pixels.width);
-    _height = int(pixels.height);
-    _renderFormat = pixels.format;
+    takeDecodedPixels(pixels);
     _preMulti = false;
     return true;
 }
@@ -443,11 +447,7 @@ bool Image::initWithTiffData(const unsigned char* data, size_t dataLen)
     if (!decodeTiff(data, dataLen, MAX_DECODED_SIDE, pixels, error, sizeof error)) {
         return fail("TIFF: %s", error);
     }
-    _data = pixels.release();
-    _dataLen = pixels.length;
-    _width = int(pixels.width);
-    _height = int(pixels.height);
-    _renderFormat = pixels.format;
+    takeDecodedPixels(pixels);
     _preMulti = true;
     return true;
 }
@@ -459,11 +459,7 @@ bool Image::initWithWebpData(const unsigned char* data, size_t dataLen)
     if (!decodeWebp(data, dataLen, MAX_DECODED_SIDE, pixels, error, sizeof error)) {
         return fail("WebP: %s", error);
     }
-    _data = pixels.release();
-    _dataLen = pixels.length;
-    _width = int(pixels.width);
-    _height = int(pixels.height);
-    _renderFormat = pixels.format;
+    takeDecodedPixels(pixels);
     _preMulti = false;
     return true;
 }
@@ -636,7 +632,7 @@ bool Image::initWithS3TCData(const unsigned char* data, size_t dataLen, const Gp
     }
     const uint32_t height = readLE32(data + 12);
     const uint32_t width = readLE32(data + 16);
-    const uint32_t headerLevels = std::max<uint32_t>(readLE32(data + 28), 1);
+    const uint32_t levels = std::max<uint32_t>(readLE32(data + 28), 1);
     const unsigned char* fourCC = data + 84;
 
     S3TCDecodeFlag kind;
@@ -654,61 +650,14 @@ bool Image::initWithS3TCData(const unsigned char* data, size_t dataLen, const Gp
         return fail("DDS: unsupported four-character code %02X %02X %02X %02X", fourCC[0], fourCC[1],
             fourCC[2], fourCC[3]);
     }
-    if (width == 0 || height == 0 || width > uint32_t(INT32_MAX) || height > uint32_t(INT32_MAX)) {
-        return fail("DDS: size %u x %u", width, height);
-    }
-    if (headerLevels > uint32_t(MIPMAP_MAX)) {
-        return fail("DDS: %u mipmap levels (at most %d)", headerLevels, MIPMAP_MAX);
-    }
-    const uint32_t levels = std::min(headerLevels, levelsDownToOnePixel(width, height));
-    const unsigned char* payload = data + kDDSHeaderSize;
-    const size_t payloadLength = dataLen - kDDSHeaderSize;
-
-    // Every level's blocks must be in the file, whichever way they are used.
-    uint64_t encodedTotal = 0;
-    uint64_t decodedTotal = 0;
-    for (uint32_t level = 0, w = width, h = height; level < levels; ++level, w = halve(w), h = halve(h)) {
-        encodedTotal += s3tcGetEncodedDataSize(w, h, kind);
-        decodedTotal += uint64_t(w) * h * 4;
-    }
-    if (encodedTotal > payloadLength) {
-        return fail("DDS: %u levels need %llu bytes, the file holds %zu", levels,
-            static_cast<unsigned long long>(encodedTotal), payloadLength);
-    }
-
-    _width = int(width);
-    _height = int(height);
-    if (gpu.s3tc) {
-        _renderFormat = compressedFormat;
-        if (!copyData(payload, payloadLength)) {
-            return false;
-        }
-    } else {
-        _renderFormat = PixelFormat::RGBA8888;
-        if (decodedTotal > uint64_t(INT32_MAX) || !allocateData(size_t(decodedTotal), true)) {
-            return fail("DDS: %llu bytes of decoded levels", static_cast<unsigned long long>(decodedTotal));
-        }
-    }
-    size_t encodedOffset = 0;
-    size_t decodedOffset = 0;
-    for (uint32_t level = 0, w = width, h = height; level < levels; ++level, w = halve(w), h = halve(h)) {
-        const size_t encodedSize = s3tcGetEncodedDataSize(w, h, kind);
-        if (gpu.s3tc) {
-            if (!addMipmap(encodedOffset, encodedSize)) {
-                return false;
-            }
-        } else {
-            const size_t decodedSize = size_t(w) * h * 4;
-            if (!s3tcDecode(
-                    payload + encodedOffset, payloadLength - encodedOffset, _data + decodedOffset, w, h, kind)
-                || !addMipmap(decodedOffset, decodedSize)) {
-                return fail("DDS: level %u does not decode", level);
-            }
-            decodedOffset += decodedSize;
-        }
-        encodedOffset += encodedSize;
-    }
-    return true;
+    const BlockLevels chain { "DDS", data + kDDSHeaderSize, dataLen - kDDSHeaderSize, width, height, levels,
+        0 };
+    return initWithBlockLevels(
+        chain, gpu.s3tc, compressedFormat,
+        [kind](uint32_t w, uint32_t h) { return s3tcGetEncodedDataSize(w, h, kind); },
+        [kind](const unsigned char* encoded, size_t length, unsigned char* out, uint32_t w, uint32_t h) {
+            return s3tcDecode(encoded, length, out, w, h, kind);
+        });
 }
 
 bool Image::initWithATITCData(const unsigned char* data, size_t dataLen, const GpuSupport& gpu)
@@ -719,7 +668,7 @@ bool Image::initWithATITCData(const unsigned char* data, size_t dataLen, const G
     const uint32_t internalFormat = readLE32(data + 28);
     const uint32_t width = readLE32(data + 36);
     const uint32_t height = readLE32(data + 40);
-    const uint32_t headerLevels = std::max<uint32_t>(readLE32(data + 56), 1);
+    const uint32_t levels = std::max<uint32_t>(readLE32(data + 56), 1);
     const uint32_t keyValueLength = readLE32(data + 60);
 
     ATITCDecodeFlag kind;
@@ -740,60 +689,80 @@ bool Image::initWithATITCData(const unsigned char* data, size_t dataLen, const G
     default:
         return fail("KTX: unsupported internal format 0x%X", internalFormat);
     }
-    if (width == 0 || height == 0 || width > uint32_t(INT32_MAX) || height > uint32_t(INT32_MAX)) {
-        return fail("KTX: size %u x %u", width, height);
-    }
-    if (headerLevels > uint32_t(MIPMAP_MAX)) {
-        return fail("KTX: %u mipmap levels (at most %d)", headerLevels, MIPMAP_MAX);
-    }
-    const uint32_t levels = std::min(headerLevels, levelsDownToOnePixel(width, height));
-
     // Each level is preceded by its 32-bit image size.
     const uint64_t firstLevel = uint64_t(kKTXHeaderSize) + keyValueLength + 4;
-    uint64_t end = firstLevel;
+    if (firstLevel > dataLen) {
+        return fail("KTX: %u bytes of key/value data in a file of %zu bytes", keyValueLength, dataLen);
+    }
+    const BlockLevels chain { "KTX", data + firstLevel, dataLen - size_t(firstLevel), width, height, levels,
+        4 };
+    return initWithBlockLevels(
+        chain, gpu.atitc, compressedFormat,
+        [kind](uint32_t w, uint32_t h) { return atitcGetEncodedDataSize(w, h, kind); },
+        [kind](const unsigned char* encoded, size_t length, unsigned char* out, uint32_t w, uint32_t h) {
+            return atitcDecode(encoded, length, out, w, h, kind);
+        });
+}
+
+bool Image::initWithBlockLevels(const BlockLevels& chain, bool keepCompressed, PixelFormat compressedFormat,
+    const std::function<size_t(uint32_t, uint32_t)>& encodedSize,
+    const std::function<bool(const unsigned char*, size_t, unsigned char*, uint32_t, uint32_t)>& decodeLevel)
+{
+    if (chain.width == 0 || chain.height == 0 || chain.width > uint32_t(INT32_MAX)
+        || chain.height > uint32_t(INT32_MAX)) {
+        return fail("%s: size %u x %u", chain.container, chain.width, chain.height);
+    }
+    if (chain.levels > uint32_t(MIPMAP_MAX)) {
+        return fail("%s: %u mipmap levels (at most %d)", chain.container, chain.levels, MIPMAP_MAX);
+    }
+    const uint32_t levels = std::min(chain.levels, levelsDownToOnePixel(chain.width, chain.height));
+
+    // Every level's blocks must be in the file, whichever way they are used.
+    uint64_t encodedTotal = 0;
     uint64_t decodedTotal = 0;
-    for (uint32_t level = 0, w = width, h = height; level < levels; ++level, w = halve(w), h = halve(h)) {
-        end += (level == 0 ? 0 : 4) + atitcGetEncodedDataSize(w, h, kind);
+    for (uint32_t level = 0, w = chain.width, h = chain.height; level < levels;
+         ++level, w = halve(w), h = halve(h)) {
+        encodedTotal += (level == 0 ? 0 : chain.gap) + encodedSize(w, h);
         decodedTotal += uint64_t(w) * h * 4;
     }
-    if (end > dataLen) {
-        return fail("KTX: %u levels need %llu bytes, the file holds %zu", levels,
-            static_cast<unsigned long long>(end), dataLen);
+    if (encodedTotal > chain.payloadLength) {
+        return fail("%s: %u levels need %llu bytes, the file holds %zu", chain.container, levels,
+            static_cast<unsigned long long>(encodedTotal), chain.payloadLength);
     }
 
-    _width = int(width);
-    _height = int(height);
-    const unsigned char* payload = data + firstLevel;
-    const size_t payloadLength = dataLen - size_t(firstLevel);
-    if (gpu.atitc) {
+    _width = int(chain.width);
+    _height = int(chain.height);
+    if (keepCompressed) {
         _renderFormat = compressedFormat;
-        if (!copyData(payload, payloadLength)) {
+        if (!copyData(chain.payload, chain.payloadLength)) {
             return false;
         }
     } else {
         _renderFormat = PixelFormat::RGBA8888;
         if (decodedTotal > uint64_t(INT32_MAX) || !allocateData(size_t(decodedTotal), true)) {
-            return fail("KTX: %llu bytes of decoded levels", static_cast<unsigned long long>(decodedTotal));
+            return fail("%s: %llu bytes of decoded levels", chain.container,
+                static_cast<unsigned long long>(decodedTotal));
         }
     }
     size_t encodedOffset = 0;
     size_t decodedOffset = 0;
-    for (uint32_t level = 0, w = width, h = height; level < levels; ++level, w = halve(w), h = halve(h)) {
-        const size_t encodedSize = atitcGetEncodedDataSize(w, h, kind);
-        if (gpu.atitc) {
-            if (!addMipmap(encodedOffset, encodedSize)) {
+    for (uint32_t level = 0, w = chain.width, h = chain.height; level < levels;
+         ++level, w = halve(w), h = halve(h)) {
+        const size_t size = encodedSize(w, h);
+        if (keepCompressed) {
+            if (!addMipmap(encodedOffset, size)) {
                 return false;
             }
         } else {
             const size_t decodedSize = size_t(w) * h * 4;
-            if (!atitcDecode(
-                    payload + encodedOffset, payloadLength - encodedOffset, _data + decodedOffset, w, h, kind)
+            if (!decodeLevel(chain.payload + encodedOffset, chain.payloadLength - encodedOffset,
+                    _data + decodedOffset, w, h)
                 || !addMipmap(decodedOffset, decodedSize)) {
-                return fail("KTX: level %u does not decode", level);
+                return fail("%s: level %u does not decode", chain.container, level);
             }
             decodedOffset += decodedSize;
         }
-        encodedOffset += encodedSize + 4;
+        encodedOffset += size + chain.gap;
     }
     return true;
 }

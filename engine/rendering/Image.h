@@ -5,10 +5,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace engine {
 
+struct DecodedPixels;
 struct TGAImage;
 
 // One level of a mipmapped image: `len` bytes at `address`, inside the image's data.
@@ -122,7 +124,26 @@ protected:
     void premultipliedAlpha();
 
 private:
+    // A chain of block-compressed levels (DDS, KTX), each half the size of the one
+    // before, `gap` bytes apart in the payload.
+    struct BlockLevels {
+        const char* container;
+        const unsigned char* payload;
+        size_t payloadLength;
+        uint32_t width;
+        uint32_t height;
+        uint32_t levels;
+        size_t gap;
+    };
+
     bool decode(const unsigned char* data, size_t dataLen);
+    // Keeps the levels compressed in compressedFormat, or decodes each into RGBA8888.
+    bool initWithBlockLevels(const BlockLevels& chain, bool keepCompressed, PixelFormat compressedFormat,
+        const std::function<size_t(uint32_t, uint32_t)>& encodedSize,
+        const std::function<bool(const unsigned char*, size_t, unsigned char*, uint32_t, uint32_t)>&
+            decodeLevel);
+    // Takes over the pixels of a library decoder.
+    void takeDecodedPixels(DecodedPixels& pixels);
     // Frees the data and forgets everything decoded.
     void reset();
     // Allocates `length` bytes of data (zeroed when asked); false when impossible.
