@@ -41,8 +41,7 @@ GLFWwindow* benchWindow()
             std::fprintf(stderr, "Renderer_bench: glewInit failed\n");
             return nullptr;
         }
-        while (glGetError() != GL_NO_ERROR) {
-        }
+        while (glGetError() != GL_NO_ERROR) { }
         Configuration::getInstance()->gatherGPUInfo();
         return created;
     }();
@@ -51,8 +50,8 @@ GLFWwindow* benchWindow()
 
 Texture2D* whiteTexture()
 {
-    const unsigned char pixels[16] = { 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
-        255 };
+    const unsigned char pixels[16]
+        = { 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255 };
     auto* texture = new Texture2D();
     texture->initWithData(pixels, sizeof(pixels), Texture2D::PixelFormat::RGBA8888, 2, 2, Size(2, 2));
     return texture;
@@ -76,7 +75,8 @@ void BM_RendererFrame(benchmark::State& state)
     Mat4::createOrthographicOffCenter(0.0f, 960.0f, 0.0f, 640.0f, -1024.0f, 1024.0f, &projection);
     director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION, projection);
     glViewport(0, 0, 960, 640);
-    GLProgramState* programState = GLProgramState::getOrCreateWithGLProgramName("ShaderPositionTextureColor_noMVP");
+    GLProgramState* programState
+        = GLProgramState::getOrCreateWithGLProgramName("ShaderPositionTextureColor_noMVP");
 
     std::vector<Texture2D*> textures;
     for (int i = 0; i < textureCount; ++i) {
@@ -95,8 +95,9 @@ void BM_RendererFrame(benchmark::State& state)
         quad.br = { Vec3(16, 0, 0), colour, { 1, 1 } };
         Mat4 modelView;
         Mat4::createTranslation(x, y, 0.0f, &modelView);
-        commands[static_cast<size_t>(i)].init(0.0f, textures[static_cast<size_t>(i % textureCount)]->getName(),
-            programState, BlendFunc::ALPHA_PREMULTIPLIED, &quad, 1, modelView);
+        commands[static_cast<size_t>(i)].init(0.0f,
+            textures[static_cast<size_t>(i % textureCount)]->getName(), programState,
+            BlendFunc::ALPHA_PREMULTIPLIED, &quad, 1, modelView);
     }
 
     for (auto _ : state) {

@@ -110,8 +110,10 @@ bool GLProgram::initWithByteArrays(const char* vShaderByteArray, const char* fSh
 bool GLProgram::initWithFilenames(const std::string& vShaderFilename, const std::string& fShaderFilename)
 {
     FileUtils* fileUtils = FileUtils::getInstance();
-    const std::string vertexSource = fileUtils->getStringFromFile(fileUtils->fullPathForFilename(vShaderFilename));
-    const std::string fragmentSource = fileUtils->getStringFromFile(fileUtils->fullPathForFilename(fShaderFilename));
+    const std::string vertexSource
+        = fileUtils->getStringFromFile(fileUtils->fullPathForFilename(vShaderFilename));
+    const std::string fragmentSource
+        = fileUtils->getStringFromFile(fileUtils->fullPathForFilename(fShaderFilename));
     // An empty stage would compile and only fail at link time.
     if (vertexSource.empty() || fragmentSource.empty()) {
         logMessage("GLProgram: shader '%s' is missing or empty",
@@ -138,7 +140,8 @@ bool GLProgram::compileShader(GLuint* shader, GLenum type, const GLchar* source)
     GLint status = GL_FALSE;
     glGetShaderiv(*shader, GL_COMPILE_STATUS, &status);
     if (status != GL_TRUE) {
-        logMessage("GLProgram: the %s shader does not compile: %s", shaderTypeName(type), shaderInfoLog(*shader).c_str());
+        logMessage("GLProgram: the %s shader does not compile: %s", shaderTypeName(type),
+            shaderInfoLog(*shader).c_str());
         return false;
     }
     return true;
@@ -195,8 +198,8 @@ void GLProgram::parseVertexAttribs()
     for (GLint i = 0; i < activeAttributes; ++i) {
         VertexAttrib attribute;
         GLsizei length = 0;
-        glGetActiveAttrib(_program, static_cast<GLuint>(i), maxLength, &length, &attribute.size, &attribute.type,
-            buffer.data());
+        glGetActiveAttrib(_program, static_cast<GLuint>(i), maxLength, &length, &attribute.size,
+            &attribute.type, buffer.data());
         attribute.name.assign(buffer.data(), static_cast<size_t>(length));
         attribute.index = static_cast<GLuint>(glGetAttribLocation(_program, attribute.name.c_str()));
         _vertexAttribs[attribute.name] = attribute;
@@ -234,8 +237,7 @@ void GLProgram::parseUniforms()
             }
         }
         uniform.location = glGetUniformLocation(_program, uniform.name.c_str());
-        while (glGetError() != GL_NO_ERROR) {
-        }
+        while (glGetError() != GL_NO_ERROR) { }
         _userUniforms[uniform.name] = uniform;
     }
 }
@@ -315,15 +317,16 @@ void GLProgram::setUniformsForBuiltinsMV(const Mat4& modelView)
     }
     if (_flags.usesTime) {
         const float time = static_cast<float>(director->getTotalFrames() * director->getAnimationInterval());
-        setUniformLocationWith4f(_builtInUniforms[UNIFORM_TIME], time / 10.0f, time, time * 2.0f, time * 4.0f);
+        setUniformLocationWith4f(
+            _builtInUniforms[UNIFORM_TIME], time / 10.0f, time, time * 2.0f, time * 4.0f);
         setUniformLocationWith4f(
             _builtInUniforms[UNIFORM_SIN_TIME], time / 8.0f, time / 4.0f, time / 2.0f, std::sin(time));
         setUniformLocationWith4f(
             _builtInUniforms[UNIFORM_COS_TIME], time / 8.0f, time / 4.0f, time / 2.0f, std::cos(time));
     }
     if (_flags.usesRandom) {
-        setUniformLocationWith4f(_builtInUniforms[UNIFORM_RANDOM01], std::rand() / 32767.0f, std::rand() / 32767.0f,
-            std::rand() / 32767.0f, std::rand() / 32767.0f);
+        setUniformLocationWith4f(_builtInUniforms[UNIFORM_RANDOM01], std::rand() / 32767.0f,
+            std::rand() / 32767.0f, std::rand() / 32767.0f, std::rand() / 32767.0f);
     }
 }
 
@@ -423,7 +426,8 @@ bool GLProgram::setUniformLocationWith4fv(GLint location, const GLfloat* floats,
 bool GLProgram::setUniformLocationWithMatrix4fv(
     GLint location, const GLfloat* matrixArray, unsigned int numberOfMatrices)
 {
-    if (!matrixArray || !updateUniformLocation(location, matrixArray, sizeof(GLfloat) * 16 * numberOfMatrices)) {
+    if (!matrixArray
+        || !updateUniformLocation(location, matrixArray, sizeof(GLfloat) * 16 * numberOfMatrices)) {
         return false;
     }
     glUniformMatrix4fv(location, static_cast<GLsizei>(numberOfMatrices), GL_FALSE, matrixArray);
@@ -433,7 +437,8 @@ bool GLProgram::setUniformLocationWithMatrix4fv(
 std::string GLProgram::getDescription() const
 {
     char text[128];
-    std::snprintf(text, sizeof(text), "<GLProgram = %08lX | Program = %i, VertexShader = %i, FragmentShader = %i>",
+    std::snprintf(text, sizeof(text),
+        "<GLProgram = %08lX | Program = %i, VertexShader = %i, FragmentShader = %i>",
         static_cast<unsigned long>(reinterpret_cast<uintptr_t>(this)), static_cast<int>(_program),
         static_cast<int>(_vertShader), static_cast<int>(_fragShader));
     return text;

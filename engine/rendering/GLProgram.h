@@ -61,8 +61,10 @@ public:
 
     // Keys of the 18 built-in programs of GLProgramCache.
     static constexpr const char* SHADER_NAME_POSITION_TEXTURE_COLOR = "ShaderPositionTextureColor";
-    static constexpr const char* SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP = "ShaderPositionTextureColor_noMVP";
-    static constexpr const char* SHADER_NAME_POSITION_TEXTURE_ALPHA_TEST = "ShaderPositionTextureColorAlphaTest";
+    static constexpr const char* SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP
+        = "ShaderPositionTextureColor_noMVP";
+    static constexpr const char* SHADER_NAME_POSITION_TEXTURE_ALPHA_TEST
+        = "ShaderPositionTextureColorAlphaTest";
     static constexpr const char* SHADER_NAME_POSITION_TEXTURE_ALPHA_TEST_NO_MV
         = "ShaderPositionTextureColorAlphaTest_NoMV";
     static constexpr const char* SHADER_NAME_POSITION_COLOR = "ShaderPositionColor";
@@ -71,7 +73,8 @@ public:
     static constexpr const char* SHADER_NAME_POSITION_TEXTURE_U_COLOR = "ShaderPositionTexture_uColor";
     static constexpr const char* SHADER_NAME_POSITION_TEXTURE_A8_COLOR = "ShaderPositionTextureA8Color";
     static constexpr const char* SHADER_NAME_POSITION_U_COLOR = "ShaderPosition_uColor";
-    static constexpr const char* SHADER_NAME_POSITION_LENGTH_TEXTURE_COLOR = "ShaderPositionLengthTextureColor";
+    static constexpr const char* SHADER_NAME_POSITION_LENGTH_TEXTURE_COLOR
+        = "ShaderPositionLengthTextureColor";
     static constexpr const char* SHADER_NAME_LABEL_DISTANCEFIELD_NORMAL = "ShaderLabelDFNormal";
     static constexpr const char* SHADER_NAME_LABEL_DISTANCEFIELD_GLOW = "ShaderLabelDFGlow";
     static constexpr const char* SHADER_NAME_LABEL_NORMAL = "ShaderLabelNormal";
@@ -148,7 +151,8 @@ public:
     bool setUniformLocationWith3f(GLint location, GLfloat f1, GLfloat f2, GLfloat f3);
     bool setUniformLocationWith4f(GLint location, GLfloat f1, GLfloat f2, GLfloat f3, GLfloat f4);
     bool setUniformLocationWith4fv(GLint location, const GLfloat* floats, unsigned int numberOfArrays);
-    bool setUniformLocationWithMatrix4fv(GLint location, const GLfloat* matrixArray, unsigned int numberOfMatrices);
+    bool setUniformLocationWithMatrix4fv(
+        GLint location, const GLfloat* matrixArray, unsigned int numberOfMatrices);
 
     GLuint getProgram() const { return _program; }
     GLint getBuiltInUniformLocation(int which) const { return _builtInUniforms[which]; }

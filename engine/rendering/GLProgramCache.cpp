@@ -116,7 +116,8 @@ void GLProgramCache::loadDefaultGLPrograms()
         if (loadDefaultGLProgram(program, type)) {
             addGLProgram(program, keyForDefaultProgram(type));
         } else {
-            logMessage("GLProgramCache: the built-in program '%s' is not available", keyForDefaultProgram(type));
+            logMessage(
+                "GLProgramCache: the built-in program '%s' is not available", keyForDefaultProgram(type));
         }
         program->release();
     }

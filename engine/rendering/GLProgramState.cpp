@@ -36,7 +36,8 @@ void UniformValue::apply()
         _glprogram->setUniformLocationWith2f(location, _value.v2Value[0], _value.v2Value[1]);
         break;
     case GL_FLOAT_VEC3:
-        _glprogram->setUniformLocationWith3f(location, _value.v3Value[0], _value.v3Value[1], _value.v3Value[2]);
+        _glprogram->setUniformLocationWith3f(
+            location, _value.v3Value[0], _value.v3Value[1], _value.v3Value[2]);
         break;
     case GL_FLOAT_VEC4:
         _glprogram->setUniformLocationWith4f(
@@ -85,8 +86,8 @@ void VertexAttribValue::apply()
         }
         return;
     }
-    glVertexAttribPointer(_vertexAttrib->index, _pointer.size, _pointer.type, _pointer.normalized, _pointer.stride,
-        _pointer.pointer);
+    glVertexAttribPointer(_vertexAttrib->index, _pointer.size, _pointer.type, _pointer.normalized,
+        _pointer.stride, _pointer.pointer);
 }
 
 GLProgramState* GLProgramState::getOrCreateWithGLProgram(GLProgram* glprogram)
@@ -208,7 +209,8 @@ void GLProgramState::setUniformVec4(const std::string& uniformName, const Vec4& 
     }
 }
 
-void GLProgramState::setUniformCallback(const std::string& uniformName, const UniformValue::Callback& callback)
+void GLProgramState::setUniformCallback(
+    const std::string& uniformName, const UniformValue::Callback& callback)
 {
     if (UniformValue* uniformValue = getUniformValue(uniformName)) {
         uniformValue->setCallback(callback);

@@ -15,8 +15,22 @@ constexpr int MAX_ATTRIBS = 16;
 struct StateCache {
     GLuint currentProgram = UNKNOWN;
     GLuint boundTextures[MAX_TEXTURE_UNITS] = {
-        UNKNOWN, UNKNOWN, UNKNOWN, UNKNOWN, UNKNOWN, UNKNOWN, UNKNOWN, UNKNOWN,
-        UNKNOWN, UNKNOWN, UNKNOWN, UNKNOWN, UNKNOWN, UNKNOWN, UNKNOWN, UNKNOWN,
+        UNKNOWN,
+        UNKNOWN,
+        UNKNOWN,
+        UNKNOWN,
+        UNKNOWN,
+        UNKNOWN,
+        UNKNOWN,
+        UNKNOWN,
+        UNKNOWN,
+        UNKNOWN,
+        UNKNOWN,
+        UNKNOWN,
+        UNKNOWN,
+        UNKNOWN,
+        UNKNOWN,
+        UNKNOWN,
     };
     GLenum activeTextureUnit = UNKNOWN;
     GLenum blendSource = UNKNOWN;

@@ -91,7 +91,8 @@ void Renderer::setupBuffer()
     GL::bindVAO(0);
     glGenBuffers(2, _buffersVBO);
     glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(QUAD_BYTES * VBO_SIZE), _quads.get(), GL_DYNAMIC_DRAW);
+    glBufferData(
+        GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(QUAD_BYTES * VBO_SIZE), _quads.get(), GL_DYNAMIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(GLushort) * INDEX_VBO_SIZE),
         _indices.get(), GL_STATIC_DRAW);
@@ -117,7 +118,8 @@ void Renderer::addCommand(RenderCommand* command)
 void Renderer::pushGroup(int renderQueueID)
 {
     if (renderQueueID < 0 || renderQueueID >= static_cast<int>(_renderGroups.size())) {
-        logMessage("Renderer::pushGroup: no render queue %d (%zu queues)", renderQueueID, _renderGroups.size());
+        logMessage(
+            "Renderer::pushGroup: no render queue %d (%zu queues)", renderQueueID, _renderGroups.size());
         return;
     }
     _commandGroupStack.push(renderQueueID);
@@ -189,7 +191,8 @@ void Renderer::visitRenderQueue(int renderQueueID)
     }
     _queuesBeingVisited[index] = true;
     const RenderQueue& queue = _renderGroups[index];
-    for (const auto* part : { &queue.getNegativeCommands(), &queue.getZeroCommands(), &queue.getPositiveCommands() }) {
+    for (const auto* part :
+        { &queue.getNegativeCommands(), &queue.getZeroCommands(), &queue.getPositiveCommands() }) {
         for (RenderCommand* command : *part) {
             switch (command->getType()) {
             case RenderCommand::Type::QUAD_COMMAND:

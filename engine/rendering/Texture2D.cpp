@@ -40,13 +40,20 @@ const Texture2D::PixelFormatInfoMap g_pixelFormatInfoTable = {
     { PixelFormat::A8, { GL_ALPHA, GL_ALPHA, GL_UNSIGNED_BYTE, 8, false, false } },
     { PixelFormat::I8, { GL_LUMINANCE, GL_LUMINANCE, GL_UNSIGNED_BYTE, 8, false, false } },
     { PixelFormat::AI88, { GL_LUMINANCE_ALPHA, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE, 16, false, true } },
-    { PixelFormat::PVRTC2, { GL_COMPRESSED_RGB_PVRTC_2BPPV1_IMG, NO_GL_FORMAT, NO_GL_FORMAT, 2, true, false } },
-    { PixelFormat::PVRTC2A, { GL_COMPRESSED_RGBA_PVRTC_2BPPV1_IMG, NO_GL_FORMAT, NO_GL_FORMAT, 2, true, true } },
-    { PixelFormat::PVRTC4, { GL_COMPRESSED_RGB_PVRTC_4BPPV1_IMG, NO_GL_FORMAT, NO_GL_FORMAT, 4, true, false } },
-    { PixelFormat::PVRTC4A, { GL_COMPRESSED_RGBA_PVRTC_4BPPV1_IMG, NO_GL_FORMAT, NO_GL_FORMAT, 4, true, true } },
-    { PixelFormat::S3TC_DXT1, { GL_COMPRESSED_RGBA_S3TC_DXT1_EXT, NO_GL_FORMAT, NO_GL_FORMAT, 4, true, false } },
-    { PixelFormat::S3TC_DXT3, { GL_COMPRESSED_RGBA_S3TC_DXT3_EXT, NO_GL_FORMAT, NO_GL_FORMAT, 8, true, false } },
-    { PixelFormat::S3TC_DXT5, { GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, NO_GL_FORMAT, NO_GL_FORMAT, 8, true, false } },
+    { PixelFormat::PVRTC2,
+        { GL_COMPRESSED_RGB_PVRTC_2BPPV1_IMG, NO_GL_FORMAT, NO_GL_FORMAT, 2, true, false } },
+    { PixelFormat::PVRTC2A,
+        { GL_COMPRESSED_RGBA_PVRTC_2BPPV1_IMG, NO_GL_FORMAT, NO_GL_FORMAT, 2, true, true } },
+    { PixelFormat::PVRTC4,
+        { GL_COMPRESSED_RGB_PVRTC_4BPPV1_IMG, NO_GL_FORMAT, NO_GL_FORMAT, 4, true, false } },
+    { PixelFormat::PVRTC4A,
+        { GL_COMPRESSED_RGBA_PVRTC_4BPPV1_IMG, NO_GL_FORMAT, NO_GL_FORMAT, 4, true, true } },
+    { PixelFormat::S3TC_DXT1,
+        { GL_COMPRESSED_RGBA_S3TC_DXT1_EXT, NO_GL_FORMAT, NO_GL_FORMAT, 4, true, false } },
+    { PixelFormat::S3TC_DXT3,
+        { GL_COMPRESSED_RGBA_S3TC_DXT3_EXT, NO_GL_FORMAT, NO_GL_FORMAT, 8, true, false } },
+    { PixelFormat::S3TC_DXT5,
+        { GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, NO_GL_FORMAT, NO_GL_FORMAT, 8, true, false } },
 };
 
 PixelFormat g_defaultAlphaPixelFormat = PixelFormat::AUTO;
@@ -246,7 +253,8 @@ bool Texture2D::initWithMipmaps(
     Configuration* configuration = Configuration::getInstance();
     if (info->compressed && !configuration->supportsPVRTC() && !configuration->supportsETC()
         && !configuration->supportsS3TC() && !configuration->supportsATITC()) {
-        logMessage("Texture2D: the GPU supports no compressed texture format (format %d)", static_cast<int>(pixelFormat));
+        logMessage("Texture2D: the GPU supports no compressed texture format (format %d)",
+            static_cast<int>(pixelFormat));
         return false;
     }
     // Refuse levels shorter than their size needs, so GL never reads past them.
@@ -257,7 +265,8 @@ bool Texture2D::initWithMipmaps(
             const int64_t needed = static_cast<int64_t>(width) * height * info->bpp / 8;
             if (mipmaps[i].address && mipmaps[i].len < needed) {
                 logMessage("Texture2D: level %d holds %d bytes, %d x %d pixels of format %d need %lld", i,
-                    mipmaps[i].len, width, height, static_cast<int>(pixelFormat), static_cast<long long>(needed));
+                    mipmaps[i].len, width, height, static_cast<int>(pixelFormat),
+                    static_cast<long long>(needed));
                 return false;
             }
             width = width > 1 ? width / 2 : 1;
@@ -266,11 +275,11 @@ bool Texture2D::initWithMipmaps(
     }
 
     // An error left by earlier GL calls must not fail this upload.
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    while (glGetError() != GL_NO_ERROR) { }
 
     if (mipmapsNum == 1 && !info->compressed) {
-        glPixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignmentForRow(static_cast<int64_t>(pixelsWide) * info->bpp / 8));
+        glPixelStorei(
+            GL_UNPACK_ALIGNMENT, unpackAlignmentForRow(static_cast<int64_t>(pixelsWide) * info->bpp / 8));
     } else {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     }
@@ -308,8 +317,8 @@ bool Texture2D::initWithMipmaps(
         }
         const GLenum error = glGetError();
         if (error != GL_NO_ERROR) {
-            logMessage("Texture2D: uploading level %d (%d x %d, format %d) failed with GL error 0x%04X", i, width,
-                height, static_cast<int>(pixelFormat), error);
+            logMessage("Texture2D: uploading level %d (%d x %d, format %d) failed with GL error 0x%04X", i,
+                width, height, static_cast<int>(pixelFormat), error);
             return false;
         }
         width = width > 1 ? width / 2 : 1;
@@ -352,8 +361,8 @@ bool Texture2D::initWithImage(Image* image, PixelFormat format)
     const int imageHeight = image->getHeight();
     const int maxTextureSize = Configuration::getInstance()->getMaxTextureSize();
     if (imageWidth > maxTextureSize || imageHeight > maxTextureSize) {
-        logMessage("Texture2D: image '%s' is %d x %d, larger than the GPU's %d x %d", image->getFilePath().c_str(),
-            imageWidth, imageHeight, maxTextureSize, maxTextureSize);
+        logMessage("Texture2D: image '%s' is %d x %d, larger than the GPU's %d x %d",
+            image->getFilePath().c_str(), imageWidth, imageHeight, maxTextureSize, maxTextureSize);
         return false;
     }
     const PixelFormat renderFormat = image->getRenderFormat();
@@ -361,11 +370,13 @@ bool Texture2D::initWithImage(Image* image, PixelFormat format)
         format = renderFormat;
     }
     if (image->getNumberOfMipmaps() > 1) {
-        return initWithMipmaps(image->getMipmaps(), image->getNumberOfMipmaps(), renderFormat, imageWidth, imageHeight);
+        return initWithMipmaps(
+            image->getMipmaps(), image->getNumberOfMipmaps(), renderFormat, imageWidth, imageHeight);
     }
     const Size size(static_cast<float>(imageWidth), static_cast<float>(imageHeight));
     if (image->isCompressed()) {
-        return initWithData(image->getData(), image->getDataLen(), renderFormat, imageWidth, imageHeight, size);
+        return initWithData(
+            image->getData(), image->getDataLen(), renderFormat, imageWidth, imageHeight, size);
     }
 
     unsigned char* converted = nullptr;
@@ -391,7 +402,8 @@ bool Texture2D::initWithString(const char* text, const FontDefinition& textDefin
     }
     const int align = textAlignCode(textDefinition.vertAlignment, textDefinition.alignment);
     if (align == 0) {
-        logMessage("Texture2D: unknown vertical alignment %d", static_cast<int>(textDefinition.vertAlignment));
+        logMessage(
+            "Texture2D: unknown vertical alignment %d", static_cast<int>(textDefinition.vertAlignment));
         return false;
     }
     const float scale = Director::getInstance()->getContentScaleFactor();
@@ -408,19 +420,20 @@ bool Texture2D::initWithString(const char* text, const FontDefinition& textDefin
     Data pixels = Device::getTextureDataForText(
         text, definition, static_cast<Device::TextAlign>(align), width, height, premultiplied);
     if (pixels.isNull()) {
-        logMessage("Texture2D: cannot render the text '%s' with font '%s'", text, definition.fontName.c_str());
+        logMessage(
+            "Texture2D: cannot render the text '%s' with font '%s'", text, definition.fontName.c_str());
         return false;
     }
     const int64_t pixelBytes = static_cast<int64_t>(width) * height * 4;
     if (pixels.getSize() < pixelBytes) {
-        logMessage("Texture2D: the text bitmap holds %d bytes, %d x %d pixels need %lld", pixels.getSize(), width,
-            height, static_cast<long long>(pixelBytes));
+        logMessage("Texture2D: the text bitmap holds %d bytes, %d x %d pixels need %lld", pixels.getSize(),
+            width, height, static_cast<long long>(pixelBytes));
         return false;
     }
     unsigned char* converted = nullptr;
     int64_t convertedLen = 0;
-    const PixelFormat produced = convertDataToFormat(
-        pixels.getBytes(), pixelBytes, PixelFormat::RGBA8888, g_defaultAlphaPixelFormat, &converted, &convertedLen);
+    const PixelFormat produced = convertDataToFormat(pixels.getBytes(), pixelBytes, PixelFormat::RGBA8888,
+        g_defaultAlphaPixelFormat, &converted, &convertedLen);
     const bool uploaded = initWithData(converted, convertedLen, produced, width, height,
         Size(static_cast<float>(width), static_cast<float>(height)));
     if (converted != pixels.getBytes()) {
@@ -556,8 +569,9 @@ Texture2D::PixelFormat Texture2D::convertDataToFormat(const unsigned char* data,
 std::string Texture2D::getDescription() const
 {
     char text[160];
-    std::snprintf(text, sizeof(text), "<Texture2D | Name = %u | Dimensions = %ld x %ld | Coordinates = (%.2f, %.2f)>",
-        _name, static_cast<long>(_pixelsWide), static_cast<long>(_pixelsHigh), static_cast<double>(_maxS),
+    std::snprintf(text, sizeof(text),
+        "<Texture2D | Name = %u | Dimensions = %ld x %ld | Coordinates = (%.2f, %.2f)>", _name,
+        static_cast<long>(_pixelsWide), static_cast<long>(_pixelsHigh), static_cast<double>(_maxS),
         static_cast<double>(_maxT));
     return text;
 }

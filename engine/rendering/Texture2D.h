@@ -67,11 +67,12 @@ public:
     // Uploads count levels (level 0 is pixelsWide x pixelsHigh, each next one
     // half as large, never below 1). An uncompressed level shorter than its
     // size needs is refused.
-    bool initWithMipmaps(MipmapInfo* mipmaps, int mipmapsNum, PixelFormat pixelFormat, int pixelsWide, int pixelsHigh);
+    bool initWithMipmaps(
+        MipmapInfo* mipmaps, int mipmapsNum, PixelFormat pixelFormat, int pixelsWide, int pixelsHigh);
     // One level of dataLen bytes; data may be null to leave the texels
     // undefined. The content size is always the pixel size.
-    bool initWithData(const void* data, int64_t dataLen, PixelFormat pixelFormat, int pixelsWide, int pixelsHigh,
-        const Size& contentSize);
+    bool initWithData(const void* data, int64_t dataLen, PixelFormat pixelFormat, int pixelsWide,
+        int pixelsHigh, const Size& contentSize);
     // The image in the default alpha pixel format.
     bool initWithImage(Image* image);
     // The image converted to pixelFormat (AUTO or NONE: the image's own format).
@@ -126,8 +127,8 @@ public:
     // format produced: when it differs from originFormat, *outData is a new
     // buffer (malloc, freed by the caller) of *outDataLen bytes; otherwise
     // *outData is data itself. Pairs without a conversion keep originFormat.
-    static PixelFormat convertDataToFormat(const unsigned char* data, int64_t dataLen, PixelFormat originFormat,
-        PixelFormat format, unsigned char** outData, int64_t* outDataLen);
+    static PixelFormat convertDataToFormat(const unsigned char* data, int64_t dataLen,
+        PixelFormat originFormat, PixelFormat format, unsigned char** outData, int64_t* outDataLen);
 
     virtual std::string getDescription() const;
 

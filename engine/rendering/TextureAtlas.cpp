@@ -56,7 +56,8 @@ bool TextureAtlas::initWithTexture(Texture2D* texture, int capacity)
     _indices = nullptr;
     if (_capacity > 0) {
         _quads = static_cast<V3F_C4B_T2F_Quad*>(std::calloc(static_cast<size_t>(_capacity), QUAD_BYTES));
-        _indices = static_cast<GLushort*>(std::calloc(static_cast<size_t>(_capacity) * INDICES_PER_QUAD, sizeof(GLushort)));
+        _indices = static_cast<GLushort*>(
+            std::calloc(static_cast<size_t>(_capacity) * INDICES_PER_QUAD, sizeof(GLushort)));
         if (!_quads || !_indices) {
             logMessage("TextureAtlas: no memory for %d quads", _capacity);
             std::free(_quads);
@@ -100,12 +101,12 @@ void TextureAtlas::mapBuffers()
 {
     GL::bindVAO(0);
     glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(QUAD_BYTES * static_cast<size_t>(_capacity)), _quads,
-        GL_DYNAMIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(QUAD_BYTES * static_cast<size_t>(_capacity)),
+        _quads, GL_DYNAMIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-        static_cast<GLsizeiptr>(sizeof(GLushort) * INDICES_PER_QUAD * static_cast<size_t>(_capacity)), _indices,
-        GL_STATIC_DRAW);
+        static_cast<GLsizeiptr>(sizeof(GLushort) * INDICES_PER_QUAD * static_cast<size_t>(_capacity)),
+        _indices, GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
@@ -141,7 +142,8 @@ void TextureAtlas::updateQuad(const V3F_C4B_T2F_Quad* quad, int index)
 void TextureAtlas::insertQuad(const V3F_C4B_T2F_Quad* quad, int index)
 {
     if (!quad || index < 0 || index > _totalQuads || _totalQuads >= _capacity) {
-        logMessage("TextureAtlas: insertQuad at %d with %d of %d quads in use", index, _totalQuads, _capacity);
+        logMessage(
+            "TextureAtlas: insertQuad at %d with %d of %d quads in use", index, _totalQuads, _capacity);
         return;
     }
     const int moved = _totalQuads - index;
@@ -176,7 +178,8 @@ void TextureAtlas::increaseTotalQuadsWith(int amount)
 {
     const int total = _totalQuads + amount;
     if (total < 0 || total > _capacity) {
-        logMessage("TextureAtlas: %d more quads do not fit (%d of %d in use)", amount, _totalQuads, _capacity);
+        logMessage(
+            "TextureAtlas: %d more quads do not fit (%d of %d in use)", amount, _totalQuads, _capacity);
         _totalQuads = std::clamp(total, 0, _capacity);
         return;
     }

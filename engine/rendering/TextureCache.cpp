@@ -39,7 +39,8 @@ TextureCache::~TextureCache()
 std::string TextureCache::getDescription() const
 {
     char text[64];
-    std::snprintf(text, sizeof(text), "<TextureCache | Number of textures = %d>", static_cast<int>(_textures.size()));
+    std::snprintf(
+        text, sizeof(text), "<TextureCache | Number of textures = %d>", static_cast<int>(_textures.size()));
     return text;
 }
 
@@ -312,14 +313,16 @@ std::string TextureCache::getCachedTextureInfo() const
         const unsigned long bytes = static_cast<unsigned long>(texture->getPixelsWide())
             * static_cast<unsigned long>(texture->getPixelsHigh()) * static_cast<unsigned long>(bpp) / 8;
         totalBytes += bytes;
-        std::snprintf(line, sizeof(line), "\"%s\" rc=%lu id=%lu %lu x %lu @ %ld bpp => %lu KB\n", entry.first.c_str(),
-            static_cast<unsigned long>(texture->getReferenceCount()), static_cast<unsigned long>(texture->getName()),
-            static_cast<unsigned long>(texture->getPixelsWide()), static_cast<unsigned long>(texture->getPixelsHigh()),
-            bpp, bytes / 1024);
+        std::snprintf(line, sizeof(line), "\"%s\" rc=%lu id=%lu %lu x %lu @ %ld bpp => %lu KB\n",
+            entry.first.c_str(), static_cast<unsigned long>(texture->getReferenceCount()),
+            static_cast<unsigned long>(texture->getName()),
+            static_cast<unsigned long>(texture->getPixelsWide()),
+            static_cast<unsigned long>(texture->getPixelsHigh()), bpp, bytes / 1024);
         result += line;
     }
     std::snprintf(line, sizeof(line), "TextureCache dumpDebugInfo: %ld textures, for %lu KB (%.2f MB)\n",
-        static_cast<long>(_textures.size()), totalBytes / 1024, static_cast<double>(totalBytes) / (1024.0 * 1024.0));
+        static_cast<long>(_textures.size()), totalBytes / 1024,
+        static_cast<double>(totalBytes) / (1024.0 * 1024.0));
     result += line;
     return result;
 }

@@ -1,5 +1,15 @@
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+// Mesa's software driver leaks two small blocks whenever something is drawn and
+// reports them after it has been unloaded, so no suppression can name it. Leak
+// checking stays on in the plain test executables.
+extern "C" const char* __asan_default_options()
+{
+    return "detect_leaks=0";
+}
+#endif
+
 namespace tvtest {
 bool openGLWindow();
 void closeGLWindow();

@@ -33,9 +33,11 @@ private:
     static void GLAPIENTRY spyDisableVertexAttribArray(GLuint index);
     static void GLAPIENTRY spyUniform1i(GLint location, GLint v0);
     static void GLAPIENTRY spyUniform4f(GLint location, GLfloat v0, GLfloat v1, GLfloat v2, GLfloat v3);
-    static void GLAPIENTRY spyUniformMatrix4fv(GLint location, GLsizei count, GLboolean transpose, const GLfloat* value);
+    static void GLAPIENTRY spyUniformMatrix4fv(
+        GLint location, GLsizei count, GLboolean transpose, const GLfloat* value);
     static void GLAPIENTRY spyBufferData(GLenum target, GLsizeiptr size, const void* data, GLenum usage);
-    static void GLAPIENTRY spyBufferSubData(GLenum target, GLintptr offset, GLsizeiptr size, const void* data);
+    static void GLAPIENTRY spyBufferSubData(
+        GLenum target, GLintptr offset, GLsizeiptr size, const void* data);
 
     PFNGLUSEPROGRAMPROC _useProgram;
     PFNGLACTIVETEXTUREPROC _activeTexture;
@@ -132,13 +134,15 @@ inline void GLAPIENTRY GLCallSpy::spyUniformMatrix4fv(
     s_current->_uniformMatrix4fv(location, count, transpose, value);
 }
 
-inline void GLAPIENTRY GLCallSpy::spyBufferData(GLenum target, GLsizeiptr size, const void* data, GLenum usage)
+inline void GLAPIENTRY GLCallSpy::spyBufferData(
+    GLenum target, GLsizeiptr size, const void* data, GLenum usage)
 {
     ++s_current->bufferData;
     s_current->_bufferData(target, size, data, usage);
 }
 
-inline void GLAPIENTRY GLCallSpy::spyBufferSubData(GLenum target, GLintptr offset, GLsizeiptr size, const void* data)
+inline void GLAPIENTRY GLCallSpy::spyBufferSubData(
+    GLenum target, GLintptr offset, GLsizeiptr size, const void* data)
 {
     ++s_current->bufferSubData;
     s_current->_bufferSubData(target, offset, size, data);

@@ -16,7 +16,8 @@ TEST(GLProgramState, OneSharedStatePerProgram)
     GLProgramState* second = GLProgramState::getOrCreateWithGLProgramName("ShaderPositionTextureColor_noMVP");
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first, second);
-    EXPECT_EQ(first->getGLProgram(), GLProgramCache::getInstance()->getGLProgram("ShaderPositionTextureColor_noMVP"));
+    EXPECT_EQ(first->getGLProgram(),
+        GLProgramCache::getInstance()->getGLProgram("ShaderPositionTextureColor_noMVP"));
     EXPECT_EQ(first->getUniformCount(), 0u);
 
     GLProgramState* label = GLProgramState::getOrCreateWithGLProgramName("ShaderLabelNormal");

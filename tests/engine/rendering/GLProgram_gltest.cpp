@@ -14,10 +14,11 @@ namespace {
 
 using namespace engine;
 
-const char* const kColourVertex = "attribute vec4 a_position;\n"
-                                  "uniform vec4 u_color;\n"
-                                  "varying vec4 v_color;\n"
-                                  "void main() { gl_Position = EN_MVPMatrix * a_position; v_color = u_color; }\n";
+const char* const kColourVertex
+    = "attribute vec4 a_position;\n"
+      "uniform vec4 u_color;\n"
+      "varying vec4 v_color;\n"
+      "void main() { gl_Position = EN_MVPMatrix * a_position; v_color = u_color; }\n";
 const char* const kColourFragment = "varying vec4 v_color;\n"
                                     "void main() { gl_FragColor = v_color; }\n";
 
@@ -175,7 +176,8 @@ TEST(GLProgram, BuiltInsUseTheDirectorProjection)
     program->setUniformsForBuiltinsMV(modelView);
 
     GLfloat mvp[16] = {};
-    glGetUniformfv(program->getProgram(), program->getBuiltInUniformLocation(GLProgram::UNIFORM_MVP_MATRIX), mvp);
+    glGetUniformfv(
+        program->getProgram(), program->getBuiltInUniformLocation(GLProgram::UNIFORM_MVP_MATRIX), mvp);
     const Mat4 expected = projection * modelView;
     for (int i = 0; i < 16; ++i) {
         EXPECT_FLOAT_EQ(mvp[i], expected.m[i]) << "element " << i;

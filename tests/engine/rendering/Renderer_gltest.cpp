@@ -19,7 +19,8 @@ namespace {
 
 using namespace engine;
 
-V3F_C4B_T2F_Quad makeQuad(float x, float y, float width, float height, Color4B colour = Color4B(255, 255, 255, 255))
+V3F_C4B_T2F_Quad makeQuad(
+    float x, float y, float width, float height, Color4B colour = Color4B(255, 255, 255, 255))
 {
     V3F_C4B_T2F_Quad quad;
     quad.tl = { Vec3(x, y + height, 0.0f), colour, { 0.0f, 0.0f } };
@@ -81,7 +82,8 @@ protected:
     {
         _quadCommands.push_back(std::make_unique<QuadCommand>());
         QuadCommand* command = _quadCommands.back().get();
-        command->init(order, texture->getName(), state ? state : _state, BlendFunc::DISABLE, quads, count, mv);
+        command->init(
+            order, texture->getName(), state ? state : _state, BlendFunc::DISABLE, quads, count, mv);
         return command;
     }
 
@@ -110,7 +112,8 @@ TEST_F(RendererTest, DrawsColouredAndTexturedQuads)
 
     // Rows top first: red, green / blue, white; drawn in node space and moved
     // by the model-view transform.
-    Texture2D* checker = makeTexture({ 255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255 }, 2, 2);
+    Texture2D* checker
+        = makeTexture({ 255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255 }, 2, 2);
     V3F_C4B_T2F_Quad textured = makeQuad(0, 0, 20, 20);
     Mat4 moved;
     Mat4::createTranslation(100.0f, 100.0f, 0.0f, &moved);
@@ -184,7 +187,8 @@ TEST_F(RendererTest, NegativeThenZeroThenPositiveOrdersEachInSubmissionOrder)
     _renderer->addCommand(customCommand(-5.0f, &log, "minus-five"));
     _renderer->addCommand(customCommand(0.0f, &log, "zero-b"));
     _renderer->render();
-    EXPECT_EQ(log, (std::vector<std::string> { "minus-one", "minus-five", "zero-a", "zero-b", "three", "one" }));
+    EXPECT_EQ(
+        log, (std::vector<std::string> { "minus-one", "minus-five", "zero-a", "zero-b", "three", "one" }));
 }
 
 TEST_F(RendererTest, GroupDrawsItsQueueInPlaceAndSplitsTheBatch)
@@ -238,7 +242,8 @@ TEST_F(RendererTest, AFullBatchIsDrawnBeforeTheNextCommand)
 TEST_F(RendererTest, ACommandLargerThanTheBatchIsDrawnInChunks)
 {
     const int count = Renderer::VBO_SIZE * 2 + 5;
-    std::vector<V3F_C4B_T2F_Quad> quads(static_cast<size_t>(count), makeQuad(0, 0, 1, 1, Color4B(0, 0, 255, 255)));
+    std::vector<V3F_C4B_T2F_Quad> quads(
+        static_cast<size_t>(count), makeQuad(0, 0, 1, 1, Color4B(0, 0, 255, 255)));
     // The last quad lands in the third chunk; it must reach the screen.
     quads.back() = makeQuad(300, 300, 10, 10, Color4B(0, 255, 0, 255));
     V3F_C4B_T2F_Quad before = makeQuad(2, 2, 1, 1);

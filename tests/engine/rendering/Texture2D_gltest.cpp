@@ -42,11 +42,12 @@ TEST_F(Texture2DTest, UnpackAlignmentFollowsTheRowLength)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.format));
-        const size_t bytes = static_cast<size_t>(c.width * c.height * Texture2D::getBitsPerPixelForFormat(c.format) / 8);
+        const size_t bytes
+            = static_cast<size_t>(c.width * c.height * Texture2D::getBitsPerPixelForFormat(c.format) / 8);
         std::vector<unsigned char> pixels(bytes, 0x7F);
         auto* texture = new Texture2D();
-        ASSERT_TRUE(texture->initWithData(pixels.data(), static_cast<int64_t>(bytes), c.format, c.width, c.height,
-            Size(static_cast<float>(c.width), static_cast<float>(c.height))));
+        ASSERT_TRUE(texture->initWithData(pixels.data(), static_cast<int64_t>(bytes), c.format, c.width,
+            c.height, Size(static_cast<float>(c.width), static_cast<float>(c.height))));
         GLint alignment = 0;
         glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
         EXPECT_EQ(alignment, c.alignment);
@@ -86,6 +87,23 @@ TEST_F(Texture2DTest, RefusesDataShorterThanTheImageAndUnknownFormats)
     texture->release();
 }
 
+TEST_F(Texture2DTest, UpdateReplacesARectangleOfLevelZero)
+{
+    const std::vector<unsigned char> black(16, 0);
+    auto* texture = new Texture2D();
+    texture->updateWithData(black.data(), 0, 0, 1, 1); // no GL texture yet: nothing happens
+    ASSERT_TRUE(texture->initWithData(black.data(), 16, PixelFormat::RGBA8888, 2, 2, Size(2, 2)));
+    const unsigned char white[4] = { 255, 255, 255, 255 };
+    texture->updateWithData(white, 1, 1, 1, 1);
+    std::vector<unsigned char> readBack(16, 7);
+    GL::bindTexture2D(texture->getName());
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, readBack.data());
+    EXPECT_EQ(readBack[12], 255);
+    EXPECT_EQ(readBack[0], 0);
+    EXPECT_EQ(readBack[8], 0);
+    texture->release();
+}
+
 TEST_F(Texture2DTest, BGRADataUploadsIntoAnRGBATexture)
 {
     const unsigned char pixel[4] = { 0, 0, 255, 255 };
@@ -111,7 +129,8 @@ TEST_F(Texture2DTest, AliasParametersChangeGLOnlyWhenSmoothingChanges)
     EXPECT_EQ(textureParameter(texture->getName(), GL_TEXTURE_MAG_FILTER), GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     texture->setAliasTexParameters();
-    EXPECT_EQ(textureParameter(texture->getName(), GL_TEXTURE_MIN_FILTER), GL_LINEAR) << "second call skipped";
+    EXPECT_EQ(textureParameter(texture->getName(), GL_TEXTURE_MIN_FILTER), GL_LINEAR)
+        << "second call skipped";
     texture->setAntiAliasTexParameters();
     EXPECT_EQ(textureParameter(texture->getName(), GL_TEXTURE_MAG_FILTER), GL_LINEAR);
     texture->release();
@@ -146,7 +165,8 @@ TEST_F(Texture2DTest, ImageLargerThanTheGPUAllowsIsRefused)
     ASSERT_GT(width, 1);
     std::vector<unsigned char> pixels(static_cast<size_t>(width) * 4, 0);
     auto* image = new Image();
-    ASSERT_TRUE(image->initWithRawData(pixels.data(), static_cast<std::ptrdiff_t>(pixels.size()), width, 1, 8));
+    ASSERT_TRUE(
+        image->initWithRawData(pixels.data(), static_cast<std::ptrdiff_t>(pixels.size()), width, 1, 8));
     auto* texture = new Texture2D();
     EXPECT_FALSE(texture->initWithImage(image));
     EXPECT_EQ(texture->getName(), 0u);

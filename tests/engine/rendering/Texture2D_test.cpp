@@ -82,7 +82,8 @@ TEST(Texture2DConversion, UnlistedPairsAndAutoKeepTheInput)
     for (const auto& pair : kept) {
         unsigned char* out = nullptr;
         int64_t outLen = 0;
-        EXPECT_EQ(Texture2D::convertDataToFormat(rgb.data(), 3, pair.from, pair.to, &out, &outLen), pair.from);
+        EXPECT_EQ(
+            Texture2D::convertDataToFormat(rgb.data(), 3, pair.from, pair.to, &out, &outLen), pair.from);
         EXPECT_EQ(out, rgb.data());
         EXPECT_EQ(outLen, 3);
     }

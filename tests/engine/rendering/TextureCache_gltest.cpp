@@ -61,8 +61,7 @@ protected:
     }
 
     // Runs scheduler frames until the condition holds (or about two seconds pass).
-    template <class Condition>
-    bool runFramesUntil(Condition done)
+    template <class Condition> bool runFramesUntil(Condition done)
     {
         for (int frame = 0; frame < 400 && !done(); ++frame) {
             Director::getInstance()->getScheduler()->update(1.0f / 60.0f);
@@ -157,7 +156,8 @@ TEST_F(TextureCacheTest, DescribesItsTextures)
     const std::string info = _cache->getCachedTextureInfo();
     EXPECT_NE(info.find("\"" + _blue + "\" rc=1 id="), std::string::npos) << info;
     EXPECT_NE(info.find(" 4 x 2 @ 32 bpp => 0 KB\n"), std::string::npos) << info;
-    EXPECT_NE(info.find("TextureCache dumpDebugInfo: 1 textures, for 0 KB (0.00 MB)\n"), std::string::npos) << info;
+    EXPECT_NE(info.find("TextureCache dumpDebugInfo: 1 textures, for 0 KB (0.00 MB)\n"), std::string::npos)
+        << info;
 }
 
 TEST_F(TextureCacheTest, AsynchronousRequestsDeliverTexturesAndFailures)

@@ -1,0 +1,203 @@
+#include "engine/scenegraph/SpriteBatchNode.h"
+
+#include "engine/rendering/TextureAtlas.h"
+#include "engine/scenegraph/Sprite.h"
+#include "tests/engine/scenegraph/DrawingTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using namespace engine;
+using tvtest::pixelAt;
+using tvtest::Rgba;
+
+class SpriteBatchNodeTest : public tvtest::DrawingTest {
+protected:
+    void SetUp() override
+    {
+        DrawingTest::SetUp();
+        _texture = tvtest::makeQuadrantTexture(64, 64);
+        _batch = SpriteBatchNode::createWithTexture(_texture, 0);
+        ASSERT_NE(_batch, nullptr);
+        _scene->addChild(_batch);
+    }
+    void TearDown() override
+    {
+        DrawingTest::TearDown();
+        _texture->release();
+    }
+
+    // A sprite showing the texture's top-left 32 x 32 quadrant (red).
+    Sprite* redSprite(float x = 0, float y = 0, int z = 0)
+    {
+        Sprite* sprite = Sprite::createWithTexture(_texture, Rect(0, 0, 32, 32));
+        sprite->setPosition(Vec2(x, y));
+        sprite->setLocalZOrder(z);
+        return sprite;
+    }
+
+    // The atlas index of each sprite, in the order given.
+    static std::vector<int> indices(const std::vector<Sprite*>& sprites)
+    {
+        std::vector<int> result;
+        for (const Sprite* sprite : sprites) {
+            result.push_back(sprite->getAtlasIndex());
+        }
+        return result;
+    }
+
+    Texture2D* _texture = nullptr;
+    SpriteBatchNode* _batch = nullptr;
+};
+
+TEST_F(SpriteBatchNodeTest, ManySpritesInOneDrawCall)
+{
+    for (int i = 0; i < 100; ++i) {
+        _batch->addChild(redSprite(20.0f + 40.0f * static_cast<float>(i % 20), 20.0f + 40.0f * (i / 20)));
+    }
+    Sprite* moved = static_cast<Sprite*>(_batch->getChildren().at(0));
+    moved->setPosition(Vec2(500, 500));
+    frame();
+    EXPECT_EQ(_renderer->getDrawnBatches(), 1);
+    EXPECT_EQ(pixelAt(60, 20), (Rgba { 255, 0, 0, 255 }));
+    EXPECT_EQ(pixelAt(780, 180), (Rgba { 255, 0, 0, 255 }));
+    EXPECT_EQ(pixelAt(500, 500), (Rgba { 255, 0, 0, 255 }));
+    EXPECT_EQ(pixelAt(20, 20), (Rgba { 0, 0, 0, 255 }));
+    EXPECT_EQ(pixelAt(40, 40), (Rgba { 0, 0, 0, 255 }));
+
+    // An invisible sprite leaves an empty quad behind.
+    moved->setVisible(false);
+    frame();
+    EXPECT_EQ(pixelAt(500, 500), (Rgba { 0, 0, 0, 255 }));
+    EXPECT_EQ(_renderer->getDrawnBatches(), 1);
+}
+
+TEST_F(SpriteBatchNodeTest, AnEmptyBatchSubmitsNothing)
+{
+    EXPECT_EQ(submit(), 0u);
+    render();
+    EXPECT_EQ(_batch->getDescription(), "<SpriteBatchNode | tag = -1>");
+}
+
+TEST_F(SpriteBatchNodeTest, TheAtlasGrowsByAThird)
+{
+    EXPECT_EQ(_batch->getTextureAtlas()->getCapacity(), 29);
+    for (int i = 0; i < 29; ++i) {
+        _batch->addChild(redSprite());
+    }
+    EXPECT_EQ(_batch->getTextureAtlas()->getCapacity(), 29);
+    _batch->addChild(redSprite());
+    EXPECT_EQ(_batch->getTextureAtlas()->getCapacity(), 40);
+    EXPECT_EQ(_batch->getTextureAtlas()->getTotalQuads(), 30);
+}
+
+TEST_F(SpriteBatchNodeTest, BlendFollowsPremultipliedTexturesOnly)
+{
+    EXPECT_EQ(_batch->getBlendFunc(), BlendFunc::ALPHA_NON_PREMULTIPLIED);
+    _batch->setBlendFunc(BlendFunc { GL_ONE, GL_ONE });
+    Texture2D* other = tvtest::makeQuadrantTexture(4, 4);
+    ASSERT_FALSE(other->hasPremultipliedAlpha());
+    _batch->setTexture(other);
+    EXPECT_EQ(_batch->getBlendFunc(), BlendFunc::ALPHA_NON_PREMULTIPLIED);
+    EXPECT_EQ(_batch->getTexture(), other);
+    other->release();
+}
+
+TEST_F(SpriteBatchNodeTest, AParentSitsBetweenItsNegativeAndPositiveChildren)
+{
+    Sprite* parent = redSprite();
+    Sprite* below = redSprite(0, 0, -1);
+    Sprite* above = redSprite(0, 0, 1);
+    Sprite* sibling = redSprite();
+    _batch->addChild(parent);
+    parent->addChild(above, 1);
+    parent->addChild(below, -1);
+    _batch->addChild(sibling);
+    EXPECT_EQ(indices({ parent, above, below, sibling }), (std::vector<int> { 0, 1, 2, 3 }));
+
+    submit();
+    render();
+    EXPECT_EQ(indices({ below, parent, above, sibling }), (std::vector<int> { 0, 1, 2, 3 }));
+    EXPECT_EQ(_batch->getDescendants(), (std::vector<Sprite*> { below, parent, above, sibling }));
+}
+
+TEST_F(SpriteBatchNodeTest, RemovingShiftsTheLaterSprites)
+{
+    std::vector<Sprite*> sprites;
+    for (int i = 0; i < 5; ++i) {
+        sprites.push_back(redSprite(static_cast<float>(i), 0));
+        _batch->addChild(sprites.back());
+    }
+    for (Sprite* sprite : sprites) {
+        sprite->retain();
+    }
+    _batch->removeChild(sprites[2], true);
+    EXPECT_EQ(indices({ sprites[0], sprites[1], sprites[3], sprites[4] }), (std::vector<int> { 0, 1, 2, 3 }));
+    EXPECT_EQ(sprites[2]->getAtlasIndex(), -1);
+    EXPECT_EQ(sprites[2]->getBatchNode(), nullptr);
+    EXPECT_EQ(_batch->getTextureAtlas()->getTotalQuads(), 4);
+
+    // Removing what is not in the batch changes nothing.
+    _batch->removeChild(sprites[2], true);
+    _batch->removeSpriteFromAtlas(sprites[2]);
+    _batch->removeChild(nullptr, true);
+    EXPECT_EQ(_batch->getTextureAtlas()->getTotalQuads(), 4);
+    EXPECT_EQ(indices({ sprites[0], sprites[1], sprites[3], sprites[4] }), (std::vector<int> { 0, 1, 2, 3 }));
+
+    _batch->removeAllChildrenWithCleanup(true);
+    EXPECT_EQ(_batch->getTextureAtlas()->getTotalQuads(), 0);
+    EXPECT_TRUE(_batch->getDescendants().empty());
+    EXPECT_EQ(sprites[4]->getBatchNode(), nullptr);
+    for (Sprite* sprite : sprites) {
+        sprite->release();
+    }
+}
+
+TEST_F(SpriteBatchNodeTest, RefusesWhatCannotJoin)
+{
+    Node* plain = Node::create();
+    _batch->addChild(plain);
+    EXPECT_EQ(plain->getParent(), nullptr);
+
+    Sprite* withPlainChild = redSprite();
+    withPlainChild->addChild(Node::create());
+    _batch->addChild(withPlainChild);
+    EXPECT_EQ(withPlainChild->getParent(), nullptr);
+
+    Sprite* batched = redSprite();
+    _batch->addChild(batched);
+    batched->addChild(Node::create());
+    EXPECT_EQ(batched->getChildrenCount(), 0);
+    EXPECT_EQ(_batch->getTextureAtlas()->getTotalQuads(), 1);
+
+    // The atlas stops at what 16-bit indices can address.
+    _batch->insertQuadFromSprite(redSprite(), 5);
+    EXPECT_EQ(_batch->getTextureAtlas()->getTotalQuads(), 1);
+    for (int i = 1; i < TextureAtlas::MAX_CAPACITY; ++i) {
+        _batch->addChild(redSprite());
+    }
+    EXPECT_EQ(_batch->getTextureAtlas()->getTotalQuads(), TextureAtlas::MAX_CAPACITY);
+    Sprite* oneTooMany = redSprite();
+    _batch->addChild(oneTooMany);
+    EXPECT_EQ(oneTooMany->getParent(), nullptr);
+    _batch->insertQuadFromSprite(redSprite(), 0);
+    EXPECT_EQ(_batch->getTextureAtlas()->getTotalQuads(), TextureAtlas::MAX_CAPACITY);
+}
+
+TEST_F(SpriteBatchNodeTest, ASpriteOutlivingItsBatchForgetsIt)
+{
+    Sprite* sprite = redSprite();
+    sprite->retain();
+    _batch->addChild(sprite);
+    _batch->removeFromParent();
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    EXPECT_EQ(sprite->getBatchNode(), nullptr);
+    EXPECT_EQ(sprite->getParent(), nullptr);
+    sprite->addChild(redSprite());
+    sprite->release();
+}
+
+} // namespace
