@@ -11,7 +11,8 @@
 //   engine CONFIG N frames median_total_ms p90_total_ms median_submit_ms draw_calls allocations_per_frame
 // "submit" runs from the frame's start to just before the buffer swap, "total"
 // to after the swap and glFinish. Allocations count global operator new calls.
-// Needs a display: run under xvfb-run without one.
+// Needs a display: run under xvfb-run without one. Optional arguments CONFIG
+// and N run only that configuration and size.
 #include "engine/foundation/AutoreleasePool.h"
 #include "engine/foundation/Configuration.h"
 #include "engine/foundation/Director.h"
@@ -34,6 +35,7 @@
 #include <cstdlib>
 #include <new>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -44,7 +46,7 @@ std::atomic<unsigned long long> g_allocations { 0 };
 // operator new of the caller.
 [[gnu::noinline]] void freeMemory(void* memory) noexcept
 {
-    freeMemory(memory);
+    std::free(memory);
 }
 
 } // namespace
@@ -287,8 +289,13 @@ void runStorm(Director* director, BenchView* view, StepClock* clock, Texture2D* 
 
 } // namespace
 
-int main()
+// Arguments, both optional: a configuration ("sprites" or "batch") and an N,
+// to run only those (for profiling).
+int main(int argc, char** argv)
 {
+    const std::string onlyConfig = argc > 1 ? argv[1] : "";
+    const int onlyN = argc > 2 ? std::atoi(argv[2]) : 0;
+
     if (!glfwInit()) {
         std::fprintf(stderr, "sprite_storm: GLFW cannot start (no display? run under xvfb-run)\n");
         return 1;
@@ -327,6 +334,9 @@ int main()
     Texture2D* texture = makeTexture();
     for (const auto& [config, batched] : { std::pair { "sprites", false }, std::pair { "batch", true } }) {
         for (int n : { 1000, 10000, 50000 }) {
+            if ((!onlyConfig.empty() && onlyConfig != config) || (onlyN != 0 && onlyN != n)) {
+                continue;
+            }
             runStorm(director, view, &clock, texture, config, n, batched);
         }
     }

@@ -46,6 +46,35 @@ bool isLive(const EventListener* listener)
     return listener->isEnabled() && !listener->isPaused() && listener->isRegistered();
 }
 
+// Calls onEvent for each live listener of [begin, end) until it returns true;
+// whether it did.
+bool deliverInRange(const std::vector<EventListener*>& listeners, std::size_t begin, std::size_t end,
+    const std::function<bool(EventListener*)>& onEvent)
+{
+    for (std::size_t i = begin; i < end && i < listeners.size(); ++i) {
+        EventListener* listener = listeners[i];
+        if (isLive(listener) && onEvent(listener)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// False, with a log line for a listener already registered, when the listener
+// cannot be added.
+bool canRegister(EventListener* listener)
+{
+    if (!listener->checkAvailable()) {
+        return false;
+    }
+    if (listener->isRegistered()) {
+        logMessage("EventDispatcher: listener '%s' is already registered; not added again",
+            listener->getListenerID().c_str());
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 EventDispatcher::EventDispatcher()
@@ -112,12 +141,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
             static_cast<void*>(listener), static_cast<void*>(node));
         return;
     }
-    if (!listener->checkAvailable()) {
-        return;
-    }
-    if (listener->isRegistered()) {
-        logMessage("EventDispatcher: listener '%s' is already registered; not added again",
-            listener->getListenerID().c_str());
+    if (!canRegister(listener)) {
         return;
     }
     listener->setAssociatedNode(node);
@@ -136,12 +160,7 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
             listener->getListenerID().c_str());
         return;
     }
-    if (!listener->checkAvailable()) {
-        return;
-    }
-    if (listener->isRegistered()) {
-        logMessage("EventDispatcher: listener '%s' is already registered; not added again",
-            listener->getListenerID().c_str());
+    if (!canRegister(listener)) {
         return;
     }
     listener->setAssociatedNode(nullptr);
@@ -217,6 +236,30 @@ void EventDispatcher::dissociateNodeAndEventListener(Node* node, EventListener* 
     }
 }
 
+void EventDispatcher::unregisterListener(EventListener* listener)
+{
+    listener->setRegistered(false);
+    if (Node* node = listener->getAssociatedNode()) {
+        dissociateNodeAndEventListener(node, listener);
+        listener->setAssociatedNode(nullptr);
+    }
+}
+
+void EventDispatcher::dropQueuedListeners(const std::function<bool(const EventListener*)>& matches)
+{
+    for (auto queued = _toAddedListeners.begin(); queued != _toAddedListeners.end();) {
+        EventListener* listener = *queued;
+        if (matches(listener)) {
+            listener->setRegistered(false);
+            listener->setAssociatedNode(nullptr);
+            queued = _toAddedListeners.erase(queued);
+            listener->release();
+        } else {
+            ++queued;
+        }
+    }
+}
+
 void EventDispatcher::eraseListenerAt(
     EventListenerVector* owner, std::vector<EventListener*>& listeners, std::size_t index)
 {
@@ -236,11 +279,7 @@ bool EventDispatcher::removeListenerInVector(
     if (found == listeners.end()) {
         return false;
     }
-    listener->setRegistered(false);
-    if (Node* node = listener->getAssociatedNode()) {
-        dissociateNodeAndEventListener(node, listener);
-        listener->setAssociatedNode(nullptr);
-    }
+    unregisterListener(listener);
     if (_inDispatch == 0) {
         eraseListenerAt(owner, listeners, static_cast<std::size_t>(found - listeners.begin()));
     } else {
@@ -299,17 +338,8 @@ void EventDispatcher::removeEventListenersForTarget(Node* target, bool recursive
         }
     }
 
-    for (auto queued = _toAddedListeners.begin(); queued != _toAddedListeners.end();) {
-        EventListener* listener = *queued;
-        if (listener->getAssociatedNode() == target) {
-            listener->setAssociatedNode(nullptr);
-            listener->setRegistered(false);
-            queued = _toAddedListeners.erase(queued);
-            listener->release();
-        } else {
-            ++queued;
-        }
-    }
+    dropQueuedListeners(
+        [target](const EventListener* listener) { return listener->getAssociatedNode() == target; });
 
     if (recursive) {
         for (Node* child : target->getChildren()) {
@@ -327,12 +357,7 @@ void EventDispatcher::removeEventListenersForListenerID(const std::string& liste
         EventListenerVector* listeners = it->second.get();
         for (auto* vector : { &listeners->sceneGraphListeners, &listeners->fixedListeners }) {
             for (std::size_t i = 0; i < vector->size();) {
-                EventListener* listener = (*vector)[i];
-                listener->setRegistered(false);
-                if (Node* node = listener->getAssociatedNode()) {
-                    dissociateNodeAndEventListener(node, listener);
-                    listener->setAssociatedNode(nullptr);
-                }
+                unregisterListener((*vector)[i]);
                 if (_inDispatch == 0) {
                     eraseListenerAt(listeners, *vector, i);
                 } else {
@@ -348,17 +373,8 @@ void EventDispatcher::removeEventListenersForListenerID(const std::string& liste
         }
     }
 
-    for (auto queued = _toAddedListeners.begin(); queued != _toAddedListeners.end();) {
-        EventListener* listener = *queued;
-        if (listener->getListenerID() == listenerID) {
-            listener->setRegistered(false);
-            listener->setAssociatedNode(nullptr);
-            queued = _toAddedListeners.erase(queued);
-            listener->release();
-        } else {
-            ++queued;
-        }
-    }
+    dropQueuedListeners(
+        [&listenerID](const EventListener* listener) { return listener->getListenerID() == listenerID; });
 }
 
 void EventDispatcher::removeAllEventListeners()
@@ -384,28 +400,15 @@ void EventDispatcher::removeAllEventListeners()
 
 void EventDispatcher::pauseEventListenersForTarget(Node* target, bool recursive)
 {
-    if (!target) {
-        return;
-    }
-    auto it = _nodeListenersMap.find(target);
-    if (it != _nodeListenersMap.end()) {
-        for (EventListener* listener : it->second) {
-            listener->setPaused(true);
-        }
-    }
-    for (EventListener* listener : _toAddedListeners) {
-        if (listener->getAssociatedNode() == target) {
-            listener->setPaused(true);
-        }
-    }
-    if (recursive) {
-        for (Node* child : target->getChildren()) {
-            pauseEventListenersForTarget(child, true);
-        }
-    }
+    setPausedForTarget(target, true, recursive);
 }
 
 void EventDispatcher::resumeEventListenersForTarget(Node* target, bool recursive)
+{
+    setPausedForTarget(target, false, recursive);
+}
+
+void EventDispatcher::setPausedForTarget(Node* target, bool paused, bool recursive)
 {
     if (!target) {
         return;
@@ -413,18 +416,21 @@ void EventDispatcher::resumeEventListenersForTarget(Node* target, bool recursive
     auto it = _nodeListenersMap.find(target);
     if (it != _nodeListenersMap.end()) {
         for (EventListener* listener : it->second) {
-            listener->setPaused(false);
+            listener->setPaused(paused);
         }
     }
     for (EventListener* listener : _toAddedListeners) {
         if (listener->getAssociatedNode() == target) {
-            listener->setPaused(false);
+            listener->setPaused(paused);
         }
     }
-    setDirtyForNode(target);
+    // Resumed listeners take their place in the scene graph again.
+    if (!paused) {
+        setDirtyForNode(target);
+    }
     if (recursive) {
         for (Node* child : target->getChildren()) {
-            resumeEventListenersForTarget(child, true);
+            setPausedForTarget(child, paused, true);
         }
     }
 }
@@ -566,27 +572,14 @@ void EventDispatcher::dispatchEventToListeners(
     const auto& fixed = listeners->fixedListeners;
     const auto& sceneGraph = listeners->sceneGraphListeners;
 
-    std::size_t i = 0;
     const std::size_t negativeCount = std::min(listeners->gt0Index, fixed.size());
-    for (; i < negativeCount; ++i) {
-        EventListener* listener = fixed[i];
-        if (isLive(listener) && onEvent(listener)) {
-            return;
-        }
+    if (deliverInRange(fixed, 0, negativeCount, onEvent)) {
+        return;
     }
-    for (std::size_t j = 0; j < sceneGraph.size(); ++j) {
-        EventListener* listener = sceneGraph[j];
-        if (isLive(listener) && onEvent(listener)) {
-            return;
-        }
+    if (deliverInRange(sceneGraph, 0, sceneGraph.size(), onEvent)) {
+        return;
     }
-    const std::size_t fixedCount = fixed.size();
-    for (; i < fixedCount; ++i) {
-        EventListener* listener = fixed[i];
-        if (isLive(listener) && onEvent(listener)) {
-            return;
-        }
-    }
+    deliverInRange(fixed, negativeCount, fixed.size(), onEvent);
 }
 
 void EventDispatcher::dispatchEvent(Event* event)

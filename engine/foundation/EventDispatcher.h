@@ -117,6 +117,11 @@ private:
         std::vector<EventListener*>& listeners, EventListenerVector* owner, EventListener* listener);
     void eraseListenerAt(
         EventListenerVector* owner, std::vector<EventListener*>& listeners, std::size_t index);
+    // Clears the registered flag and the node association.
+    void unregisterListener(EventListener* listener);
+    // Unregisters and releases the queued listeners that match.
+    void dropQueuedListeners(const std::function<bool(const EventListener*)>& matches);
+    void setPausedForTarget(Node* target, bool paused, bool recursive);
     void associateNodeAndEventListener(Node* node, EventListener* listener);
     void dissociateNodeAndEventListener(Node* node, EventListener* listener);
     void releaseAllListeners();

@@ -14,6 +14,18 @@ constexpr float kDegreesToRadians = 0.017453292f;
 // A quarter turn in radians, as a float.
 constexpr float kQuarterTurn = 1.5707964f;
 
+// The factor that scales a vector of the given squared length to unit length: 1
+// for a unit vector (left bit for bit) and for one of (near) zero length (left
+// unchanged).
+inline float unitLengthFactor(float lengthSquared)
+{
+    if (lengthSquared == 1.0f) {
+        return 1.0f;
+    }
+    const float length = std::sqrt(lengthSquared);
+    return length < kMathTolerance ? 1.0f : 1.0f / length;
+}
+
 // Single-precision helpers for game code: each goes through the double-precision
 // routine and rounds the result to float, so results match on every platform.
 inline float ceilf(float x)

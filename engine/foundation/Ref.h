@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 namespace engine {
 
@@ -30,6 +31,20 @@ protected:
 private:
     unsigned int _referenceCount = 1;
 };
+
+// Stores `value` in a retaining pointer: retains the new object (when not null)
+// before it releases the old one (when not null), so setting the object a slot
+// already holds is safe.
+template <typename T> void setRetained(T*& slot, std::type_identity_t<T>* value)
+{
+    if (value) {
+        value->retain();
+    }
+    if (slot) {
+        slot->release();
+    }
+    slot = value;
+}
 
 // Something that can be copied through a base pointer.
 class Clonable {

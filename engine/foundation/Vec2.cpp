@@ -78,17 +78,7 @@ bool Vec2::equals(const Vec2& v) const
 
 void Vec2::normalize()
 {
-    float n = x * x + y * y;
-    if (n == 1.0f) {
-        return;
-    }
-    n = std::sqrt(n);
-    if (n < kMathTolerance) {
-        return;
-    }
-    n = 1.0f / n;
-    x *= n;
-    y *= n;
+    scale(unitLengthFactor(x * x + y * y));
 }
 
 Vec2 Vec2::getNormalized() const

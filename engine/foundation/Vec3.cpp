@@ -2,8 +2,6 @@
 
 #include "engine/foundation/MathBase.h"
 
-#include <cmath>
-
 namespace engine {
 
 float Vec3::dot(const Vec3& a, const Vec3& b)
@@ -26,18 +24,10 @@ void Vec3::subtract(const Vec3& a, const Vec3& b, Vec3* dst)
 
 void Vec3::normalize()
 {
-    float n = x * x + y * y + z * z;
-    if (n == 1.0f) {
-        return;
-    }
-    n = std::sqrt(n);
-    if (n < kMathTolerance) {
-        return;
-    }
-    n = 1.0f / n;
-    x *= n;
-    y *= n;
-    z *= n;
+    const float factor = unitLengthFactor(x * x + y * y + z * z);
+    x *= factor;
+    y *= factor;
+    z *= factor;
 }
 
 } // namespace engine

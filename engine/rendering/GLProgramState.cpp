@@ -113,11 +113,7 @@ bool GLProgramState::init(GLProgram* glprogram)
     if (!glprogram) {
         return false;
     }
-    glprogram->retain();
-    if (_glprogram) {
-        _glprogram->release();
-    }
-    _glprogram = glprogram;
+    setRetained(_glprogram, glprogram);
     _attributes.clear();
     _uniforms.clear();
     _uniformsByName.clear();

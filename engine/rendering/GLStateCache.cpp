@@ -3,6 +3,9 @@
 #include "engine/foundation/Director.h"
 #include "engine/foundation/Log.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace engine {
 namespace GL {
 
@@ -13,25 +16,10 @@ constexpr GLuint UNKNOWN = 0xFFFFFFFFu;
 constexpr int MAX_ATTRIBS = 16;
 
 struct StateCache {
+    StateCache() { std::fill(std::begin(boundTextures), std::end(boundTextures), UNKNOWN); }
+
     GLuint currentProgram = UNKNOWN;
-    GLuint boundTextures[MAX_TEXTURE_UNITS] = {
-        UNKNOWN,
-        UNKNOWN,
-        UNKNOWN,
-        UNKNOWN,
-        UNKNOWN,
-        UNKNOWN,
-        UNKNOWN,
-        UNKNOWN,
-        UNKNOWN,
-        UNKNOWN,
-        UNKNOWN,
-        UNKNOWN,
-        UNKNOWN,
-        UNKNOWN,
-        UNKNOWN,
-        UNKNOWN,
-    };
+    GLuint boundTextures[MAX_TEXTURE_UNITS];
     GLenum activeTextureUnit = UNKNOWN;
     GLenum blendSource = UNKNOWN;
     GLenum blendDestination = UNKNOWN;

@@ -4,10 +4,9 @@
 #include "engine/foundation/Log.h"
 #include "engine/rendering/BatchCommand.h"
 #include "engine/rendering/CustomCommand.h"
-#include "engine/rendering/GLProgram.h"
-#include "engine/rendering/GLStateCache.h"
 #include "engine/rendering/GroupCommand.h"
 #include "engine/rendering/GroupCommandManager.h"
+#include "engine/rendering/QuadBuffers.h"
 #include "engine/rendering/QuadCommand.h"
 
 #include <algorithm>
@@ -18,14 +17,11 @@ namespace engine {
 
 namespace {
 
-constexpr size_t QUAD_BYTES = sizeof(V3F_C4B_T2F_Quad);
-constexpr int INDICES_PER_QUAD = 6;
-constexpr size_t INITIAL_BATCHED_COMMANDS = 64;
+using quadbuffers::bufferOffset;
+using quadbuffers::INDICES_PER_QUAD;
 
-const GLvoid* bufferOffset(size_t bytes)
-{
-    return reinterpret_cast<const GLvoid*>(bytes);
-}
+constexpr size_t QUAD_BYTES = sizeof(V3F_C4B_T2F_Quad);
+constexpr size_t INITIAL_BATCHED_COMMANDS = 64;
 
 // A point with w = 1, written out for the hot loop.
 void transformVertex(const float* m, Vec3& v)
@@ -74,30 +70,13 @@ void Renderer::initGLView()
 
 void Renderer::setupIndices()
 {
-    for (int i = 0; i < VBO_SIZE; ++i) {
-        const auto first = static_cast<GLushort>(i * 4);
-        GLushort* quadIndices = &_indices[static_cast<size_t>(i) * INDICES_PER_QUAD];
-        quadIndices[0] = first;
-        quadIndices[1] = static_cast<GLushort>(first + 1);
-        quadIndices[2] = static_cast<GLushort>(first + 2);
-        quadIndices[3] = static_cast<GLushort>(first + 3);
-        quadIndices[4] = static_cast<GLushort>(first + 2);
-        quadIndices[5] = static_cast<GLushort>(first + 1);
-    }
+    quadbuffers::fillIndices(_indices.get(), VBO_SIZE);
 }
 
 void Renderer::setupBuffer()
 {
-    GL::bindVAO(0);
     glGenBuffers(2, _buffersVBO);
-    glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
-    glBufferData(
-        GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(QUAD_BYTES * VBO_SIZE), _quads.get(), GL_DYNAMIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(GLushort) * INDEX_VBO_SIZE),
-        _indices.get(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    quadbuffers::uploadQuadsAndIndices(_buffersVBO, _quads.get(), _indices.get(), VBO_SIZE);
 }
 
 void Renderer::clear()
@@ -261,14 +240,7 @@ void Renderer::drawBatchedQuads()
     glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(QUAD_BYTES * static_cast<size_t>(_numQuads)),
         _quads.get(), GL_DYNAMIC_DRAW);
-    GL::enableVertexAttribs(GL::VertexAttribFlag::POS_COLOR_TEX);
-    constexpr auto stride = static_cast<GLsizei>(sizeof(V3F_C4B_T2F));
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, stride,
-        bufferOffset(offsetof(V3F_C4B_T2F, vertices)));
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-        bufferOffset(offsetof(V3F_C4B_T2F, colors)));
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, stride,
-        bufferOffset(offsetof(V3F_C4B_T2F, texCoords)));
+    quadbuffers::setVertexAttribPointers();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
 
     int runQuads = 0;
@@ -299,7 +271,7 @@ void Renderer::drawBatchedQuads()
 void Renderer::drawRun(int runQuads, int startQuad)
 {
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(runQuads * INDICES_PER_QUAD), GL_UNSIGNED_SHORT,
-        bufferOffset(sizeof(GLushort) * INDICES_PER_QUAD * static_cast<size_t>(startQuad)));
+        bufferOffset(quadbuffers::indexBytes(static_cast<size_t>(startQuad))));
     _drawnBatches += 1;
     _drawnVertices += runQuads * INDICES_PER_QUAD;
 }

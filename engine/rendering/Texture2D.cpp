@@ -493,13 +493,7 @@ void Texture2D::setAntiAliasTexParameters()
 
 void Texture2D::setGLProgram(GLProgram* program)
 {
-    if (program) {
-        program->retain();
-    }
-    if (_shaderProgram) {
-        _shaderProgram->release();
-    }
-    _shaderProgram = program;
+    setRetained(_shaderProgram, program);
 }
 
 Size Texture2D::getContentSize() const

@@ -2,8 +2,8 @@
 
 #include "engine/foundation/Director.h"
 #include "engine/foundation/Log.h"
-#include "engine/rendering/GLProgram.h"
 #include "engine/rendering/GLStateCache.h"
+#include "engine/rendering/QuadBuffers.h"
 #include "engine/rendering/Renderer.h"
 #include "engine/rendering/Texture2D.h"
 
@@ -17,20 +17,17 @@ namespace engine {
 
 namespace {
 
-constexpr size_t QUAD_BYTES = sizeof(V3F_C4B_T2F_Quad);
-constexpr size_t INDICES_PER_QUAD = 6;
+using quadbuffers::bufferOffset;
+using quadbuffers::indexBytes;
+using quadbuffers::INDICES_PER_QUAD;
 
-const GLvoid* bufferOffset(size_t bytes)
-{
-    return reinterpret_cast<const GLvoid*>(bytes);
-}
+constexpr size_t QUAD_BYTES = sizeof(V3F_C4B_T2F_Quad);
 
 } // namespace
 
 TextureAtlas::~TextureAtlas()
 {
-    std::free(_quads);
-    std::free(_indices);
+    freeArrays();
     if (_buffersVBO[0] != 0 || _buffersVBO[1] != 0) {
         glDeleteBuffers(2, _buffersVBO);
     }
@@ -46,25 +43,16 @@ bool TextureAtlas::initWithTexture(Texture2D* texture, int capacity)
             MAX_CAPACITY);
         return false;
     }
-    _totalQuads = 0;
+    freeArrays();
     _capacity = std::max(capacity, 0);
     setTexture(texture);
 
-    std::free(_quads);
-    std::free(_indices);
-    _quads = nullptr;
-    _indices = nullptr;
     if (_capacity > 0) {
         _quads = static_cast<V3F_C4B_T2F_Quad*>(std::calloc(static_cast<size_t>(_capacity), QUAD_BYTES));
-        _indices = static_cast<GLushort*>(
-            std::calloc(static_cast<size_t>(_capacity) * INDICES_PER_QUAD, sizeof(GLushort)));
+        _indices = static_cast<GLushort*>(std::calloc(indexBytes(static_cast<size_t>(_capacity)), 1));
         if (!_quads || !_indices) {
             logMessage("TextureAtlas: no memory for %d quads", _capacity);
-            std::free(_quads);
-            std::free(_indices);
-            _quads = nullptr;
-            _indices = nullptr;
-            _capacity = 0;
+            freeArrays();
             setTexture(nullptr);
             return false;
         }
@@ -75,18 +63,19 @@ bool TextureAtlas::initWithTexture(Texture2D* texture, int capacity)
     return true;
 }
 
+void TextureAtlas::freeArrays()
+{
+    std::free(_quads);
+    std::free(_indices);
+    _quads = nullptr;
+    _indices = nullptr;
+    _totalQuads = 0;
+    _capacity = 0;
+}
+
 void TextureAtlas::setupIndices()
 {
-    for (int i = 0; i < _capacity; ++i) {
-        const auto first = static_cast<GLushort>(i * 4);
-        GLushort* quadIndices = _indices + static_cast<size_t>(i) * INDICES_PER_QUAD;
-        quadIndices[0] = first;
-        quadIndices[1] = static_cast<GLushort>(first + 1);
-        quadIndices[2] = static_cast<GLushort>(first + 2);
-        quadIndices[3] = static_cast<GLushort>(first + 3);
-        quadIndices[4] = static_cast<GLushort>(first + 2);
-        quadIndices[5] = static_cast<GLushort>(first + 1);
-    }
+    quadbuffers::fillIndices(_indices, _capacity);
 }
 
 void TextureAtlas::setupVBO()
@@ -99,27 +88,12 @@ void TextureAtlas::setupVBO()
 
 void TextureAtlas::mapBuffers()
 {
-    GL::bindVAO(0);
-    glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(QUAD_BYTES * static_cast<size_t>(_capacity)),
-        _quads, GL_DYNAMIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-        static_cast<GLsizeiptr>(sizeof(GLushort) * INDICES_PER_QUAD * static_cast<size_t>(_capacity)),
-        _indices, GL_STATIC_DRAW);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    quadbuffers::uploadQuadsAndIndices(_buffersVBO, _quads, _indices, static_cast<size_t>(_capacity));
 }
 
 void TextureAtlas::setTexture(Texture2D* texture)
 {
-    if (texture) {
-        texture->retain();
-    }
-    if (_texture) {
-        _texture->release();
-    }
-    _texture = texture;
+    setRetained(_texture, texture);
 }
 
 V3F_C4B_T2F_Quad* TextureAtlas::getQuads()
@@ -200,24 +174,19 @@ bool TextureAtlas::resizeCapacity(int capacity)
     _totalQuads = std::min(_totalQuads, capacity);
 
     const size_t quadBytes = QUAD_BYTES * static_cast<size_t>(capacity);
-    const size_t indexBytes = sizeof(GLushort) * INDICES_PER_QUAD * static_cast<size_t>(capacity);
+    const size_t indicesBytes = indexBytes(static_cast<size_t>(capacity));
     // realloc of 0 bytes may free and return null; keep one byte instead.
     auto* quads = static_cast<V3F_C4B_T2F_Quad*>(std::realloc(_quads, std::max<size_t>(quadBytes, 1)));
     if (quads) {
         _quads = quads;
     }
-    auto* indices = static_cast<GLushort*>(std::realloc(_indices, std::max<size_t>(indexBytes, 1)));
+    auto* indices = static_cast<GLushort*>(std::realloc(_indices, std::max<size_t>(indicesBytes, 1)));
     if (indices) {
         _indices = indices;
     }
     if (!quads || !indices) {
         logMessage("TextureAtlas: no memory to resize to %d quads", capacity);
-        std::free(_quads);
-        std::free(_indices);
-        _quads = nullptr;
-        _indices = nullptr;
-        _totalQuads = 0;
-        _capacity = 0;
+        freeArrays();
         return false;
     }
     if (capacity > oldCapacity) {
@@ -252,18 +221,11 @@ void TextureAtlas::drawNumberOfQuads(int count, int start)
             static_cast<GLsizeiptr>(QUAD_BYTES * static_cast<size_t>(count)), &_quads[start]);
         _dirty = false;
     }
-    GL::enableVertexAttribs(GL::VertexAttribFlag::POS_COLOR_TEX);
-    constexpr auto stride = static_cast<GLsizei>(sizeof(V3F_C4B_T2F));
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, stride,
-        bufferOffset(offsetof(V3F_C4B_T2F, vertices)));
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-        bufferOffset(offsetof(V3F_C4B_T2F, colors)));
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, stride,
-        bufferOffset(offsetof(V3F_C4B_T2F, texCoords)));
+    quadbuffers::setVertexAttribPointers();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
 
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * INDICES_PER_QUAD), GL_UNSIGNED_SHORT,
-        bufferOffset(sizeof(GLushort) * INDICES_PER_QUAD * static_cast<size_t>(start)));
+        bufferOffset(indexBytes(static_cast<size_t>(start))));
 
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);

@@ -68,6 +68,8 @@ public:
     virtual std::string getDescription() const;
 
 private:
+    // Frees the quad and index arrays; the atlas is left with capacity 0.
+    void freeArrays();
     void setupIndices();
     void setupVBO();
     void mapBuffers();

@@ -30,13 +30,7 @@ CallFunc::~CallFunc()
 
 bool CallFunc::initWithTarget(Ref* target)
 {
-    if (target) {
-        target->retain();
-    }
-    if (_selectorTarget) {
-        _selectorTarget->release();
-    }
-    _selectorTarget = target;
+    setRetained(_selectorTarget, target);
     return true;
 }
 

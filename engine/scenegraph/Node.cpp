@@ -1,29 +1,30 @@
 // GCC 12 with the sanitizers reports false maybe-uninitialized warnings inside
 // libstdc++'s <regex>; they are silenced for the headers only.
 #pragma GCC diagnostic push
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include "engine/scenegraph/Node.h"
 
 #include "engine/foundation/Director.h"
 #include "engine/foundation/EventDispatcher.h"
 #include "engine/foundation/Log.h"
 #include "engine/foundation/String.h"
-#include "engine/foundation/Touch.h"
 #include "engine/rendering/GLProgramState.h"
 #include "engine/scenegraph/ActionManager.h"
 #include "engine/scenegraph/ComponentContainer.h"
 
 #include <algorithm>
-#include <cmath>
 #include <new>
 #include <regex>
 #pragma GCC diagnostic pop
 
+// The tree, lifecycle and services of Node; placement, visit and colour are in
+// NodeTransform.cpp.
+
 namespace engine {
 
 namespace {
-
-constexpr float kDegreesToRadians = 0.017453292f;
 
 // Stamped on a child when it is added or reordered; every stamp is new.
 int s_globalOrderOfArrival = 1;
@@ -44,16 +45,35 @@ bool childComesFirst(const Node* a, const Node* b)
         || (a->getLocalZOrder() == b->getLocalZOrder() && a->getArrivalOrder() < b->getArrivalOrder());
 }
 
-AffineTransform affineOf(const Mat4& m)
+// True, with a log line, when the child to add is null.
+bool refuseNullChild(const Node* parent, const Node* child)
 {
-    AffineTransform t;
-    t.a = m.m[0];
-    t.b = m.m[1];
-    t.c = m.m[4];
-    t.d = m.m[5];
-    t.tx = m.m[12];
-    t.ty = m.m[13];
-    return t;
+    if (child) {
+        return false;
+    }
+    logMessage("Node::addChild: refused a null child of node %p (tag %d)", static_cast<const void*>(parent),
+        parent->getTag());
+    return true;
+}
+
+// What a child goes through when it leaves its parent, before the list drops it.
+void leaveParent(Node* child, bool parentRunning, bool cleanup)
+{
+    if (parentRunning) {
+        child->onExitTransitionDidStart();
+        child->onExit();
+    }
+    if (cleanup) {
+        child->cleanup();
+    }
+    child->setParent(nullptr);
+}
+
+void callIfSet(const std::function<void()>& callback)
+{
+    if (callback) {
+        callback();
+    }
 }
 
 } // namespace
@@ -61,12 +81,9 @@ AffineTransform affineOf(const Mat4& m)
 Node::Node()
 {
     Director* director = Director::getInstance();
-    _actionManager = director->getActionManager();
-    _actionManager->retain();
-    _scheduler = director->getScheduler();
-    _scheduler->retain();
-    _eventDispatcher = director->getEventDispatcher();
-    _eventDispatcher->retain();
+    setRetained(_actionManager, director->getActionManager());
+    setRetained(_scheduler, director->getScheduler());
+    setRetained(_eventDispatcher, director->getEventDispatcher());
 }
 
 Node* Node::create()
@@ -82,12 +99,8 @@ Node* Node::create()
 
 Node::~Node()
 {
-    if (_userObject) {
-        _userObject->release();
-    }
-    if (_glProgramState) {
-        _glProgramState->release();
-    }
+    setRetained(_userObject, nullptr);
+    setRetained(_glProgramState, nullptr);
     for (Node* child : _children) {
         child->_parent = nullptr;
     }
@@ -108,13 +121,6 @@ Node::~Node()
 std::string Node::getDescription() const
 {
     return StringUtils::format("<Node | Tag = %d", _tag);
-}
-
-void Node::markTransformDirty()
-{
-    _inverseDirty = true;
-    _transformDirty = true;
-    _transformUpdated = true;
 }
 
 // Z order
@@ -140,205 +146,6 @@ void Node::setGlobalZOrder(float globalZOrder)
     _eventDispatcher->setDirtyForNode(this);
 }
 
-// Scale
-
-void Node::setScaleX(float scaleX)
-{
-    if (_scaleX == scaleX) {
-        return;
-    }
-    _scaleX = scaleX;
-    markTransformDirty();
-}
-
-void Node::setScaleY(float scaleY)
-{
-    if (_scaleY == scaleY) {
-        return;
-    }
-    _scaleY = scaleY;
-    markTransformDirty();
-}
-
-void Node::setScaleZ(float scaleZ)
-{
-    if (_scaleZ == scaleZ) {
-        return;
-    }
-    _scaleZ = scaleZ;
-    markTransformDirty();
-}
-
-void Node::setScale(float scaleX, float scaleY)
-{
-    if (_scaleX == scaleX && _scaleY == scaleY) {
-        return;
-    }
-    _scaleX = scaleX;
-    _scaleY = scaleY;
-    markTransformDirty();
-}
-
-void Node::setScale(float scale)
-{
-    if (_scaleX == scale && _scaleY == scale && _scaleZ == scale) {
-        return;
-    }
-    _scaleX = _scaleY = _scaleZ = scale;
-    markTransformDirty();
-}
-
-// Position
-
-void Node::setPosition(const Vec2& position)
-{
-    if (_position.equals(position)) {
-        return;
-    }
-    _position = position;
-    markTransformDirty();
-    _usingNormalizedPosition = false;
-}
-
-void Node::setNormalizedPosition(const Vec2& position)
-{
-    if (_normalizedPosition.equals(position)) {
-        return;
-    }
-    _normalizedPosition = position;
-    _usingNormalizedPosition = true;
-    markTransformDirty();
-}
-
-void Node::getPosition(float* x, float* y) const
-{
-    if (x) {
-        *x = _position.x;
-    }
-    if (y) {
-        *y = _position.y;
-    }
-}
-
-void Node::setPosition3D(const Vec3& position)
-{
-    _positionZ = position.z;
-    setPosition(Vec2(position.x, position.y));
-}
-
-void Node::setPositionZ(float positionZ)
-{
-    if (_positionZ == positionZ) {
-        return;
-    }
-    markTransformDirty();
-    _positionZ = positionZ;
-    setGlobalZOrder(positionZ);
-}
-
-// Skew
-
-void Node::setSkewX(float skewX)
-{
-    if (_skewX == skewX) {
-        return;
-    }
-    _skewX = skewX;
-    markTransformDirty();
-}
-
-void Node::setSkewY(float skewY)
-{
-    if (_skewY == skewY) {
-        return;
-    }
-    _skewY = skewY;
-    markTransformDirty();
-}
-
-// Anchor, content size, visibility
-
-void Node::setAnchorPoint(const Vec2& anchorPoint)
-{
-    if (_anchorPoint.equals(anchorPoint)) {
-        return;
-    }
-    _anchorPoint = anchorPoint;
-    _anchorPointInPoints.set(_contentSize.width * anchorPoint.x, _contentSize.height * anchorPoint.y);
-    markTransformDirty();
-}
-
-void Node::setContentSize(const Size& contentSize)
-{
-    if (_contentSize.equals(contentSize)) {
-        return;
-    }
-    _contentSize = contentSize;
-    _anchorPointInPoints.set(_contentSize.width * _anchorPoint.x, _contentSize.height * _anchorPoint.y);
-    _contentSizeDirty = true;
-    markTransformDirty();
-}
-
-void Node::setVisible(bool visible)
-{
-    if (_visible == visible) {
-        return;
-    }
-    _visible = visible;
-    if (_visible) {
-        markTransformDirty();
-    }
-}
-
-// Rotation
-
-void Node::setRotation(float rotation)
-{
-    if (_rotationZ_X == rotation) {
-        return;
-    }
-    _rotationZ_X = _rotationZ_Y = rotation;
-    markTransformDirty();
-}
-
-void Node::setRotation3D(const Vec3& rotation)
-{
-    if (_rotationX == rotation.x && _rotationY == rotation.y && _rotationZ_X == rotation.z) {
-        return;
-    }
-    markTransformDirty();
-    _rotationX = rotation.x;
-    _rotationY = rotation.y;
-    _rotationZ_X = _rotationZ_Y = rotation.z;
-}
-
-void Node::setRotationSkewX(float rotationX)
-{
-    if (_rotationZ_X == rotationX) {
-        return;
-    }
-    _rotationZ_X = rotationX;
-    markTransformDirty();
-}
-
-void Node::setRotationSkewY(float rotationY)
-{
-    if (_rotationZ_Y == rotationY) {
-        return;
-    }
-    _rotationZ_Y = rotationY;
-    markTransformDirty();
-}
-
-void Node::setIgnoreAnchorPointForPosition(bool ignore)
-{
-    if (_ignoreAnchorPointForPosition == ignore) {
-        return;
-    }
-    _ignoreAnchorPointForPosition = ignore;
-    markTransformDirty();
-}
-
 // Children
 
 void Node::addChild(Node* child, int localZOrder, const std::string& name)
@@ -348,29 +155,21 @@ void Node::addChild(Node* child, int localZOrder, const std::string& name)
 
 void Node::addChild(Node* child, int localZOrder)
 {
-    if (!child) {
-        logMessage(
-            "Node::addChild: refused a null child of node %p (tag %d)", static_cast<void*>(this), _tag);
-        return;
+    if (!refuseNullChild(this, child)) {
+        addChild(child, localZOrder, child->_name);
     }
-    addChild(child, localZOrder, child->_name);
 }
 
 void Node::addChild(Node* child)
 {
-    if (!child) {
-        logMessage(
-            "Node::addChild: refused a null child of node %p (tag %d)", static_cast<void*>(this), _tag);
-        return;
+    if (!refuseNullChild(this, child)) {
+        addChild(child, child->_localZOrder, child->_name);
     }
-    addChild(child, child->_localZOrder, child->_name);
 }
 
 void Node::addChildHelper(Node* child, int localZOrder, int tag, const std::string& name, bool setTag)
 {
-    if (!child) {
-        logMessage(
-            "Node::addChild: refused a null child of node %p (tag %d)", static_cast<void*>(this), _tag);
+    if (refuseNullChild(this, child)) {
         return;
     }
     if (child->_parent) {
@@ -560,30 +359,13 @@ void Node::removeChildByName(const std::string& name, bool cleanup)
 void Node::removeAllChildrenWithCleanup(bool cleanup)
 {
     // By index: a notification may change the list.
-    for (std::size_t i = 0; i < _children.size(); ++i) {
-        Node* child = childAt(i);
-        if (_running) {
-            child->onExitTransitionDidStart();
-            child->onExit();
-        }
-        if (cleanup) {
-            child->cleanup();
-        }
-        child->setParent(nullptr);
-    }
+    forEachChild([this, cleanup](Node* child) { leaveParent(child, _running, cleanup); });
     _children.clear();
 }
 
 void Node::detachChild(Node* child, std::size_t index, bool cleanup)
 {
-    if (_running) {
-        child->onExitTransitionDidStart();
-        child->onExit();
-    }
-    if (cleanup) {
-        child->cleanup();
-    }
-    child->setParent(nullptr);
+    leaveParent(child, _running, cleanup);
     // The notifications above may have moved the child in the list.
     if (index >= _children.size() || childAt(index) != child) {
         const long current = _children.getIndex(child);
@@ -639,158 +421,46 @@ void Node::setName(const std::string& name)
 
 void Node::setUserObject(Ref* userObject)
 {
-    if (userObject) {
-        userObject->retain();
-    }
-    if (_userObject) {
-        _userObject->release();
-    }
-    _userObject = userObject;
+    setRetained(_userObject, userObject);
 }
 
 // Lifecycle
 
 void Node::onEnter()
 {
-    if (_onEnterCallback) {
-        _onEnterCallback();
-    }
+    callIfSet(_onEnterCallback);
     _isTransitionFinished = false;
-    for (std::size_t i = 0; i < _children.size(); ++i) {
-        childAt(i)->onEnter();
-    }
+    forEachChild([](Node* child) { child->onEnter(); });
     resume();
     _running = true;
 }
 
 void Node::onEnterTransitionDidFinish()
 {
-    if (_onEnterTransitionDidFinishCallback) {
-        _onEnterTransitionDidFinishCallback();
-    }
+    callIfSet(_onEnterTransitionDidFinishCallback);
     _isTransitionFinished = true;
-    for (std::size_t i = 0; i < _children.size(); ++i) {
-        childAt(i)->onEnterTransitionDidFinish();
-    }
+    forEachChild([](Node* child) { child->onEnterTransitionDidFinish(); });
 }
 
 void Node::onExitTransitionDidStart()
 {
-    if (_onExitTransitionDidStartCallback) {
-        _onExitTransitionDidStartCallback();
-    }
-    for (std::size_t i = 0; i < _children.size(); ++i) {
-        childAt(i)->onExitTransitionDidStart();
-    }
+    callIfSet(_onExitTransitionDidStartCallback);
+    forEachChild([](Node* child) { child->onExitTransitionDidStart(); });
 }
 
 void Node::onExit()
 {
-    if (_onExitCallback) {
-        _onExitCallback();
-    }
+    callIfSet(_onExitCallback);
     pause();
     _running = false;
-    for (std::size_t i = 0; i < _children.size(); ++i) {
-        childAt(i)->onExit();
-    }
+    forEachChild([](Node* child) { child->onExit(); });
 }
 
 void Node::cleanup()
 {
     stopAllActions();
     unscheduleAllCallbacks();
-    for (std::size_t i = 0; i < _children.size(); ++i) {
-        childAt(i)->cleanup();
-    }
-}
-
-// Drawing
-
-void Node::draw()
-{
-    draw(Director::getInstance()->getRenderer(), _modelViewTransform, FLAGS_TRANSFORM_DIRTY);
-}
-
-void Node::draw(Renderer*, const Mat4&, uint32_t)
-{
-}
-
-void Node::visit()
-{
-    Director* director = Director::getInstance();
-    visit(director->getRenderer(), director->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW),
-        FLAGS_TRANSFORM_DIRTY);
-}
-
-uint32_t Node::processParentFlags(const Mat4& parentTransform, uint32_t parentFlags)
-{
-    uint32_t flags = parentFlags;
-    if (_contentSizeDirty) {
-        flags |= FLAGS_CONTENT_SIZE_DIRTY;
-    }
-    if (_transformUpdated) {
-        flags |= FLAGS_TRANSFORM_DIRTY;
-    }
-
-    if (_usingNormalizedPosition && (flags & FLAGS_CONTENT_SIZE_DIRTY)) {
-        if (_parent) {
-            const Size& parentSize = _parent->getContentSize();
-            _position.set(
-                _normalizedPosition.x * parentSize.width, _normalizedPosition.y * parentSize.height);
-            markTransformDirty();
-        } else {
-            logMessage("Node::visit: node %p (tag %d) has a normalized position but no parent; position kept",
-                static_cast<void*>(this), _tag);
-        }
-    }
-
-    if (flags & (FLAGS_TRANSFORM_DIRTY | FLAGS_CONTENT_SIZE_DIRTY)) {
-        _modelViewTransform = transform(parentTransform);
-    }
-
-    _transformUpdated = false;
-    _contentSizeDirty = false;
-    return flags;
-}
-
-void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags)
-{
-    if (!_visible) {
-        return;
-    }
-    const uint32_t flags = processParentFlags(parentTransform, parentFlags);
-
-    Director* director = Director::getInstance();
-    director->pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
-    director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, _modelViewTransform);
-
-    if (_children.empty()) {
-        draw(renderer, _modelViewTransform, flags);
-    } else {
-        sortAllChildren();
-        // By index, re-reading the size: a draw may change the list.
-        std::size_t i = 0;
-        for (; i < _children.size(); ++i) {
-            Node* child = childAt(i);
-            if (child->_localZOrder >= 0) {
-                break;
-            }
-            child->visit(renderer, _modelViewTransform, flags);
-        }
-        draw(renderer, _modelViewTransform, flags);
-        for (; i < _children.size(); ++i) {
-            childAt(i)->visit(renderer, _modelViewTransform, flags);
-        }
-    }
-
-    director->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
-}
-
-Rect Node::getBoundingBox() const
-{
-    const Rect rect(0, 0, _contentSize.width, _contentSize.height);
-    return RectApplyAffineTransform(rect, getNodeToParentAffineTransform());
+    forEachChild([](Node* child) { child->cleanup(); });
 }
 
 // Services
@@ -801,11 +471,7 @@ void Node::setEventDispatcher(EventDispatcher* dispatcher)
         return;
     }
     _eventDispatcher->removeEventListenersForTarget(this, false);
-    if (dispatcher) {
-        dispatcher->retain();
-    }
-    _eventDispatcher->release();
-    _eventDispatcher = dispatcher;
+    setRetained(_eventDispatcher, dispatcher);
 }
 
 void Node::setActionManager(ActionManager* actionManager)
@@ -814,11 +480,7 @@ void Node::setActionManager(ActionManager* actionManager)
         return;
     }
     stopAllActions();
-    if (actionManager) {
-        actionManager->retain();
-    }
-    _actionManager->release();
-    _actionManager = actionManager;
+    setRetained(_actionManager, actionManager);
 }
 
 void Node::setScheduler(Scheduler* scheduler)
@@ -827,25 +489,12 @@ void Node::setScheduler(Scheduler* scheduler)
         return;
     }
     unscheduleAllCallbacks();
-    if (scheduler) {
-        scheduler->retain();
-    }
-    _scheduler->release();
-    _scheduler = scheduler;
+    setRetained(_scheduler, scheduler);
 }
 
 void Node::setGLProgramState(GLProgramState* glProgramState)
 {
-    if (glProgramState == _glProgramState) {
-        return;
-    }
-    if (glProgramState) {
-        glProgramState->retain();
-    }
-    if (_glProgramState) {
-        _glProgramState->release();
-    }
-    _glProgramState = glProgramState;
+    setRetained(_glProgramState, glProgramState);
 }
 
 void Node::setGLProgram(GLProgram* glProgram)
@@ -918,13 +567,6 @@ void Node::update(float dt)
     }
 }
 
-void Node::updateTransform()
-{
-    for (std::size_t i = 0; i < _children.size(); ++i) {
-        childAt(i)->updateTransform();
-    }
-}
-
 // Actions and pausing
 
 Action* Node::runAction(Action* action)
@@ -967,173 +609,6 @@ void Node::resume()
     _eventDispatcher->resumeEventListenersForTarget(this, false);
 }
 
-// Transforms
-
-const Mat4& Node::getNodeToParentTransform() const
-{
-    if (!_transformDirty) {
-        return _transform;
-    }
-
-    float x = _position.x;
-    float y = _position.y;
-    const float z = _positionZ;
-    if (_ignoreAnchorPointForPosition) {
-        x += _anchorPointInPoints.x;
-        y += _anchorPointInPoints.y;
-    }
-
-    float cx = 1.0f;
-    float sx = 0.0f;
-    float cy = 1.0f;
-    float sy = 0.0f;
-    if (_rotationZ_X != 0.0f || _rotationZ_Y != 0.0f) {
-        const float radiansX = -_rotationZ_X * kDegreesToRadians;
-        const float radiansY = -_rotationZ_Y * kDegreesToRadians;
-        cx = static_cast<float>(std::cos(static_cast<double>(radiansX)));
-        sx = static_cast<float>(std::sin(static_cast<double>(radiansX)));
-        cy = static_cast<float>(std::cos(static_cast<double>(radiansY)));
-        sy = static_cast<float>(std::sin(static_cast<double>(radiansY)));
-    }
-
-    const bool needsSkew = _skewX != 0.0f || _skewY != 0.0f;
-    const float ax = _anchorPointInPoints.x;
-    const float ay = _anchorPointInPoints.y;
-    const float sax = ax * _scaleX;
-    const float say = ay * _scaleY;
-    const bool hasAnchor = !_anchorPointInPoints.equals(Vec2::ZERO);
-
-    // Puts the content's anchor point at the position.
-    if (!needsSkew && hasAnchor) {
-        x += sx * say - cy * sax;
-        y -= sy * sax + cx * say;
-    }
-
-    Mat4& m = _transform;
-    m = Mat4(
-        _scaleX * cy, -(_scaleY * sx), 0, x, _scaleX * sy, _scaleY * cx, 0, y, 0, 0, _scaleZ, z, 0, 0, 0, 1);
-
-    // A 3-D rotation turns about the anchor point.
-    if (!_ignoreAnchorPointForPosition) {
-        m.translate(sax, say, 0);
-    }
-    if (_rotationY != 0.0f) {
-        Mat4 rotation;
-        Mat4::createRotationY(_rotationY * kDegreesToRadians, &rotation);
-        m.multiply(rotation);
-    }
-    if (_rotationX != 0.0f) {
-        Mat4 rotation;
-        Mat4::createRotationX(_rotationX * kDegreesToRadians, &rotation);
-        m.multiply(rotation);
-    }
-    if (!_ignoreAnchorPointForPosition) {
-        m.translate(-sax, -say, 0);
-    }
-
-    if (needsSkew) {
-        const auto tanOf = [](float degrees) {
-            return static_cast<float>(std::tan(static_cast<double>(degrees * kDegreesToRadians)));
-        };
-        const Mat4 skew(1, tanOf(_skewY), 0, 0, tanOf(_skewX), 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1);
-        m.multiply(skew);
-        if (hasAnchor) {
-            m.m[12] -= m.m[0] * ax + m.m[4] * ay;
-            m.m[13] -= m.m[1] * ax + m.m[5] * ay;
-        }
-    }
-
-    if (_useAdditionalTransform) {
-        m.multiply(_additionalTransform);
-    }
-
-    _transformDirty = false;
-    return _transform;
-}
-
-AffineTransform Node::getNodeToParentAffineTransform() const
-{
-    return affineOf(getNodeToParentTransform());
-}
-
-void Node::setNodeToParentTransform(const Mat4& transform)
-{
-    _transform = transform;
-    _transformDirty = false;
-    _transformUpdated = true;
-}
-
-const Mat4& Node::getParentToNodeTransform() const
-{
-    if (_inverseDirty) {
-        _inverse = getNodeToParentTransform().getInversed();
-        _inverseDirty = false;
-    }
-    return _inverse;
-}
-
-AffineTransform Node::getParentToNodeAffineTransform() const
-{
-    return affineOf(getParentToNodeTransform());
-}
-
-Mat4 Node::getNodeToWorldTransform() const
-{
-    Mat4 result = getNodeToParentTransform();
-    for (const Node* ancestor = _parent; ancestor; ancestor = ancestor->_parent) {
-        result = ancestor->getNodeToParentTransform() * result;
-    }
-    return result;
-}
-
-AffineTransform Node::getNodeToWorldAffineTransform() const
-{
-    AffineTransform result = getNodeToParentAffineTransform();
-    for (const Node* ancestor = _parent; ancestor; ancestor = ancestor->_parent) {
-        result = AffineTransformConcat(result, ancestor->getNodeToParentAffineTransform());
-    }
-    return result;
-}
-
-AffineTransform Node::getWorldToNodeAffineTransform() const
-{
-    return AffineTransformInvert(getNodeToWorldAffineTransform());
-}
-
-void Node::setAdditionalTransform(const Mat4* additionalTransform)
-{
-    if (additionalTransform) {
-        _additionalTransform = *additionalTransform;
-        _useAdditionalTransform = true;
-    } else {
-        _useAdditionalTransform = false;
-    }
-    markTransformDirty();
-}
-
-Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const
-{
-    Vec3 result;
-    getWorldToNodeTransform().transformPoint(Vec3(worldPoint.x, worldPoint.y, 0), &result);
-    return Vec2(result.x, result.y);
-}
-
-Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const
-{
-    Vec3 result;
-    getNodeToWorldTransform().transformPoint(Vec3(nodePoint.x, nodePoint.y, 0), &result);
-    return Vec2(result.x, result.y);
-}
-
-Vec2 Node::convertTouchToNodeSpace(Touch* touch) const
-{
-    if (!touch) {
-        logMessage("Node::convertTouchToNodeSpace: null touch for node %p", static_cast<const void*>(this));
-        return Vec2::ZERO;
-    }
-    return convertToNodeSpace(touch->getLocation());
-}
-
 // Components
 
 bool Node::addComponent(Component* component)
@@ -1154,111 +629,6 @@ void Node::removeAllComponents()
     if (_componentContainer) {
         _componentContainer->removeAll();
     }
-}
-
-// Colour and opacity
-
-void Node::setOpacity(uint8_t opacity)
-{
-    _displayedOpacity = _realOpacity = opacity;
-    updateCascadeOpacity();
-}
-
-void Node::updateDisplayedOpacity(uint8_t parentOpacity)
-{
-    _displayedOpacity = static_cast<uint8_t>(_realOpacity * parentOpacity / 255);
-    updateColor();
-    if (_cascadeOpacityEnabled) {
-        for (std::size_t i = 0; i < _children.size(); ++i) {
-            childAt(i)->updateDisplayedOpacity(_displayedOpacity);
-        }
-    }
-}
-
-void Node::setCascadeOpacityEnabled(bool cascadeOpacityEnabled)
-{
-    if (_cascadeOpacityEnabled == cascadeOpacityEnabled) {
-        return;
-    }
-    _cascadeOpacityEnabled = cascadeOpacityEnabled;
-    if (cascadeOpacityEnabled) {
-        updateCascadeOpacity();
-    } else {
-        disableCascadeOpacity();
-    }
-}
-
-void Node::setColor(const Color3B& color)
-{
-    _displayedColor = _realColor = color;
-    updateCascadeColor();
-}
-
-void Node::updateDisplayedColor(const Color3B& parentColor)
-{
-    _displayedColor.r = static_cast<uint8_t>(_realColor.r * parentColor.r / 255);
-    _displayedColor.g = static_cast<uint8_t>(_realColor.g * parentColor.g / 255);
-    _displayedColor.b = static_cast<uint8_t>(_realColor.b * parentColor.b / 255);
-    updateColor();
-    if (_cascadeColorEnabled) {
-        for (std::size_t i = 0; i < _children.size(); ++i) {
-            childAt(i)->updateDisplayedColor(_displayedColor);
-        }
-    }
-}
-
-void Node::setCascadeColorEnabled(bool cascadeColorEnabled)
-{
-    if (_cascadeColorEnabled == cascadeColorEnabled) {
-        return;
-    }
-    _cascadeColorEnabled = cascadeColorEnabled;
-    if (cascadeColorEnabled) {
-        updateCascadeColor();
-    } else {
-        disableCascadeColor();
-    }
-}
-
-void Node::setOpacityModifyRGB(bool)
-{
-}
-
-void Node::updateCascadeOpacity()
-{
-    uint8_t parentOpacity = 255;
-    if (_parent && _parent->isCascadeOpacityEnabled()) {
-        parentOpacity = _parent->getDisplayedOpacity();
-    }
-    updateDisplayedOpacity(parentOpacity);
-}
-
-void Node::disableCascadeOpacity()
-{
-    _displayedOpacity = _realOpacity;
-    for (std::size_t i = 0; i < _children.size(); ++i) {
-        childAt(i)->updateDisplayedOpacity(255);
-    }
-}
-
-void Node::updateCascadeColor()
-{
-    Color3B parentColor(255, 255, 255);
-    if (_parent && _parent->isCascadeColorEnabled()) {
-        parentColor = _parent->getDisplayedColor();
-    }
-    updateDisplayedColor(parentColor);
-}
-
-void Node::disableCascadeColor()
-{
-    for (std::size_t i = 0; i < _children.size(); ++i) {
-        childAt(i)->updateDisplayedColor(Color3B(255, 255, 255));
-    }
-}
-
-void Node::updateColor()
-{
 }
 
 } // namespace engine

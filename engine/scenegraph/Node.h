@@ -453,6 +453,14 @@ private:
     {
         return *(_children.begin() + static_cast<std::ptrdiff_t>(index));
     }
+    // Calls f(child) for each child by index, re-reading the count: f may change
+    // the list.
+    template <typename F> void forEachChild(F&& f) const
+    {
+        for (std::size_t i = 0; i < _children.size(); ++i) {
+            f(childAt(i));
+        }
+    }
 
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;

@@ -10,9 +10,9 @@ namespace {
 
 using namespace blockdecoding;
 
-struct Rgb {
-    int r, g, b;
-};
+static_assert(int32_t(ATITCDecodeFlag::ATC_RGB) == int32_t(AlphaBlock::NONE)
+    && int32_t(ATITCDecodeFlag::ATC_EXPLICIT_ALPHA) == int32_t(AlphaBlock::EXPLICIT)
+    && int32_t(ATITCDecodeFlag::ATC_INTERPOLATED_ALPHA) == int32_t(AlphaBlock::INTERPOLATED));
 
 int expand5(int v)
 {
@@ -39,11 +39,6 @@ Rgb expandColor1(uint16_t c)
     return { expand5((c >> 11) & 0x1F), expand6((c >> 5) & 0x3F), expand5(c & 0x1F) };
 }
 
-uint8_t mix(int a, int b)
-{
-    return static_cast<uint8_t>((42 * a + 21 * b) >> 6);
-}
-
 // An 8-byte ATC colour block. Mode bit clear: c0, 2/3 c0 + 1/3 c1, 1/3 c0 + 2/3 c1, c1.
 // Mode bit set: transparent black, c0 - c1 / 4 (floored at 0), c0, c1. Without `alpha`
 // every entry is opaque except the transparent-black one.
@@ -53,80 +48,39 @@ void decodeColorBlock(const uint8_t* block, const uint8_t* alpha, uint8_t pixels
     const uint16_t c1 = readLittleEndian16(block + 2);
     const Rgb e0 = expandColor0(c0);
     const Rgb e1 = expandColor1(c1);
-    uint8_t palette[4][4];
+    const uint32_t indexes = readLittleEndian32(block + 4);
     if ((c0 & 0x8000) == 0) {
-        const uint8_t p[4][3] = {
-            { uint8_t(e0.r), uint8_t(e0.g), uint8_t(e0.b) },
-            { mix(e0.r, e1.r), mix(e0.g, e1.g), mix(e0.b, e1.b) },
-            { mix(e1.r, e0.r), mix(e1.g, e0.g), mix(e1.b, e0.b) },
-            { uint8_t(e1.r), uint8_t(e1.g), uint8_t(e1.b) },
-        };
-        for (int i = 0; i < 4; ++i) {
-            palette[i][0] = p[i][0];
-            palette[i][1] = p[i][1];
-            palette[i][2] = p[i][2];
-            palette[i][3] = 255;
-        }
-    } else {
-        const uint8_t p[4][4] = {
-            { 0, 0, 0, 0 },
-            { uint8_t(std::max(0, e0.r - e1.r / 4)), uint8_t(std::max(0, e0.g - e1.g / 4)),
-                uint8_t(std::max(0, e0.b - e1.b / 4)), 255 },
+        const uint8_t palette[4][4] = {
             { uint8_t(e0.r), uint8_t(e0.g), uint8_t(e0.b), 255 },
+            { mixTwoToOne(e0.r, e1.r), mixTwoToOne(e0.g, e1.g), mixTwoToOne(e0.b, e1.b), 255 },
+            { mixTwoToOne(e1.r, e0.r), mixTwoToOne(e1.g, e0.g), mixTwoToOne(e1.b, e0.b), 255 },
             { uint8_t(e1.r), uint8_t(e1.g), uint8_t(e1.b), 255 },
         };
-        std::copy(&p[0][0], &p[0][0] + 16, &palette[0][0]);
+        writePalettePixels(palette, indexes, alpha, pixels);
+        return;
     }
-
-    const uint32_t indexes = readLittleEndian32(block + 4);
-    for (int i = 0; i < BLOCK_PIXELS; ++i) {
-        const uint8_t* colour = palette[(indexes >> (2 * i)) & 3];
-        pixels[i][0] = colour[0];
-        pixels[i][1] = colour[1];
-        pixels[i][2] = colour[2];
-        pixels[i][3] = alpha ? alpha[i] : colour[3];
-    }
+    const uint8_t palette[4][4] = {
+        { 0, 0, 0, 0 },
+        { uint8_t(std::max(0, e0.r - e1.r / 4)), uint8_t(std::max(0, e0.g - e1.g / 4)),
+            uint8_t(std::max(0, e0.b - e1.b / 4)), 255 },
+        { uint8_t(e0.r), uint8_t(e0.g), uint8_t(e0.b), 255 },
+        { uint8_t(e1.r), uint8_t(e1.g), uint8_t(e1.b), 255 },
+    };
+    writePalettePixels(palette, indexes, alpha, pixels);
 }
 
 } // namespace
 
 size_t atitcGetEncodedDataSize(uint32_t width, uint32_t height, ATITCDecodeFlag kind)
 {
-    switch (kind) {
-    case ATITCDecodeFlag::ATC_RGB:
-        return encodedSize(width, height, 8);
-    case ATITCDecodeFlag::ATC_EXPLICIT_ALPHA:
-    case ATITCDecodeFlag::ATC_INTERPOLATED_ALPHA:
-        return encodedSize(width, height, 16);
-    }
-    return 0;
+    return colorBlocksSize(width, height, static_cast<int32_t>(kind));
 }
 
 bool atitcDecode(const uint8_t* encoded, size_t encodedLength, uint8_t* output, uint32_t width,
     uint32_t height, ATITCDecodeFlag kind)
 {
-    switch (kind) {
-    case ATITCDecodeFlag::ATC_RGB:
-        return decodeImage(encoded, encodedLength, output, width, height, 8,
-            [](const uint8_t* block, uint8_t pixels[BLOCK_PIXELS][4]) {
-                decodeColorBlock(block, nullptr, pixels);
-            });
-    case ATITCDecodeFlag::ATC_EXPLICIT_ALPHA:
-        return decodeImage(encoded, encodedLength, output, width, height, 16,
-            [](const uint8_t* block, uint8_t pixels[BLOCK_PIXELS][4]) {
-                uint8_t alpha[BLOCK_PIXELS];
-                decodeExplicitAlpha(block, alpha);
-                decodeColorBlock(block + 8, alpha, pixels);
-            });
-    case ATITCDecodeFlag::ATC_INTERPOLATED_ALPHA:
-        return decodeImage(encoded, encodedLength, output, width, height, 16,
-            [](const uint8_t* block, uint8_t pixels[BLOCK_PIXELS][4]) {
-                uint8_t alpha[BLOCK_PIXELS];
-                decodeInterpolatedAlpha(block, alpha);
-                decodeColorBlock(block + 8, alpha, pixels);
-            });
-    }
-    return false;
+    return decodeColorBlocks(
+        encoded, encodedLength, output, width, height, static_cast<int32_t>(kind), decodeColorBlock);
 }
 
 } // namespace engine

@@ -22,6 +22,19 @@ struct DecodedPixels {
     DecodedPixels& operator=(const DecodedPixels&) = delete;
     ~DecodedPixels() { std::free(data); }
 
+    // Takes a C-allocated buffer of `length` bytes (freeing any held before) with
+    // its size and format.
+    void adopt(unsigned char* pixels, int32_t pixelsLength, uint32_t pixelsWidth, uint32_t pixelsHeight,
+        Texture2D::PixelFormat pixelsFormat)
+    {
+        std::free(data);
+        data = pixels;
+        length = pixelsLength;
+        width = pixelsWidth;
+        height = pixelsHeight;
+        format = pixelsFormat;
+    }
+
     // Hands the buffer to the caller, who frees it with std::free.
     unsigned char* release()
     {

@@ -1,5 +1,7 @@
 #include "engine/rendering/decoders/ETC1.h"
 
+#include "engine/rendering/decoders/BlockDecoding.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -27,6 +29,11 @@ uint16_t readBigEndian16(const uint8_t* p)
     return static_cast<uint16_t>((p[0] << 8) | p[1]);
 }
 
+uint32_t readBigEndian32(const uint8_t* p)
+{
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
+
 uint8_t expand4(int v)
 {
     v &= 0xF;
@@ -49,10 +56,8 @@ uint8_t clampChannel(int v)
 // Decodes one 8-byte block into 4 x 4 RGB triples, row-major.
 void decodeBlock(const uint8_t* block, uint8_t rgb[16][3])
 {
-    const uint32_t high
-        = (uint32_t(block[0]) << 24) | (uint32_t(block[1]) << 16) | (uint32_t(block[2]) << 8) | block[3];
-    const uint32_t low
-        = (uint32_t(block[4]) << 24) | (uint32_t(block[5]) << 16) | (uint32_t(block[6]) << 8) | block[7];
+    const uint32_t high = readBigEndian32(block);
+    const uint32_t low = readBigEndian32(block + 4);
     const bool differential = (high & 2) != 0;
     const bool flipped = (high & 1) != 0;
     const int codeword[2] = { int((high >> 5) & 7), int((high >> 2) & 7) };
@@ -112,7 +117,7 @@ uint16_t etc1PkmGetHeight(const uint8_t* header)
 
 size_t etc1GetEncodedDataSize(uint32_t width, uint32_t height)
 {
-    return ((size_t(width) + 3) / 4) * ((size_t(height) + 3) / 4) * kBlockSize;
+    return blockdecoding::encodedSize(width, height, kBlockSize);
 }
 
 int etc1DecodeImage(const uint8_t* encoded, size_t encodedLength, uint8_t* output, uint32_t width,
@@ -127,14 +132,12 @@ int etc1DecodeImage(const uint8_t* encoded, size_t encodedLength, uint8_t* outpu
     }
 
     uint8_t block[16][3];
-    for (uint32_t by = 0; by < height; by += 4) {
-        const uint32_t rows = std::min<uint32_t>(4, height - by);
-        for (uint32_t bx = 0; bx < width; bx += 4) {
+    blockdecoding::forEachTile(
+        width, height, [&](uint32_t tileX, uint32_t tileY, uint32_t columns, uint32_t rows) {
             decodeBlock(encoded, block);
             encoded += kBlockSize;
-            const uint32_t columns = std::min<uint32_t>(4, width - bx);
             for (uint32_t y = 0; y < rows; ++y) {
-                uint8_t* out = output + size_t(by + y) * stride + size_t(bx) * pixelSize;
+                uint8_t* out = output + size_t(tileY + y) * stride + size_t(tileX) * pixelSize;
                 for (uint32_t x = 0; x < columns; ++x) {
                     const uint8_t* rgb = block[y * 4 + x];
                     if (pixelSize == 3) {
@@ -150,8 +153,7 @@ int etc1DecodeImage(const uint8_t* encoded, size_t encodedLength, uint8_t* outpu
                     out += pixelSize;
                 }
             }
-        }
-    }
+        });
     return 0;
 }
 

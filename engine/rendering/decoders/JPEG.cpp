@@ -88,10 +88,9 @@ bool readJpeg(
         std::memcpy(context.pixels + y * rowBytes, context.row, rowBytes);
     }
 
-    out.width = info.output_width;
-    out.height = info.output_height;
-    out.format = grey ? Texture2D::PixelFormat::I8 : Texture2D::PixelFormat::RGB888;
-    out.length = static_cast<int32_t>(total);
+    out.adopt(context.pixels, static_cast<int32_t>(total), info.output_width, info.output_height,
+        grey ? Texture2D::PixelFormat::I8 : Texture2D::PixelFormat::RGB888);
+    context.pixels = nullptr;
     return true;
 }
 
@@ -110,13 +109,10 @@ bool decodeJpeg(const unsigned char* data, size_t length, uint32_t maxSide, Deco
     const bool read = readJpeg(context, data, length, maxSide, out);
     // The decompressor is dropped without finishing: bytes after the last row are not examined.
     jpeg_destroy_decompress(&context.info);
+    // Left over only when the read failed.
+    std::free(context.pixels);
     std::free(context.row);
-    if (!read) {
-        std::free(context.pixels);
-        return false;
-    }
-    out.data = context.pixels;
-    return true;
+    return read;
 }
 
 } // namespace engine

@@ -120,10 +120,8 @@ bool readPng(png_structp png, png_infop info, uint32_t maxSide, PngContext& cont
     png_read_image(png, context.rows);
     png_read_end(png, nullptr);
 
-    out.width = width;
-    out.height = height;
-    out.format = format;
-    out.length = static_cast<int32_t>(length);
+    out.adopt(context.pixels, static_cast<int32_t>(length), width, height, format);
+    context.pixels = nullptr;
     return true;
 }
 
@@ -154,13 +152,10 @@ bool decodePng(const unsigned char* data, size_t length, uint32_t maxSide, Decod
     }
     const bool read = readPng(png, info, maxSide, context, out);
     png_destroy_read_struct(&png, &info, nullptr);
+    // Left over only when the read failed.
+    std::free(context.pixels);
     std::free(context.rows);
-    if (!read) {
-        std::free(context.pixels);
-        return false;
-    }
-    out.data = context.pixels;
-    return true;
+    return read;
 }
 
 } // namespace engine

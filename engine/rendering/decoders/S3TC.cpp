@@ -8,9 +8,9 @@ namespace {
 
 using namespace blockdecoding;
 
-struct Rgb {
-    int r, g, b;
-};
+static_assert(int32_t(S3TCDecodeFlag::DXT1) == int32_t(AlphaBlock::NONE)
+    && int32_t(S3TCDecodeFlag::DXT3) == int32_t(AlphaBlock::EXPLICIT)
+    && int32_t(S3TCDecodeFlag::DXT5) == int32_t(AlphaBlock::INTERPOLATED));
 
 Rgb expand565(uint16_t c)
 {
@@ -32,12 +32,12 @@ void decodeColorBlock(const uint8_t* block, const uint8_t* alpha, uint8_t pixels
         { uint8_t(e1.r), uint8_t(e1.g), uint8_t(e1.b), 255 },
     };
     if (c0 > c1 || alpha) {
-        palette[2][0] = uint8_t((42 * e0.r + 21 * e1.r) >> 6);
-        palette[2][1] = uint8_t((42 * e0.g + 21 * e1.g) >> 6);
-        palette[2][2] = uint8_t((42 * e0.b + 21 * e1.b) >> 6);
-        palette[3][0] = uint8_t((21 * e0.r + 42 * e1.r) >> 6);
-        palette[3][1] = uint8_t((21 * e0.g + 42 * e1.g) >> 6);
-        palette[3][2] = uint8_t((21 * e0.b + 42 * e1.b) >> 6);
+        palette[2][0] = mixTwoToOne(e0.r, e1.r);
+        palette[2][1] = mixTwoToOne(e0.g, e1.g);
+        palette[2][2] = mixTwoToOne(e0.b, e1.b);
+        palette[3][0] = mixTwoToOne(e1.r, e0.r);
+        palette[3][1] = mixTwoToOne(e1.g, e0.g);
+        palette[3][2] = mixTwoToOne(e1.b, e0.b);
         palette[3][3] = 255;
     } else {
         palette[2][0] = uint8_t((e0.r + e1.r) / 2);
@@ -46,56 +46,21 @@ void decodeColorBlock(const uint8_t* block, const uint8_t* alpha, uint8_t pixels
         // palette[3] stays transparent black.
     }
     palette[2][3] = 255;
-
-    const uint32_t indexes = readLittleEndian32(block + 4);
-    for (int i = 0; i < BLOCK_PIXELS; ++i) {
-        const uint8_t* colour = palette[(indexes >> (2 * i)) & 3];
-        pixels[i][0] = colour[0];
-        pixels[i][1] = colour[1];
-        pixels[i][2] = colour[2];
-        pixels[i][3] = alpha ? alpha[i] : colour[3];
-    }
+    writePalettePixels(palette, readLittleEndian32(block + 4), alpha, pixels);
 }
 
 } // namespace
 
 size_t s3tcGetEncodedDataSize(uint32_t width, uint32_t height, S3TCDecodeFlag kind)
 {
-    switch (kind) {
-    case S3TCDecodeFlag::DXT1:
-        return encodedSize(width, height, 8);
-    case S3TCDecodeFlag::DXT3:
-    case S3TCDecodeFlag::DXT5:
-        return encodedSize(width, height, 16);
-    }
-    return 0;
+    return colorBlocksSize(width, height, static_cast<int32_t>(kind));
 }
 
 bool s3tcDecode(const uint8_t* encoded, size_t encodedLength, uint8_t* output, uint32_t width,
     uint32_t height, S3TCDecodeFlag kind)
 {
-    switch (kind) {
-    case S3TCDecodeFlag::DXT1:
-        return decodeImage(encoded, encodedLength, output, width, height, 8,
-            [](const uint8_t* block, uint8_t pixels[BLOCK_PIXELS][4]) {
-                decodeColorBlock(block, nullptr, pixels);
-            });
-    case S3TCDecodeFlag::DXT3:
-        return decodeImage(encoded, encodedLength, output, width, height, 16,
-            [](const uint8_t* block, uint8_t pixels[BLOCK_PIXELS][4]) {
-                uint8_t alpha[BLOCK_PIXELS];
-                decodeExplicitAlpha(block, alpha);
-                decodeColorBlock(block + 8, alpha, pixels);
-            });
-    case S3TCDecodeFlag::DXT5:
-        return decodeImage(encoded, encodedLength, output, width, height, 16,
-            [](const uint8_t* block, uint8_t pixels[BLOCK_PIXELS][4]) {
-                uint8_t alpha[BLOCK_PIXELS];
-                decodeInterpolatedAlpha(block, alpha);
-                decodeColorBlock(block + 8, alpha, pixels);
-            });
-    }
-    return false;
+    return decodeColorBlocks(
+        encoded, encodedLength, output, width, height, static_cast<int32_t>(kind), decodeColorBlock);
 }
 
 } // namespace engine

@@ -159,11 +159,7 @@ bool decodeTiff(const unsigned char* data, size_t length, uint32_t maxSide, Deco
         bytes[i * 4 + 2] = static_cast<unsigned char>(TIFFGetB(pixel));
         bytes[i * 4 + 3] = static_cast<unsigned char>(TIFFGetA(pixel));
     }
-    out.data = bytes;
-    out.length = static_cast<int32_t>(pixelCount * 4);
-    out.width = width;
-    out.height = height;
-    out.format = Texture2D::PixelFormat::RGBA8888;
+    out.adopt(bytes, static_cast<int32_t>(pixelCount * 4), width, height, Texture2D::PixelFormat::RGBA8888);
     return true;
 }
 

@@ -45,11 +45,8 @@ bool decodeWebp(const unsigned char* data, size_t length, uint32_t maxSide, Deco
         std::snprintf(error, errorSize, "decoding failed (status %d)", int(status));
         return false;
     }
-    out.data = pixels;
-    out.length = static_cast<int32_t>(total);
-    out.width = uint32_t(width);
-    out.height = uint32_t(height);
-    out.format = Texture2D::PixelFormat::RGBA8888;
+    out.adopt(pixels, static_cast<int32_t>(total), uint32_t(width), uint32_t(height),
+        Texture2D::PixelFormat::RGBA8888);
     return true;
 }
 

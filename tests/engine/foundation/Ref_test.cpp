@@ -63,6 +63,31 @@ TEST(Ref, IdsIncreaseAndCountStartsAtOne)
     EXPECT_EQ(log.size(), 2u);
 }
 
+TEST(Ref, SetRetainedSwapsReferencesAndSurvivesSelfAssignment)
+{
+    std::vector<std::string> log;
+    Probe* slot = nullptr;
+    auto* a = new Probe(&log, "a");
+    engine::setRetained(slot, a);
+    a->release();
+    EXPECT_EQ(a->getReferenceCount(), 1u);
+
+    // The slot holds the only reference: the retain must come before the release.
+    engine::setRetained(slot, a);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(a->getReferenceCount(), 1u);
+
+    auto* b = new Probe(&log, "b");
+    engine::setRetained(slot, b);
+    EXPECT_EQ(log, std::vector<std::string> { "a" });
+    EXPECT_EQ(b->getReferenceCount(), 2u);
+    b->release();
+
+    engine::setRetained(slot, nullptr);
+    EXPECT_EQ(slot, nullptr);
+    EXPECT_EQ(log, (std::vector<std::string> { "a", "b" }));
+}
+
 TEST(AutoreleasePool, ClearDeletesUnretainedAndKeepsRetained)
 {
     std::vector<std::string> log;

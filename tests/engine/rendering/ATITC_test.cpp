@@ -1,5 +1,7 @@
 #include "engine/rendering/decoders/ATITC.h"
 
+#include "tests/engine/rendering/BlockDecoderTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -9,24 +11,13 @@ using engine::ATITCDecodeFlag;
 
 namespace {
 
-using Pixel = std::array<uint8_t, 4>;
-
-std::vector<uint8_t> colorBlock(uint16_t c0, uint16_t c1, uint32_t indexes)
-{
-    return { uint8_t(c0), uint8_t(c0 >> 8), uint8_t(c1), uint8_t(c1 >> 8), uint8_t(indexes),
-        uint8_t(indexes >> 8), uint8_t(indexes >> 16), uint8_t(indexes >> 24) };
-}
+using blocktest::colorBlock;
+using blocktest::Pixel;
 
 std::vector<Pixel> decode(
     const std::vector<uint8_t>& blocks, ATITCDecodeFlag kind, uint32_t width = 4, uint32_t height = 4)
 {
-    std::vector<uint8_t> out(width * height * 4, 0xAB);
-    EXPECT_TRUE(engine::atitcDecode(blocks.data(), blocks.size(), out.data(), width, height, kind));
-    std::vector<Pixel> pixels(width * height);
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        pixels[i] = { out[i * 4], out[i * 4 + 1], out[i * 4 + 2], out[i * 4 + 3] };
-    }
-    return pixels;
+    return blocktest::decodePixels(engine::atitcDecode, blocks, kind, width, height);
 }
 
 // Colour 0 is 1-5-5-5 (mode bit first), colour 1 is 5-6-5; red is in the high bits.

@@ -1,5 +1,7 @@
 #include "engine/rendering/decoders/S3TC.h"
 
+#include "tests/engine/rendering/BlockDecoderTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -9,24 +11,13 @@ using engine::S3TCDecodeFlag;
 
 namespace {
 
-using Pixel = std::array<uint8_t, 4>;
-
-std::vector<uint8_t> colorBlock(uint16_t c0, uint16_t c1, uint32_t indexes)
-{
-    return { uint8_t(c0), uint8_t(c0 >> 8), uint8_t(c1), uint8_t(c1 >> 8), uint8_t(indexes),
-        uint8_t(indexes >> 8), uint8_t(indexes >> 16), uint8_t(indexes >> 24) };
-}
+using blocktest::colorBlock;
+using blocktest::Pixel;
 
 std::vector<Pixel> decode(
     const std::vector<uint8_t>& blocks, S3TCDecodeFlag kind, uint32_t width = 4, uint32_t height = 4)
 {
-    std::vector<uint8_t> out(width * height * 4, 0xAB);
-    EXPECT_TRUE(engine::s3tcDecode(blocks.data(), blocks.size(), out.data(), width, height, kind));
-    std::vector<Pixel> pixels(width * height);
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        pixels[i] = { out[i * 4], out[i * 4 + 1], out[i * 4 + 2], out[i * 4 + 3] };
-    }
-    return pixels;
+    return blocktest::decodePixels(engine::s3tcDecode, blocks, kind, width, height);
 }
 
 constexpr uint16_t kRed = 0xF800;
