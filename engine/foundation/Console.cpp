@@ -224,6 +224,10 @@ void Console::commandFileUtils(int fd, const std::string& args)
             }
             out += "\nWriteble Path:\n";
             out += format("%s\n", fileUtils->getWritablePath().c_str());
+            out += "\nFull Path Cache:\n";
+            for (const auto& [name, fullPath] : fileUtils->getFullPathCache()) {
+                out += format("%s -> %s\n", name.c_str(), fullPath.c_str());
+            }
             sendText(fd, out);
             sendPrompt(fd);
         });

@@ -147,6 +147,8 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
     listener->setAssociatedNode(node);
     listener->setFixedPriority(0);
     listener->setRegistered(true);
+    // A listener used before may have been unpaused; it waits for its node to run.
+    listener->setPaused(true);
     addEventListener(listener);
 }
 

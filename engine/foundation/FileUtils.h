@@ -113,6 +113,9 @@ public:
     // The absolute folder relative search paths are based on; ends in '/'.
     const std::string& getDefaultResourceRootPath() const { return _defaultResRootPath; }
 
+    // Requested name -> full path, for every name resolved since the last purge.
+    const std::unordered_map<std::string, std::string>& getFullPathCache() const { return _fullPathCache; }
+
 protected:
     FileUtils() = default;
 

@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -37,6 +38,12 @@ const std::string& processResourceRoot()
         return withSlash(current.generic_string());
     }();
     return root;
+}
+
+std::string withForwardSlashes(std::string path)
+{
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
 }
 
 std::string nonEmptyEnv(const char* name)
@@ -90,6 +97,19 @@ std::string FileUtilsLinux::getWritablePath() const
         logMessage("FileUtils: cannot create the writable folder '%s': %s", folder.c_str(), error.message().c_str());
     }
     return withSlash(folder);
+}
+
+std::string FileUtilsLinux::getPathForFilename(
+    const std::string& filename, const std::string& resolutionDirectory, const std::string& searchPath)
+{
+    return FileUtils::getPathForFilename(
+        withForwardSlashes(filename), withForwardSlashes(resolutionDirectory), withForwardSlashes(searchPath));
+}
+
+std::string FileUtilsLinux::getFullPathForDirectoryAndFilename(
+    const std::string& directory, const std::string& filename)
+{
+    return FileUtils::getFullPathForDirectoryAndFilename(withForwardSlashes(directory), withForwardSlashes(filename));
 }
 
 bool FileUtilsLinux::isFileExistInternal(const std::string& filePath) const

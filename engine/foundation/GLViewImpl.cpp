@@ -4,12 +4,14 @@
 #include "engine/foundation/Director.h"
 #include "engine/foundation/EventDispatcher.h"
 #include "engine/foundation/EventMouse.h"
+#include "engine/foundation/IMEDispatcher.h"
 #include "engine/foundation/Log.h"
 #include "engine/foundation/Utils.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -213,6 +215,86 @@ GLViewImpl* targetOf(GLFWwindow* window)
 {
     GLViewImpl* target = g_callbackTarget;
     return target && target->getWindow() == window ? target : nullptr;
+}
+
+// UTF-8 bytes of one code point into `out`; 0 for a surrogate or a value
+// beyond U+10FFFF.
+std::size_t encodeUtf8(unsigned int codePoint, char (&out)[4])
+{
+    if (codePoint < 0x80) {
+        out[0] = static_cast<char>(codePoint);
+        return 1;
+    }
+    if (codePoint < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (codePoint >> 6));
+        out[1] = static_cast<char>(0x80 | (codePoint & 0x3F));
+        return 2;
+    }
+    if (codePoint >= 0xD800 && codePoint <= 0xDFFF) {
+        return 0;
+    }
+    if (codePoint < 0x10000) {
+        out[0] = static_cast<char>(0xE0 | (codePoint >> 12));
+        out[1] = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        out[2] = static_cast<char>(0x80 | (codePoint & 0x3F));
+        return 3;
+    }
+    if (codePoint <= 0x10FFFF) {
+        out[0] = static_cast<char>(0xF0 | (codePoint >> 18));
+        out[1] = static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+        out[2] = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        out[3] = static_cast<char>(0x80 | (codePoint & 0x3F));
+        return 4;
+    }
+    return 0;
+}
+
+// The monitor a window is on: the one its frame overlaps most, else the one
+// closest to it; null when GLFW knows no monitor with a video mode.
+GLFWmonitor* monitorNearestTo(GLFWwindow* window)
+{
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    glfwGetWindowPos(window, &x, &y);
+    glfwGetWindowSize(window, &width, &height);
+    const long long left = x;
+    const long long top = y;
+    const long long right = left + width;
+    const long long bottom = top + height;
+
+    int count = 0;
+    GLFWmonitor** monitors = glfwGetMonitors(&count);
+    GLFWmonitor* best = nullptr;
+    long long bestOverlap = -1;
+    long long bestDistance = 0;
+    for (int i = 0; i < count; ++i) {
+        const GLFWvidmode* mode = glfwGetVideoMode(monitors[i]);
+        if (!mode) {
+            continue;
+        }
+        int mx = 0;
+        int my = 0;
+        glfwGetMonitorPos(monitors[i], &mx, &my);
+        const long long mLeft = mx;
+        const long long mTop = my;
+        const long long mRight = mLeft + mode->width;
+        const long long mBottom = mTop + mode->height;
+        const long long overlapX = std::max(0LL, std::min(right, mRight) - std::max(left, mLeft));
+        const long long overlapY = std::max(0LL, std::min(bottom, mBottom) - std::max(top, mTop));
+        const long long overlap = overlapX * overlapY;
+        // Gap between the two rectangles on each axis (0 where they meet).
+        const long long gapX = std::max({ 0LL, mLeft - right, left - mRight });
+        const long long gapY = std::max({ 0LL, mTop - bottom, top - mBottom });
+        const long long distance = gapX * gapX + gapY * gapY;
+        if (!best || overlap > bestOverlap || (overlap == 0 && bestOverlap == 0 && distance < bestDistance)) {
+            best = monitors[i];
+            bestOverlap = overlap;
+            bestDistance = distance;
+        }
+    }
+    return best;
 }
 
 // Where the window was before it went full screen (screen coordinates).
@@ -465,16 +547,22 @@ void GLViewImpl::toggleFullscreen()
         }
         glfwGetWindowPos(_mainWindow, &g_savedWindowX, &g_savedWindowY);
         glfwSetWindowAttrib(_mainWindow, GLFW_DECORATED, GLFW_FALSE);
-        const GLFWvidmode* mode = _monitor ? glfwGetVideoMode(_monitor) : nullptr;
+        // The window covers the monitor it is on, which need not be the primary one.
+        GLFWmonitor* target = monitorNearestTo(_mainWindow);
+        if (!target) {
+            target = _monitor;
+        }
+        const GLFWvidmode* mode = target ? glfwGetVideoMode(target) : nullptr;
         if (!mode) {
             logMessage("GLView: no monitor to cover; staying in a window");
             _isFullscreen = false;
+            _monitor = nullptr;
             glfwSetWindowAttrib(_mainWindow, GLFW_DECORATED, GLFW_TRUE);
             return;
         }
         int monitorX = 0;
         int monitorY = 0;
-        glfwGetMonitorPos(_monitor, &monitorX, &monitorY);
+        glfwGetMonitorPos(target, &monitorX, &monitorY);
         setFrameSize(static_cast<float>(mode->width), static_cast<float>(mode->height));
         glfwSetWindowPos(_mainWindow, monitorX, monitorY);
     } else {
@@ -640,8 +728,16 @@ void GLViewImpl::Callbacks::onScroll(GLFWwindow* window, double x, double y)
     }
 }
 
-// No text-input receiver exists in this program: typed characters end here.
-void GLViewImpl::Callbacks::onCharacter(GLFWwindow*, unsigned int) { }
+// The receiver gets the character as UTF-8 text; without one it ends here.
+void GLViewImpl::Callbacks::onCharacter(GLFWwindow* window, unsigned int character)
+{
+    if (!targetOf(window)) {
+        return;
+    }
+    char utf8[4] = {};
+    const std::size_t length = encodeUtf8(character, utf8);
+    IMEDispatcher::sharedDispatcher()->dispatchInsertText(utf8, length);
+}
 
 void GLViewImpl::Callbacks::onKey(GLFWwindow* window, int key, int, int action, int)
 {

@@ -22,8 +22,9 @@ namespace engine {
 //
 // Keys become EventKeyboard (no repeats; keys without a row give KEY_NONE);
 // the left button also drives a one-touch emulation (touch id 0) when it goes
-// down inside the viewport; focus changes call the application's
-// background / foreground operations.
+// down inside the viewport; typed characters go to the IMEDispatcher as
+// UTF-8; focus changes call the application's background / foreground
+// operations.
 class GLViewImpl : public GLView {
 public:
     // Autoreleased view with a window of rect's size x zoom pixels, titled
@@ -49,9 +50,9 @@ public:
     // GLFW's event poll (all callbacks run inside it), then pads 0 and 1.
     void pollEvents() override;
 
-    // Switches between a borderless window covering the primary monitor and
-    // the 960 x 640 window at its former position. The desktop's video mode
-    // never changes.
+    // Switches between a borderless window covering the monitor the window is
+    // on and the 960 x 640 window at its former position. The desktop's video
+    // mode never changes.
     void toggleFullscreen();
     void setCursorHidden(bool hidden);
     bool isFullscreen() const override { return _isFullscreen; }

@@ -1,5 +1,7 @@
 #include "engine/foundation/String.h"
 
+#include "engine/foundation/DataVisitor.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -81,6 +83,11 @@ bool __String::isEqual(const Ref* other) const
 {
     const auto* string = dynamic_cast<const __String*>(other);
     return string != nullptr && string->_string == _string;
+}
+
+void __String::acceptVisitor(DataVisitor& visitor) const
+{
+    visitor.visit(this);
 }
 
 __String* __String::clone() const

@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class DataVisitor;
+
 // A reference-counted UTF-8 string object.
 class __String : public Ref, public Clonable {
 public:
@@ -34,6 +36,8 @@ public:
 
     // True when the other object is a __String with the same text.
     virtual bool isEqual(const Ref* other) const;
+    // Hands this object to the visitor's string case.
+    virtual void acceptVisitor(DataVisitor& visitor) const;
 
     // A new autoreleased __String with the same text.
     __String* clone() const override;

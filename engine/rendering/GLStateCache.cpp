@@ -1,5 +1,6 @@
 #include "engine/rendering/GLStateCache.h"
 
+#include "engine/foundation/Configuration.h"
 #include "engine/foundation/Director.h"
 #include "engine/foundation/Log.h"
 
@@ -125,8 +126,15 @@ void enableVertexAttribs(uint32_t flags)
     cache().enabledAttribs = flags;
 }
 
-void bindVAO(GLuint /*vaoName*/)
+void bindVAO(GLuint vaoName)
 {
+    if (!Configuration::getInstance()->supportsShareableVAO()) {
+        return;
+    }
+    if (vaoName != cache().boundVAO) {
+        cache().boundVAO = vaoName;
+        glBindVertexArray(vaoName);
+    }
 }
 
 void setProjectionMatrixDirty()

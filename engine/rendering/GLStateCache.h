@@ -46,7 +46,9 @@ void setBlending(GLenum source, GLenum destination);
 // Enables exactly the attribute indices whose bit is set (indices 0 to 15),
 // changing only those that differ from the cached set.
 void enableVertexAttribs(uint32_t flags);
-// Vertex-array objects are never shared on this platform, so nothing is bound.
+// Binds the vertex array when it differs from the cached one, and only when the
+// configuration reports shareable vertex-array objects (never on this platform,
+// so here it does nothing).
 void bindVAO(GLuint vaoName);
 
 void setProjectionMatrixDirty();

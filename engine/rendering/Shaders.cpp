@@ -362,6 +362,7 @@ void main()
 
 const char* const colorFrag3D = R"(
 #ifdef GL_ES
+precision lowp float;
 varying lowp vec4 DestinationColor;
 #else
 varying vec4 DestinationColor;
@@ -376,6 +377,7 @@ void main()
 
 const char* const textureFrag3D = R"(
 #ifdef GL_ES
+precision lowp float;
 varying mediump vec2 TextureCoordOut;
 #else
 varying vec2 TextureCoordOut;

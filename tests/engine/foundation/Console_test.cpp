@@ -2,7 +2,9 @@
 
 #include "engine/foundation/Director.h"
 #include "engine/foundation/Scheduler.h"
+#include "engine/foundation/FileUtils.h"
 #include "tests/engine/foundation/DirectorTestSupport.h"
+#include "tests/support/TempDir.h"
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -111,3 +113,25 @@ TEST_F(ConsoleTest, UploadRefusesNamesThatCouldLeaveTheWritableFolder)
 }
 
 } // namespace
+
+TEST_F(ConsoleTest, FileUtilsListsPathsAndTheFullPathCache)
+{
+    tvtest::TempDir dir;
+    dir.write("a.txt", "x");
+    auto* fileUtils = engine::FileUtils::getInstance();
+    fileUtils->setSearchPaths({ dir.str() });
+    const std::string full = fileUtils->fullPathForFilename("a.txt");
+    ASSERT_FALSE(full.empty());
+
+    run("fileutils", "");
+    runPostedWork();
+    const std::string text = reply();
+    EXPECT_NE(text.find("\nSearch Paths:\n"), std::string::npos);
+    EXPECT_NE(text.find("\nWriteble Path:\n"), std::string::npos);
+    EXPECT_NE(text.find("\nFull Path Cache:\na.txt -> " + full + "\n"), std::string::npos);
+
+    run("fileutils", "flush");
+    runPostedWork();
+    EXPECT_TRUE(fileUtils->getFullPathCache().empty());
+    engine::FileUtils::destroyInstance();
+}

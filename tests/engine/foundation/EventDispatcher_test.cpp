@@ -307,6 +307,25 @@ TEST_F(SceneGraphDispatchTest, NodeOutsideTheRunningSceneHearsNothingUntilItEnte
     EXPECT_TRUE(calls.empty());
 }
 
+TEST_F(SceneGraphDispatchTest, ReusedListenerWaitsForItsNewNodeToRun)
+{
+    auto* listener = keyListener("reused");
+    sceneDispatcher->addEventListenerWithFixedPriority(listener, 1);
+    pressSceneKey();
+    listener->retain();
+    sceneDispatcher->removeEventListener(listener);
+
+    Node* outside = Node::create();
+    sceneDispatcher->addEventListenerWithSceneGraphPriority(listener, outside);
+    listener->release();
+    pressSceneKey();
+    EXPECT_EQ(calls, (Calls { "reused" }));
+
+    scene->addChild(outside);
+    pressSceneKey();
+    EXPECT_EQ(calls, (Calls { "reused", "reused" }));
+}
+
 TEST_F(SceneGraphDispatchTest, NodeDestroyedDuringDispatchIsNotCalled)
 {
     addNode(scene, 1, "first");

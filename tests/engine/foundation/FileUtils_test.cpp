@@ -135,6 +135,10 @@ TEST_F(FileUtilsTest, ResolutionDirectoriesAndDirectoryParts)
     EXPECT_EQ(files->getPathForFilename("sub/img.png", "hd/", temp.str() + "res/"), hd);
     EXPECT_EQ(files->getPathForFilename("sub/none.png", "hd/", temp.str() + "res/"), "");
     EXPECT_EQ(files->getFullPathForDirectoryAndFilename(temp.str() + "res/sub", "img.png"), plain);
+
+    // Names written with Windows separators find the same files.
+    EXPECT_EQ(files->fullPathForFilename("sub\\img.png"), hd);
+    EXPECT_EQ(files->getFullPathForDirectoryAndFilename(temp.str() + "res\\sub", "hd\\img.png"), hd);
 }
 
 TEST_F(FileUtilsTest, ExistenceRules)

@@ -8,6 +8,7 @@
 #include "engine/foundation/EventListenerTouchAllAtOnce.h"
 #include "engine/foundation/EventMouse.h"
 #include "engine/foundation/GLViewImpl.h"
+#include "engine/foundation/IMEDispatcher.h"
 #include "engine/foundation/Touch.h"
 #include "platform/FakeXInputSource.h"
 #include "tests/support/GLTestEnvironment.h"
@@ -259,6 +260,23 @@ TEST_F(GLViewImplTest, ScrollReportsTheWindowPosition)
     log.clear();
     Callbacks::onScroll(window, 2.0, 1.0);
     EXPECT_EQ(log, (std::vector<std::string> { "scroll 2,-1 at 100,600" }));
+}
+
+TEST_F(GLViewImplTest, TypedCharactersReachTheReceiverAsUtf8)
+{
+    struct Receiver : engine::IMEDelegate {
+        void insertText(const char* text, std::size_t length) override { typed.append(text, length); }
+        std::string typed;
+    } receiver;
+    engine::IMEDispatcher::sharedDispatcher()->setReceiver(&receiver);
+    GLFWwindow* window = view->getWindow();
+    // 'a', e acute, euro sign, a G clef (four bytes), then a lone surrogate (dropped).
+    for (unsigned int character : { 0x61u, 0xE9u, 0x20ACu, 0x1D11Eu, 0xD800u }) {
+        Callbacks::onCharacter(window, character);
+    }
+    engine::IMEDispatcher::sharedDispatcher()->setReceiver(nullptr);
+    EXPECT_EQ(receiver.typed, "a\xC3\xA9\xE2\x82\xAC\xF0\x9D\x84\x9E");
+    EXPECT_TRUE(log.empty());
 }
 
 TEST_F(GLViewImplTest, FocusLossAndGainReachTheApplication)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -189,6 +190,84 @@ TEST_F(Texture2DTest, StringsRenderWithASystemFont)
     EXPECT_GT(texture->getPixelsWide(), 0);
     EXPECT_GT(texture->getPixelsHigh(), 0);
     texture->release();
+}
+
+// Where the ink of a texture lies: the centre of its alpha bounding box, in
+// thirds of the texture (0 first, 2 last), horizontally and vertically.
+struct InkThirds {
+    int column = -1;
+    int row = -1;
+};
+
+InkThirds inkThirds(Texture2D* texture)
+{
+    const int width = texture->getPixelsWide();
+    const int height = texture->getPixelsHigh();
+    std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 4);
+    GL::bindTexture2D(texture->getName());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    int left = width;
+    int right = -1;
+    int top = height;
+    int bottom = -1;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (pixels[(static_cast<size_t>(y) * width + x) * 4 + 3] > 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    if (right < 0) {
+        return {};
+    }
+    return { (left + right) / 2 * 3 / width, (top + bottom) / 2 * 3 / height };
+}
+
+TEST_F(Texture2DTest, StringAlignmentPlacesTheTextInItsBox)
+{
+    const struct {
+        TextVAlignment vertical;
+        TextHAlignment horizontal;
+        int column;
+        int row;
+    } cases[] = {
+        { TextVAlignment::TOP, TextHAlignment::LEFT, 0, 0 },
+        { TextVAlignment::TOP, TextHAlignment::CENTER, 1, 0 },
+        { TextVAlignment::TOP, TextHAlignment::RIGHT, 2, 0 },
+        { TextVAlignment::CENTER, TextHAlignment::LEFT, 0, 1 },
+        { TextVAlignment::CENTER, TextHAlignment::CENTER, 1, 1 },
+        { TextVAlignment::CENTER, TextHAlignment::RIGHT, 2, 1 },
+        { TextVAlignment::BOTTOM, TextHAlignment::LEFT, 0, 2 },
+        { TextVAlignment::BOTTOM, TextHAlignment::CENTER, 1, 2 },
+        { TextVAlignment::BOTTOM, TextHAlignment::RIGHT, 2, 2 },
+    };
+    const PixelFormat oldDefault = Texture2D::getDefaultAlphaPixelFormat();
+    Texture2D::setDefaultAlphaPixelFormat(PixelFormat::RGBA8888);
+    FontDefinition definition;
+    definition.fontSize = 16;
+    definition.dimensions = Size(96, 96);
+    auto* texture = new Texture2D();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "vertical " << static_cast<int>(c.vertical) << ", horizontal "
+                                        << static_cast<int>(c.horizontal));
+        definition.vertAlignment = c.vertical;
+        definition.alignment = c.horizontal;
+        ASSERT_TRUE(texture->initWithString("X", definition));
+        ASSERT_EQ(texture->getPixelsWide(), 96);
+        ASSERT_EQ(texture->getPixelsHigh(), 96);
+        const InkThirds ink = inkThirds(texture);
+        EXPECT_EQ(ink.column, c.column);
+        EXPECT_EQ(ink.row, c.row);
+    }
+
+    definition.vertAlignment = static_cast<TextVAlignment>(7);
+    EXPECT_FALSE(texture->initWithString("X", definition));
+    texture->release();
+    Texture2D::setDefaultAlphaPixelFormat(oldDefault);
 }
 
 } // namespace
