@@ -641,6 +641,13 @@ void Director::pushMatrix(MATRIX_STACK_TYPE type)
     }
 }
 
+void Director::pushMatrix(MATRIX_STACK_TYPE type, const Mat4& mat)
+{
+    if (auto* stack = stackFor(type)) {
+        stack->push_back(mat);
+    }
+}
+
 void Director::popMatrix(MATRIX_STACK_TYPE type)
 {
     auto* stack = stackFor(type);

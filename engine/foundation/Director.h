@@ -147,6 +147,8 @@ public:
     // Matrix stacks. push, pop, load and multiply ignore an unknown type; the
     // bottom matrix of a stack is never popped.
     void pushMatrix(MATRIX_STACK_TYPE type);
+    // Pushes mat: pushMatrix(type) then loadMatrix(type, mat) in one step.
+    void pushMatrix(MATRIX_STACK_TYPE type, const Mat4& mat);
     void popMatrix(MATRIX_STACK_TYPE type);
     void loadIdentityMatrix(MATRIX_STACK_TYPE type);
     void loadMatrix(MATRIX_STACK_TYPE type, const Mat4& mat);

@@ -40,7 +40,9 @@ public:
     static void createRotationY(float angle, Mat4* dst);
     static void createTranslation(float x, float y, float z, Mat4* dst);
 
-    // dst = m1 x m2.
+    // dst = m1 x m2. When neither operand mixes z into x and y (node
+    // transforms without a 3-D rotation) the product skips the terms that are
+    // zero; the result is the same bit for bit for finite elements.
     static void multiply(const Mat4& m1, const Mat4& m2, Mat4* dst);
     // dst = every element of m times the scalar.
     static void multiply(const Mat4& m, float scalar, Mat4* dst);

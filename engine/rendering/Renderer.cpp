@@ -13,6 +13,10 @@
 #include <cmath>
 #include <cstddef>
 
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#include <malloc.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -24,14 +28,38 @@ constexpr size_t QUAD_BYTES = sizeof(V3F_C4B_T2F_Quad);
 constexpr size_t INITIAL_BATCHED_COMMANDS = 64;
 
 // A point with w = 1, written out for the hot loop.
-void transformVertex(const float* m, Vec3& v)
+inline Vec3 transformedPoint(const float* m, const Vec3& v)
 {
-    const float x = v.x;
-    const float y = v.y;
-    const float z = v.z;
-    v.x = m[0] * x + m[4] * y + m[8] * z + m[12];
-    v.y = m[1] * x + m[5] * y + m[9] * z + m[13];
-    v.z = m[2] * x + m[6] * y + m[10] * z + m[14];
+    return Vec3(m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12], m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13],
+        m[2] * v.x + m[6] * v.y + m[10] * v.z + m[14]);
+}
+
+// The vertex with its position moved by the matrix; colour and texture
+// coordinates are copied.
+inline void copyTransformed(const float* m, const V3F_C4B_T2F& source, V3F_C4B_T2F& destination)
+{
+    destination.vertices = transformedPoint(m, source.vertices);
+    destination.colors = source.colors;
+    destination.texCoords = source.texCoords;
+}
+
+// A software GL driver (Mesa's llvmpipe) frees its per-frame binning memory and
+// allocates it again in the next frame. With glibc's default policy the freed
+// top of the heap goes back to the system each time and every page of it
+// faults in again next frame, a large part of a busy frame. Keep it instead.
+// Sanitizer builds bring their own allocator and are left alone.
+void keepFreedHeapMemory()
+{
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    // Freed memory kept rather than handed back, and the size from which
+    // blocks are mapped on their own (the largest glibc picks by itself).
+    constexpr int trimThreshold = 64 * 1024 * 1024;
+    constexpr int mmapThreshold = 32 * 1024 * 1024;
+    if (mallopt(M_TRIM_THRESHOLD, trimThreshold) != 1 || mallopt(M_MMAP_THRESHOLD, mmapThreshold) != 1) {
+        logMessage("Renderer: the heap keeps its default trim and mmap thresholds (wanted %d and %d bytes)",
+            trimThreshold, mmapThreshold);
+    }
+#endif
 }
 
 } // namespace
@@ -63,6 +91,7 @@ void Renderer::initGLView()
     if (_glViewAssigned) {
         return;
     }
+    keepFreedHeapMemory();
     setupIndices();
     setupBuffer();
     _glViewAssigned = true;
@@ -217,19 +246,30 @@ void Renderer::processQuadCommand(QuadCommand* command)
             drawBatchedQuads();
         }
         const int run = std::min(quadCount - copied, VBO_SIZE - _numQuads);
-        _batchedQuadCommands.push_back({ command, run });
-        V3F_C4B_T2F_Quad* destination = &_quads[static_cast<size_t>(_numQuads)];
-        std::copy(source + copied, source + copied + run, destination);
+        appendToBatch(command, run);
+        const V3F_C4B_T2F_Quad* from = source + copied;
+        V3F_C4B_T2F_Quad* to = &_quads[static_cast<size_t>(_numQuads)];
         for (int i = 0; i < run; ++i) {
-            V3F_C4B_T2F_Quad& quad = destination[i];
-            transformVertex(m, quad.tl.vertices);
-            transformVertex(m, quad.bl.vertices);
-            transformVertex(m, quad.tr.vertices);
-            transformVertex(m, quad.br.vertices);
+            copyTransformed(m, from[i].tl, to[i].tl);
+            copyTransformed(m, from[i].bl, to[i].bl);
+            copyTransformed(m, from[i].tr, to[i].tr);
+            copyTransformed(m, from[i].br, to[i].br);
         }
         _numQuads += run;
         copied += run;
     }
+}
+
+void Renderer::appendToBatch(QuadCommand* command, int quadCount)
+{
+    // Merged here, while the command is in the cache, rather than compared
+    // again when the batch is drawn.
+    const uint32_t materialID = command->getMaterialID();
+    if (materialID != 0 && !_batchedQuadCommands.empty() && _batchedQuadCommands.back().materialID == materialID) {
+        _batchedQuadCommands.back().count += quadCount;
+        return;
+    }
+    _batchedQuadCommands.push_back({ command, materialID, quadCount });
 }
 
 void Renderer::drawBatchedQuads()
@@ -237,16 +277,18 @@ void Renderer::drawBatchedQuads()
     if (_numQuads < 1 || _batchedQuadCommands.empty()) {
         return;
     }
+    // The buffer has room for a full batch from setupBuffer() on; writing into
+    // it keeps the driver from reallocating its storage every flush.
     glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(QUAD_BYTES * static_cast<size_t>(_numQuads)),
-        _quads.get(), GL_DYNAMIC_DRAW);
+    glBufferSubData(
+        GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(QUAD_BYTES * static_cast<size_t>(_numQuads)), _quads.get());
     quadbuffers::setVertexAttribPointers();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
 
     int runQuads = 0;
     int startQuad = 0;
     for (const BatchedQuads& batched : _batchedQuadCommands) {
-        const uint32_t materialID = batched.command->getMaterialID();
+        const uint32_t materialID = batched.materialID;
         if (materialID != _lastMaterialID || materialID == 0) {
             if (runQuads > 0) {
                 drawRun(runQuads, startQuad);
@@ -285,8 +327,7 @@ bool Renderer::checkVisibility(const Mat4& transform, const Size& size)
     const float hy = size.height / 2.0f;
     const float* m = transform.m;
 
-    Vec3 centre(hx, hy, 0.0f);
-    transformVertex(m, centre);
+    const Vec3 centre = transformedPoint(m, Vec3(hx, hy, 0.0f));
     const float x = centre.x - halfWidth;
     const float y = centre.y - halfHeight;
     const float wx = std::max(std::fabs(hx * m[0] + hy * m[4]), std::fabs(hx * m[0] - hy * m[4]));

@@ -37,7 +37,10 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     // Builds the index array and the GL buffers; needs the GL context. Until
-    // then render() discards what was submitted. Later calls do nothing.
+    // then render() discards what was submitted. Later calls do nothing. With
+    // glibc's allocator it also makes the process keep freed heap memory (up to
+    // 64 MiB) instead of returning it to the system, which a software GL
+    // driver would otherwise fault in again every frame.
     void initGLView();
     bool isGLViewAssigned() const { return _glViewAssigned; }
 
@@ -76,10 +79,13 @@ public:
     GroupCommandManager* getGroupCommandManager() const { return _groupCommandManager; }
 
 private:
-    // A run of quads copied into the batch from one command (a command larger
-    // than the batch is split into several runs).
+    // Quads pending in the batch under one material: those of `command` and of
+    // the commands right after it with the same non-zero material, which draw
+    // with the state `command` sets up. A command larger than the batch is
+    // split over several entries.
     struct BatchedQuads {
         QuadCommand* command;
+        uint32_t materialID;
         int count;
     };
 
@@ -87,6 +93,7 @@ private:
     void setupBuffer();
     void visitRenderQueue(int renderQueueID);
     void processQuadCommand(QuadCommand* command);
+    void appendToBatch(QuadCommand* command, int quadCount);
     void drawBatchedQuads();
     void drawRun(int runQuads, int startQuad);
 

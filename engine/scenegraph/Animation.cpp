@@ -41,13 +41,7 @@ bool AnimationFrame::initWithSpriteFrame(SpriteFrame* spriteFrame, float delayUn
 
 void AnimationFrame::setSpriteFrame(SpriteFrame* spriteFrame)
 {
-    if (spriteFrame) {
-        spriteFrame->retain();
-    }
-    if (_spriteFrame) {
-        _spriteFrame->release();
-    }
-    _spriteFrame = spriteFrame;
+    setRetained(_spriteFrame, spriteFrame);
 }
 
 AnimationFrame* AnimationFrame::clone() const

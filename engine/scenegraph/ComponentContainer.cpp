@@ -68,12 +68,14 @@ void ComponentContainer::removeAll()
     if (!_components) {
         return;
     }
-    for (auto& entry : *_components) {
+    // Detached first: an onExit that adds or removes components cannot disturb the walk.
+    auto* components = _components;
+    _components = nullptr;
+    for (auto& entry : *components) {
         entry.second->onExit();
         entry.second->setOwner(nullptr);
     }
-    delete _components;
-    _components = nullptr;
+    delete components;
     _owner->unscheduleUpdate();
 }
 

@@ -382,6 +382,9 @@ protected:
     static bool enumerateDescendants(
         const Node* node, const std::string& path, const std::function<bool(Node*)>& callback);
 
+    // What a frame reads of a moving node comes first, in a few cache lines:
+    // placement, the visit's flags, the tree links and the two matrices a visit
+    // writes. The rest follows.
     float _rotationX = 0.0f;
     float _rotationY = 0.0f;
     float _rotationZ_X = 0.0f;
@@ -391,36 +394,38 @@ protected:
     float _scaleZ = 1.0f;
     Vec2 _position;
     float _positionZ = 0.0f;
-    Vec2 _normalizedPosition;
-    bool _usingNormalizedPosition = false;
     float _skewX = 0.0f;
     float _skewY = 0.0f;
     Vec2 _anchorPointInPoints;
     Vec2 _anchorPoint;
     Size _contentSize;
-    // Starts set, so the first visit applies a normalized position.
-    bool _contentSizeDirty = true;
-
-    Mat4 _modelViewTransform;
-    mutable Mat4 _transform;
-    mutable bool _transformDirty = true;
-    mutable Mat4 _inverse;
-    mutable bool _inverseDirty = true;
-    Mat4 _additionalTransform;
-    bool _useAdditionalTransform = false;
-    bool _transformUpdated = true;
-
     int _localZOrder = 0;
     float _globalZOrder = 0.0f;
-
-    Vector<Node*> _children;
+    bool _usingNormalizedPosition = false;
+    // Starts set, so the first visit applies a normalized position.
+    bool _contentSizeDirty = true;
+    mutable bool _transformDirty = true;
+    mutable bool _inverseDirty = true;
+    bool _useAdditionalTransform = false;
+    bool _transformUpdated = true;
+    bool _visible = true;
+    bool _ignoreAnchorPointForPosition = false;
+    bool _reorderChildDirty = false;
     Node* _parent = nullptr;
+    Vector<Node*> _children;
+    GLProgramState* _glProgramState = nullptr;
+    Mat4 _modelViewTransform;
+    mutable Mat4 _transform;
+
+    Vec2 _normalizedPosition;
+    mutable Mat4 _inverse;
+    Mat4 _additionalTransform;
+
     int _tag = INVALID_TAG;
     std::string _name;
     uint32_t _hashOfName = 0;
     void* _userData = nullptr;
     Ref* _userObject = nullptr;
-    GLProgramState* _glProgramState = nullptr;
     int _orderOfArrival = 0;
 
     Scheduler* _scheduler = nullptr;
@@ -428,9 +433,6 @@ protected:
     EventDispatcher* _eventDispatcher = nullptr;
 
     bool _running = false;
-    bool _visible = true;
-    bool _ignoreAnchorPointForPosition = false;
-    bool _reorderChildDirty = false;
     bool _isTransitionFinished = false;
 
     ComponentContainer* _componentContainer = nullptr;

@@ -44,6 +44,42 @@ Vec2 transformPoint(const Mat4& transform, const Vec2& point)
     return Vec2(result.x, result.y);
 }
 
+// Stores the node-to-parent matrix of a node turned only in its plane: the
+// affine part, z translation and z scale, and, around the anchor, the anchor
+// translations the general path puts on either side of a 3-D rotation.
+void writePlanarTransform(
+    Mat4& transform, const AffineTransform& plane, float z, float scaleZ, bool aroundAnchor, const Vec2& anchor)
+{
+    float* out = transform.m;
+    out[2] = out[3] = out[6] = out[7] = out[8] = out[9] = out[11] = 0.0f;
+    out[15] = 1.0f;
+    if (!aroundAnchor) {
+        out[0] = plane.a;
+        out[1] = plane.b;
+        out[4] = plane.c;
+        out[5] = plane.d;
+        out[10] = scaleZ;
+        out[12] = plane.tx;
+        out[13] = plane.ty;
+        out[14] = z;
+        return;
+    }
+    // translate(anchor) and then translate(-anchor), which cancel but for
+    // rounding, written out with the sums Mat4::translate forms, so the result
+    // is that of the general path bit for bit; adding 0 turns -0 into +0 as
+    // those sums do.
+    const float movedX = ((0.0f + plane.a * anchor.x) + plane.c * anchor.y) + plane.tx;
+    const float movedY = ((0.0f + plane.b * anchor.x) + plane.d * anchor.y) + plane.ty;
+    out[0] = 0.0f + plane.a;
+    out[1] = 0.0f + plane.b;
+    out[4] = 0.0f + plane.c;
+    out[5] = 0.0f + plane.d;
+    out[10] = 0.0f + scaleZ;
+    out[12] = ((0.0f + plane.a * -anchor.x) + plane.c * -anchor.y) + movedX;
+    out[13] = ((0.0f + plane.b * -anchor.x) + plane.d * -anchor.y) + movedY;
+    out[14] = 0.0f + z;
+}
+
 } // namespace
 
 void Node::markTransformDirty()
@@ -274,7 +310,7 @@ uint32_t Node::processParentFlags(const Mat4& parentTransform, uint32_t parentFl
     }
 
     if (flags & (FLAGS_TRANSFORM_DIRTY | FLAGS_CONTENT_SIZE_DIRTY)) {
-        _modelViewTransform = transform(parentTransform);
+        Mat4::multiply(parentTransform, getNodeToParentTransform(), &_modelViewTransform);
     }
 
     _transformUpdated = false;
@@ -290,8 +326,7 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
     const uint32_t flags = processParentFlags(parentTransform, parentFlags);
 
     Director* director = Director::getInstance();
-    director->pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
-    director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, _modelViewTransform);
+    director->pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, _modelViewTransform);
 
     if (_children.empty()) {
         draw(renderer, _modelViewTransform, flags);
@@ -368,9 +403,19 @@ const Mat4& Node::getNodeToParentTransform() const
         y -= sy * sax + cx * say;
     }
 
-    Mat4& m = _transform;
-    m = Mat4(
-        _scaleX * cy, -(_scaleY * sx), 0, x, _scaleX * sy, _scaleY * cx, 0, y, 0, 0, _scaleZ, z, 0, 0, 0, 1);
+    const float a = _scaleX * cy;
+    const float b = _scaleX * sy;
+    const float c = -(_scaleY * sx);
+    const float d = _scaleY * cx;
+
+    if (_rotationX == 0.0f && _rotationY == 0.0f && !needsSkew && !_useAdditionalTransform) {
+        const AffineTransform plane { a, b, c, d, x, y };
+        writePlanarTransform(_transform, plane, z, _scaleZ, !_ignoreAnchorPointForPosition, Vec2(sax, say));
+        _transformDirty = false;
+        return _transform;
+    }
+
+    Mat4 m(a, c, 0, x, b, d, 0, y, 0, 0, _scaleZ, z, 0, 0, 0, 1);
 
     // A 3-D rotation turns about the anchor point.
     if (!_ignoreAnchorPointForPosition) {
@@ -406,6 +451,7 @@ const Mat4& Node::getNodeToParentTransform() const
         m.multiply(_additionalTransform);
     }
 
+    _transform = m;
     _transformDirty = false;
     return _transform;
 }

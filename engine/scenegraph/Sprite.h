@@ -183,29 +183,32 @@ private:
     bool acceptsBatchedChild(Node* child) const;
     void addChildToBatch(Node* child);
 
-    TextureAtlas* _textureAtlas = nullptr;
-    int _atlasIndex = -1;
-    SpriteBatchNode* _batchNode = nullptr;
+    // What a frame reads of a sprite comes first, next to each other: its
+    // flags, texture and blend, its quad and its quad command.
     bool _dirty = false;
     bool _recursiveDirty = false;
     bool _shouldBeHidden = false;
-    Mat4 _transformToBatch;
-    BlendFunc _blendFunc;
-    Texture2D* _texture = nullptr;
-    QuadCommand _quadCommand;
-    QuadCommand _wrapCopyQuadCommand;
-    Mat4 _wrapCopyTransform;
     bool _drawWrapCopy = false;
     bool _skipVisibilityTest = false;
-    Rect _rect;
-    bool _rectRotated = false;
+    bool _insideBounds = true;
+    int _atlasIndex = -1;
+    SpriteBatchNode* _batchNode = nullptr;
+    TextureAtlas* _textureAtlas = nullptr;
+    Texture2D* _texture = nullptr;
+    BlendFunc _blendFunc;
     Vec2 _offsetPosition;
-    Vec2 _unflippedOffsetPositionFromCenter;
+    Rect _rect;
     V3F_C4B_T2F_Quad _quad;
+    QuadCommand _quadCommand;
+    Mat4 _transformToBatch;
+
+    QuadCommand _wrapCopyQuadCommand;
+    Mat4 _wrapCopyTransform;
+    bool _rectRotated = false;
+    Vec2 _unflippedOffsetPositionFromCenter;
     bool _opacityModifyRGB = false;
     bool _flippedX = false;
     bool _flippedY = false;
-    bool _insideBounds = true;
 };
 
 } // namespace engine

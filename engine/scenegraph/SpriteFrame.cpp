@@ -106,13 +106,7 @@ void SpriteFrame::setTexture(Texture2D* texture)
     if (texture == _texture) {
         return;
     }
-    if (texture) {
-        texture->retain();
-    }
-    if (_texture) {
-        _texture->release();
-    }
-    _texture = texture;
+    setRetained(_texture, texture);
 }
 
 } // namespace engine

@@ -334,6 +334,14 @@ TEST_F(DirectorTest, MatrixStacks)
     director->popMatrix(unknown);
     EXPECT_FLOAT_EQ(director->getMatrix(modelView).m[13], 4.0f);
 
+    // Pushing a given matrix is a push and a load in one.
+    director->pushMatrix(modelView, translation);
+    EXPECT_FLOAT_EQ(director->getMatrix(modelView).m[13], 2.0f);
+    director->pushMatrix(unknown, Mat4::IDENTITY);
+    EXPECT_FLOAT_EQ(director->getMatrix(modelView).m[13], 2.0f);
+    director->popMatrix(modelView);
+    EXPECT_FLOAT_EQ(director->getMatrix(modelView).m[13], 4.0f);
+
     director->popMatrix(modelView);
     EXPECT_FLOAT_EQ(director->getMatrix(modelView).m[13], 0.0f);
     // The bottom matrix stays.

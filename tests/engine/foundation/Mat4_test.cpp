@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
+#include <random>
 
 using engine::Mat4;
 using engine::Vec3;
@@ -50,6 +53,30 @@ void expectVec3Near(const Vec3& expected, const Vec3& actual, float tolerance = 
     EXPECT_NEAR(expected.x, actual.x, tolerance);
     EXPECT_NEAR(expected.y, actual.y, tolerance);
     EXPECT_NEAR(expected.z, actual.z, tolerance);
+}
+
+// The matrix product as a plain sum over k, starting from 0.
+Mat4 fullProduct(const Mat4& a, const Mat4& b)
+{
+    Mat4 result;
+    for (int column = 0; column < 4; ++column) {
+        for (int row = 0; row < 4; ++row) {
+            float sum = 0.0f;
+            for (int k = 0; k < 4; ++k) {
+                sum += a.m[k * 4 + row] * b.m[column * 4 + k];
+            }
+            result.m[column * 4 + row] = sum;
+        }
+    }
+    return result;
+}
+
+void expectSameBits(const Mat4& expected, const Mat4& actual)
+{
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(std::bit_cast<uint32_t>(expected.m[i]), std::bit_cast<uint32_t>(actual.m[i]))
+            << "m[" << i << "]: " << expected.m[i] << " != " << actual.m[i];
+    }
 }
 
 // Rows (1 2 3 4), (5 6 7 8), (9 10 11 12), (13 14 15 16).
@@ -107,6 +134,38 @@ TEST(Mat4, MultiplyFormsTheMatrixProduct)
     for (int i = 0; i < 16; ++i) {
         EXPECT_EQ(kCounting.m[i] * 0.5f, scaled.m[i]);
     }
+}
+
+// Products of matrices that keep x and y apart from z take a short path; it
+// must give the bits of the full product, signed zeros included.
+TEST(Mat4, PlanarProductsHaveTheBitsOfTheFullProduct)
+{
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> value(-500.0f, 500.0f);
+    const auto planar = [&](bool withZeros) {
+        Mat4 m;
+        m.m[0] = withZeros ? 0.0f : value(random);
+        m.m[1] = value(random);
+        m.m[4] = withZeros ? -0.0f : value(random);
+        m.m[5] = value(random);
+        m.m[10] = value(random);
+        m.m[12] = value(random);
+        m.m[13] = withZeros ? -0.0f : value(random);
+        m.m[14] = value(random);
+        return m;
+    };
+    for (int i = 0; i < 200; ++i) {
+        const Mat4 a = planar(i % 5 == 0);
+        const Mat4 b = planar(i % 7 == 0);
+        SCOPED_TRACE(i);
+        expectSameBits(fullProduct(a, b), a * b);
+    }
+    // A rotation about X mixes in z: the full product is taken.
+    Mat4 turned;
+    Mat4::createRotationX(0.4f, &turned);
+    expectSameBits(fullProduct(kCounting, turned), kCounting * turned);
+    const Mat4 flat = planar(false);
+    expectSameBits(fullProduct(turned, flat), turned * flat);
 }
 
 TEST(Mat4, TranslatePostMultiplies)

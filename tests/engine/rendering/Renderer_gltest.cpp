@@ -7,6 +7,7 @@
 #include "engine/rendering/GroupCommand.h"
 #include "engine/rendering/QuadCommand.h"
 #include "engine/rendering/Texture2D.h"
+#include "tests/engine/rendering/GLCallSpy.h"
 
 #include <gtest/gtest.h>
 
@@ -253,6 +254,32 @@ TEST_F(RendererTest, ACommandLargerThanTheBatchIsDrawnInChunks)
     EXPECT_EQ(_renderer->getDrawnBatches(), 4);
     EXPECT_EQ(_renderer->getDrawnVertices(), (count + 1) * 6);
     EXPECT_EQ(pixelAt(305, 305), (Rgba { 0, 255, 0, 255 }));
+}
+
+// The vertex buffer is made once at full size; each flush writes into it, so a
+// smaller batch after a larger one draws only its own quads.
+TEST_F(RendererTest, BatchesAreWrittenIntoTheOneVertexBuffer)
+{
+    std::vector<V3F_C4B_T2F_Quad> first
+        = { makeQuad(10, 10, 10, 10, Color4B(255, 0, 0, 255)), makeQuad(40, 10, 10, 10, Color4B(255, 0, 0, 255)),
+              makeQuad(70, 10, 10, 10, Color4B(255, 0, 0, 255)) };
+    V3F_C4B_T2F_Quad second = makeQuad(100, 10, 10, 10, Color4B(0, 255, 0, 255));
+
+    tvtest::GLCallSpy spy;
+    _renderer->addCommand(quadCommand(_white, first.data(), static_cast<int>(first.size())));
+    _renderer->render();
+    EXPECT_EQ(pixelAt(75, 15), (Rgba { 255, 0, 0, 255 }));
+
+    glClear(GL_COLOR_BUFFER_BIT);
+    _renderer->addCommand(quadCommand(_white, &second, 1));
+    _renderer->render();
+    EXPECT_EQ(pixelAt(105, 15), (Rgba { 0, 255, 0, 255 }));
+    EXPECT_EQ(pixelAt(45, 15), (Rgba { 0, 0, 0, 255 })) << "a quad of the earlier, larger batch was drawn again";
+    EXPECT_EQ(pixelAt(75, 15), (Rgba { 0, 0, 0, 255 }));
+
+    EXPECT_EQ(spy.bufferData, 0);
+    EXPECT_EQ(spy.bufferSubData, 2);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 TEST_F(RendererTest, NothingIsDrawnBeforeTheGLViewExists)

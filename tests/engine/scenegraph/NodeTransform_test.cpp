@@ -1,0 +1,241 @@
+#include "engine/scenegraph/Node.h"
+
+#include "engine/foundation/AutoreleasePool.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using engine::Mat4;
+using engine::Node;
+using engine::Size;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+constexpr float kDegrees = 0.017453292f;
+
+// The matrix product as a plain sum over k, starting from 0.
+Mat4 product(const Mat4& a, const Mat4& b)
+{
+    Mat4 result;
+    for (int column = 0; column < 4; ++column) {
+        for (int row = 0; row < 4; ++row) {
+            float sum = 0.0f;
+            for (int k = 0; k < 4; ++k) {
+                sum += a.m[k * 4 + row] * b.m[column * 4 + k];
+            }
+            result.m[column * 4 + row] = sum;
+        }
+    }
+    return result;
+}
+
+Mat4 translation(float x, float y, float z)
+{
+    Mat4 t;
+    Mat4::createTranslation(x, y, z, &t);
+    return t;
+}
+
+float trig(double (*f)(double), float radians)
+{
+    return static_cast<float>(f(static_cast<double>(radians)));
+}
+
+struct Placement {
+    Vec2 position;
+    float positionZ = 0;
+    float scaleX = 1;
+    float scaleY = 1;
+    float rotationSkewX = 0;
+    float rotationSkewY = 0;
+    Vec3 rotation3D;
+    float skewX = 0;
+    float skewY = 0;
+    Vec2 anchor;
+    Size content;
+    bool ignoreAnchor = false;
+    bool additional = false;
+};
+
+Mat4 additionalTransform()
+{
+    return Mat4(1, 0.25f, 0, 3, 0, 1, 0, -2, 0, 0, 1, 0, 0, 0, 0, 1);
+}
+
+// The node-to-parent matrix step by step: the matrix M, then the products with
+// the anchor translations, the 3-D rotations, the skew and the additional
+// transform, each formed in full.
+Mat4 stepByStep(const Placement& p)
+{
+    const Vec2 anchorInPoints(p.content.width * p.anchor.x, p.content.height * p.anchor.y);
+    float x = p.position.x;
+    float y = p.position.y;
+    if (p.ignoreAnchor) {
+        x += anchorInPoints.x;
+        y += anchorInPoints.y;
+    }
+    float cx = 1, sx = 0, cy = 1, sy = 0;
+    if (p.rotationSkewX != 0 || p.rotationSkewY != 0) {
+        cx = trig(std::cos, -p.rotationSkewX * kDegrees);
+        sx = trig(std::sin, -p.rotationSkewX * kDegrees);
+        cy = trig(std::cos, -p.rotationSkewY * kDegrees);
+        sy = trig(std::sin, -p.rotationSkewY * kDegrees);
+    }
+    const bool needsSkew = p.skewX != 0 || p.skewY != 0;
+    const float sax = anchorInPoints.x * p.scaleX;
+    const float say = anchorInPoints.y * p.scaleY;
+    const bool hasAnchor = !anchorInPoints.equals(Vec2::ZERO);
+    if (!needsSkew && hasAnchor) {
+        x += sx * say - cy * sax;
+        y -= sy * sax + cx * say;
+    }
+    Mat4 m(p.scaleX * cy, -(p.scaleY * sx), 0, x, p.scaleX * sy, p.scaleY * cx, 0, y, 0, 0, 1, p.positionZ, 0, 0,
+        0, 1);
+    if (!p.ignoreAnchor) {
+        m = product(m, translation(sax, say, 0));
+    }
+    if (p.rotation3D.y != 0) {
+        Mat4 rotation;
+        Mat4::createRotationY(p.rotation3D.y * kDegrees, &rotation);
+        m = product(m, rotation);
+    }
+    if (p.rotation3D.x != 0) {
+        Mat4 rotation;
+        Mat4::createRotationX(p.rotation3D.x * kDegrees, &rotation);
+        m = product(m, rotation);
+    }
+    if (!p.ignoreAnchor) {
+        m = product(m, translation(-sax, -say, 0));
+    }
+    if (needsSkew) {
+        m = product(m,
+            Mat4(1, trig(std::tan, p.skewY * kDegrees), 0, 0, trig(std::tan, p.skewX * kDegrees), 1, 0, 0, 0, 0, 1,
+                0, 0, 0, 0, 1));
+        if (hasAnchor) {
+            m.m[12] -= m.m[0] * anchorInPoints.x + m.m[4] * anchorInPoints.y;
+            m.m[13] -= m.m[1] * anchorInPoints.x + m.m[5] * anchorInPoints.y;
+        }
+    }
+    if (p.additional) {
+        m = product(m, additionalTransform());
+    }
+    return m;
+}
+
+Node* placed(const Placement& p)
+{
+    Node* node = Node::create();
+    node->setPosition(p.position);
+    node->setPositionZ(p.positionZ);
+    node->setScale(p.scaleX, p.scaleY);
+    node->setRotationSkewX(p.rotationSkewX);
+    node->setRotationSkewY(p.rotationSkewY);
+    if (p.rotation3D.x != 0 || p.rotation3D.y != 0) {
+        node->setRotation3D(Vec3(p.rotation3D.x, p.rotation3D.y, p.rotationSkewX));
+        node->setRotationSkewY(p.rotationSkewY);
+    }
+    node->setSkewX(p.skewX);
+    node->setSkewY(p.skewY);
+    node->setContentSize(p.content);
+    node->setAnchorPoint(p.anchor);
+    node->setIgnoreAnchorPointForPosition(p.ignoreAnchor);
+    if (p.additional) {
+        const Mat4 extra = additionalTransform();
+        node->setAdditionalTransform(&extra);
+    }
+    return node;
+}
+
+std::vector<Placement> placements()
+{
+    std::vector<Placement> result;
+    const Vec2 positions[] = { Vec2(0, 0), Vec2(10.3f, -20.7f), Vec2(123456.7f, 0.1f) };
+    const float rotations[] = { 0, 33, 90, -45.5f, 180 };
+    const float scales[] = { 1, 2.5f, -0.75f, 0 };
+    const Vec2 anchors[] = { Vec2(0, 0), Vec2(0.5f, 0.5f), Vec2(0.3f, 1) };
+    for (const Vec2& position : positions) {
+        for (float rotation : rotations) {
+            for (float scale : scales) {
+                for (const Vec2& anchor : anchors) {
+                    for (bool ignoreAnchor : { false, true }) {
+                        Placement p;
+                        p.position = position;
+                        p.positionZ = ignoreAnchor ? -3.5f : 0;
+                        p.scaleX = scale;
+                        p.scaleY = scale * 1.5f + 0.25f;
+                        p.rotationSkewX = rotation;
+                        p.rotationSkewY = rotation == 90 ? 30 : rotation;
+                        p.anchor = anchor;
+                        p.content = Size(100.7f, 16);
+                        p.ignoreAnchor = ignoreAnchor;
+                        result.push_back(p);
+                    }
+                }
+            }
+        }
+    }
+    // Through the general path: skew, 3-D rotation, an additional transform.
+    Placement skewed;
+    skewed.position = Vec2(7, 9);
+    skewed.skewX = 20;
+    skewed.skewY = -10;
+    skewed.anchor = Vec2(0.5f, 0.5f);
+    skewed.content = Size(40, 30);
+    result.push_back(skewed);
+    Placement turned = skewed;
+    turned.skewX = turned.skewY = 0;
+    turned.rotation3D = Vec3(25, -60, 0);
+    turned.rotationSkewX = turned.rotationSkewY = 15;
+    result.push_back(turned);
+    Placement extra = turned;
+    extra.rotation3D = Vec3();
+    extra.additional = true;
+    result.push_back(extra);
+    return result;
+}
+
+std::string describe(const Placement& p)
+{
+    return "position (" + std::to_string(p.position.x) + ", " + std::to_string(p.position.y) + ") rotation "
+        + std::to_string(p.rotationSkewX) + "/" + std::to_string(p.rotationSkewY) + " scale "
+        + std::to_string(p.scaleX) + " anchor (" + std::to_string(p.anchor.x) + ", " + std::to_string(p.anchor.y)
+        + ")" + (p.ignoreAnchor ? " ignoring the anchor" : "") + (p.skewX != 0 ? " skewed" : "")
+        + (p.rotation3D.y != 0 ? " turned in 3-D" : "") + (p.additional ? " with an additional transform" : "");
+}
+
+} // namespace
+
+// The short paths (a node turned only in its plane, products of such
+// matrices) must give the same bits as forming every product in full.
+TEST(NodeTransform, MatricesAreThoseOfTheFullStepsBitForBit)
+{
+    Node* parent = Node::create();
+    parent->retain();
+    parent->setPosition(Vec2(-31.25f, 400.5f));
+    parent->setRotation(12.5f);
+    parent->setScale(0.8f);
+    const Mat4 parentTransform = parent->getNodeToParentTransform();
+
+    for (const Placement& p : placements()) {
+        Node* node = placed(p);
+        const Mat4 expected = stepByStep(p);
+        const Mat4& actual = node->getNodeToParentTransform();
+        const Mat4 expectedInParent = product(parentTransform, expected);
+        const Mat4 actualInParent = node->transform(parentTransform);
+        for (int i = 0; i < 16; ++i) {
+            EXPECT_EQ(std::bit_cast<uint32_t>(expected.m[i]), std::bit_cast<uint32_t>(actual.m[i]))
+                << describe(p) << ": m[" << i << "] " << expected.m[i] << " != " << actual.m[i];
+            EXPECT_EQ(std::bit_cast<uint32_t>(expectedInParent.m[i]), std::bit_cast<uint32_t>(actualInParent.m[i]))
+                << describe(p) << ", in the parent: m[" << i << "]";
+        }
+    }
+    parent->release();
+    engine::PoolManager::getInstance()->getCurrentPool()->clear();
+}
