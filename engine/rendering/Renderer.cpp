@@ -8,14 +8,11 @@
 #include "engine/rendering/GroupCommandManager.h"
 #include "engine/rendering/QuadBuffers.h"
 #include "engine/rendering/QuadCommand.h"
+#include "platform/HeapPolicy.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-#include <malloc.h>
-#endif
 
 namespace engine {
 
@@ -41,25 +38,6 @@ inline void copyTransformed(const float* m, const V3F_C4B_T2F& source, V3F_C4B_T
     destination.vertices = transformedPoint(m, source.vertices);
     destination.colors = source.colors;
     destination.texCoords = source.texCoords;
-}
-
-// A software GL driver (Mesa's llvmpipe) frees its per-frame binning memory and
-// allocates it again in the next frame. With glibc's default policy the freed
-// top of the heap goes back to the system each time and every page of it
-// faults in again next frame, a large part of a busy frame. Keep it instead.
-// Sanitizer builds bring their own allocator and are left alone.
-void keepFreedHeapMemory()
-{
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-    // Freed memory kept rather than handed back, and the size from which
-    // blocks are mapped on their own (the largest glibc picks by itself).
-    constexpr int trimThreshold = 64 * 1024 * 1024;
-    constexpr int mmapThreshold = 32 * 1024 * 1024;
-    if (mallopt(M_TRIM_THRESHOLD, trimThreshold) != 1 || mallopt(M_MMAP_THRESHOLD, mmapThreshold) != 1) {
-        logMessage("Renderer: the heap keeps its default trim and mmap thresholds (wanted %d and %d bytes)",
-            trimThreshold, mmapThreshold);
-    }
-#endif
 }
 
 } // namespace
@@ -91,7 +69,9 @@ void Renderer::initGLView()
     if (_glViewAssigned) {
         return;
     }
-    keepFreedHeapMemory();
+    if (!platform::keepFreedHeapMemory()) {
+        logMessage("Renderer: the heap keeps its default trim and mmap thresholds");
+    }
     setupIndices();
     setupBuffer();
     _glViewAssigned = true;
@@ -265,7 +245,8 @@ void Renderer::appendToBatch(QuadCommand* command, int quadCount)
     // Merged here, while the command is in the cache, rather than compared
     // again when the batch is drawn.
     const uint32_t materialID = command->getMaterialID();
-    if (materialID != 0 && !_batchedQuadCommands.empty() && _batchedQuadCommands.back().materialID == materialID) {
+    if (materialID != 0 && !_batchedQuadCommands.empty()
+        && _batchedQuadCommands.back().materialID == materialID) {
         _batchedQuadCommands.back().count += quadCount;
         return;
     }
@@ -280,8 +261,8 @@ void Renderer::drawBatchedQuads()
     // The buffer has room for a full batch from setupBuffer() on; writing into
     // it keeps the driver from reallocating its storage every flush.
     glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
-    glBufferSubData(
-        GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(QUAD_BYTES * static_cast<size_t>(_numQuads)), _quads.get());
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(QUAD_BYTES * static_cast<size_t>(_numQuads)),
+        _quads.get());
     quadbuffers::setVertexAttribPointers();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
 

@@ -37,10 +37,9 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     // Builds the index array and the GL buffers; needs the GL context. Until
-    // then render() discards what was submitted. Later calls do nothing. With
-    // glibc's allocator it also makes the process keep freed heap memory (up to
-    // 64 MiB) instead of returning it to the system, which a software GL
-    // driver would otherwise fault in again every frame.
+    // then render() discards what was submitted. Later calls do nothing. It
+    // also has the process keep freed heap memory (platform/HeapPolicy.h),
+    // which a software GL driver would otherwise fault in again every frame.
     void initGLView();
     bool isGLViewAssigned() const { return _glViewAssigned; }
 

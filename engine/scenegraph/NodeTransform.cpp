@@ -47,8 +47,8 @@ Vec2 transformPoint(const Mat4& transform, const Vec2& point)
 // Stores the node-to-parent matrix of a node turned only in its plane: the
 // affine part, z translation and z scale, and, around the anchor, the anchor
 // translations the general path puts on either side of a 3-D rotation.
-void writePlanarTransform(
-    Mat4& transform, const AffineTransform& plane, float z, float scaleZ, bool aroundAnchor, const Vec2& anchor)
+void writePlanarTransform(Mat4& transform, const AffineTransform& plane, float z, float scaleZ,
+    bool aroundAnchor, const Vec2& anchor)
 {
     float* out = transform.m;
     out[2] = out[3] = out[6] = out[7] = out[8] = out[9] = out[11] = 0.0f;

@@ -260,9 +260,9 @@ TEST_F(RendererTest, ACommandLargerThanTheBatchIsDrawnInChunks)
 // smaller batch after a larger one draws only its own quads.
 TEST_F(RendererTest, BatchesAreWrittenIntoTheOneVertexBuffer)
 {
-    std::vector<V3F_C4B_T2F_Quad> first
-        = { makeQuad(10, 10, 10, 10, Color4B(255, 0, 0, 255)), makeQuad(40, 10, 10, 10, Color4B(255, 0, 0, 255)),
-              makeQuad(70, 10, 10, 10, Color4B(255, 0, 0, 255)) };
+    std::vector<V3F_C4B_T2F_Quad> first = { makeQuad(10, 10, 10, 10, Color4B(255, 0, 0, 255)),
+        makeQuad(40, 10, 10, 10, Color4B(255, 0, 0, 255)),
+        makeQuad(70, 10, 10, 10, Color4B(255, 0, 0, 255)) };
     V3F_C4B_T2F_Quad second = makeQuad(100, 10, 10, 10, Color4B(0, 255, 0, 255));
 
     tvtest::GLCallSpy spy;
@@ -274,7 +274,8 @@ TEST_F(RendererTest, BatchesAreWrittenIntoTheOneVertexBuffer)
     _renderer->addCommand(quadCommand(_white, &second, 1));
     _renderer->render();
     EXPECT_EQ(pixelAt(105, 15), (Rgba { 0, 255, 0, 255 }));
-    EXPECT_EQ(pixelAt(45, 15), (Rgba { 0, 0, 0, 255 })) << "a quad of the earlier, larger batch was drawn again";
+    EXPECT_EQ(pixelAt(45, 15), (Rgba { 0, 0, 0, 255 }))
+        << "a quad of the earlier, larger batch was drawn again";
     EXPECT_EQ(pixelAt(75, 15), (Rgba { 0, 0, 0, 255 }));
 
     EXPECT_EQ(spy.bufferData, 0);

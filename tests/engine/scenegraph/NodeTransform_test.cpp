@@ -96,8 +96,8 @@ Mat4 stepByStep(const Placement& p)
         x += sx * say - cy * sax;
         y -= sy * sax + cx * say;
     }
-    Mat4 m(p.scaleX * cy, -(p.scaleY * sx), 0, x, p.scaleX * sy, p.scaleY * cx, 0, y, 0, 0, 1, p.positionZ, 0, 0,
-        0, 1);
+    Mat4 m(p.scaleX * cy, -(p.scaleY * sx), 0, x, p.scaleX * sy, p.scaleY * cx, 0, y, 0, 0, 1, p.positionZ, 0,
+        0, 0, 1);
     if (!p.ignoreAnchor) {
         m = product(m, translation(sax, say, 0));
     }
@@ -116,8 +116,8 @@ Mat4 stepByStep(const Placement& p)
     }
     if (needsSkew) {
         m = product(m,
-            Mat4(1, trig(std::tan, p.skewY * kDegrees), 0, 0, trig(std::tan, p.skewX * kDegrees), 1, 0, 0, 0, 0, 1,
-                0, 0, 0, 0, 1));
+            Mat4(1, trig(std::tan, p.skewY * kDegrees), 0, 0, trig(std::tan, p.skewX * kDegrees), 1, 0, 0, 0,
+                0, 1, 0, 0, 0, 0, 1));
         if (hasAnchor) {
             m.m[12] -= m.m[0] * anchorInPoints.x + m.m[4] * anchorInPoints.y;
             m.m[13] -= m.m[1] * anchorInPoints.x + m.m[5] * anchorInPoints.y;
@@ -205,9 +205,10 @@ std::string describe(const Placement& p)
 {
     return "position (" + std::to_string(p.position.x) + ", " + std::to_string(p.position.y) + ") rotation "
         + std::to_string(p.rotationSkewX) + "/" + std::to_string(p.rotationSkewY) + " scale "
-        + std::to_string(p.scaleX) + " anchor (" + std::to_string(p.anchor.x) + ", " + std::to_string(p.anchor.y)
-        + ")" + (p.ignoreAnchor ? " ignoring the anchor" : "") + (p.skewX != 0 ? " skewed" : "")
-        + (p.rotation3D.y != 0 ? " turned in 3-D" : "") + (p.additional ? " with an additional transform" : "");
+        + std::to_string(p.scaleX) + " anchor (" + std::to_string(p.anchor.x) + ", "
+        + std::to_string(p.anchor.y) + ")" + (p.ignoreAnchor ? " ignoring the anchor" : "")
+        + (p.skewX != 0 ? " skewed" : "") + (p.rotation3D.y != 0 ? " turned in 3-D" : "")
+        + (p.additional ? " with an additional transform" : "");
 }
 
 } // namespace
@@ -232,7 +233,8 @@ TEST(NodeTransform, MatricesAreThoseOfTheFullStepsBitForBit)
         for (int i = 0; i < 16; ++i) {
             EXPECT_EQ(std::bit_cast<uint32_t>(expected.m[i]), std::bit_cast<uint32_t>(actual.m[i]))
                 << describe(p) << ": m[" << i << "] " << expected.m[i] << " != " << actual.m[i];
-            EXPECT_EQ(std::bit_cast<uint32_t>(expectedInParent.m[i]), std::bit_cast<uint32_t>(actualInParent.m[i]))
+            EXPECT_EQ(
+                std::bit_cast<uint32_t>(expectedInParent.m[i]), std::bit_cast<uint32_t>(actualInParent.m[i]))
                 << describe(p) << ", in the parent: m[" << i << "]";
         }
     }
