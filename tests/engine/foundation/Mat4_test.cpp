@@ -1,5 +1,7 @@
 #include "engine/foundation/Mat4.h"
 
+#include "tests/support/MatrixReference.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -53,22 +55,6 @@ void expectVec3Near(const Vec3& expected, const Vec3& actual, float tolerance = 
     EXPECT_NEAR(expected.x, actual.x, tolerance);
     EXPECT_NEAR(expected.y, actual.y, tolerance);
     EXPECT_NEAR(expected.z, actual.z, tolerance);
-}
-
-// The matrix product as a plain sum over k, starting from 0.
-Mat4 fullProduct(const Mat4& a, const Mat4& b)
-{
-    Mat4 result;
-    for (int column = 0; column < 4; ++column) {
-        for (int row = 0; row < 4; ++row) {
-            float sum = 0.0f;
-            for (int k = 0; k < 4; ++k) {
-                sum += a.m[k * 4 + row] * b.m[column * 4 + k];
-            }
-            result.m[column * 4 + row] = sum;
-        }
-    }
-    return result;
 }
 
 void expectSameBits(const Mat4& expected, const Mat4& actual)
@@ -158,14 +144,14 @@ TEST(Mat4, PlanarProductsHaveTheBitsOfTheFullProduct)
         const Mat4 a = planar(i % 5 == 0);
         const Mat4 b = planar(i % 7 == 0);
         SCOPED_TRACE(i);
-        expectSameBits(fullProduct(a, b), a * b);
+        expectSameBits(tvtest::referenceProduct(a, b), a * b);
     }
     // A rotation about X mixes in z: the full product is taken.
     Mat4 turned;
     Mat4::createRotationX(0.4f, &turned);
-    expectSameBits(fullProduct(kCounting, turned), kCounting * turned);
+    expectSameBits(tvtest::referenceProduct(kCounting, turned), kCounting * turned);
     const Mat4 flat = planar(false);
-    expectSameBits(fullProduct(turned, flat), turned * flat);
+    expectSameBits(tvtest::referenceProduct(turned, flat), turned * flat);
 }
 
 TEST(Mat4, TranslatePostMultiplies)

@@ -2,6 +2,8 @@
 
 #include "engine/foundation/AutoreleasePool.h"
 
+#include "tests/support/MatrixReference.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -19,22 +21,6 @@ using engine::Vec3;
 namespace {
 
 constexpr float kDegrees = 0.017453292f;
-
-// The matrix product as a plain sum over k, starting from 0.
-Mat4 product(const Mat4& a, const Mat4& b)
-{
-    Mat4 result;
-    for (int column = 0; column < 4; ++column) {
-        for (int row = 0; row < 4; ++row) {
-            float sum = 0.0f;
-            for (int k = 0; k < 4; ++k) {
-                sum += a.m[k * 4 + row] * b.m[column * 4 + k];
-            }
-            result.m[column * 4 + row] = sum;
-        }
-    }
-    return result;
-}
 
 Mat4 translation(float x, float y, float z)
 {
@@ -99,23 +85,23 @@ Mat4 stepByStep(const Placement& p)
     Mat4 m(p.scaleX * cy, -(p.scaleY * sx), 0, x, p.scaleX * sy, p.scaleY * cx, 0, y, 0, 0, 1, p.positionZ, 0,
         0, 0, 1);
     if (!p.ignoreAnchor) {
-        m = product(m, translation(sax, say, 0));
+        m = tvtest::referenceProduct(m, translation(sax, say, 0));
     }
     if (p.rotation3D.y != 0) {
         Mat4 rotation;
         Mat4::createRotationY(p.rotation3D.y * kDegrees, &rotation);
-        m = product(m, rotation);
+        m = tvtest::referenceProduct(m, rotation);
     }
     if (p.rotation3D.x != 0) {
         Mat4 rotation;
         Mat4::createRotationX(p.rotation3D.x * kDegrees, &rotation);
-        m = product(m, rotation);
+        m = tvtest::referenceProduct(m, rotation);
     }
     if (!p.ignoreAnchor) {
-        m = product(m, translation(-sax, -say, 0));
+        m = tvtest::referenceProduct(m, translation(-sax, -say, 0));
     }
     if (needsSkew) {
-        m = product(m,
+        m = tvtest::referenceProduct(m,
             Mat4(1, trig(std::tan, p.skewY * kDegrees), 0, 0, trig(std::tan, p.skewX * kDegrees), 1, 0, 0, 0,
                 0, 1, 0, 0, 0, 0, 1));
         if (hasAnchor) {
@@ -124,7 +110,7 @@ Mat4 stepByStep(const Placement& p)
         }
     }
     if (p.additional) {
-        m = product(m, additionalTransform());
+        m = tvtest::referenceProduct(m, additionalTransform());
     }
     return m;
 }
@@ -228,7 +214,7 @@ TEST(NodeTransform, MatricesAreThoseOfTheFullStepsBitForBit)
         Node* node = placed(p);
         const Mat4 expected = stepByStep(p);
         const Mat4& actual = node->getNodeToParentTransform();
-        const Mat4 expectedInParent = product(parentTransform, expected);
+        const Mat4 expectedInParent = tvtest::referenceProduct(parentTransform, expected);
         const Mat4 actualInParent = node->transform(parentTransform);
         for (int i = 0; i < 16; ++i) {
             EXPECT_EQ(std::bit_cast<uint32_t>(expected.m[i]), std::bit_cast<uint32_t>(actual.m[i]))
