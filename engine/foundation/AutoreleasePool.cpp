@@ -6,6 +6,12 @@
 
 namespace engine {
 
+namespace {
+// Room kept in a pool's list so that a typical frame never grows it.
+constexpr std::size_t kPoolCapacity = 150;
+PoolManager* g_poolManager = nullptr;
+} // namespace
+
 AutoreleasePool::AutoreleasePool()
     : AutoreleasePool(std::string())
 {
@@ -14,7 +20,7 @@ AutoreleasePool::AutoreleasePool()
 AutoreleasePool::AutoreleasePool(std::string name)
     : _name(std::move(name))
 {
-    _managedObjects.reserve(150);
+    _managedObjects.reserve(kPoolCapacity);
     PoolManager::getInstance()->push(this);
 }
 
@@ -38,18 +44,14 @@ void AutoreleasePool::clear()
         object->release();
     }
     _clearing.clear();
-    if (_managedObjects.capacity() < 150) {
-        _managedObjects.reserve(150);
+    if (_managedObjects.capacity() < kPoolCapacity) {
+        _managedObjects.reserve(kPoolCapacity);
     }
 }
 
 bool AutoreleasePool::contains(Ref* object) const
 {
     return std::find(_managedObjects.begin(), _managedObjects.end(), object) != _managedObjects.end();
-}
-
-namespace {
-PoolManager* g_poolManager = nullptr;
 }
 
 PoolManager* PoolManager::getInstance()

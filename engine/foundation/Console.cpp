@@ -7,6 +7,7 @@
 #include "engine/foundation/GLView.h"
 #include "engine/foundation/Log.h"
 #include "engine/foundation/Scheduler.h"
+#include "engine/foundation/String.h"
 #include "engine/foundation/ZipUtils.h"
 #include "engine/rendering/TextureCache.h"
 #include "engine/scenegraph/Node.h"
@@ -30,6 +31,8 @@ namespace engine {
 namespace {
 
 constexpr std::size_t kMaxUploadNameLength = 511;
+// Most moves a simulated swipe sends.
+constexpr int kMaxSwipeSteps = 4096;
 constexpr const char* kForbiddenNameCharacters = ":/\\?%*<>\"|\r\n\t";
 
 std::string trim(const std::string& text)
@@ -42,17 +45,7 @@ std::string trim(const std::string& text)
     return text.substr(first, last - first + 1);
 }
 
-template <typename... Args> std::string format(const char* pattern, Args... args)
-{
-    const int length = std::snprintf(nullptr, 0, pattern, args...);
-    if (length <= 0) {
-        return std::string();
-    }
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    std::snprintf(text.data(), text.size(), pattern, args...);
-    text.resize(static_cast<std::size_t>(length));
-    return text;
-}
+using StringUtils::format;
 
 const char* onOff(bool on)
 {
@@ -176,7 +169,7 @@ void Console::postToMainThread(std::function<void()> work)
 void Console::commandConfig(int fd, const std::string&)
 {
     postToMainThread([fd] {
-        sendText(fd, format("%s", Configuration::getInstance()->getInfo().c_str()));
+        sendText(fd, Configuration::getInstance()->getInfo());
         sendPrompt(fd);
     });
 }
@@ -437,7 +430,10 @@ void Console::commandTouch(int fd, const std::string& args)
             view->handleTouchesBegin(1, &id, &x1, &y1);
             const float dx = x2 - x1;
             const float dy = y2 - y1;
-            const int steps = static_cast<int>(std::max(std::fabs(dx), std::fabs(dy)));
+            // One move per point, capped: the coordinates come from the client.
+            const float distance = std::max(std::fabs(dx), std::fabs(dy));
+            const int steps = distance < static_cast<float>(kMaxSwipeSteps) ? static_cast<int>(distance)
+                                                                            : kMaxSwipeSteps;
             for (int step = 1; step < steps; ++step) {
                 const float fraction = static_cast<float>(step) / static_cast<float>(steps);
                 const float x = x1 + dx * fraction;

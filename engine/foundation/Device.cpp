@@ -39,6 +39,17 @@ int verticalPart(Device::TextAlign align)
     return (static_cast<int32_t>(align) >> 4) & 0x0F;
 }
 
+// The widest line by the height of all lines.
+template <typename Lines> BitmapDC::Extent extentOf(const Lines& lines, int lineHeight)
+{
+    BitmapDC::Extent extent;
+    for (const auto& line : lines) {
+        extent.cx = std::max(extent.cx, line.width);
+    }
+    extent.cy = static_cast<int>(lines.size()) * lineHeight;
+    return extent;
+}
+
 } // namespace
 
 Data Device::getTextureDataForText(const char* text, const FontDefinition& definition, TextAlign align,
@@ -269,13 +280,7 @@ BitmapDC::Extent BitmapDC::sizeWithText(const std::u32string& text, unsigned /*f
     if (text.empty() || !_face) {
         return {};
     }
-    const std::vector<Line> lines = layout(text, maxWidth);
-    Extent extent;
-    for (const Line& line : lines) {
-        extent.cx = std::max(extent.cx, line.width);
-    }
-    extent.cy = static_cast<int>(lines.size()) * lineHeight();
-    return extent;
+    return extentOf(layout(text, maxWidth), lineHeight());
 }
 
 void BitmapDC::drawLine(const std::u32string& text, const Line& line, int x, int baseline, int clipLeft,
@@ -331,12 +336,8 @@ int BitmapDC::drawText(const char* text, Extent& size, Device::TextAlign align)
 
     const std::u32string utf32 = utf8ToUtf32(text);
     const std::vector<Line> lines = layout(utf32, size.cx);
-    Extent measured;
-    for (const Line& line : lines) {
-        measured.cx = std::max(measured.cx, line.width);
-    }
     const int lineH = lineHeight();
-    measured.cy = static_cast<int>(lines.size()) * lineH;
+    const Extent measured = extentOf(lines, lineH);
 
     int rectLeft = 0;
     int rectTop = 0;

@@ -1,6 +1,5 @@
 #include "engine/foundation/DictMaker.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -146,7 +145,8 @@ void DictMaker::endElement(void* /*ctx*/, const char* name)
         storeValue(Value(_curValue));
         _curValue.clear();
     } else if (std::strcmp(name, "integer") == 0) {
-        storeValue(Value(std::atoi(_curValue.c_str())));
+        // Parsed like atoi, but out-of-range text saturates instead of being undefined.
+        storeValue(Value(Value(_curValue).asInt()));
         _curValue.clear();
     } else if (std::strcmp(name, "real") == 0) {
         storeValue(Value(utils::atof(_curValue.c_str())));

@@ -623,6 +623,11 @@ void Director::resetMatrixStack()
 
 std::vector<Mat4>* Director::stackFor(MATRIX_STACK_TYPE type)
 {
+    return const_cast<std::vector<Mat4>*>(static_cast<const Director*>(this)->stackFor(type));
+}
+
+const std::vector<Mat4>* Director::stackFor(MATRIX_STACK_TYPE type) const
+{
     switch (type) {
     case MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW:
         return &_modelViewMatrixStack;
@@ -684,14 +689,8 @@ void Director::multiplyMatrix(MATRIX_STACK_TYPE type, const Mat4& mat)
 
 Mat4 Director::getMatrix(MATRIX_STACK_TYPE type) const
 {
-    switch (type) {
-    case MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION:
-        return _projectionMatrixStack.back();
-    case MATRIX_STACK_TYPE::MATRIX_STACK_TEXTURE:
-        return _textureMatrixStack.back();
-    default:
-        return _modelViewMatrixStack.back();
-    }
+    const std::vector<Mat4>* stack = stackFor(type);
+    return stack ? stack->back() : _modelViewMatrixStack.back();
 }
 
 void DisplayLinkDirector::mainLoop()

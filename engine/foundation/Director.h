@@ -175,7 +175,9 @@ protected:
     int64_t clockNow() const;
     double clockSeconds(int64_t ticks) const;
     bool hasGLContext() const;
+    // Null for a type outside the enumeration.
     std::vector<Mat4>* stackFor(MATRIX_STACK_TYPE type);
+    const std::vector<Mat4>* stackFor(MATRIX_STACK_TYPE type) const;
 
     std::vector<Mat4> _modelViewMatrixStack;
     std::vector<Mat4> _projectionMatrixStack;

@@ -739,11 +739,16 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event)
 
 void EventDispatcher::sweepListeners(const std::string& listenerID)
 {
-    EventListenerVector* listeners = getListeners(listenerID);
-    if (!listeners) {
-        _pendingSweepIDs.erase(listenerID);
+    auto pending = _pendingSweepIDs.find(listenerID);
+    if (pending == _pendingSweepIDs.end()) {
         return;
     }
+    auto it = _listenerMap.find(listenerID);
+    if (it == _listenerMap.end()) {
+        _pendingSweepIDs.erase(pending);
+        return;
+    }
+    EventListenerVector* listeners = it->second.get();
     if (listeners->walkDepth > 0) {
         return;
     }
@@ -756,7 +761,30 @@ void EventDispatcher::sweepListeners(const std::string& listenerID)
             }
         }
     }
+    if (listeners->empty()) {
+        // An outer touch dispatch may still hold the vector: only the outermost drops it.
+        if (_inDispatch > 1) {
+            return;
+        }
+        _priorityDirtyFlagMap.erase(listenerID);
+        _listenerMap.erase(it);
+    }
     _pendingSweepIDs.erase(listenerID);
+}
+
+void EventDispatcher::eraseStaleSlot(EventListener* listener)
+{
+    EventListenerVector* listeners = getListeners(listener->getListenerID());
+    if (!listeners) {
+        return;
+    }
+    for (auto* vector : { &listeners->sceneGraphListeners, &listeners->fixedListeners }) {
+        auto found = std::find(vector->begin(), vector->end(), listener);
+        if (found != vector->end()) {
+            eraseListenerAt(listeners, *vector, static_cast<std::size_t>(found - vector->begin()));
+            return;
+        }
+    }
 }
 
 void EventDispatcher::updateListeners(Event* event)
@@ -773,21 +801,18 @@ void EventDispatcher::updateListeners(Event* event)
     }
 
     // Outermost dispatch: no walk is running any more.
-    const std::set<std::string> pending = _pendingSweepIDs;
-    for (const std::string& listenerID : pending) {
-        sweepListeners(listenerID);
-    }
-    for (auto it = _listenerMap.begin(); it != _listenerMap.end();) {
-        if (it->second->empty()) {
-            _priorityDirtyFlagMap.erase(it->first);
-            it = _listenerMap.erase(it);
-        } else {
-            ++it;
+    if (!_pendingSweepIDs.empty()) {
+        // A copy: releasing a listener may remove others.
+        const std::set<std::string> pending = _pendingSweepIDs;
+        for (const std::string& listenerID : pending) {
+            sweepListeners(listenerID);
         }
     }
     if (!_toAddedListeners.empty()) {
         for (std::size_t i = 0; i < _toAddedListeners.size(); ++i) {
-            forceAddEventListener(_toAddedListeners[i]);
+            EventListener* listener = _toAddedListeners[i];
+            eraseStaleSlot(listener);
+            forceAddEventListener(listener);
         }
         _toAddedListeners.clear();
     }

@@ -101,7 +101,8 @@ private:
     void dispatchEventToListeners(
         EventListenerVector* listeners, const std::function<bool(EventListener*)>& onEvent);
     void updateListeners(Event* event);
-    // Drops the unregistered listeners of the id unless a walk over them runs.
+    // Drops the unregistered listeners of a pending id unless a walk over them
+    // runs; the outermost dispatch also drops the id once it has no listeners.
     void sweepListeners(const std::string& listenerID);
     void updateDirtyFlagForSceneGraph();
 
@@ -117,6 +118,9 @@ private:
         std::vector<EventListener*>& listeners, EventListenerVector* owner, EventListener* listener);
     void eraseListenerAt(
         EventListenerVector* owner, std::vector<EventListener*>& listeners, std::size_t index);
+    // Drops the slot a listener removed and re-added during a dispatch still
+    // holds: being registered again, the sweep kept it.
+    void eraseStaleSlot(EventListener* listener);
     // Clears the registered flag and the node association.
     void unregisterListener(EventListener* listener);
     // Unregisters and releases the queued listeners that match.

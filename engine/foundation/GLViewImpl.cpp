@@ -521,18 +521,14 @@ void GLViewImpl::updateFrameSize()
 
 void GLViewImpl::setViewPortInPoints(float x, float y, float w, float h)
 {
-    float f = static_cast<float>(_retinaFactor) * _frameZoomFactor;
-    glViewport(static_cast<GLint>(x * _scaleX * f + _viewPortRect.origin.x * f),
-        static_cast<GLint>(y * _scaleY * f + _viewPortRect.origin.y * f), static_cast<GLsizei>(w * _scaleX * f),
-        static_cast<GLsizei>(h * _scaleY * f));
+    const auto box = pointsToPixels(x, y, w, h, static_cast<float>(_retinaFactor) * _frameZoomFactor);
+    glViewport(box[0], box[1], box[2], box[3]);
 }
 
 void GLViewImpl::setScissorInPoints(float x, float y, float w, float h)
 {
-    float f = static_cast<float>(_retinaFactor) * _frameZoomFactor;
-    glScissor(static_cast<GLint>(x * _scaleX * f + _viewPortRect.origin.x * f),
-        static_cast<GLint>(y * _scaleY * f + _viewPortRect.origin.y * f), static_cast<GLsizei>(w * _scaleX * f),
-        static_cast<GLsizei>(h * _scaleY * f));
+    const auto box = pointsToPixels(x, y, w, h, static_cast<float>(_retinaFactor) * _frameZoomFactor);
+    glScissor(box[0], box[1], box[2], box[3]);
 }
 
 void GLViewImpl::toggleFullscreen()

@@ -102,18 +102,24 @@ void GLViewProtocol::updateDesignResolutionSize()
     director->setGLDefaultValues();
 }
 
+std::array<int, 4> GLViewProtocol::pointsToPixels(float x, float y, float w, float h, float pixelsPerUnit) const
+{
+    const float f = pixelsPerUnit;
+    return { static_cast<GLint>(x * _scaleX * f + _viewPortRect.origin.x * f),
+        static_cast<GLint>(y * _scaleY * f + _viewPortRect.origin.y * f), static_cast<GLsizei>(w * _scaleX * f),
+        static_cast<GLsizei>(h * _scaleY * f) };
+}
+
 void GLViewProtocol::setViewPortInPoints(float x, float y, float w, float h)
 {
-    glViewport(static_cast<GLint>(x * _scaleX + _viewPortRect.origin.x),
-        static_cast<GLint>(y * _scaleY + _viewPortRect.origin.y), static_cast<GLsizei>(w * _scaleX),
-        static_cast<GLsizei>(h * _scaleY));
+    const auto box = pointsToPixels(x, y, w, h, 1.0f);
+    glViewport(box[0], box[1], box[2], box[3]);
 }
 
 void GLViewProtocol::setScissorInPoints(float x, float y, float w, float h)
 {
-    glScissor(static_cast<GLint>(x * _scaleX + _viewPortRect.origin.x),
-        static_cast<GLint>(y * _scaleY + _viewPortRect.origin.y), static_cast<GLsizei>(w * _scaleX),
-        static_cast<GLsizei>(h * _scaleY));
+    const auto box = pointsToPixels(x, y, w, h, 1.0f);
+    glScissor(box[0], box[1], box[2], box[3]);
 }
 
 bool GLViewProtocol::isScissorEnabled()
@@ -130,6 +136,11 @@ Rect GLViewProtocol::getScissorRect() const
         static_cast<float>(box[3]) / _scaleY);
 }
 
+void GLViewProtocol::placeTouch(Touch* touch, int slot, float x, float y) const
+{
+    touch->setTouchInfo(slot, (x - _viewPortRect.origin.x) / _scaleX, (y - _viewPortRect.origin.y) / _scaleY);
+}
+
 void GLViewProtocol::handleTouchesBegin(int num, const intptr_t ids[], const float xs[], const float ys[])
 {
     EventTouch event;
@@ -144,8 +155,7 @@ void GLViewProtocol::handleTouchesBegin(int num, const intptr_t ids[], const flo
         }
         Touch* touch = new Touch();
         g_touches[slot] = touch;
-        touch->setTouchInfo(slot, (xs[i] - _viewPortRect.origin.x) / _scaleX,
-            (ys[i] - _viewPortRect.origin.y) / _scaleY);
+        placeTouch(touch, slot, xs[i], ys[i]);
         g_touchIdReorderMap[ids[i]] = slot;
         began.push_back(touch);
     }
@@ -170,8 +180,7 @@ void GLViewProtocol::handleTouchesMove(int num, const intptr_t ids[], const floa
         if (!touch) {
             continue;
         }
-        touch->setTouchInfo(found->second, (xs[i] - _viewPortRect.origin.x) / _scaleX,
-            (ys[i] - _viewPortRect.origin.y) / _scaleY);
+        placeTouch(touch, found->second, xs[i], ys[i]);
         moved.push_back(touch);
     }
     if (moved.empty()) {
@@ -207,8 +216,7 @@ void GLViewProtocol::handleTouchesOfEndOrCancel(EventTouch::EventCode eventCode,
         if (!touch) {
             continue;
         }
-        touch->setTouchInfo(slot, (xs[i] - _viewPortRect.origin.x) / _scaleX,
-            (ys[i] - _viewPortRect.origin.y) / _scaleY);
+        placeTouch(touch, slot, xs[i], ys[i]);
         finished.push_back(touch);
         g_touches[slot] = nullptr;
         freeIndex(slot);

@@ -5,6 +5,7 @@
 #include "engine/foundation/Size.h"
 #include "engine/foundation/Vec2.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -94,6 +95,10 @@ public:
     static int getActiveTouchCount();
 
 protected:
+    // A rectangle in design points as GL window coordinates {x, y, width,
+    // height}; `pixelsPerUnit` is the framebuffer pixels per window unit.
+    std::array<int, 4> pointsToPixels(float x, float y, float w, float h, float pixelsPerUnit) const;
+
     Size _frameSize;
     Size _designResolutionSize;
     Rect _viewPortRect;
@@ -103,6 +108,8 @@ protected:
     ResolutionPolicy _resolutionPolicy = ResolutionPolicy::UNKNOWN;
 
 private:
+    // Moves the touch of the table slot to the window pixel (x, y).
+    void placeTouch(Touch* touch, int slot, float x, float y) const;
     void handleTouchesOfEndOrCancel(EventTouch::EventCode eventCode, int num, const intptr_t ids[], const float xs[],
         const float ys[]);
 };

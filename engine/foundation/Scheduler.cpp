@@ -7,6 +7,37 @@
 
 namespace engine {
 
+namespace {
+
+// Index of the first timer of the list that `matches`, or -1.
+template <class Match> int findTimer(const ccArray* timers, Match matches)
+{
+    for (int i = 0; timers && i < timers->num; ++i) {
+        if (matches(static_cast<Timer*>(timers->arr[i]))) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+auto keyMatcher(const std::string& key)
+{
+    return [&key](Timer* timer) {
+        auto* callbackTimer = dynamic_cast<TimerTargetCallback*>(timer);
+        return callbackTimer && callbackTimer->getKey() == key;
+    };
+}
+
+auto selectorMatcher(SEL_SCHEDULE selector)
+{
+    return [selector](Timer* timer) {
+        auto* selectorTimer = dynamic_cast<TimerTargetSelector*>(timer);
+        return selectorTimer && selectorTimer->getSelector() == selector;
+    };
+}
+
+} // namespace
+
 // Timer
 
 void Timer::setupTimerWithInterval(float seconds, unsigned int repeat, float delay)
@@ -151,12 +182,10 @@ Scheduler::TimerTableEntry* Scheduler::prepareTimerSlot(
         return entry;
     }
 
-    for (int i = 0; i < entry->timers->num; ++i) {
-        auto* timer = static_cast<Timer*>(entry->timers->arr[i]);
-        if (matches(timer)) {
-            timer->setInterval(interval);
-            return nullptr;
-        }
+    const int existing = findTimer(entry->timers, matches);
+    if (existing >= 0) {
+        static_cast<Timer*>(entry->timers->arr[existing])->setInterval(interval);
+        return nullptr;
     }
     if (!ccArrayEnsureExtraCapacity(entry->timers, 1)) {
         logMessage("Scheduler::schedule: no room for another timer of target %p", target);
@@ -180,10 +209,7 @@ void Scheduler::schedule(const ccSchedulerFunc& callback, void* target, float in
         logMessage("Scheduler::schedule: refused timer with target %p and key '%s'", target, key.c_str());
         return;
     }
-    TimerTableEntry* entry = prepareTimerSlot(target, paused, interval, [&key](Timer* timer) {
-        auto* callbackTimer = dynamic_cast<TimerTargetCallback*>(timer);
-        return callbackTimer && callbackTimer->getKey() == key;
-    });
+    TimerTableEntry* entry = prepareTimerSlot(target, paused, interval, keyMatcher(key));
     if (!entry) {
         return;
     }
@@ -205,10 +231,7 @@ void Scheduler::schedule(
         logMessage("Scheduler::schedule: refused selector timer with target %p", static_cast<void*>(target));
         return;
     }
-    TimerTableEntry* entry = prepareTimerSlot(target, paused, interval, [selector](Timer* timer) {
-        auto* selectorTimer = dynamic_cast<TimerTargetSelector*>(timer);
-        return selectorTimer && selectorTimer->getSelector() == selector;
-    });
+    TimerTableEntry* entry = prepareTimerSlot(target, paused, interval, selectorMatcher(selector));
     if (!entry) {
         return;
     }
@@ -268,15 +291,10 @@ void Scheduler::unschedule(const std::string& key, void* target)
     if (!target || key.empty()) {
         return;
     }
-    TimerTableEntry* entry = findTimerEntry(target);
-    if (!entry || !entry->timers) {
-        return;
-    }
-    for (int i = 0; i < entry->timers->num; ++i) {
-        auto* timer = dynamic_cast<TimerTargetCallback*>(static_cast<Timer*>(entry->timers->arr[i]));
-        if (timer && timer->getKey() == key) {
-            removeTimerAt(entry, i);
-            return;
+    if (TimerTableEntry* entry = findTimerEntry(target)) {
+        const int index = findTimer(entry->timers, keyMatcher(key));
+        if (index >= 0) {
+            removeTimerAt(entry, index);
         }
     }
 }
@@ -286,15 +304,10 @@ void Scheduler::unschedule(SEL_SCHEDULE selector, Ref* target)
     if (!target || !selector) {
         return;
     }
-    TimerTableEntry* entry = findTimerEntry(target);
-    if (!entry || !entry->timers) {
-        return;
-    }
-    for (int i = 0; i < entry->timers->num; ++i) {
-        auto* timer = dynamic_cast<TimerTargetSelector*>(static_cast<Timer*>(entry->timers->arr[i]));
-        if (timer && timer->getSelector() == selector) {
-            removeTimerAt(entry, i);
-            return;
+    if (TimerTableEntry* entry = findTimerEntry(target)) {
+        const int index = findTimer(entry->timers, selectorMatcher(selector));
+        if (index >= 0) {
+            removeTimerAt(entry, index);
         }
     }
 }
@@ -356,16 +369,7 @@ bool Scheduler::isScheduled(SEL_SCHEDULE selector, Ref* target) const
         return false;
     }
     const TimerTableEntry* entry = findTimerEntry(target);
-    if (!entry || !entry->timers) {
-        return false;
-    }
-    for (int i = 0; i < entry->timers->num; ++i) {
-        auto* timer = dynamic_cast<TimerTargetSelector*>(static_cast<Timer*>(entry->timers->arr[i]));
-        if (timer && timer->getSelector() == selector) {
-            return true;
-        }
-    }
-    return false;
+    return entry && findTimer(entry->timers, selectorMatcher(selector)) >= 0;
 }
 
 void Scheduler::pauseTarget(void* target)

@@ -58,8 +58,8 @@ template <typename T> T* copyOf(const T* source)
     return source ? new T(*source) : new T();
 }
 
-// Replaces the contents of an owned container that is still in use. The copy is
-// built first because the source may lie inside the target.
+// Replaces the contents of an owned string or container that is still in use. The
+// copy is built first because the source may lie inside the target.
 template <typename T> void replaceContents(T& target, const T* source)
 {
     T copy = source ? T(*source) : T();
@@ -201,47 +201,31 @@ Value& Value::operator=(const Value& other)
         return *this;
     }
     const Type type = other._type;
-    switch (type) {
-    case Type::STRING:
-        if (_type == Type::STRING && _field.strVal) {
-            *_field.strVal = other._field.strVal ? *other._field.strVal : std::string();
+    // Owned payloads: reuse a container of the same type, else copy then swap in.
+    const auto assignOwned = [&](auto Payload::*member) {
+        const auto* source = other._field.*member;
+        if (_type == type && _field.*member) {
+            replaceContents(*(_field.*member), source);
         } else {
             // Copied before clearing: the other may lie inside this Value's tree.
-            std::string* copy = copyOf(other._field.strVal);
+            auto* copy = copyOf(source);
             clear();
-            _field.strVal = copy;
+            _field.*member = copy;
             _type = type;
         }
+    };
+    switch (type) {
+    case Type::STRING:
+        assignOwned(&Payload::strVal);
         break;
     case Type::VECTOR:
-        if (_type == Type::VECTOR && _field.vectorVal) {
-            replaceContents(*_field.vectorVal, other._field.vectorVal);
-        } else {
-            ValueVector* copy = copyOf(other._field.vectorVal);
-            clear();
-            _field.vectorVal = copy;
-            _type = type;
-        }
+        assignOwned(&Payload::vectorVal);
         break;
     case Type::MAP:
-        if (_type == Type::MAP && _field.mapVal) {
-            replaceContents(*_field.mapVal, other._field.mapVal);
-        } else {
-            ValueMap* copy = copyOf(other._field.mapVal);
-            clear();
-            _field.mapVal = copy;
-            _type = type;
-        }
+        assignOwned(&Payload::mapVal);
         break;
     case Type::INT_KEY_MAP:
-        if (_type == Type::INT_KEY_MAP && _field.intKeyMapVal) {
-            replaceContents(*_field.intKeyMapVal, other._field.intKeyMapVal);
-        } else {
-            ValueMapIntKey* copy = copyOf(other._field.intKeyMapVal);
-            clear();
-            _field.intKeyMapVal = copy;
-            _type = type;
-        }
+        assignOwned(&Payload::intKeyMapVal);
         break;
     default: {
         // Scalars and NONE: the payload is read before clearing for the same reason.

@@ -41,32 +41,30 @@ std::string trimmed(std::string text)
     return text;
 }
 
-std::string shaderInfoLog(GLuint shader)
+// The info log of a shader or program, read through the matching pair of GL calls.
+template <typename GetParameter, typename GetLog>
+std::string infoLog(GLuint object, GetParameter getParameter, GetLog getLog)
 {
     GLint length = 0;
-    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    getParameter(object, GL_INFO_LOG_LENGTH, &length);
     if (length < 1) {
         return {};
     }
     std::string log(static_cast<size_t>(length), '\0');
     GLsizei written = 0;
-    glGetShaderInfoLog(shader, length, &written, log.data());
+    getLog(object, length, &written, log.data());
     log.resize(static_cast<size_t>(written));
     return trimmed(log);
 }
 
+std::string shaderInfoLog(GLuint shader)
+{
+    return infoLog(shader, glGetShaderiv, glGetShaderInfoLog);
+}
+
 std::string programInfoLog(GLuint program)
 {
-    GLint length = 0;
-    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-    if (length < 1) {
-        return {};
-    }
-    std::string log(static_cast<size_t>(length), '\0');
-    GLsizei written = 0;
-    glGetProgramInfoLog(program, length, &written, log.data());
-    log.resize(static_cast<size_t>(written));
-    return trimmed(log);
+    return infoLog(program, glGetProgramiv, glGetProgramInfoLog);
 }
 
 } // namespace

@@ -134,14 +134,6 @@ constexpr PVRv3Format kPVRv3Formats[] = {
     { kPVR3_PVRTC4_RGBA, PixelFormat::PVRTC4A },
 };
 
-// Bits per pixel of a format the texture code can create, 0 for any other.
-int bitsPerPixel(PixelFormat format)
-{
-    const auto& table = Texture2D::getPixelFormatInfoMap();
-    const auto it = table.find(format);
-    return it == table.end() ? 0 : it->second.bpp;
-}
-
 // Byte length of one PVR level. PVRTC levels are whole blocks (8 x 4 pixels at
 // 2 bits, 4 x 4 at 4 bits), at least 2 x 2 of them; other formats are exact.
 uint64_t pvrLevelSize(PixelFormat format, uint32_t width, uint32_t height, int bpp)
@@ -403,23 +395,27 @@ void Image::premultipliedAlpha()
     _preMulti = true;
 }
 
-void Image::takeDecodedPixels(DecodedPixels& pixels)
+bool Image::decodeWithLibrary(
+    const char* name, LibraryDecoder decoder, const unsigned char* data, size_t dataLen)
 {
+    DecodedPixels pixels;
+    char error[256] = "";
+    if (!decoder(data, dataLen, MAX_DECODED_SIDE, pixels, error, sizeof error)) {
+        return fail("%s: %s", name, error);
+    }
     _dataLen = pixels.length;
     _width = int(pixels.width);
     _height = int(pixels.height);
     _renderFormat = pixels.format;
     _data = pixels.release();
+    return true;
 }
 
 bool Image::initWithPngData(const unsigned char* data, size_t dataLen)
 {
-    DecodedPixels pixels;
-    char error[256] = "";
-    if (!decodePng(data, dataLen, MAX_DECODED_SIDE, pixels, error, sizeof error)) {
-        return fail("PNG: %s", error);
+    if (!decodeWithLibrary("PNG", decodePng, data, dataLen)) {
+        return false;
     }
-    takeDecodedPixels(pixels);
     if (_renderFormat == PixelFormat::RGBA8888) {
         premultipliedAlpha();
     } else {
@@ -430,38 +426,23 @@ bool Image::initWithPngData(const unsigned char* data, size_t dataLen)
 
 bool Image::initWithJpgData(const unsigned char* data, size_t dataLen)
 {
-    DecodedPixels pixels;
-    char error[256] = "";
-    if (!decodeJpeg(data, dataLen, MAX_DECODED_SIDE, pixels, error, sizeof error)) {
-        return fail("JPEG: %s", error);
-    }
-    takeDecodedPixels(pixels);
     _preMulti = false;
-    return true;
+    return decodeWithLibrary("JPEG", decodeJpeg, data, dataLen);
 }
 
 bool Image::initWithTiffData(const unsigned char* data, size_t dataLen)
 {
-    DecodedPixels pixels;
-    char error[256] = "";
-    if (!decodeTiff(data, dataLen, MAX_DECODED_SIDE, pixels, error, sizeof error)) {
-        return fail("TIFF: %s", error);
+    if (!decodeWithLibrary("TIFF", decodeTiff, data, dataLen)) {
+        return false;
     }
-    takeDecodedPixels(pixels);
     _preMulti = true;
     return true;
 }
 
 bool Image::initWithWebpData(const unsigned char* data, size_t dataLen)
 {
-    DecodedPixels pixels;
-    char error[256] = "";
-    if (!decodeWebp(data, dataLen, MAX_DECODED_SIDE, pixels, error, sizeof error)) {
-        return fail("WebP: %s", error);
-    }
-    takeDecodedPixels(pixels);
     _preMulti = false;
-    return true;
+    return decodeWithLibrary("WebP", decodeWebp, data, dataLen);
 }
 
 bool Image::initWithPVRData(const unsigned char* data, size_t dataLen, const GpuSupport& gpu)
@@ -496,7 +477,7 @@ bool Image::initWithPVRv2Data(const unsigned char* data, size_t dataLen, const G
     }
     const auto* entry = std::find_if(std::begin(kPVRv2Formats), std::end(kPVRv2Formats),
         [code](const PVRv2Format& f) { return f.code == code; });
-    const int bpp = entry == std::end(kPVRv2Formats) ? 0 : bitsPerPixel(entry->format);
+    const int bpp = entry == std::end(kPVRv2Formats) ? 0 : Texture2D::getBitsPerPixelForFormat(entry->format);
     if (bpp == 0) {
         return fail("PVR: unsupported format code 0x%02X", code);
     }
@@ -557,7 +538,7 @@ bool Image::initWithPVRv3Data(const unsigned char* data, size_t dataLen, const G
     }
     const auto* entry = std::find_if(std::begin(kPVRv3Formats), std::end(kPVRv3Formats),
         [pixelFormat](const PVRv3Format& f) { return f.code == pixelFormat; });
-    const int bpp = entry == std::end(kPVRv3Formats) ? 0 : bitsPerPixel(entry->format);
+    const int bpp = entry == std::end(kPVRv3Formats) ? 0 : Texture2D::getBitsPerPixelForFormat(entry->format);
     if (bpp == 0) {
         return fail("PVR: unsupported pixel format 0x%016llX", static_cast<unsigned long long>(pixelFormat));
     }

@@ -142,8 +142,12 @@ private:
         const std::function<size_t(uint32_t, uint32_t)>& encodedSize,
         const std::function<bool(const unsigned char*, size_t, unsigned char*, uint32_t, uint32_t)>&
             decodeLevel);
-    // Takes over the pixels of a library decoder.
-    void takeDecodedPixels(DecodedPixels& pixels);
+    // A library-backed decoder (PNG, JPEG, TIFF, WebP): data, length, largest side,
+    // output pixels, error text buffer and its size.
+    using LibraryDecoder = bool (*)(const unsigned char*, size_t, uint32_t, DecodedPixels&, char*, size_t);
+    // Runs `decoder` and takes over its pixels; on failure logs its error under `name`.
+    bool decodeWithLibrary(
+        const char* name, LibraryDecoder decoder, const unsigned char* data, size_t dataLen);
     // Frees the data and forgets everything decoded.
     void reset();
     // Allocates `length` bytes of data (zeroed when asked); false when impossible.

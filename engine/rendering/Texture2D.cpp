@@ -81,6 +81,14 @@ GLint unpackAlignmentForRow(int64_t rowBytes)
     return 1;
 }
 
+GLint minFilterFor(bool mipmapped, bool linear)
+{
+    if (mipmapped) {
+        return linear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+    }
+    return linear ? GL_LINEAR : GL_NEAREST;
+}
+
 // Conversions: every source pixel is read as R, G, B, A and written in the
 // wanted layout.
 struct Rgba {
@@ -292,13 +300,7 @@ bool Texture2D::initWithMipmaps(
     GL::bindTexture2D(_name);
 
     const bool mipmapped = mipmapsNum > 1;
-    GLint minFilter = 0;
-    if (mipmapped) {
-        minFilter = _antialiasEnabled ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
-    } else {
-        minFilter = _antialiasEnabled ? GL_LINEAR : GL_NEAREST;
-    }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilterFor(mipmapped, _antialiasEnabled));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, _antialiasEnabled ? GL_LINEAR : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -463,13 +465,7 @@ void Texture2D::applyFilter(bool linear) const
         return;
     }
     GL::bindTexture2D(_name);
-    GLint minFilter = 0;
-    if (_hasMipmaps) {
-        minFilter = linear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
-    } else {
-        minFilter = linear ? GL_LINEAR : GL_NEAREST;
-    }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilterFor(_hasMipmaps, linear));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
 }
 

@@ -245,12 +245,18 @@ void TextureCache::unbindAllImageAsync()
     }
 }
 
-Texture2D* TextureCache::getTextureForKey(const std::string& key) const
+TextureCache::TextureMap::const_iterator TextureCache::findTexture(const std::string& key) const
 {
     auto it = _textures.find(key);
     if (it == _textures.end()) {
         it = _textures.find(FileUtils::getInstance()->fullPathForFilename(key));
     }
+    return it;
+}
+
+Texture2D* TextureCache::getTextureForKey(const std::string& key) const
+{
+    auto it = findTexture(key);
     return it == _textures.end() ? nullptr : it->second;
 }
 
@@ -270,10 +276,7 @@ void TextureCache::removeTexture(Texture2D* texture)
 
 void TextureCache::removeTextureForKey(const std::string& key)
 {
-    auto it = _textures.find(key);
-    if (it == _textures.end()) {
-        it = _textures.find(FileUtils::getInstance()->fullPathForFilename(key));
-    }
+    auto it = findTexture(key);
     if (it != _textures.end()) {
         Texture2D* texture = it->second;
         _textures.erase(it);

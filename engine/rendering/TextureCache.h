@@ -84,8 +84,12 @@ private:
         bool failed = false;
     };
 
+    using TextureMap = std::unordered_map<std::string, Texture2D*>;
+
     void loadImage();
     void addImageAsyncCallBack(float dt);
+    // The entry under `key` as given, else under its full path; end() when neither.
+    TextureMap::const_iterator findTexture(const std::string& key) const;
 
     std::thread _loadingThread;
     std::deque<std::unique_ptr<AsyncStruct>> _asyncStructQueue;
@@ -95,7 +99,7 @@ private:
     std::condition_variable _sleepCondition;
     bool _needQuit = false;
     int _asyncRefCount = 0;
-    std::unordered_map<std::string, Texture2D*> _textures;
+    TextureMap _textures;
 };
 
 } // namespace engine

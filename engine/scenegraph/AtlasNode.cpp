@@ -56,11 +56,12 @@ void AtlasNode::updateAtlasValues()
 
 void AtlasNode::calculateMaxItems()
 {
+    const bool hasArea = _itemWidth > 0 && _itemHeight > 0;
+    if (!hasArea) {
+        logMessage("AtlasNode: tile size %d x %d has no area; no tiles", _itemWidth, _itemHeight);
+    }
     const Texture2D* texture = getTexture();
-    if (!texture || _itemWidth <= 0 || _itemHeight <= 0) {
-        if (_itemWidth <= 0 || _itemHeight <= 0) {
-            logMessage("AtlasNode: tile size %d x %d has no area; no tiles", _itemWidth, _itemHeight);
-        }
+    if (!texture || !hasArea) {
         _itemsPerRow = 0;
         _itemsPerColumn = 0;
         return;

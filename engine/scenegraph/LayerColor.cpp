@@ -37,6 +37,12 @@ LayerColor* LayerColor::create(const Color4B& color, float width, float height)
     return finishCreate(new (std::nothrow) LayerColor(), [&](LayerColor* l) { return l->initWithColor(color, width, height); });
 }
 
+LayerColor::LayerColor()
+{
+    // Bound once: draw() only refreshes what onDraw() reads.
+    _customCommand.func = [this] { onDraw(_drawTransform, _drawFlags); };
+}
+
 LayerColor::~LayerColor() = default;
 
 std::string LayerColor::getDescription() const
@@ -97,7 +103,6 @@ void LayerColor::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
     _customCommand.init(_globalZOrder);
     _drawTransform = transform;
     _drawFlags = flags;
-    _customCommand.func = [this] { onDraw(_drawTransform, _drawFlags); };
     renderer->addCommand(&_customCommand);
 
     for (int i = 0; i < 4; ++i) {

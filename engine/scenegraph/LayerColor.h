@@ -49,7 +49,7 @@ public:
     const Color4F* getSquareColors() const { return _squareColors; }
 
 protected:
-    LayerColor() = default;
+    LayerColor();
 
     // Run by the renderer: draws the transformed square.
     void onDraw(const Mat4& transform, uint32_t flags);

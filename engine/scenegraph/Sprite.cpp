@@ -48,6 +48,14 @@ Texture2D* whiteTexture()
     return texture;
 }
 
+// The texture of an image file through the texture cache; null, unlogged, when
+// the name is empty, there is no cache or the image does not load.
+Texture2D* loadTexture(const std::string& filename)
+{
+    TextureCache* cache = Director::getInstance()->getTextureCache();
+    return (cache && !filename.empty()) ? cache->addImage(filename) : nullptr;
+}
+
 Sprite* parentSprite(Node* parent, const SpriteBatchNode* batchNode)
 {
     if (!parent || parent == batchNode) {
@@ -201,8 +209,7 @@ bool Sprite::initWithSpriteFrameName(const std::string& spriteFrameName)
 
 bool Sprite::initWithFile(const std::string& filename, const Rect& rect)
 {
-    TextureCache* cache = Director::getInstance()->getTextureCache();
-    Texture2D* texture = (cache && !filename.empty()) ? cache->addImage(filename) : nullptr;
+    Texture2D* texture = loadTexture(filename);
     if (!texture) {
         logMessage("Sprite::initWithFile: cannot load '%s' as a texture", filename.c_str());
         return false;
@@ -212,14 +219,12 @@ bool Sprite::initWithFile(const std::string& filename, const Rect& rect)
 
 bool Sprite::initWithFile(const std::string& filename)
 {
-    TextureCache* cache = Director::getInstance()->getTextureCache();
-    Texture2D* texture = (cache && !filename.empty()) ? cache->addImage(filename) : nullptr;
+    Texture2D* texture = loadTexture(filename);
     if (!texture) {
         logMessage("Sprite::initWithFile: cannot load '%s' as a texture", filename.c_str());
         return false;
     }
-    const Size size = texture->getContentSize();
-    return initWithTexture(texture, Rect(0.0f, 0.0f, size.width, size.height));
+    return initWithTexture(texture);
 }
 
 // Texture and frame
@@ -238,8 +243,7 @@ void Sprite::setTexture(Texture2D* texture)
 
 void Sprite::setTexture(const std::string& filename)
 {
-    TextureCache* cache = Director::getInstance()->getTextureCache();
-    Texture2D* texture = (cache && !filename.empty()) ? cache->addImage(filename) : nullptr;
+    Texture2D* texture = loadTexture(filename);
     if (!texture) {
         logMessage("Sprite::setTexture: cannot load '%s'; the sprite keeps its texture", filename.c_str());
         return;
@@ -575,54 +579,34 @@ void Sprite::setReorderChildDirtyRecursively()
         return;
     }
     _reorderChildDirty = true;
-    for (Node* node = _parent; node && node != _batchNode; node = node->getParent()) {
-        auto* sprite = dynamic_cast<Sprite*>(node);
-        if (!sprite) {
-            break;
-        }
-        sprite->setReorderChildDirtyRecursively();
+    // Each sprite up to the batch node marks the ones above it in turn.
+    if (Sprite* parent = parentSprite(_parent, _batchNode)) {
+        parent->setReorderChildDirtyRecursively();
     }
 }
 
-bool Sprite::acceptsBatchedChild(Node* child) const
+bool Sprite::addChildToBatch(Node* child)
 {
-    if (!child) {
-        logMessage("Sprite::addChild: refused a null child of sprite %p", static_cast<const void*>(this));
+    if (!_batchNode->acceptsSubtree(child)) {
         return false;
     }
-    if (child->getParent()) {
-        logMessage("Sprite::addChild: node %p already has a parent; not added", static_cast<void*>(child));
-        return false;
-    }
-    return _batchNode->acceptsSubtree(child);
-}
-
-void Sprite::addChildToBatch(Node* child)
-{
     _batchNode->appendChild(static_cast<Sprite*>(child));
-    if (!_reorderChildDirty) {
-        setReorderChildDirtyRecursively();
-    }
+    setReorderChildDirtyRecursively();
+    return true;
 }
 
 void Sprite::addChild(Node* child, int localZOrder, int tag)
 {
-    if (_batchNode) {
-        if (!acceptsBatchedChild(child)) {
-            return;
-        }
-        addChildToBatch(child);
+    if (_batchNode && !addChildToBatch(child)) {
+        return;
     }
     Node::addChild(child, localZOrder, tag);
 }
 
 void Sprite::addChild(Node* child, int localZOrder, const std::string& name)
 {
-    if (_batchNode) {
-        if (!acceptsBatchedChild(child)) {
-            return;
-        }
-        addChildToBatch(child);
+    if (_batchNode && !addChildToBatch(child)) {
+        return;
     }
     Node::addChild(child, localZOrder, name);
 }

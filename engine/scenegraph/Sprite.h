@@ -179,9 +179,9 @@ private:
     void markBatchDirty();
     // Quad positions from the vertex rect and offset, in node space.
     void setQuadPositionsFromRect();
-    // Whether the child may join this batched sprite's batch node.
-    bool acceptsBatchedChild(Node* child) const;
-    void addChildToBatch(Node* child);
+    // Puts the child's subtree into this batched sprite's batch node; false,
+    // logged by the batch node, when it may not join.
+    bool addChildToBatch(Node* child);
 
     // What a frame reads of a sprite comes first, next to each other: its
     // flags, texture and blend, its quad and its quad command.

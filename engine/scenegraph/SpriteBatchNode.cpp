@@ -314,15 +314,13 @@ void SpriteBatchNode::sortAllChildren()
         return;
     }
     Node::sortAllChildren();
-    if (!_children.empty()) {
-        for (Node* child : _children) {
-            child->sortAllChildren();
-        }
-        int index = 0;
-        for (Node* child : _children) {
-            if (auto* sprite = dynamic_cast<Sprite*>(child)) {
-                updateAtlasIndex(sprite, &index);
-            }
+    for (Node* child : _children) {
+        child->sortAllChildren();
+    }
+    int index = 0;
+    for (Node* child : _children) {
+        if (auto* sprite = dynamic_cast<Sprite*>(child)) {
+            updateAtlasIndex(sprite, &index);
         }
     }
     _reorderChildDirty = false;

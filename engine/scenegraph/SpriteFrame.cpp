@@ -103,9 +103,6 @@ Texture2D* SpriteFrame::getTexture() const
 
 void SpriteFrame::setTexture(Texture2D* texture)
 {
-    if (texture == _texture) {
-        return;
-    }
     setRetained(_texture, texture);
 }
 

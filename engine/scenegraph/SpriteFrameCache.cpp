@@ -65,13 +65,7 @@ void SpriteFrameCache::destroyInstance()
     }
 }
 
-SpriteFrameCache::~SpriteFrameCache()
-{
-    _loadedFileNames.clear();
-    _spriteFramesAliases.clear();
-    _residentFrames.clear();
-    _spriteFrames.clear();
-}
+SpriteFrameCache::~SpriteFrameCache() = default;
 
 bool SpriteFrameCache::init()
 {

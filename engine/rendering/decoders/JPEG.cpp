@@ -2,7 +2,6 @@
 
 #include <csetjmp>
 #include <cstdio>
-#include <cstring>
 
 #include <jerror.h>
 #include <jpeglib.h>
@@ -27,7 +26,6 @@ struct JpegContext {
     jpeg_decompress_struct info;
     JpegErrorManager errors;
     unsigned char* pixels;
-    unsigned char* row;
 };
 
 void jpegErrorExit(j_common_ptr info)
@@ -71,21 +69,19 @@ bool readJpeg(
 
     const size_t rowBytes = size_t(info.output_width) * size_t(info.output_components);
     const size_t total = rowBytes * info.output_height;
-    context.row = static_cast<unsigned char*>(std::malloc(rowBytes));
     context.pixels = static_cast<unsigned char*>(std::malloc(total));
-    if (!context.row || !context.pixels || total == 0 || total > size_t(INT32_MAX)) {
+    if (!context.pixels || total == 0 || total > size_t(INT32_MAX)) {
         std::snprintf(context.errors.error, context.errors.errorSize, "no memory for %u x %u pixels",
             info.output_width, info.output_height);
         return false;
     }
     while (info.output_scanline < info.output_height) {
         const size_t y = info.output_scanline;
-        JSAMPROW rows[1] = { context.row };
+        JSAMPROW rows[1] = { context.pixels + y * rowBytes };
         if (jpeg_read_scanlines(&info, rows, 1) != 1) {
             std::snprintf(context.errors.error, context.errors.errorSize, "row %zu cannot be read", y);
             return false;
         }
-        std::memcpy(context.pixels + y * rowBytes, context.row, rowBytes);
     }
 
     out.adopt(context.pixels, static_cast<int32_t>(total), info.output_width, info.output_height,
@@ -111,7 +107,6 @@ bool decodeJpeg(const unsigned char* data, size_t length, uint32_t maxSide, Deco
     jpeg_destroy_decompress(&context.info);
     // Left over only when the read failed.
     std::free(context.pixels);
-    std::free(context.row);
     return read;
 }
 

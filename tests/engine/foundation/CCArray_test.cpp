@@ -1,6 +1,8 @@
 #include "engine/foundation/CCArray.h"
 #include "engine/foundation/Ref.h"
 
+#include "tests/support/RefProbe.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,20 +10,7 @@
 
 namespace {
 
-// Logs its name when deleted.
-class Item : public engine::Ref {
-public:
-    Item(std::vector<std::string>* log, std::string name)
-        : _log(log)
-        , _name(std::move(name))
-    {
-    }
-    ~Item() override { _log->push_back(_name); }
-
-private:
-    std::vector<std::string>* _log;
-    std::string _name;
-};
+using Item = tvtest::RefProbe;
 
 // Three items whose only reference is the array's.
 struct ThreeItems {

@@ -1,6 +1,8 @@
 #include "engine/foundation/Console.h"
 
 #include "engine/foundation/Director.h"
+#include "engine/foundation/EventDispatcher.h"
+#include "engine/foundation/EventListenerTouchOneByOne.h"
 #include "engine/foundation/Scheduler.h"
 #include "engine/foundation/FileUtils.h"
 #include "tests/engine/foundation/DirectorTestSupport.h"
@@ -110,6 +112,34 @@ TEST_F(ConsoleTest, UploadRefusesNamesThatCouldLeaveTheWritableFolder)
         run("upload", std::string(name) + " aGVsbG8=");
         EXPECT_EQ(reply(), "upload: invalid file name!\n") << name;
     }
+}
+
+TEST_F(ConsoleTest, SwipeSendsOneMovePerPointUpToACap)
+{
+    Director* director = Director::getInstance();
+    auto* view = new tvtest::FakeView(nullptr);
+    view->setFrameSize(960, 640);
+    director->setOpenGLView(view);
+    view->release();
+    int moves = 0;
+    int ends = 0;
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+    listener->onTouchMoved = [&moves](engine::Touch*, engine::Event*) { ++moves; };
+    listener->onTouchEnded = [&ends](engine::Touch*, engine::Event*) { ++ends; };
+    director->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
+
+    run("touch", "swipe 0 0 10 3");
+    runPostedWork();
+    EXPECT_EQ(moves, 9);
+    EXPECT_EQ(ends, 1);
+
+    // A client's far-off point must not stall the main thread.
+    moves = 0;
+    run("touch", "swipe 0 0 1e30 0");
+    runPostedWork();
+    EXPECT_EQ(moves, 4095);
+    EXPECT_EQ(ends, 2);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "engine/foundation/DictMaker.h"
 
+#include <climits>
 #include <cmath>
 #include <string>
 
@@ -129,6 +130,9 @@ TEST(DictMaker, DictionaryTable)
               {"f", Value(false)}, {"e", Value("")}})},
         {"dangling key is replaced", "<dict><key>lost</key><key>kept</key><integer>1</integer></dict>",
          map({{"kept", Value(1)}})},
+        {"out-of-range integers saturate",
+         "<dict><key>hi</key><integer>99999999999</integer><key>lo</key><integer>-99999999999</integer></dict>",
+         map({{"hi", Value(INT_MAX)}, {"lo", Value(INT_MIN)}})},
         {"later value replaces", "<dict><key>k</key><integer>1</integer><key>k</key><integer>2</integer></dict>",
          map({{"k", Value(2)}})},
         {"nesting restores outer containers",

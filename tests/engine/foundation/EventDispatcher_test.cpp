@@ -134,6 +134,31 @@ TEST_F(EventDispatcherTest, ListenerRemovedDuringDispatchIsNotCalledLater)
     victim->release();
 }
 
+TEST_F(EventDispatcherTest, ListenerRemovedAndReaddedDuringDispatchIsHeldOnce)
+{
+    EventListenerKeyboard* moved = keyListener("moved");
+    moved->retain();
+    bool done = false;
+    dispatcher->addEventListenerWithFixedPriority(keyListener("mover",
+                                                      [&] {
+                                                          if (!done) {
+                                                              done = true;
+                                                              dispatcher->removeEventListener(moved);
+                                                              dispatcher->addEventListenerWithFixedPriority(
+                                                                  moved, -1);
+                                                          }
+                                                      }),
+        1);
+    dispatcher->addEventListenerWithFixedPriority(moved, 2);
+
+    pressKey();
+    calls.clear();
+    pressKey();
+    EXPECT_EQ(calls, (Calls { "moved", "mover" }));
+    EXPECT_EQ(moved->getReferenceCount(), 3u);
+    moved->release();
+}
+
 TEST_F(EventDispatcherTest, NestedCustomEventCompletesBeforeTheNextKeyListener)
 {
     dispatcher->addEventListenerWithFixedPriority(customListener("control", "control A"), 1);

@@ -1,5 +1,7 @@
 #include "engine/foundation/Map.h"
 
+#include "tests/support/RefProbe.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,19 +10,7 @@
 
 namespace {
 
-class Item : public engine::Ref {
-public:
-    Item(std::vector<std::string>* log, std::string name)
-        : _log(log)
-        , _name(std::move(name))
-    {
-    }
-    ~Item() override { _log->push_back(_name); }
-
-private:
-    std::vector<std::string>* _log;
-    std::string _name;
-};
+using Item = tvtest::RefProbe;
 
 } // namespace
 

@@ -1,6 +1,8 @@
 #include "engine/foundation/AutoreleasePool.h"
 #include "engine/foundation/Ref.h"
 
+#include "tests/support/RefProbe.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,25 +10,7 @@
 
 namespace {
 
-// Records its destruction so tests can see when the pool let it go.
-class Probe : public engine::Ref {
-public:
-    explicit Probe(std::vector<std::string>* log, std::string name = {})
-        : _log(log)
-        , _name(std::move(name))
-    {
-    }
-    ~Probe() override
-    {
-        if (_log) {
-            _log->push_back(_name);
-        }
-    }
-
-private:
-    std::vector<std::string>* _log;
-    std::string _name;
-};
+using Probe = tvtest::RefProbe;
 
 // Autoreleases another object from its destructor, as a node tearing down children might.
 class AutoreleasingProbe : public engine::Ref {

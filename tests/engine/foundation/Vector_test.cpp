@@ -1,5 +1,7 @@
 #include "engine/foundation/Vector.h"
 
+#include "tests/support/RefProbe.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,28 +10,7 @@
 
 namespace {
 
-// Logs its name when deleted and can run a hook from its destructor.
-class Item : public engine::Ref {
-public:
-    Item(std::vector<std::string>* log, std::string name)
-        : _log(log)
-        , _name(std::move(name))
-    {
-    }
-    ~Item() override
-    {
-        _log->push_back(_name);
-        if (onDelete) {
-            onDelete();
-        }
-    }
-
-    std::function<void()> onDelete;
-
-private:
-    std::vector<std::string>* _log;
-    std::string _name;
-};
+using Item = tvtest::RefProbe;
 
 // Makes items whose only reference is held by the vector they are pushed into.
 struct Items {
