@@ -26,6 +26,7 @@ private:
     friend struct std::default_delete<EventDescription>;
     friend class EventInstance;
     friend class CueInstance;
+    friend class Bus;
     EventDescription(System* system, EventDefinition definition, Bus* bus, uint32_t buffer);
     ~EventDescription() = default;
 
