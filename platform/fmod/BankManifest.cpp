@@ -89,6 +89,8 @@ bool parseInto(const std::string& text, const std::string& folder, BankManifest*
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     std::string parseErrors;
     if (!reader->parse(text.data(), text.data() + text.size(), &root, &parseErrors)) {
+        // The reader's message spans lines; a log line needs one.
+        std::replace(parseErrors.begin(), parseErrors.end(), '\n', ' ');
         *error = "not JSON: " + parseErrors;
         return false;
     }

@@ -3,6 +3,8 @@
 #include "platform/fmod/EventInstance.h"
 #include "platform/fmod/System.h"
 
+#include <atomic>
+
 namespace FMOD::Studio {
 
 EventDescription::EventDescription(System* system, EventDefinition definition, Bus* bus, uint32_t buffer)
@@ -13,6 +15,14 @@ EventDescription::EventDescription(System* system, EventDefinition definition, B
 {
 }
 
+namespace {
+
+// Serials are unique across all systems of the process, so a report about an
+// instance of a released system never matches one of a later system.
+std::atomic<uint64_t> s_lastSerial { 0 };
+
+} // namespace
+
 Result EventDescription::createInstance(EventInstance** instance)
 {
     if (!instance) {
@@ -20,7 +30,7 @@ Result EventDescription::createInstance(EventInstance** instance)
     }
     std::lock_guard<std::mutex> lock(_system->_mutex);
     _system->_instances.push_back(
-        std::unique_ptr<EventInstance>(new EventInstance(_system, this, ++_system->_nextSerial)));
+        std::unique_ptr<EventInstance>(new EventInstance(_system, this, ++s_lastSerial)));
     *instance = _system->_instances.back().get();
     return OK;
 }

@@ -46,7 +46,7 @@ public:
     // Replaces the callback (null removes it).
     Result setCallback(EventCallback callback);
 
-    // Unique among all instances the system ever made, never reused.
+    // Unique among all instances made in the process, never reused.
     uint64_t getSerial() const { return _serial; }
 
 private:

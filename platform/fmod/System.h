@@ -111,7 +111,6 @@ private:
     uint64_t _roundsRequested = 0;
     uint64_t _roundsDone = 0;
     int64_t _epochNs = 0;
-    uint64_t _nextSerial = 0;
 
     AudioOutput _output;
     std::list<std::unique_ptr<Bank>> _banks;
