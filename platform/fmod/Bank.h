@@ -2,8 +2,8 @@
 
 #include "platform/fmod/Fmod.h"
 
-#include <memory>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 

@@ -47,7 +47,7 @@ constexpr const char* kMasterBus = "bus:/";
 
 // Parses a manifest; `folder` (ending in '/' or empty) resolves relative sound
 // paths. On failure returns false with *error naming the faulty member.
-bool parseBankManifest(const std::string& text, const std::string& folder, BankManifest* manifest,
-    std::string* error);
+bool parseBankManifest(
+    const std::string& text, const std::string& folder, BankManifest* manifest, std::string* error);
 
 } // namespace FMOD::Studio

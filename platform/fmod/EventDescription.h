@@ -3,8 +3,8 @@
 #include "platform/fmod/BankManifest.h"
 #include "platform/fmod/Fmod.h"
 
-#include <memory>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace FMOD::Studio {

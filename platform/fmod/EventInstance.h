@@ -3,9 +3,9 @@
 #include "platform/fmod/CueInstance.h"
 #include "platform/fmod/Fmod.h"
 
-#include <memory>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace FMOD::Studio {

@@ -41,8 +41,8 @@ bool decodeWav(const std::string& path, SoundData* sound, std::string* error)
     const sf_count_t read = sf_readf_short(file, sound->samples.data(), info.frames);
     sf_close(file);
     if (read != info.frames) {
-        return fail(path, "truncated after " + std::to_string(read) + " of " + std::to_string(info.frames)
-                + " frames",
+        return fail(path,
+            "truncated after " + std::to_string(read) + " of " + std::to_string(info.frames) + " frames",
             sound, error);
     }
     return true;

@@ -154,8 +154,8 @@ Result System::update()
         if (description->_buffer && !instance->_source) {
             instance->_source = _output.acquireSource();
         }
-        _output.play(instance->_source, description->_buffer, description->kind() != EventKind::OneShot, 0.0,
-            0.0f);
+        _output.play(
+            instance->_source, description->_buffer, description->kind() != EventKind::OneShot, 0.0, 0.0f);
         applyGain(instance.get());
         if (instance->_paused) {
             _output.pause(instance->_source);

@@ -93,7 +93,8 @@ private:
     void runEngineThread();
     void workRound(std::unique_lock<std::mutex>& lock);
     void loadBank(Bank* bank, std::unique_lock<std::mutex>& lock);
-    void publishBank(Bank* bank, const BankManifest& manifest, const std::map<std::string, SoundData>& sounds);
+    void publishBank(
+        Bank* bank, const BankManifest& manifest, const std::map<std::string, SoundData>& sounds);
     void endInstance(EventInstance* instance);
     void queueCallback(EventInstance* instance, EventCallbackType type);
     void applyGain(EventInstance* instance);

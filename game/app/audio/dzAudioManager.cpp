@@ -112,7 +112,8 @@ dzAudioManager::~dzAudioManager()
 void dzAudioManager::init(unsigned studioFlags)
 {
     if (checkFmodResult(FMOD::Studio::System::create(&_system), "System::create") == 0) {
-        if (checkFmodResult(_system->initialize(kChannels, studioFlags, 0, nullptr), "System::initialize") != 0) {
+        if (checkFmodResult(_system->initialize(kChannels, studioFlags, 0, nullptr), "System::initialize")
+            != 0) {
             _system->release();
             _system = nullptr;
         } else if (!(studioFlags & FMOD::Studio::INIT_MANUAL_CLOCK) && !_system->hasOutput()) {
@@ -151,8 +152,8 @@ void dzAudioManager::checkLoadingBanks()
         if (state == LoadingState::Error) {
             std::string path;
             bank->getPath(&path);
-            engine::logMessage(
-                "audio: bank '%s' failed to load (%s); going on without it", path.c_str(), bank->getLoadingError().c_str());
+            engine::logMessage("audio: bank '%s' failed to load (%s); going on without it", path.c_str(),
+                bank->getLoadingError().c_str());
         }
         if (state == LoadingState::Loaded || state == LoadingState::Error) {
             it = _loadingBanks.erase(it);
@@ -181,8 +182,8 @@ Bank* dzAudioManager::loadBank(const std::string& path)
         return nullptr;
     }
     Bank* bank = nullptr;
-    if (checkFmodResult(
-            _system->loadBankFile(path.c_str(), FMOD::Studio::LOAD_BANK_NONBLOCKING, &bank), "loadBankFile", path.c_str())
+    if (checkFmodResult(_system->loadBankFile(path.c_str(), FMOD::Studio::LOAD_BANK_NONBLOCKING, &bank),
+            "loadBankFile", path.c_str())
             != 0
         || !bank) {
         return nullptr;
@@ -228,7 +229,8 @@ EventDescription* dzAudioManager::getEventDescription(const std::string& path)
         return cached->second;
     }
     EventDescription* description = nullptr;
-    if (_system && checkFmodResult(_system->getEvent(path.c_str(), &description), "getEvent", path.c_str()) == 0) {
+    if (_system
+        && checkFmodResult(_system->getEvent(path.c_str(), &description), "getEvent", path.c_str()) == 0) {
         checkFmodResult(description->loadSampleData(), "EventDescription::loadSampleData", path.c_str());
     }
     // While banks load, the event may still come: ask again next time.
@@ -262,7 +264,8 @@ EventInstance* dzAudioManager::startInstance(const std::string& path,
     return instance;
 }
 
-int dzAudioManager::playEvent(const std::string& path, const std::vector<dzAudioParameter>& parameters, float depth)
+int dzAudioManager::playEvent(
+    const std::string& path, const std::vector<dzAudioParameter>& parameters, float depth)
 {
     if (_freeCount == 0) {
         return -1;
@@ -278,7 +281,8 @@ int dzAudioManager::playEvent(const std::string& path, const std::vector<dzAudio
     return handle;
 }
 
-int dzAudioManager::playEventWithParameter(const std::string& path, const dzAudioParameter& parameter, float depth)
+int dzAudioManager::playEventWithParameter(
+    const std::string& path, const dzAudioParameter& parameter, float depth)
 {
     return playEvent(path, std::vector<dzAudioParameter> { parameter }, depth);
 }
@@ -444,7 +448,8 @@ void dzAudioManager::setLoopVolume(const std::string& name, float volume)
     }
 }
 
-void dzAudioManager::setLoopParameters(const std::string& name, const std::vector<dzAudioParameter>& parameters)
+void dzAudioManager::setLoopParameters(
+    const std::string& name, const std::vector<dzAudioParameter>& parameters)
 {
     if (EventInstance* instance = getLoop(name)) {
         setParameters(instance, parameters);

@@ -73,9 +73,10 @@ public:
     // Starts a one-shot with the parameters set, placed at (0, 0, depth) when
     // depth is not 0. Returns its handle, or -1 when all handles are in use or
     // the event does not exist (then nothing plays and no handle is taken).
-    int playEvent(const std::string& path, const std::vector<dzAudioParameter>& parameters = {},
-        float depth = 0.0f);
-    int playEventWithParameter(const std::string& path, const dzAudioParameter& parameter, float depth = 0.0f);
+    int playEvent(
+        const std::string& path, const std::vector<dzAudioParameter>& parameters = {}, float depth = 0.0f);
+    int playEventWithParameter(
+        const std::string& path, const dzAudioParameter& parameter, float depth = 0.0f);
     // Stops and releases the event and frees its handle; unknown handles (-1 too) are ignored.
     void stopEvent(int handle);
     void setEventParameters(int handle, const std::vector<dzAudioParameter>& parameters);
@@ -125,11 +126,11 @@ private:
     void init(unsigned studioFlags);
 
     // A started instance with `callback`, or null.
-    FMOD::Studio::EventInstance* startInstance(
-        const std::string& path, const std::vector<dzAudioParameter>* parameters, float depth,
-        FMOD::Studio::EventCallback callback);
+    FMOD::Studio::EventInstance* startInstance(const std::string& path,
+        const std::vector<dzAudioParameter>* parameters, float depth, FMOD::Studio::EventCallback callback);
     void setParameter(FMOD::Studio::EventInstance* instance, const dzAudioParameter& parameter);
-    void setParameters(FMOD::Studio::EventInstance* instance, const std::vector<dzAudioParameter>& parameters);
+    void setParameters(
+        FMOD::Studio::EventInstance* instance, const std::vector<dzAudioParameter>& parameters);
     void freeHandle(int handle);
     void applyBusMute(const char* path, bool mute);
     void checkLoadingBanks();

@@ -23,7 +23,8 @@ TEST(BankManifest, ReadsEventsAndBuses)
     BankManifest manifest;
     std::string error;
     ASSERT_TRUE(parseBankManifest(text, "media/", &manifest, &error)) << error;
-    EXPECT_EQ(manifest.buses, (std::vector<std::string> { "bus:/Music", "bus:/SFX", "bus:/Interface", "bus:/" }));
+    EXPECT_EQ(
+        manifest.buses, (std::vector<std::string> { "bus:/Music", "bus:/SFX", "bus:/Interface", "bus:/" }));
     ASSERT_EQ(manifest.events.size(), 3u);
     EXPECT_EQ(manifest.events[0].path, "event:/Interface/click");
     EXPECT_EQ(manifest.events[0].kind, EventKind::OneShot);
@@ -60,7 +61,8 @@ TEST(BankManifest, RejectsMistakesNamingThem)
         { R"({"events": {}})", "\"events\" is not a list" },
         { R"({"events": [3]})", "event 0 is not an object" },
         { R"({"events": [{"path": "ui/click", "kind": "oneshot", "length": 5}]})", "\"path\"" },
-        { R"({"events": [{"path": "event:/a", "kind": "once", "length": 5}]})", "'event:/a' needs a \"kind\"" },
+        { R"({"events": [{"path": "event:/a", "kind": "once", "length": 5}]})",
+            "'event:/a' needs a \"kind\"" },
         { R"({"events": [{"path": "event:/a", "kind": "loop"}]})", "\"length\"" },
         { R"({"events": [{"path": "event:/a", "kind": "loop", "length": 0}]})", "\"length\"" },
         { R"({"events": [{"path": "event:/a", "kind": "loop", "length": 2.5}]})", "\"length\"" },

@@ -37,8 +37,7 @@ Result countStops(EventCallbackType type, EventInstance*, void*)
 }
 
 // Waits up to five seconds for `done`.
-template <typename Predicate>
-bool waitFor(Predicate done)
+template <typename Predicate> bool waitFor(Predicate done)
 {
     const auto deadline = Clock::now() + std::chrono::seconds(5);
     while (!done()) {
@@ -76,8 +75,8 @@ protected:
     {
         s_dir = std::make_unique<tvtest::TempDir>();
         s_output = s_dir->str() + "mix.wav";
-        const std::string conf = s_dir->write(
-            "alsoft.conf", "drivers = wave\nchannels = stereo\nsample-type = int16\n[wave]\nfile = " + s_output + "\n");
+        const std::string conf = s_dir->write("alsoft.conf",
+            "drivers = wave\nchannels = stereo\nsample-type = int16\n[wave]\nfile = " + s_output + "\n");
         setenv("ALSOFT_CONF", conf.c_str(), 1);
     }
     static void TearDownTestSuite() { s_dir.reset(); }
@@ -93,8 +92,8 @@ TEST_F(RealClockSystemTest, PlaysThroughTheDeviceAndEndsAfterItsLength)
 {
     g_mainThread = std::this_thread::get_id();
     writeTone(s_dir->str() + "tone.wav", 200);
-    const std::string bankPath = s_dir->write(
-        "tone.bank", R"({"events": [{"path": "event:/tone", "kind": "oneshot", "length": 200, "sound": "tone.wav"}]})");
+    const std::string bankPath = s_dir->write("tone.bank",
+        R"({"events": [{"path": "event:/tone", "kind": "oneshot", "length": 200, "sound": "tone.wav"}]})");
 
     System* system = nullptr;
     System::create(&system);

@@ -157,7 +157,8 @@ TEST_F(ManualSystemTest, BanksThatCannotBeReadReachTheErrorState)
                 R"({"events": [{"path": "event:/y", "kind": "oneshot", "length": 5, "sound": "y.wav"}]})"),
             "y.wav" },
         { "event of another bank",
-            dir.write("twice.bank", R"({"events": [{"path": "event:/shot", "kind": "oneshot", "length": 5}]})"),
+            dir.write(
+                "twice.bank", R"({"events": [{"path": "event:/shot", "kind": "oneshot", "length": 5}]})"),
             "already loaded" },
     };
     loadBank("a.bank", kBank);

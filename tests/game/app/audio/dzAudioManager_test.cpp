@@ -373,8 +373,7 @@ TEST_F(AudioManagerTest, LoopsAreKeptByName)
 TEST_F(AudioManagerTest, EventParametersVolumeAndDepth)
 {
     loadAll();
-    const int handle
-        = audio->playEvent(kClick, { { "pitch", 0.5f }, { "size", 3.0f } }, 7.0f);
+    const int handle = audio->playEvent(kClick, { { "pitch", 0.5f }, { "size", 3.0f } }, 7.0f);
     EventInstance* instance = audio->getEventInstance(handle);
     float value = 0.0f;
     instance->getParameterValue("size", &value);
@@ -424,7 +423,8 @@ TEST_F(AudioManagerTest, MutesFollowTheSettingsOnTheFrameAfter)
 
 TEST(AudioErrorText, NamesTheCodeAndItsMeaning)
 {
-    EXPECT_EQ(fmodErrorText(FMOD::ERR_NOT_FOUND), "FMOD error:4 - The requested event, bus or cue was not found.");
+    EXPECT_EQ(
+        fmodErrorText(FMOD::ERR_NOT_FOUND), "FMOD error:4 - The requested event, bus or cue was not found.");
     EXPECT_EQ(checkFmodResult(FMOD::OK, "update"), 0);
     EXPECT_EQ(checkFmodResult(FMOD::ERR_INVALID_PARAM, "update"), 1);
 }
