@@ -93,7 +93,8 @@ TEST_F(ResourcesTest, EveryListedFrameResolvesFromItsOwnSheetWithItsSize)
         for (const resgen::FrameSpec& spec : sheet.frames) {
             SpriteFrame* frame = cache->getSpriteFrameByName(spec.name);
             ASSERT_NE(frame, nullptr) << spec.name;
-            EXPECT_EQ(frame->getOriginalSize(), Size(static_cast<float>(spec.width), static_cast<float>(spec.height))) << spec.name;
+            EXPECT_EQ(frame->getOriginalSize().width, static_cast<float>(spec.width)) << spec.name;
+            EXPECT_EQ(frame->getOriginalSize().height, static_cast<float>(spec.height)) << spec.name;
             ASSERT_NE(frame->getTexture(), nullptr) << spec.name;
             const Rect& rect = frame->getRectInPixels();
             EXPECT_LE(rect.getMaxX(), frame->getTexture()->getPixelsWide()) << spec.name;
@@ -202,7 +203,7 @@ TEST_F(ResourcesTest, EveryFontHasItsPageAndCoversAsciiLatin1AndCyrillic)
 
 TEST_F(ResourcesTest, EveryGameShaderProgramLinksWithTheGameAttributes)
 {
-    for (const std::string& name : { "Threshold", "Mask", "WaterShaderHighDetail", "WaterShaderLowDetail" }) {
+    for (const std::string name : { "Threshold", "Mask", "WaterShaderHighDetail", "WaterShaderLowDetail" }) {
         SCOPED_TRACE(name);
         auto* program = new GLProgram();
         ASSERT_TRUE(program->initWithFilenames("shaders/" + name + ".vsh", "shaders/" + name + ".fsh"));
@@ -218,7 +219,7 @@ TEST_F(ResourcesTest, EveryGameShaderProgramLinksWithTheGameAttributes)
 
 TEST_F(ResourcesTest, EveryParticleDefinitionReadsWithItsTexture)
 {
-    for (const std::string& name : { "RocketSmoke", "TVL_stickysmoke_particle", "TVL_waterfiller_bubbles", "TVL_willy_blood_spatter" }) {
+    for (const std::string name : { "RocketSmoke", "TVL_stickysmoke_particle", "TVL_waterfiller_bubbles", "TVL_willy_blood_spatter" }) {
         SCOPED_TRACE(name);
         const ValueMap dictionary = FileUtils::getInstance()->getValueMapFromFile("particles/" + name + ".plist");
         ASSERT_FALSE(dictionary.empty());
@@ -238,7 +239,7 @@ TEST_F(ResourcesTest, PlainImagesLoadAndArenaButtonsHaveTransparentCorners)
     EXPECT_EQ(white.getData()[3], 255);
     EXPECT_NE(texture("spritesheets/menu/TVL_menu_board_pool_mask.png"), nullptr);
 
-    for (const std::string& name : { "TVL_menu_arena_1.png", "TVL_menu_arena_2.png", "TVL_menu_arena_3.png",
+    for (const std::string name : { "TVL_menu_arena_1.png", "TVL_menu_arena_2.png", "TVL_menu_arena_3.png",
              "TVL_menu_arena_shop.png", "TVL_menu_arena_entrance.png" }) {
         SCOPED_TRACE(name);
         Image image;
