@@ -240,8 +240,10 @@ void FramePainter::paintLabel(Canvas& canvas, const FrameSpec& frame, Rgba backg
         return;
     }
     const Rgba ink = luminance(background) > 140 ? Rgba { 20, 20, 30, 255 } : Rgba { 255, 255, 255, 255 };
-    const int x = (frame.width - _label.textWidth(text)) / 2;
-    const int baseline = std::min(frame.height - 2, (frame.height + _label.ascender()) / 2 - 1);
+    // Large pictures (boards, backdrops) keep their middle free for what the game puts on them.
+    const bool corner = frame.width >= 160 && frame.height >= 60;
+    const int x = corner ? 4 : (frame.width - _label.textWidth(text)) / 2;
+    const int baseline = corner ? _label.ascender() + 3 : std::min(frame.height - 2, (frame.height + _label.ascender()) / 2 - 1);
     _label.drawText(canvas, x, baseline, text, ink);
 }
 
