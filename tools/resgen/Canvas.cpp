@@ -56,15 +56,6 @@ void Canvas::fillRect(int x, int y, int width, int height, Rgba colour)
     }
 }
 
-void Canvas::blendRect(int x, int y, int width, int height, Rgba colour)
-{
-    for (int row = std::max(0, y); row < std::min(_height, y + height); ++row) {
-        for (int column = std::max(0, x); column < std::min(_width, x + width); ++column) {
-            blendPixel(column, row, colour);
-        }
-    }
-}
-
 void Canvas::strokeRect(int x, int y, int width, int height, Rgba colour)
 {
     if (width <= 0 || height <= 0) {

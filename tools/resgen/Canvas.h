@@ -14,7 +14,7 @@ struct Rgba {
 };
 
 // An RGBA8 image in memory, rows from the top, transparent black when made. Drawing clips to the
-// image; "blend" draws source-over, the fill operations replace what is there.
+// image; blendPixel draws source-over, the other operations replace what is there.
 class Canvas {
 public:
     Canvas() = default;
@@ -23,14 +23,12 @@ public:
     int width() const { return _width; }
     int height() const { return _height; }
     const std::uint8_t* data() const { return _pixels.data(); }
-    std::uint8_t* row(int y) { return _pixels.data() + static_cast<std::size_t>(y) * _width * 4; }
 
     Rgba pixel(int x, int y) const;
     void setPixel(int x, int y, Rgba colour);
     void blendPixel(int x, int y, Rgba colour);
 
     void fillRect(int x, int y, int width, int height, Rgba colour);
-    void blendRect(int x, int y, int width, int height, Rgba colour);
     // The one-pixel border of the rectangle.
     void strokeRect(int x, int y, int width, int height, Rgba colour);
     // The ellipse inscribed in the rectangle, filled, with an optional one-pixel rim in another colour.

@@ -5,6 +5,8 @@
 
 #include <json/json.h>
 
+#include <cstdio>
+
 namespace resgen {
 
 namespace {
@@ -62,7 +64,9 @@ bool FontBaker::bake(const FontSpec& font, const std::vector<std::pair<char32_t,
         for (char32_t code = first; code <= last; ++code) {
             BakedGlyph baked { code, {} };
             if (!face.render(code, baked.glyph)) {
-                reportError("font '" + font.face + "' has no glyph for U+" + std::to_string(code));
+                char codeText[16];
+                std::snprintf(codeText, sizeof codeText, "U+%04X", static_cast<unsigned>(code));
+                reportError("font '" + font.face + "' has no glyph for " + codeText);
                 complete = false;
                 continue;
             }

@@ -21,8 +21,6 @@ class OutputFolder {
 public:
     explicit OutputFolder(std::filesystem::path root);
 
-    const std::filesystem::path& root() const { return _root; }
-
     bool writeText(const std::string& relativePath, const std::string& text) const;
     bool writePng(const std::string& relativePath, const Canvas& image) const;
     bool copyFile(const std::filesystem::path& source, const std::string& relativePath) const;

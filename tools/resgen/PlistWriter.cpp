@@ -4,6 +4,8 @@
 
 namespace resgen {
 
+namespace {
+
 std::string escapeXml(const std::string& text)
 {
     std::string out;
@@ -28,6 +30,8 @@ std::string escapeXml(const std::string& text)
     }
     return out;
 }
+
+} // namespace
 
 PlistWriter::PlistWriter()
 {

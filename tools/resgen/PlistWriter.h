@@ -29,6 +29,4 @@ private:
     int _depth = 0;
 };
 
-std::string escapeXml(const std::string& text);
-
 } // namespace resgen
