@@ -1,6 +1,6 @@
 #include "engine/foundation/AutoreleasePool.h"
-#include "engine/foundation/Director.h"
-#include "engine/foundation/Mat4.h"
+#include "engine/director/Director.h"
+#include "engine/foundation/math/Mat4.h"
 #include "engine/scenegraph/Action.h"
 #include "engine/scenegraph/ActionManager.h"
 #include "engine/scenegraph/Node.h"

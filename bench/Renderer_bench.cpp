@@ -1,7 +1,7 @@
 // Frames of textured quads through the renderer: CPU time per frame and draw
 // calls. Needs a display (run under xvfb-run without one).
 #include "engine/foundation/Configuration.h"
-#include "engine/foundation/Director.h"
+#include "engine/director/Director.h"
 #include "engine/rendering/GLProgramState.h"
 #include "engine/rendering/QuadCommand.h"
 #include "engine/rendering/Renderer.h"

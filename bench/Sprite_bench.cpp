@@ -15,8 +15,8 @@
 // and N run only that configuration and size.
 #include "engine/foundation/AutoreleasePool.h"
 #include "engine/foundation/Configuration.h"
-#include "engine/foundation/Director.h"
-#include "engine/foundation/GLView.h"
+#include "engine/director/Director.h"
+#include "engine/window/GLView.h"
 #include "engine/rendering/Renderer.h"
 #include "engine/rendering/Texture2D.h"
 #include "engine/rendering/TextureAtlas.h"

@@ -1,6 +1,6 @@
-#include "engine/foundation/Application.h"
-#include "engine/foundation/Director.h"
-#include "engine/foundation/GLViewImpl.h"
+#include "engine/window/Application.h"
+#include "engine/director/Director.h"
+#include "engine/window/GLViewImpl.h"
 #include "engine/foundation/Log.h"
 #include "engine/scenegraph/Scene.h"
 

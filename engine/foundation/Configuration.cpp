@@ -1,6 +1,6 @@
 #include "engine/foundation/Configuration.h"
 
-#include "engine/foundation/ZipUtils.h"
+#include "engine/foundation/io/ZipUtils.h"
 
 #include <GL/glew.h>
 

@@ -1,17 +1,35 @@
 #include "engine/foundation/Log.h"
 
-#include "engine/foundation/Console.h"
-#include "engine/foundation/Director.h"
-
 #include <cstdarg>
 #include <cstdio>
+#include <mutex>
 
 namespace engine {
 
 namespace {
 constexpr int kBufferSize = 16384;
 constexpr int kMaxTextLength = kBufferSize - 3;
+
+std::mutex sinkMutex;
+LogSink currentSink = nullptr;
+void* currentContext = nullptr;
 } // namespace
+
+void setLogSink(LogSink sink, void* context)
+{
+    std::lock_guard<std::mutex> lock(sinkMutex);
+    currentSink = sink;
+    currentContext = sink ? context : nullptr;
+}
+
+void clearLogSink(void* context)
+{
+    std::lock_guard<std::mutex> lock(sinkMutex);
+    if (currentContext == context) {
+        currentSink = nullptr;
+        currentContext = nullptr;
+    }
+}
 
 void logMessage(const char* format, ...)
 {
@@ -32,10 +50,9 @@ void logMessage(const char* format, ...)
     std::fputs(buffer, stdout);
     std::fflush(stdout);
 
-    if (Director* director = Director::existingInstance()) {
-        if (Console* console = director->getConsole()) {
-            console->log(buffer);
-        }
+    std::lock_guard<std::mutex> lock(sinkMutex);
+    if (currentSink) {
+        currentSink(currentContext, buffer);
     }
 }
 

@@ -4,12 +4,23 @@ namespace engine {
 
 // Writes one printf-style line (a newline is appended) to standard error, the
 // stand-in for the debugger output, and to standard output, flushing both.
-// The formatted text is cut to 16381 characters. When a director exists the
-// line is also offered to its console; logging never creates the director.
+// The formatted text is cut to 16381 characters. The line, with its newline,
+// is also handed to the registered sink, if any.
 void logMessage(const char* format, ...)
 #if defined(__GNUC__)
     __attribute__((format(printf, 1, 2)))
 #endif
     ;
+
+// Receives every log line besides the standard streams; the director's debug
+// console registers itself here, so the log never reaches above the foundation.
+using LogSink = void (*)(void* context, const char* line);
+
+// Registers the one sink (null clears it). Safe to call from any thread.
+void setLogSink(LogSink sink, void* context);
+
+// Clears the sink only if `context` is the one registered, so an owner going
+// away never removes a newer owner's sink.
+void clearLogSink(void* context);
 
 } // namespace engine

@@ -1,6 +1,6 @@
 #include "engine/foundation/Scheduler.h"
 
-#include "engine/foundation/CCArray.h"
+#include "engine/foundation/RefArray.h"
 #include "engine/foundation/Log.h"
 
 #include <utility>
@@ -10,7 +10,7 @@ namespace engine {
 namespace {
 
 // Index of the first timer of the list that `matches`, or -1.
-template <class Match> int findTimer(const ccArray* timers, Match matches)
+template <class Match> int findTimer(const RefArray* timers, Match matches)
 {
     for (int i = 0; timers && i < timers->num; ++i) {
         if (matches(static_cast<Timer*>(timers->arr[i]))) {
@@ -171,7 +171,7 @@ Scheduler::TimerTableEntry* Scheduler::prepareTimerSlot(
     }
 
     if (!entry->timers) {
-        entry->timers = ccArrayNew(10);
+        entry->timers = refArrayNew(10);
         if (!entry->timers) {
             logMessage("Scheduler::schedule: no timer list for target %p", target);
             if (entry != _currentTarget) {
@@ -187,7 +187,7 @@ Scheduler::TimerTableEntry* Scheduler::prepareTimerSlot(
         static_cast<Timer*>(entry->timers->arr[existing])->setInterval(interval);
         return nullptr;
     }
-    if (!ccArrayEnsureExtraCapacity(entry->timers, 1)) {
+    if (!refArrayEnsureExtraCapacity(entry->timers, 1)) {
         logMessage("Scheduler::schedule: no room for another timer of target %p", target);
         return nullptr;
     }
@@ -196,7 +196,7 @@ Scheduler::TimerTableEntry* Scheduler::prepareTimerSlot(
 
 void Scheduler::addTimer(TimerTableEntry* entry, Timer* timer)
 {
-    ccArrayAppendObject(entry->timers, timer);
+    refArrayAppendObject(entry->timers, timer);
     // The array holds the timer now; drop the creation reference.
     timer->release();
 }
@@ -254,7 +254,7 @@ void Scheduler::removeTimerAt(TimerTableEntry* entry, int index)
         timer->retain();
         entry->currentTimerSalvaged = true;
     }
-    ccArrayRemoveObjectAtIndex(entry->timers, index, false);
+    refArrayRemoveObjectAtIndex(entry->timers, index, false);
     // Keep the walk from skipping the timer that moved into the freed slot.
     if (entry->timerIndex >= index) {
         entry->timerIndex--;
@@ -276,14 +276,14 @@ void Scheduler::removeTimerEntry(void* target)
     if (it == _hashForTimers.end()) {
         return;
     }
-    ccArray* timers = it->second->timers;
+    RefArray* timers = it->second->timers;
     if (_currentTarget == &*it->second) {
         _currentTarget = nullptr;
     }
     _timerEntries.erase(it->second);
     _hashForTimers.erase(it);
     // Freed after the entry is gone, so released timers find a consistent table.
-    ccArrayFree(timers);
+    refArrayFree(timers);
 }
 
 void Scheduler::unschedule(const std::string& key, void* target)
@@ -318,11 +318,11 @@ void Scheduler::unscheduleAllForTarget(void* target)
         return;
     }
     if (TimerTableEntry* entry = findTimerEntry(target)) {
-        ccArray* timers = entry->timers;
+        RefArray* timers = entry->timers;
         entry->timers = nullptr;
         if (timers) {
             if (entry->currentTimer && !entry->currentTimerSalvaged
-                && ccArrayContainsObject(timers, entry->currentTimer)) {
+                && refArrayContainsObject(timers, entry->currentTimer)) {
                 entry->currentTimer->retain();
                 entry->currentTimerSalvaged = true;
             }
@@ -336,7 +336,7 @@ void Scheduler::unscheduleAllForTarget(void* target)
             removeTimerEntry(target);
         }
         // The detached list releases its timers last first.
-        ccArrayFree(timers);
+        refArrayFree(timers);
     }
     unscheduleUpdate(target);
 }

@@ -14,7 +14,7 @@
 namespace engine {
 
 class Scheduler;
-struct ccArray;
+struct RefArray;
 
 // A scheduled callback; receives the elapsed time in seconds.
 using ccSchedulerFunc = std::function<void(float)>;
@@ -204,7 +204,7 @@ private:
     };
 
     struct TimerTableEntry {
-        ccArray* timers = nullptr;
+        RefArray* timers = nullptr;
         void* target = nullptr;
         int timerIndex = 0;
         Timer* currentTimer = nullptr;

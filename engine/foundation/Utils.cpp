@@ -46,7 +46,7 @@ double atof(const char* text)
 
 } // namespace utils
 
-unsigned int ccNextPOT(unsigned int x)
+unsigned int nextPOT(unsigned int x)
 {
     x = x - 1;
     x = x | (x >> 1);

@@ -12,6 +12,6 @@ double atof(const char* text);
 } // namespace utils
 
 // The smallest power of two >= x; 0 gives 0, and so does x above 2^31.
-unsigned int ccNextPOT(unsigned int x);
+unsigned int nextPOT(unsigned int x);
 
 } // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/foundation/Size.h"
+#include "engine/foundation/math/Size.h"
 #include "engine/foundation/Types.h"
 #include "engine/rendering/TextAlignment.h"
 

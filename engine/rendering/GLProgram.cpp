@@ -1,7 +1,7 @@
 #include "engine/rendering/GLProgram.h"
 
-#include "engine/foundation/Director.h"
-#include "engine/foundation/FileUtils.h"
+#include "engine/director/Director.h"
+#include "engine/foundation/io/FileUtils.h"
 #include "engine/foundation/Log.h"
 #include "engine/rendering/GLStateCache.h"
 
@@ -23,7 +23,7 @@ const char* const GLProgram::BUILTIN_UNIFORM_HEADER = "uniform mat4 EN_PMatrix;\
                                                       "uniform sampler2D EN_Texture1;\n"
                                                       "uniform sampler2D EN_Texture2;\n"
                                                       "uniform sampler2D EN_Texture3;\n"
-                                                      "//CC INCLUDES END\n\n";
+                                                      "//EN INCLUDES END\n\n";
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/foundation/Mat4.h"
+#include "engine/foundation/math/Mat4.h"
 #include "engine/foundation/Ref.h"
-#include "engine/foundation/Vec4.h"
+#include "engine/foundation/math/Vec4.h"
 
 #include <GL/glew.h>
 

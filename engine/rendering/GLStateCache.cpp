@@ -1,7 +1,7 @@
 #include "engine/rendering/GLStateCache.h"
 
 #include "engine/foundation/Configuration.h"
-#include "engine/foundation/Director.h"
+#include "engine/director/Director.h"
 #include "engine/foundation/Log.h"
 
 #include <algorithm>

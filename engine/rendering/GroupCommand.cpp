@@ -1,6 +1,6 @@
 #include "engine/rendering/GroupCommand.h"
 
-#include "engine/foundation/Director.h"
+#include "engine/director/Director.h"
 #include "engine/rendering/GroupCommandManager.h"
 #include "engine/rendering/Renderer.h"
 

@@ -2,9 +2,9 @@
 
 #include "engine/foundation/Configuration.h"
 #include "engine/foundation/Data.h"
-#include "engine/foundation/FileUtils.h"
+#include "engine/foundation/io/FileUtils.h"
 #include "engine/foundation/Log.h"
-#include "engine/foundation/ZipUtils.h"
+#include "engine/foundation/io/ZipUtils.h"
 #include "engine/rendering/decoders/ATITC.h"
 #include "engine/rendering/decoders/ETC1.h"
 #include "engine/rendering/decoders/JPEG.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/foundation/Mat4.h"
+#include "engine/foundation/math/Mat4.h"
 #include "engine/rendering/BlendFunc.h"
 #include "engine/rendering/RenderCommand.h"
 #include "engine/rendering/VertexTypes.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/foundation/Mat4.h"
-#include "engine/foundation/Size.h"
+#include "engine/foundation/math/Mat4.h"
+#include "engine/foundation/math/Size.h"
 #include "engine/rendering/RenderQueue.h"
 #include "engine/rendering/VertexTypes.h"
 

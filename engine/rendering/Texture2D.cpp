@@ -1,8 +1,8 @@
 #include "engine/rendering/Texture2D.h"
 
 #include "engine/foundation/Configuration.h"
-#include "engine/foundation/Device.h"
-#include "engine/foundation/Director.h"
+#include "engine/window/Device.h"
+#include "engine/director/Director.h"
 #include "engine/foundation/Log.h"
 #include "engine/rendering/FontDefinition.h"
 #include "engine/rendering/GLProgram.h"

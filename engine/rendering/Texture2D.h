@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/foundation/Ref.h"
-#include "engine/foundation/Size.h"
+#include "engine/foundation/math/Size.h"
 
 #include <GL/glew.h>
 

@@ -1,6 +1,6 @@
 #include "engine/rendering/TextureAtlas.h"
 
-#include "engine/foundation/Director.h"
+#include "engine/director/Director.h"
 #include "engine/foundation/Log.h"
 #include "engine/rendering/GLStateCache.h"
 #include "engine/rendering/QuadBuffers.h"

@@ -1,7 +1,7 @@
 #include "engine/rendering/TextureCache.h"
 
-#include "engine/foundation/Director.h"
-#include "engine/foundation/FileUtils.h"
+#include "engine/director/Director.h"
+#include "engine/foundation/io/FileUtils.h"
 #include "engine/foundation/Log.h"
 #include "engine/foundation/Scheduler.h"
 #include "engine/rendering/Image.h"

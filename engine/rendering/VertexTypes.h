@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/foundation/Types.h"
-#include "engine/foundation/Vec3.h"
+#include "engine/foundation/math/Vec3.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #include "engine/scenegraph/ActionManager.h"
 
-#include "engine/foundation/CCArray.h"
+#include "engine/foundation/RefArray.h"
 #include "engine/foundation/Log.h"
 #include "engine/scenegraph/Action.h"
 #include "engine/scenegraph/Node.h"
@@ -8,7 +8,7 @@
 namespace engine {
 
 struct ActionManager::Element {
-    ccArray* actions = nullptr;
+    RefArray* actions = nullptr;
     Node* target = nullptr;
     int actionIndex = 0;
     Action* currentAction = nullptr;
@@ -34,15 +34,15 @@ ActionManager::Element* ActionManager::findElement(const Node* target) const
 void ActionManager::actionAllocWithHashElement(Element* element)
 {
     if (!element->actions) {
-        element->actions = ccArrayNew(4);
+        element->actions = refArrayNew(4);
     } else if (element->actions->num == element->actions->max) {
-        ccArrayDoubleCapacity(element->actions);
+        refArrayDoubleCapacity(element->actions);
     }
 }
 
 void ActionManager::deleteHashElement(Element* element)
 {
-    ccArrayFree(element->actions);
+    refArrayFree(element->actions);
     _targets.erase(element->target);
     (element->previous ? element->previous->next : _first) = element->next;
     (element->next ? element->next->previous : _last) = element->previous;
@@ -61,7 +61,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused)
     }
     // Filing a running action twice would step it after its own stop.
     if (Element* owner = findElement(action->getOriginalTarget());
-        owner && owner->actions && ccArrayContainsObject(owner->actions, action)) {
+        owner && owner->actions && refArrayContainsObject(owner->actions, action)) {
         logMessage("ActionManager::addAction: action %p is already running on node %p",
             static_cast<void*>(action), static_cast<void*>(owner->target));
         return;
@@ -88,7 +88,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused)
         }
         return;
     }
-    ccArrayAppendObject(element->actions, action);
+    refArrayAppendObject(element->actions, action);
     action->startWithTarget(target);
 }
 
@@ -100,7 +100,7 @@ void ActionManager::removeActionAtIndex(int index, Element* element)
         element->currentActionSalvaged = true;
     }
 
-    ccArrayRemoveObjectAtIndex(element->actions, index, true);
+    refArrayRemoveObjectAtIndex(element->actions, index, true);
 
     if (element->actionIndex >= index) {
         element->actionIndex--;
@@ -134,13 +134,13 @@ void ActionManager::removeAllActionsFromTarget(Node* target)
         return;
     }
     if (element->currentAction && !element->currentActionSalvaged
-        && ccArrayContainsObject(element->actions, element->currentAction)) {
+        && refArrayContainsObject(element->actions, element->currentAction)) {
         element->currentAction->retain();
         element->currentActionSalvaged = true;
     }
 
     if (element->actions) {
-        ccArrayRemoveAllObjects(element->actions);
+        refArrayRemoveAllObjects(element->actions);
     }
     if (_currentTarget == element) {
         _currentTargetSalvaged = true;
@@ -158,7 +158,7 @@ void ActionManager::removeAction(Action* action)
     if (!element || !element->actions) {
         return;
     }
-    const int index = ccArrayGetIndexOfObject(element->actions, action);
+    const int index = refArrayGetIndexOfObject(element->actions, action);
     if (index != -1) {
         removeActionAtIndex(index, element);
     }

@@ -8,7 +8,7 @@ namespace engine {
 
 class Action;
 class Node;
-struct ccArray;
+struct RefArray;
 
 // Holds every running action, grouped by target node, and advances them once per
 // frame. The Director owns the one instance and registers update() with its

@@ -1,11 +1,11 @@
 #include "engine/scenegraph/Layer.h"
 
-#include "engine/foundation/Director.h"
-#include "engine/foundation/EventDispatcher.h"
-#include "engine/foundation/EventListenerAcceleration.h"
-#include "engine/foundation/EventListenerKeyboard.h"
-#include "engine/foundation/EventListenerTouchAllAtOnce.h"
-#include "engine/foundation/EventListenerTouchOneByOne.h"
+#include "engine/director/Director.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerAcceleration.h"
+#include "engine/events/EventListenerKeyboard.h"
+#include "engine/events/EventListenerTouchAllAtOnce.h"
+#include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/foundation/String.h"
 
 namespace engine {
@@ -45,18 +45,18 @@ void Layer::dropListener(EventListener* listener)
 
 // Touch
 
-bool Layer::ccTouchBegan(Touch*, Event*)
+bool Layer::legacyTouchBegan(Touch*, Event*)
 {
     return false;
 }
 
-void Layer::ccTouchMoved(Touch*, Event*) { }
-void Layer::ccTouchEnded(Touch*, Event*) { }
-void Layer::ccTouchCancelled(Touch*, Event*) { }
-void Layer::ccTouchesBegan(const std::vector<Touch*>&, Event*) { }
-void Layer::ccTouchesMoved(const std::vector<Touch*>&, Event*) { }
-void Layer::ccTouchesEnded(const std::vector<Touch*>&, Event*) { }
-void Layer::ccTouchesCancelled(const std::vector<Touch*>&, Event*) { }
+void Layer::legacyTouchMoved(Touch*, Event*) { }
+void Layer::legacyTouchEnded(Touch*, Event*) { }
+void Layer::legacyTouchCancelled(Touch*, Event*) { }
+void Layer::legacyTouchesBegan(const std::vector<Touch*>&, Event*) { }
+void Layer::legacyTouchesMoved(const std::vector<Touch*>&, Event*) { }
+void Layer::legacyTouchesEnded(const std::vector<Touch*>&, Event*) { }
+void Layer::legacyTouchesCancelled(const std::vector<Touch*>&, Event*) { }
 
 bool Layer::onTouchBegan(Touch*, Event*)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/foundation/EventKeyboard.h"
+#include "engine/events/EventKeyboard.h"
 #include "engine/scenegraph/Node.h"
 
 #include <string>
@@ -35,14 +35,14 @@ public:
     // Content size = the Director's window size; true.
     bool init() override;
 
-    virtual bool ccTouchBegan(Touch* touch, Event* event);
-    virtual void ccTouchMoved(Touch* touch, Event* event);
-    virtual void ccTouchEnded(Touch* touch, Event* event);
-    virtual void ccTouchCancelled(Touch* touch, Event* event);
-    virtual void ccTouchesBegan(const std::vector<Touch*>& touches, Event* event);
-    virtual void ccTouchesMoved(const std::vector<Touch*>& touches, Event* event);
-    virtual void ccTouchesEnded(const std::vector<Touch*>& touches, Event* event);
-    virtual void ccTouchesCancelled(const std::vector<Touch*>& touches, Event* event);
+    virtual bool legacyTouchBegan(Touch* touch, Event* event);
+    virtual void legacyTouchMoved(Touch* touch, Event* event);
+    virtual void legacyTouchEnded(Touch* touch, Event* event);
+    virtual void legacyTouchCancelled(Touch* touch, Event* event);
+    virtual void legacyTouchesBegan(const std::vector<Touch*>& touches, Event* event);
+    virtual void legacyTouchesMoved(const std::vector<Touch*>& touches, Event* event);
+    virtual void legacyTouchesEnded(const std::vector<Touch*>& touches, Event* event);
+    virtual void legacyTouchesCancelled(const std::vector<Touch*>& touches, Event* event);
 
     // Claims every touch.
     virtual bool onTouchBegan(Touch* touch, Event* event);

@@ -1,8 +1,8 @@
 #include "engine/scenegraph/LayerColor.h"
 
-#include "engine/foundation/Director.h"
+#include "engine/director/Director.h"
 #include "engine/foundation/String.h"
-#include "engine/foundation/Vec4.h"
+#include "engine/foundation/math/Vec4.h"
 #include "engine/rendering/GLProgram.h"
 #include "engine/rendering/GLProgramState.h"
 #include "engine/rendering/GLStateCache.h"

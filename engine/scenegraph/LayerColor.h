@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/foundation/Types.h"
-#include "engine/foundation/Vec2.h"
-#include "engine/foundation/Vec3.h"
+#include "engine/foundation/math/Vec2.h"
+#include "engine/foundation/math/Vec3.h"
 #include "engine/rendering/CustomCommand.h"
 #include "engine/scenegraph/BlendProtocol.h"
 #include "engine/scenegraph/Layer.h"

@@ -6,8 +6,8 @@
 #endif
 #include "engine/scenegraph/Node.h"
 
-#include "engine/foundation/Director.h"
-#include "engine/foundation/EventDispatcher.h"
+#include "engine/director/Director.h"
+#include "engine/events/EventDispatcher.h"
 #include "engine/foundation/Log.h"
 #include "engine/foundation/String.h"
 #include "engine/rendering/GLProgramState.h"

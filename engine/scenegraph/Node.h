@@ -1,14 +1,14 @@
 #pragma once
 
-#include "engine/foundation/AffineTransform.h"
-#include "engine/foundation/Mat4.h"
-#include "engine/foundation/Rect.h"
+#include "engine/foundation/math/AffineTransform.h"
+#include "engine/foundation/math/Mat4.h"
+#include "engine/foundation/math/Rect.h"
 #include "engine/foundation/Ref.h"
 #include "engine/foundation/Scheduler.h"
-#include "engine/foundation/Size.h"
+#include "engine/foundation/math/Size.h"
 #include "engine/foundation/Types.h"
-#include "engine/foundation/Vec2.h"
-#include "engine/foundation/Vec3.h"
+#include "engine/foundation/math/Vec2.h"
+#include "engine/foundation/math/Vec3.h"
 #include "engine/foundation/Vector.h"
 
 #include <cstdint>

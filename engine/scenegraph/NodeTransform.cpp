@@ -1,9 +1,9 @@
 #include "engine/scenegraph/Node.h"
 
-#include "engine/foundation/Director.h"
+#include "engine/director/Director.h"
 #include "engine/foundation/Log.h"
-#include "engine/foundation/MathBase.h"
-#include "engine/foundation/Touch.h"
+#include "engine/foundation/math/MathBase.h"
+#include "engine/events/Touch.h"
 
 #include <cmath>
 

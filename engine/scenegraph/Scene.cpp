@@ -1,6 +1,6 @@
 #include "engine/scenegraph/Scene.h"
 
-#include "engine/foundation/Director.h"
+#include "engine/director/Director.h"
 #include "engine/foundation/String.h"
 
 #include <new>

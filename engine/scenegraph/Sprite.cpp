@@ -1,6 +1,6 @@
 #include "engine/scenegraph/Sprite.h"
 
-#include "engine/foundation/Director.h"
+#include "engine/director/Director.h"
 #include "engine/foundation/Log.h"
 #include "engine/foundation/String.h"
 #include "engine/rendering/GLProgram.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/foundation/Mat4.h"
-#include "engine/foundation/Rect.h"
+#include "engine/foundation/math/Mat4.h"
+#include "engine/foundation/math/Rect.h"
 #include "engine/rendering/QuadCommand.h"
 #include "engine/rendering/VertexTypes.h"
 #include "engine/scenegraph/Node.h"

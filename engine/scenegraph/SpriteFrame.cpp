@@ -1,6 +1,6 @@
 #include "engine/scenegraph/SpriteFrame.h"
 
-#include "engine/foundation/Director.h"
+#include "engine/director/Director.h"
 #include "engine/rendering/Texture2D.h"
 #include "engine/rendering/TextureCache.h"
 

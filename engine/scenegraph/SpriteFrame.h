@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/foundation/Rect.h"
+#include "engine/foundation/math/Rect.h"
 #include "engine/foundation/Ref.h"
-#include "engine/foundation/Size.h"
-#include "engine/foundation/Vec2.h"
+#include "engine/foundation/math/Size.h"
+#include "engine/foundation/math/Vec2.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #include "engine/scenegraph/SpriteFrameCache.h"
 
-#include "engine/foundation/Director.h"
-#include "engine/foundation/FileUtils.h"
-#include "engine/foundation/GeometryStrings.h"
+#include "engine/director/Director.h"
+#include "engine/foundation/io/FileUtils.h"
+#include "engine/foundation/math/GeometryStrings.h"
 #include "engine/foundation/Log.h"
 #include "engine/rendering/TextureCache.h"
 

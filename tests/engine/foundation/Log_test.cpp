@@ -1,14 +1,11 @@
 #include "engine/foundation/Log.h"
 
-#include "engine/foundation/Console.h"
-#include "engine/foundation/Director.h"
-#include "tests/engine/foundation/DirectorTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
-using engine::Director;
 using engine::logMessage;
 
 namespace {
@@ -33,27 +30,19 @@ TEST(Log, CutsLongTextTo16381Characters)
     EXPECT_EQ(out, std::string(16381, 'a') + "\n");
 }
 
-TEST(Log, NeverCreatesTheDirector)
+TEST(Log, HandsEachLineToTheRegisteredSinkUntilItsOwnerClearsIt)
 {
-    tvtest::purgeDirector();
+    std::vector<std::string> lines;
+    int stranger = 0;
+    engine::setLogSink([](void* context, const char* line) { static_cast<std::vector<std::string>*>(context)->push_back(line); }, &lines);
     testing::internal::CaptureStdout();
-    logMessage("before any director");
+    logMessage("first %d", 1);
+    engine::clearLogSink(&stranger);
+    logMessage("second");
+    engine::clearLogSink(&lines);
+    logMessage("third");
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(Director::existingInstance(), nullptr);
-}
-
-TEST(Log, OffersTheLineToTheDirectorsConsole)
-{
-    tvtest::purgeDirector();
-    engine::Console* console = Director::getInstance()->getConsole();
-    ASSERT_NE(console, nullptr);
-    testing::internal::CaptureStdout();
-    logMessage("not queued");
-    console->getCommands().at("debugmsg").callback(-1, "on");
-    logMessage("queued %d", 1);
-    testing::internal::GetCapturedStdout();
-    EXPECT_EQ(console->takePendingDebugStrings(), (std::vector<std::string> { "queued 1\n" }));
-    tvtest::purgeDirector();
+    EXPECT_EQ(lines, (std::vector<std::string> { "first 1\n", "second\n" }));
 }
 
 } // namespace

@@ -78,6 +78,6 @@ TEST(CcNextPOT, RoundsUpToAPowerOfTwo)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
-        EXPECT_EQ(c.expected, engine::ccNextPOT(c.x));
+        EXPECT_EQ(c.expected, engine::nextPOT(c.x));
     }
 }

@@ -1,6 +1,6 @@
 #include "engine/rendering/GLProgram.h"
 
-#include "engine/foundation/Director.h"
+#include "engine/director/Director.h"
 #include "engine/rendering/GLProgramCache.h"
 #include "engine/rendering/GLStateCache.h"
 #include "tests/engine/rendering/GLCallSpy.h"

@@ -1,6 +1,6 @@
 #include "engine/rendering/Image.h"
 
-#include "engine/foundation/FileUtils.h"
+#include "engine/foundation/io/FileUtils.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "engine/rendering/TextureAtlas.h"
 
-#include "engine/foundation/Director.h"
+#include "engine/director/Director.h"
 #include "engine/rendering/Renderer.h"
 #include "engine/rendering/Texture2D.h"
 #include "tests/engine/rendering/GLCallSpy.h"

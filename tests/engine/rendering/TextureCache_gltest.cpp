@@ -2,8 +2,8 @@
 
 #include "engine/foundation/AutoreleasePool.h"
 #include "engine/foundation/Configuration.h"
-#include "engine/foundation/Director.h"
-#include "engine/foundation/FileUtils.h"
+#include "engine/director/Director.h"
+#include "engine/foundation/io/FileUtils.h"
 #include "engine/foundation/Scheduler.h"
 #include "engine/rendering/Image.h"
 #include "engine/rendering/Texture2D.h"

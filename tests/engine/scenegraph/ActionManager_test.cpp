@@ -1,7 +1,7 @@
 #include "engine/scenegraph/ActionManager.h"
 
 #include "engine/foundation/AutoreleasePool.h"
-#include "engine/foundation/Director.h"
+#include "engine/director/Director.h"
 #include "engine/foundation/Scheduler.h"
 #include "engine/scenegraph/ActionInstant.h"
 #include "engine/scenegraph/Node.h"

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "engine/foundation/AutoreleasePool.h"
-#include "engine/foundation/Director.h"
+#include "engine/director/Director.h"
 #include "engine/rendering/Renderer.h"
 #include "engine/rendering/Texture2D.h"
 #include "engine/scenegraph/AnimationCache.h"
 #include "engine/scenegraph/Scene.h"
 #include "engine/scenegraph/SpriteFrameCache.h"
-#include "tests/engine/foundation/DirectorTestSupport.h"
+#include "tests/engine/director/DirectorTestSupport.h"
 #include "tests/support/GLTestEnvironment.h"
 
 #include <GL/glew.h>

@@ -1,9 +1,9 @@
 #include "engine/scenegraph/Layer.h"
 
 #include "engine/foundation/AutoreleasePool.h"
-#include "engine/foundation/Director.h"
-#include "engine/foundation/EventDispatcher.h"
-#include "engine/foundation/EventKeyboard.h"
+#include "engine/director/Director.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventKeyboard.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "engine/scenegraph/Node.h"
 
 #include "engine/foundation/AutoreleasePool.h"
-#include "engine/foundation/EventDispatcher.h"
-#include "engine/foundation/EventListenerCustom.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerCustom.h"
 #include "engine/foundation/Scheduler.h"
-#include "engine/foundation/Touch.h"
+#include "engine/events/Touch.h"
 #include "engine/scenegraph/ActionManager.h"
 #include "engine/scenegraph/Component.h"
 #include "tests/engine/scenegraph/SceneGraphProbes.h"

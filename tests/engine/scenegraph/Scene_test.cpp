@@ -1,7 +1,7 @@
 #include "engine/scenegraph/Scene.h"
 
 #include "engine/foundation/AutoreleasePool.h"
-#include "engine/foundation/Director.h"
+#include "engine/director/Director.h"
 
 #include <gtest/gtest.h>
 

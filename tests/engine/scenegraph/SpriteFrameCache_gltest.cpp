@@ -1,6 +1,6 @@
 #include "engine/scenegraph/SpriteFrameCache.h"
 
-#include "engine/foundation/FileUtils.h"
+#include "engine/foundation/io/FileUtils.h"
 #include "engine/rendering/Texture2D.h"
 #include "engine/scenegraph/Sprite.h"
 #include "tests/engine/scenegraph/DrawingTestSupport.h"

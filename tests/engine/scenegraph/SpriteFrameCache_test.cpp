@@ -1,7 +1,7 @@
 #include "engine/scenegraph/SpriteFrameCache.h"
 
 #include "engine/foundation/AutoreleasePool.h"
-#include "engine/foundation/FileUtils.h"
+#include "engine/foundation/io/FileUtils.h"
 #include "engine/scenegraph/Animation.h"
 #include "tests/support/TempDir.h"
 

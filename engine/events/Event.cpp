@@ -1,0 +1,12 @@
+#include "engine/events/Event.h"
+
+namespace engine {
+
+Event::Event(Type type)
+    : _type(type)
+{
+}
+
+Event::~Event() = default;
+
+} // namespace engine

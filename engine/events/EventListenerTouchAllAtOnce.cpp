@@ -1,0 +1,43 @@
+#include "engine/events/EventListenerTouchAllAtOnce.h"
+
+#include <new>
+
+namespace engine {
+
+const std::string EventListenerTouchAllAtOnce::LISTENER_ID = "__cc_touch_all_at_once";
+
+EventListenerTouchAllAtOnce* EventListenerTouchAllAtOnce::create()
+{
+    auto* listener = new (std::nothrow) EventListenerTouchAllAtOnce();
+    if (listener && listener->init()) {
+        listener->autorelease();
+        return listener;
+    }
+    delete listener;
+    return nullptr;
+}
+
+bool EventListenerTouchAllAtOnce::init()
+{
+    return EventListener::init(Type::TOUCH_ALL_AT_ONCE, LISTENER_ID, nullptr);
+}
+
+bool EventListenerTouchAllAtOnce::checkAvailable()
+{
+    return onTouchesBegan != nullptr || onTouchesMoved != nullptr || onTouchesEnded != nullptr
+        || onTouchesCancelled != nullptr;
+}
+
+EventListenerTouchAllAtOnce* EventListenerTouchAllAtOnce::clone()
+{
+    auto* copy = create();
+    if (copy) {
+        copy->onTouchesBegan = onTouchesBegan;
+        copy->onTouchesMoved = onTouchesMoved;
+        copy->onTouchesEnded = onTouchesEnded;
+        copy->onTouchesCancelled = onTouchesCancelled;
+    }
+    return copy;
+}
+
+} // namespace engine

@@ -1,7 +1,0 @@
-#include "engine/foundation/GLView.h"
-
-namespace engine {
-
-GLView::~GLView() = default;
-
-} // namespace engine

@@ -1,0 +1,7 @@
+#include "engine/window/GLView.h"
+
+namespace engine {
+
+GLView::~GLView() = default;
+
+} // namespace engine
