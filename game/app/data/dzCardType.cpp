@@ -8,8 +8,20 @@ namespace {
 
 // Indexed by kind: entry i is the name of kind i.
 constexpr const char* kCardNames[] = {
-    "shield", "magnet", "greed", "athlete", "clouds", "rocket_boots", "cyclops",
-    "invincible", "wings", "invisible", "mini", "barrels", "shockwave", "vertical_loop",
+    "shield",
+    "magnet",
+    "greed",
+    "athlete",
+    "clouds",
+    "rocket_boots",
+    "cyclops",
+    "invincible",
+    "wings",
+    "invisible",
+    "mini",
+    "barrels",
+    "shockwave",
+    "vertical_loop",
 };
 static_assert(std::size(kCardNames) == kDzCardTypeVerticalLoop + 1, "one name per card kind");
 

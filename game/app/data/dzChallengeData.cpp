@@ -15,8 +15,12 @@ namespace {
 constexpr const char* kArenaNames[] = { "one", "two", "three" };
 // Indexed by kDzGameSubMode.
 constexpr const char* kSubModeNames[] = {
-    "challenge_balloons", "challenge_spotlight", "challenge_followup",
-    "challenge_cauldrons", "challenge_barrels", "challenge_bombs",
+    "challenge_balloons",
+    "challenge_spotlight",
+    "challenge_followup",
+    "challenge_cauldrons",
+    "challenge_barrels",
+    "challenge_bombs",
 };
 
 // n of a member named "challenge_" + n (at most four digits), -1 for any other name.
@@ -24,7 +28,8 @@ int challengeNumber(const std::string& name)
 {
     const std::vector<std::string> pieces = splitOnUnderscore(name);
     if (pieces.size() != 2 || pieces[0] != "challenge" || pieces[1].size() > 4
-        || !std::all_of(pieces[1].begin(), pieces[1].end(), [](unsigned char c) { return std::isdigit(c); })) {
+        || !std::all_of(
+            pieces[1].begin(), pieces[1].end(), [](unsigned char c) { return std::isdigit(c); })) {
         return -1;
     }
     return std::atoi(pieces[1].c_str());
@@ -44,8 +49,8 @@ bool parseChallengesData(const char* text, const char* source)
             const int arena = dzIndexOfName(kArenaNames, arenaName);
             const int subMode = dzIndexOfName(kSubModeNames, subModeName);
             if (number < 0 || arena < 0 || subMode < 0) {
-                engine::logMessage("data file '%s': challenge '%s' skipped (arena '%s', sub-mode '%s')", source,
-                    name.c_str(), arenaName.c_str(), subModeName.c_str());
+                engine::logMessage("data file '%s': challenge '%s' skipped (arena '%s', sub-mode '%s')",
+                    source, name.c_str(), arenaName.c_str(), subModeName.c_str());
                 continue;
             }
             dzGameSetup setup;

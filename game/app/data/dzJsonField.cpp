@@ -111,7 +111,8 @@ bool dzReadDataText(const char* text, const char* source, const std::function<vo
     Json::Value root;
     std::string errors;
     if (!reader->parse(text, text + std::strlen(text), &root, &errors)) {
-        engine::logMessage("data file '%s': not valid JSON (scrambled with another key?): %s", source, errors.c_str());
+        engine::logMessage(
+            "data file '%s': not valid JSON (scrambled with another key?): %s", source, errors.c_str());
         return false;
     }
     if (!root.isObject()) {

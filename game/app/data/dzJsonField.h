@@ -63,4 +63,5 @@ public:
 // null or empty, is not a JSON object, or read throws dzDataError or a JSON
 // library error. Parsers fill a scratch record inside read and commit it only
 // after a true result, so a failed parse leaves the caller's record as it was.
-bool dzReadDataText(const char* text, const char* source, const std::function<void(const dzJsonField& root)>& read);
+bool dzReadDataText(
+    const char* text, const char* source, const std::function<void(const dzJsonField& root)>& read);

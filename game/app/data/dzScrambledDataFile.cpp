@@ -50,5 +50,6 @@ std::string readScrambledDataFile(const std::string& fileName)
     if (plain.isNull()) {
         return std::string();
     }
-    return std::string(reinterpret_cast<const char*>(plain.getBytes()), static_cast<std::size_t>(plain.getSize()));
+    return std::string(
+        reinterpret_cast<const char*>(plain.getBytes()), static_cast<std::size_t>(plain.getSize()));
 }

@@ -17,4 +17,5 @@ struct dzTrapExclusions {
 // False, with a log line naming the source and the member, when the text is
 // not a JSON object or a member has the wrong kind; the record is then
 // unchanged.
-bool parseExclusionsData(const char* text, dzTrapExclusions& exclusions, const char* source = "TVL_exclusions.dat");
+bool parseExclusionsData(
+    const char* text, dzTrapExclusions& exclusions, const char* source = "TVL_exclusions.dat");

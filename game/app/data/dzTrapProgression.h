@@ -34,5 +34,5 @@ struct dzTrapProgression {
 // Sets name and id and appends one round per element of "data". False, with
 // a log line naming the source and the member, when the text is not a JSON
 // object or a member has the wrong kind; the progression is then unchanged.
-bool parseTrapProgressionData(const char* text, dzTrapProgression& progression,
-    const char* source = "trap progression");
+bool parseTrapProgressionData(
+    const char* text, dzTrapProgression& progression, const char* source = "trap progression");

@@ -11,7 +11,8 @@
 // Header-only and free of engine types so that the build's packing tool
 // (tools/datpack) scrambles with exactly the code the game unscrambles with.
 // `out` may equal `in`; the key must not be empty.
-inline void xorScrambleBytes(const unsigned char* in, std::size_t size, unsigned char* out, std::string_view key)
+inline void xorScrambleBytes(
+    const unsigned char* in, std::size_t size, unsigned char* out, std::string_view key)
 {
     const std::size_t keyLength = key.size();
     for (std::size_t i = 0; i < size; ++i) {

@@ -80,12 +80,10 @@ dzInputDispatcher::dzInputDispatcher()
 
     _padListener = engine::EventListenerJoystick::create();
     _padListener->retain();
-    _padListener->onButtonPressed = [this](int button, int pad, engine::Event* event) {
-        onButtonPressed(button, pad, event);
-    };
-    _padListener->onButtonReleased = [this](int button, int pad, engine::Event* event) {
-        onButtonReleased(button, pad, event);
-    };
+    _padListener->onButtonPressed
+        = [this](int button, int pad, engine::Event* event) { onButtonPressed(button, pad, event); };
+    _padListener->onButtonReleased
+        = [this](int button, int pad, engine::Event* event) { onButtonReleased(button, pad, event); };
     _padListener->onAxis = [this](const engine::EventJoystick::Axe& axe, int pad, engine::Event* event) {
         onAxisMoved(axe, pad, event);
     };

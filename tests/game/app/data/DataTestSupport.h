@@ -13,9 +13,11 @@ class LogCapture {
 public:
     LogCapture()
     {
-        engine::setLogSink([](void* context, const char* line) {
-            static_cast<LogCapture*>(context)->lines.emplace_back(line);
-        }, this);
+        engine::setLogSink(
+            [](void* context, const char* line) {
+                static_cast<LogCapture*>(context)->lines.emplace_back(line);
+            },
+            this);
     }
     ~LogCapture() { engine::clearLogSink(this); }
     LogCapture(const LogCapture&) = delete;

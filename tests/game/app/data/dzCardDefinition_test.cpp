@@ -27,7 +27,8 @@ TEST(CardsDataTest, TheTableHoldsTheActiveCardsOfTheText)
         "c_shield": {"active": false, "identifier": "shield", "levels": 3},
         "d_odd": {"active": true, "identifier": "ghost", "levels": 1,
                   "parameters": [{"identifier": "x", "values": [1, 2]}]}
-    }})", cards));
+    }})",
+        cards));
     ASSERT_EQ(cards.size(), 2u);
     // The card whose member name sorts first wins.
     EXPECT_EQ(cards.at(kDzCardTypeWings).levels, 2);

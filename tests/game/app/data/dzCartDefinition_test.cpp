@@ -16,7 +16,8 @@ TEST(CartsDataTest, ActiveCartsAreStoredUnderTheirKind)
               "parameters": [{"identifier": "width", "values": []}]},
         "c": {"active": false, "identifier": "wind", "topPlacement": true, "levels": 3},
         "d": {"identifier": "sun"}
-    }})", carts));
+    }})",
+        carts));
     ASSERT_EQ(carts.size(), 2u);
     const dzCartDefinition& rocket = carts.at(kDzTrapTypeRocket);
     EXPECT_TRUE(rocket.topPlacement);
@@ -39,7 +40,8 @@ TEST(CartsDataTest, TheFirstCartOfAKindAndEarlierEntriesStay)
         "a_first": {"active": true, "identifier": "goo", "levels": 1},
         "c_sun": {"active": true, "identifier": "sun", "levels": 1},
         "d_unknown": {"active": true, "identifier": "Rocket", "levels": 4}
-    }})", carts));
+    }})",
+        carts));
     EXPECT_EQ(carts.at(kDzTrapTypeGoo).levels, 1);
     EXPECT_EQ(carts.at(kDzTrapTypeSun).levels, 7);
     // An unknown name is kept under "none" for the shipped-data check to find.

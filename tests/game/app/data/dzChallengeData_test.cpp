@@ -48,8 +48,8 @@ TEST_F(ChallengeDataTest, ArenasAndSubModesMapByExactName)
         { "one", "challenge_barrels", 0, kDzGameSubModeBarrels },
     };
     for (const Case& c : cases) {
-        const std::string text = std::string(R"({"challenge_5": {"arena": ")") + c.arena + R"(", "gameSubMode": ")"
-            + c.subMode + R"("}})";
+        const std::string text = std::string(R"({"challenge_5": {"arena": ")") + c.arena
+            + R"(", "gameSubMode": ")" + c.subMode + R"("}})";
         ASSERT_TRUE(parseChallengesData(text.c_str())) << text;
         const dzGameSetup& setup = challengeSetupTable.at("challenge_5");
         EXPECT_EQ(setup.arena, c.expectedArena) << c.arena;
@@ -70,11 +70,13 @@ TEST_F(ChallengeDataTest, ChallengesThatNameNothingKnownAreSkipped)
         "challenge_4_5": {"arena": "two", "gameSubMode": "challenge_bombs"},
         "trial_6": {"arena": "two", "gameSubMode": "challenge_bombs"},
         "challenge_99999": {"arena": "two", "gameSubMode": "challenge_bombs"}
-    })", "TVL_challenges.dat"));
+    })",
+        "TVL_challenges.dat"));
     ASSERT_EQ(challengeSetupTable.size(), 1u);
     EXPECT_EQ(challengeSetupTable.count("challenge_1"), 1u);
     EXPECT_EQ(log.lines.size(), 7u);
-    EXPECT_THAT(log.text(), testing::HasSubstr("'TVL_challenges.dat': challenge 'challenge_2' skipped (arena 'Two'"));
+    EXPECT_THAT(
+        log.text(), testing::HasSubstr("'TVL_challenges.dat': challenge 'challenge_2' skipped (arena 'Two'"));
     EXPECT_THAT(log.text(), testing::HasSubstr("sub-mode 'challenge_lasers'"));
 }
 
@@ -82,7 +84,8 @@ TEST_F(ChallengeDataTest, ASecondTextReplacesTheWholeTable)
 {
     ASSERT_TRUE(parseChallengesData(R"({"challenge_1": {"arena": "one", "gameSubMode": "challenge_bombs"},
                                         "challenge_2": {"arena": "one", "gameSubMode": "challenge_bombs"}})"));
-    ASSERT_TRUE(parseChallengesData(R"({"challenge_12": {"arena": "two", "gameSubMode": "challenge_barrels"}})"));
+    ASSERT_TRUE(
+        parseChallengesData(R"({"challenge_12": {"arena": "two", "gameSubMode": "challenge_barrels"}})"));
     ASSERT_EQ(challengeSetupTable.size(), 1u);
     EXPECT_EQ(challengeSetupTable.at("challenge_12").params.at("challengeId").asInt(), 12);
 }

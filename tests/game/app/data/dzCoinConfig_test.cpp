@@ -14,7 +14,8 @@ TEST(CoinConfigTest, OneCoinPerValueWithItsFrictionAndDecay)
         "frictions": {"gold": 0.5, "bronze": 0.9},
         "decayDuration": {"gold": 4, "silver": 2.5},
         "rounds": [5, 10, 20]
-    })", config));
+    })",
+        config));
     ASSERT_EQ(config.coins.size(), 2u);
     EXPECT_EQ(config.coins["gold"].value, 10);
     EXPECT_FLOAT_EQ(config.coins["gold"].friction, 0.5f);

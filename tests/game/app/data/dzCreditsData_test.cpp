@@ -28,7 +28,8 @@ TEST(CreditsDataTest, SectionsLookUpTheirHeadingsAndTitles)
         {"credits_code": [{"title": "credits_lead", "name": "A. Person%ENTER%"}, {"title": "credits_art"}],
          "credits_zzz": [{"title": "ignored"}]},
         {"credits_missing": {"b": {"title": "credits_art", "name": "B"}, "a": {"title": "x", "name": "C"}}}
-    ]})", sections, lookUp));
+    ]})",
+        sections, lookUp));
     ASSERT_EQ(sections.size(), 3u);
     EXPECT_EQ(sections[1].header, "Code");
     ASSERT_EQ(sections[1].entries.size(), 2u);

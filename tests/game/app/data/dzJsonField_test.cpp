@@ -60,7 +60,8 @@ const FailsAndKeeps challenges = [](const char* text, const char* source) {
 };
 const FailsAndKeeps credits = [](const char* text, const char* source) {
     std::vector<dzCreditsSection> sections(1);
-    return !parseCreditsData(text, sections, [](const std::string& key) { return key; }, source)
+    return !parseCreditsData(
+               text, sections, [](const std::string& key) { return key; }, source)
         && sections.size() == 1;
 };
 
@@ -86,21 +87,26 @@ TEST(DataParsersTest, BadTextOrAMemberOfTheWrongKindFailsWithTheMemberNamed)
         { levelMap, R"({"layers": [3]})", "member 'layers[0]' is not an object" },
         { coins, R"({"values": {"gold": "lots"}})", "member 'values.gold' is not an integer" },
         { coins, R"({"values": [1]})", "member 'values' is not an object" },
-        { coins, R"({"values": {"gold": 1}, "frictions": {"gold": "low"}})", "member 'frictions.gold' is not a number" },
+        { coins, R"({"values": {"gold": 1}, "frictions": {"gold": "low"}})",
+            "member 'frictions.gold' is not a number" },
         { coins, R"({"rounds": [1, "two"]})", "member 'rounds[1]' is not an integer" },
         { carts, R"({"carts": {"r": {"active": "yes"}}})", "member 'carts.r.active' is not a flag" },
         { carts, R"({"carts": {"r": {"active": true, "parameters": {"p": {"values": ["fast"]}}}}})",
             "member 'carts.r.parameters.p.values[0]' is not a number" },
         { carts, R"({"carts": {"r": {"active": true, "identifier": ["rocket"]}}})",
             "member 'carts.r.identifier' is not text" },
-        { progression, R"({"data": [{"traps": [{"level": []}]}]})", "member 'data[0].traps[0].level' is not an integer" },
+        { progression, R"({"data": [{"traps": [{"level": []}]}]})",
+            "member 'data[0].traps[0].level' is not an integer" },
         { progression, R"({"name": {}})", "member 'name' is not text" },
-        { exclusions, R"({"exclusions": [{"identifier": {}}]})", "member 'exclusions[0].identifier' is not text" },
-        { cards, R"({"cards": {"c": {"active": true, "levels": "2"}}})", "member 'cards.c.levels' is not an integer" },
+        { exclusions, R"({"exclusions": [{"identifier": {}}]})",
+            "member 'exclusions[0].identifier' is not text" },
+        { cards, R"({"cards": {"c": {"active": true, "levels": "2"}}})",
+            "member 'cards.c.levels' is not an integer" },
         { challenges, R"({"challenge_1": {"arena": ["one"]}})", "member 'challenge_1.arena' is not text" },
         { challenges, R"({"challenge_1": 5})", "member 'challenge_1' is not an object" },
         { challenges, "", "no text" },
-        { credits, R"({"credits": [{"h": [{"title": [1]}]}]})", "member 'credits[0].h[0].title' is not text" },
+        { credits, R"({"credits": [{"h": [{"title": [1]}]}]})",
+            "member 'credits[0].h[0].title' is not text" },
         { credits, R"({"credits": "none"})", "member 'credits' is not an array or an object" },
     };
     for (const Case& c : cases) {

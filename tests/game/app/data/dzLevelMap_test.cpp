@@ -107,8 +107,7 @@ TEST(LevelMapTest, AnOversizedLayerIsDroppedAndTheOthersKept)
 {
     tvtest::LogCapture log;
     dzLevelMap map;
-    const std::string text
-        = R"({"layers": [{"data": ")" + repeatedList(601) + R"("}, {"data": "5,5"}]})";
+    const std::string text = R"({"layers": [{"data": ")" + repeatedList(601) + R"("}, {"data": "5,5"}]})";
     ASSERT_TRUE(parseLevelMapData(text.c_str(), map, "TVL_level_1.dat"));
     EXPECT_EQ(map.cellsByValue, (Cells { { 5, { 0, 1 } } }));
     EXPECT_THAT(log.text(), testing::HasSubstr("'TVL_level_1.dat': layer 'layers[0].data' dropped"));

@@ -147,8 +147,10 @@ TEST(ShippedDataTest, TheCheckFindsUnknownNames)
         const char* problem;
     };
     const Case cases[] = {
-        { "TVL_carts.dat", R"({"carts": {"x": {"active": true, "identifier": "Rocket"}}})", "unknown trap kind" },
-        { "TVL_progression_1.dat", R"({"data": [{"traps": [{"identifier": "lazer"}]}]})", "unknown trap kind" },
+        { "TVL_carts.dat", R"({"carts": {"x": {"active": true, "identifier": "Rocket"}}})",
+            "unknown trap kind" },
+        { "TVL_progression_1.dat", R"({"data": [{"traps": [{"identifier": "lazer"}]}]})",
+            "unknown trap kind" },
         { "TVL_exclusions.dat", R"({"exclusions": [{"identifier": "rocket", "exclusion_identifier": "x"}]})",
             "unknown trap kind" },
         { "TVL_cards.dat", R"({"cards": {"x": {"active": true, "identifier": "ghost"}}})", "unknown card" },
@@ -159,7 +161,8 @@ TEST(ShippedDataTest, TheCheckFindsUnknownNames)
     };
     tvtest::TempDir dir;
     for (const Case& c : cases) {
-        const std::vector<std::string> problems = checkDataFile(dir.write(c.name, tvtest::scrambleWithDataKey(c.json)));
+        const std::vector<std::string> problems
+            = checkDataFile(dir.write(c.name, tvtest::scrambleWithDataKey(c.json)));
         ASSERT_FALSE(problems.empty()) << c.name;
         EXPECT_NE(problems[0].find(c.problem), std::string::npos) << problems[0];
     }

@@ -16,10 +16,11 @@ TEST(TrapExclusionsTest, EntriesGoToTheirRailInFileOrder)
         {"isTop": true, "identifier": "rocket", "exclusion_identifier": "laser"},
         {"identifier": "laser", "exclusion_identifier": "rocketRow"},
         {"isTop": false, "identifier": "laser", "exclusion_identifier": "goo"}
-    ]})", exclusions));
+    ]})",
+        exclusions));
     ASSERT_EQ(exclusions.top.size(), 1u);
-    EXPECT_EQ(exclusions.top.at(kDzTrapTypeRocket),
-        (Kinds { kDzTrapTypeLaser, kDzTrapTypeSun, kDzTrapTypeLaser }));
+    EXPECT_EQ(
+        exclusions.top.at(kDzTrapTypeRocket), (Kinds { kDzTrapTypeLaser, kDzTrapTypeSun, kDzTrapTypeLaser }));
     ASSERT_EQ(exclusions.bottom.size(), 1u);
     EXPECT_EQ(exclusions.bottom.at(kDzTrapTypeLaser), (Kinds { kDzTrapTypeRocketRow, kDzTrapTypeGoo }));
 }

@@ -13,7 +13,8 @@ TEST(TrapProgressionTest, RoundsKeepTheirTrapsPerRail)
             {"identifier": "laser", "level": 2},
             {"isTop": true, "identifier": "sun"}]},
         {}
-    ]})", progression));
+    ]})",
+        progression));
     EXPECT_EQ(progression.id, 69);
     EXPECT_EQ(progression.name, "arcade one");
     ASSERT_EQ(progression.rounds.size(), 2u);

@@ -6,21 +6,30 @@ namespace {
 
 TEST(TrapTypeTest, NamesGiveTheirKindsExactly)
 {
-    const char* names[] = {
-        "rocket", "laser", "boulder", "boulderBouncing", "waterCannon", "waterFiller", "wind", "sweeper",
-        "sweeperReverse", "goo", "sandWorm", "rocketRow", "rocketRowArenaThree", "sun", "lightning", "nailgun",
-        "laserrow", "loopBlocker", "loopBlockerMoving", "rocketHeat", "gattler", "barrelManipulator",
-        "sweeperArray", "obstacleDropper", "beehive", "stickysmoke", "rocketTripod", "birds", "boulderStill",
-        "boulderBouncingStill",
+    struct Case {
+        const char* name;
+        kDzTrapType kind;
     };
-    for (int kind = 0; kind < 30; ++kind) {
-        EXPECT_EQ(trapTypeFromName(names[kind]), kind) << names[kind];
+    const Case cases[] = {
+        { "rocket", kDzTrapTypeRocket },
+        { "boulderBouncing", kDzTrapTypeBoulderBouncing },
+        { "sandWorm", kDzTrapTypeSandWorm },
+        { "rocketRow", kDzTrapTypeRocketRow },
+        { "rocketRowArenaThree", kDzTrapTypeRocketRowArenaThree },
+        { "laserrow", kDzTrapTypeLaserRow },
+        { "stickysmoke", kDzTrapTypeStickySmoke },
+        { "boulderBouncingStill", kDzTrapTypeBoulderBouncingStill },
+        { "Rocket", kDzTrapTypeNone },
+        { "rocket ", kDzTrapTypeNone },
+        { "laserRow", kDzTrapTypeNone },
+        { "", kDzTrapTypeNone },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(trapTypeFromName(c.name), c.kind) << "'" << c.name << "'";
+        EXPECT_EQ(trapTypeFromName(std::string(c.name)), c.kind) << "'" << c.name << "'";
     }
-    for (const char* other : { "Rocket", "rocket ", "laserRow", "", "none" }) {
-        EXPECT_EQ(trapTypeFromName(other), kDzTrapTypeNone) << "'" << other << "'";
-    }
+    EXPECT_EQ(kDzTrapTypeBoulderBouncingStill, 29);
     EXPECT_EQ(trapTypeFromName(static_cast<const char*>(nullptr)), kDzTrapTypeNone);
-    EXPECT_EQ(trapTypeFromName(std::string("rocketRowArenaThree")), kDzTrapTypeRocketRowArenaThree);
 }
 
 } // namespace

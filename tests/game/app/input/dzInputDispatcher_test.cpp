@@ -29,10 +29,11 @@ protected:
         wasEnabled = events->isEnabled();
         events->setEnabled(true);
         input = std::make_unique<dzInputDispatcher>();
-        recorder = engine::EventListenerCustom::create(kDzControlEventName, [this](engine::EventCustom* event) {
-            const auto* control = static_cast<const dzControlInput*>(event->getUserData());
-            seen.emplace_back(control->control, control->pressed, control->player);
-        });
+        recorder
+            = engine::EventListenerCustom::create(kDzControlEventName, [this](engine::EventCustom* event) {
+                  const auto* control = static_cast<const dzControlInput*>(event->getUserData());
+                  seen.emplace_back(control->control, control->pressed, control->player);
+              });
         events->addEventListenerWithFixedPriority(recorder, -99);
     }
 
@@ -113,7 +114,8 @@ TEST_F(InputDispatcherTest, KeysGiveTheirControlsInTableOrder)
             for (const auto& [control, player] : c.controls) {
                 expected.emplace_back(control, pressed, player);
             }
-            EXPECT_EQ(key(c.key, pressed), expected) << "key " << static_cast<int>(c.key) << " pressed " << pressed;
+            EXPECT_EQ(key(c.key, pressed), expected)
+                << "key " << static_cast<int>(c.key) << " pressed " << pressed;
         }
     }
 }
@@ -144,7 +146,8 @@ TEST_F(InputDispatcherTest, PadButtonsGiveTheirControlsForTheirPad)
                 for (int control : c.controls) {
                     expected.emplace_back(control, pressed, pad);
                 }
-                EXPECT_EQ(button(c.button, pad, pressed), expected) << "button " << c.button << " pad " << pad;
+                EXPECT_EQ(button(c.button, pad, pressed), expected)
+                    << "button " << c.button << " pad " << pad;
             }
         }
     }
