@@ -19,7 +19,7 @@ function(tv_pack_data target)
     set(_outputs)
     foreach(_source ${PACK_SOURCES})
         get_filename_component(_source ${_source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
-        get_filename_component(_name ${_source} NAME_WE)
+        get_filename_component(_name ${_source} NAME_WLE)
         set(_output ${PACK_DESTINATION}/${_name}.dat)
         add_custom_command(OUTPUT ${_output}
             COMMAND ${CMAKE_COMMAND} -E make_directory ${PACK_DESTINATION}
