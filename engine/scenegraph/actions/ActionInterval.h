@@ -8,7 +8,7 @@ namespace engine {
 
 // Autoreleases an object whose initialisation succeeded; deletes one whose
 // initialisation failed and returns null. The create functions of the actions
-// end with it.
+// and transitions end with it.
 template <typename T> T* autoreleaseIfInitialised(T* object, bool initialised)
 {
     if (!initialised) {

@@ -29,6 +29,7 @@ protected:
         for (int i = 0; i < 4; ++i) {
             _frames[i] = SpriteFrame::createWithTexture(
                 _texture, Rect(static_cast<float>(4 * i), 0, 4, 4), false, Vec2(), Size(4, 4));
+            _frames[i]->retain();
         }
         _sprite = Sprite::createWithSpriteFrame(_frames[0]);
         _scene->addChild(_sprite);
@@ -42,6 +43,9 @@ protected:
 
     void TearDown() override
     {
+        for (SpriteFrame* frame : _frames) {
+            frame->release();
+        }
         _texture->release();
         DrawingTest::TearDown();
     }
