@@ -22,6 +22,7 @@
 #include "engine/scenegraph/AnimationCache.h"
 #include "engine/scenegraph/Scene.h"
 #include "engine/scenegraph/SpriteFrameCache.h"
+#include "engine/scenegraph/transitions/TransitionScene.h"
 #include "platform/MonotonicClock.h"
 
 #include <GL/glew.h>
@@ -45,10 +46,9 @@ constexpr double kPausedAnimationInterval = 0.25;
 
 Director* s_sharedDirector = nullptr;
 
-bool isTransitionScene(Scene*)
+bool isTransitionScene(Scene* scene)
 {
-    // Scene transitions arrive with their own node kind; until then no scene is one.
-    return false;
+    return dynamic_cast<TransitionScene*>(scene) != nullptr;
 }
 
 } // namespace
