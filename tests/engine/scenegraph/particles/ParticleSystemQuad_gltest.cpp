@@ -230,7 +230,7 @@ TEST_F(ParticleSystemQuadTest, AnUnreadableListGivesAnEmptySystemThatDrawsNothin
     tvtest::LogCapture log;
     ParticleSystemQuad* system = ParticleSystemQuad::create("particles/no_such_list.plist");
     ASSERT_NE(system, nullptr);
-    EXPECT_EQ(log.count("no_such_list.plist"), 1);
+    EXPECT_EQ(log.count("ParticleSystem: cannot read particle file"), 1);
     EXPECT_EQ(system->getTotalParticles(), 0);
     _scene->addChild(system);
     frame();
