@@ -1,6 +1,7 @@
 #include "engine/scenegraph/ProgressTimer.h"
 
 #include "engine/director/Director.h"
+#include "engine/foundation/Log.h"
 #include "engine/rendering/GLProgram.h"
 #include "engine/rendering/GLProgramState.h"
 #include "engine/rendering/GLStateCache.h"
@@ -51,6 +52,11 @@ ProgressTimer::~ProgressTimer()
 
 bool ProgressTimer::initWithSprite(Sprite* sprite)
 {
+    // A sprite whose frame failed to load must not leave a timer that crashes later.
+    if (!sprite) {
+        logMessage("ProgressTimer: no sprite to show; no timer is made");
+        return false;
+    }
     setPercentage(0.0f);
     _vertexData.clear();
     setAnchorPoint(Vec2(0.5f, 0.5f));
@@ -65,11 +71,15 @@ bool ProgressTimer::initWithSprite(Sprite* sprite)
 
 void ProgressTimer::setSprite(Sprite* sprite)
 {
+    if (!sprite) {
+        logMessage("ProgressTimer::setSprite: null sprite ignored");
+        return;
+    }
     if (_sprite == sprite) {
         return;
     }
     setRetained(_sprite, sprite);
-    setContentSize(_sprite ? _sprite->getContentSize() : Size::ZERO);
+    setContentSize(_sprite->getContentSize());
     _vertexData.clear();
 }
 

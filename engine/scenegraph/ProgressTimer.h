@@ -17,8 +17,9 @@ class Sprite;
 // midpoint (bar). The sprite itself is not drawn: the timer builds a small
 // vertex array from the sprite's quad whenever the percentage changes and
 // draws it with a custom command. Midpoint and bar change rate are normalised
-// over the sprite's quad (0..1 per axis). The sprite is retained and must not
-// be null. Colour and opacity are the sprite's. Main thread only.
+// over the sprite's quad (0..1 per axis). The sprite is retained; a timer
+// always has one (a null sprite is refused with a log line). Colour and
+// opacity are the sprite's. Main thread only.
 class ProgressTimer : public Node {
 public:
     enum class Type : int32_t {
@@ -27,7 +28,7 @@ public:
     };
 
     // An autoreleased timer over the sprite: radial, midpoint (0.5, 0.5), bar
-    // change rate (1, 1), 0 percent, anchor (0.5, 0.5).
+    // change rate (1, 1), 0 percent, anchor (0.5, 0.5). Null for a null sprite.
     static ProgressTimer* create(Sprite* sprite);
 
     ~ProgressTimer() override;
@@ -43,7 +44,7 @@ public:
     // vertices.
     void setPercentage(float percentage);
     Sprite* getSprite() const { return _sprite; }
-    // Takes the sprite's content size and drops the vertices.
+    // Takes the sprite's content size and drops the vertices; null is ignored.
     void setSprite(Sprite* sprite);
     const Vec2& getMidpoint() const { return _midpoint; }
     // Each coordinate clamped to 0..1; used from the next percentage change.

@@ -68,6 +68,11 @@ TEST_F(ProgressTimerTest, StartsRadialAtZeroOverTheSpritesSize)
     EXPECT_TRUE(_timer->getAnchorPoint().equals(Vec2(0.5f, 0.5f)));
     EXPECT_TRUE(_timer->getContentSize().equals(Size(64, 64)));
     EXPECT_EQ(_timer->getVertexCount(), 0);
+
+    // A sprite that failed to load gives no timer rather than one that crashes later.
+    EXPECT_EQ(ProgressTimer::create(nullptr), nullptr);
+    _timer->setSprite(nullptr);
+    EXPECT_EQ(_timer->getSprite(), _sprite);
 }
 
 TEST_F(ProgressTimerTest, RadialFanSweepsClockwiseFromTheTop)
