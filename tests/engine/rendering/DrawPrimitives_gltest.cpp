@@ -62,4 +62,15 @@ TEST_F(DrawPrimitivesTest, AfterFreeTheProgramIsLookedUpAgain)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+TEST_F(DrawPrimitivesTest, TheDirectorsPurgeLetsGoOfTheProgram)
+{
+    fillViewport(Color4F::WHITE);
+    GLProgram* program = GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_U_COLOR);
+    ASSERT_NE(program, nullptr);
+    program->retain();
+    tvtest::purgeDirector();
+    EXPECT_EQ(program->getReferenceCount(), 1u) << "only this test still holds the program";
+    program->release();
+}
+
 } // namespace
