@@ -105,7 +105,7 @@ public:
 
     // Emits one particle; false when the pool is full.
     bool addParticle();
-    bool isFull() const { return _particleCount == _totalParticles; }
+    bool isFull() const { return _particleCount >= _totalParticles; }
     // Stops emitting; live particles finish their lives.
     void stopSystem();
     // Emits again from the start; every live particle dies at the next update.
