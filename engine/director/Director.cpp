@@ -12,6 +12,7 @@
 #include "engine/foundation/Scheduler.h"
 #include "engine/foundation/math/Vec3.h"
 #include "engine/foundation/math/Vec4.h"
+#include "engine/rendering/DrawPrimitives.h"
 #include "engine/rendering/GLProgramCache.h"
 #include "engine/rendering/GLProgramStateCache.h"
 #include "engine/rendering/GLStateCache.h"
@@ -590,6 +591,7 @@ void Director::purgeDirector()
 
     stopAnimation();
 
+    DrawPrimitives::free();
     AnimationCache::destroyInstance();
     SpriteFrameCache::destroyInstance();
     GLProgramCache::destroyInstance();
