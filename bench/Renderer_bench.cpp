@@ -1,14 +1,14 @@
 // Frames of textured quads through the renderer: CPU time per frame and draw
 // calls. Needs a display (run under xvfb-run without one).
-#include "engine/foundation/Configuration.h"
+#include "bench/BenchWindow.h"
 #include "engine/director/Director.h"
+#include "engine/foundation/Configuration.h"
 #include "engine/rendering/GLProgramState.h"
 #include "engine/rendering/QuadCommand.h"
 #include "engine/rendering/Renderer.h"
 #include "engine/rendering/Texture2D.h"
 
 #include <GL/glew.h>
-#include <GLFW/glfw3.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -17,36 +17,6 @@
 namespace {
 
 using namespace engine;
-
-// One hidden 960 x 640 GL 2.1 window for the whole run; null without a display.
-GLFWwindow* benchWindow()
-{
-    static GLFWwindow* window = []() -> GLFWwindow* {
-        if (!glfwInit()) {
-            std::fprintf(stderr, "Renderer_bench: GLFW cannot start (no display? run under xvfb-run)\n");
-            return nullptr;
-        }
-        glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 1);
-        GLFWwindow* created = glfwCreateWindow(960, 640, "tovsholt-bench", nullptr, nullptr);
-        if (!created) {
-            std::fprintf(stderr, "Renderer_bench: cannot open a GL window\n");
-            return nullptr;
-        }
-        glfwMakeContextCurrent(created);
-        glewExperimental = GL_TRUE;
-        const GLenum status = glewInit();
-        if (status != GLEW_OK && status != GLEW_ERROR_NO_GLX_DISPLAY) {
-            std::fprintf(stderr, "Renderer_bench: glewInit failed\n");
-            return nullptr;
-        }
-        while (glGetError() != GL_NO_ERROR) { }
-        Configuration::getInstance()->gatherGPUInfo();
-        return created;
-    }();
-    return window;
-}
 
 Texture2D* whiteTexture()
 {
@@ -61,7 +31,7 @@ Texture2D* whiteTexture()
 // frame; range(1): textures, used in turn.
 void BM_RendererFrame(benchmark::State& state)
 {
-    if (!benchWindow()) {
+    if (!tvbench::benchWindow()) {
         state.SkipWithError("no GL window");
         return;
     }

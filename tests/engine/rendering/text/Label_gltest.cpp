@@ -318,3 +318,43 @@ TEST_F(LabelDrawTest, LettersOnLaterAtlasPagesReachTheScreen)
 }
 
 } // namespace
+
+namespace {
+
+using namespace engine;
+
+class SystemFontLabelTest : public tvtest::LabelTest { };
+
+TEST_F(SystemFontLabelTest, DrawsItsTextAsOneSpriteWithAShadowSprite)
+{
+    Label* label = Label::create();
+    label->setSystemFontSize(24);
+    label->setString("Hello");
+    label->enableShadow(Color4B(0, 0, 0, 255), Size(2, -2));
+    EXPECT_EQ(label->getLabelType(), LabelType::STRING_TEXTURE);
+    EXPECT_EQ(label->getLetter(0), nullptr);
+    EXPECT_GT(label->getContentSize().width, 20.0f);
+    ASSERT_NE(label->getTextSprite(), nullptr);
+    _scene->addChild(label);
+    label->setPosition(Vec2(300, 300));
+    frame();
+    // The shadow sprite is a child of the label, placed at the offset.
+    Sprite* shadow = nullptr;
+    for (Node* child : label->getChildren()) {
+        if (child != label->getTextSprite()) {
+            shadow = dynamic_cast<Sprite*>(child);
+        }
+    }
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_EQ(tvtest::xy(shadow->getPosition()), tvtest::XY(2, -2));
+
+    // A new text colour renders the texture again at the next draw.
+    Sprite* before = label->getTextSprite();
+    label->setTextColor(Color4B(255, 0, 0, 255));
+    frame();
+    EXPECT_NE(label->getTextSprite(), before);
+    EXPECT_EQ(label->getFontDefinition().fontFillColor.r, 255);
+    EXPECT_EQ(label->getFontDefinition().fontFillColor.g, 0);
+}
+
+} // namespace
