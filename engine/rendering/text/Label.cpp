@@ -468,26 +468,32 @@ void Label::alignText()
         LabelTextFormatter::alignText(this);
     }
 
-    // Letter sprites handed out by getLetter follow the text.
+    refreshLetterSprites();
+    updateQuads();
+    updateColor();
+}
+
+void Label::refreshLetterSprites()
+{
     const int length = static_cast<int>(_currentUTF16String.size());
-    const std::vector<Node*> children(_children.begin(), _children.end());
-    for (Node* child : children) {
-        const int tag = child->getTag();
-        if (tag < 0) {
-            continue;
-        }
-        if (tag >= length) {
-            SpriteBatchNode::removeChild(child, true);
-        } else if (auto* letter = dynamic_cast<Sprite*>(child)) {
-            if (tag < static_cast<int>(_lettersInfo.size())) {
-                const FontLetterDefinition& def = _lettersInfo[static_cast<size_t>(tag)].def;
-                letter->setTexture(_fontAtlas->getTexture(def.textureID));
-                letter->setTextureRect(Rect(def.U, def.V, def.width, def.height));
+    for (SpriteBatchNode* batchNode : _batchNodes) {
+        const std::vector<Node*> children(batchNode->getChildren().begin(), batchNode->getChildren().end());
+        for (Node* child : children) {
+            const int tag = child->getTag();
+            if (tag < 0) {
+                continue;
+            }
+            if (tag >= length) {
+                batchNode->SpriteBatchNode::removeChild(child, true);
+            } else if (auto* letter = dynamic_cast<Sprite*>(child)) {
+                if (tag < static_cast<int>(_lettersInfo.size())) {
+                    const FontLetterDefinition& def = _lettersInfo[static_cast<size_t>(tag)].def;
+                    letter->setTexture(_fontAtlas->getTexture(def.textureID));
+                    letter->setTextureRect(Rect(def.U, def.V, def.width, def.height));
+                }
             }
         }
     }
-    updateQuads();
-    updateColor();
 }
 
 void Label::updateQuads()
@@ -734,7 +740,9 @@ void Label::enableGlow(const Color4B& glowColor)
 
 void Label::disableEffect()
 {
-    if (_currLabelEffect == LabelEffect::OUTLINE) {
+    // Only a TrueType label has a configuration to re-apply; any other label
+    // would lose its font to a failed TrueType lookup.
+    if (_currLabelEffect == LabelEffect::OUTLINE && _currentLabelType == LabelType::TTF) {
         _fontConfig.outlineSize = 0;
         setTTFConfig(_fontConfig);
     }
@@ -890,14 +898,14 @@ Sprite* Label::getLetter(int letterIndex)
     if (!info.def.validDefinition) {
         return nullptr;
     }
-    if (auto* existing = dynamic_cast<Sprite*>(getChildByTag(letterIndex))) {
-        return existing;
-    }
     const FontLetterDefinition& def = info.def;
     if (def.textureID < 0 || def.textureID >= static_cast<int>(_batchNodes.size())) {
         return nullptr;
     }
     SpriteBatchNode* batchNode = _batchNodes[static_cast<size_t>(def.textureID)];
+    if (auto* existing = dynamic_cast<Sprite*>(batchNode->getChildByTag(letterIndex))) {
+        return existing;
+    }
     Sprite* letter = Sprite::createWithTexture(
         _fontAtlas->getTexture(def.textureID), Rect(def.U, def.V, def.width, def.height));
     if (!letter) {

@@ -195,6 +195,9 @@ protected:
     virtual void alignText();
     virtual void initProgram();
     void updateQuads();
+    // Letter sprites handed out by getLetter follow the text; those past its
+    // end are removed.
+    void refreshLetterSprites();
     void createSpriteWithFontDefinition();
     void drawTextSprite(Renderer* renderer, uint32_t parentFlags);
     // Uploads the text and effect colours to the label's own program state.

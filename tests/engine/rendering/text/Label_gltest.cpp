@@ -190,11 +190,17 @@ TEST_F(LabelLayoutTest, LettersFollowTheText)
     EXPECT_EQ(system->getLetter(0), nullptr);
 }
 
-TEST_F(LabelLayoutTest, GlowNeedsATrueTypeLabel)
+TEST_F(LabelLayoutTest, EffectsOnABitmapFontLabelKeepItsFont)
 {
     Label* label = bm("A");
     label->enableGlow(Color4B(255, 0, 0, 255));
     EXPECT_EQ(label->getLabelEffect(), LabelEffect::NORMAL);
+    label->enableOutline(Color4B(255, 0, 0, 255), 2);
+    EXPECT_EQ(label->getLabelEffect(), LabelEffect::OUTLINE);
+    label->disableEffect();
+    EXPECT_EQ(label->getLabelEffect(), LabelEffect::NORMAL);
+    EXPECT_EQ(label->getLabelType(), LabelType::BMFONT);
+    EXPECT_NE(label->getFontAtlas(), nullptr);
 }
 
 class LabelDrawTest : public tvtest::LabelTest {
