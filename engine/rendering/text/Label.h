@@ -74,8 +74,8 @@ public:
     virtual const TTFConfig& getTTFConfig() const { return _fontConfig; }
     virtual bool setBMFontFilePath(const std::string& bmfontFilePath, const Vec2& imageOffset = Vec2::ZERO);
     const std::string& getBMFontFilePath() const { return _bmFontPath; }
-    virtual bool setCharMap(const std::string& plistFile);
-    virtual bool setCharMap(Texture2D* texture, int itemWidth, int itemHeight, int startCharMap);
+    virtual bool setCharMapPlist(const std::string& plistFile);
+    virtual bool setCharMapTexture(Texture2D* texture, int itemWidth, int itemHeight, int startCharMap);
     virtual bool setCharMap(const std::string& charMapFile, int itemWidth, int itemHeight, int startCharMap);
     virtual void setSystemFontName(const std::string& systemFont);
     virtual const std::string& getSystemFontName() const { return _systemFont; }
@@ -205,6 +205,8 @@ protected:
     // A child batch node per atlas page beyond the first.
     void addPageBatchNodes();
     void onFontAtlasPurge(FontAtlas* atlas);
+    // A character-map atlas from the cache, or a reset to system font for null.
+    bool useCharMapAtlas(FontAtlas* atlas);
 
 private:
     std::string _bmFontPath;

@@ -190,6 +190,20 @@ TEST_F(LabelLayoutTest, LettersFollowTheText)
     EXPECT_EQ(system->getLetter(0), nullptr);
 }
 
+TEST_F(LabelLayoutTest, CharacterMapLabelsAdvanceByTheCellWidth)
+{
+    Texture2D* grid = tvtest::makeQuadrantTexture(48, 64);
+    Label* label = Label::create();
+    ASSERT_TRUE(label->setCharMapTexture(grid, 12, 32, '0'));
+    grid->release();
+    label->setString("012");
+    EXPECT_EQ(positions(label), (std::vector<tvtest::XY> { { 0, 32 }, { 12, 32 }, { 24, 32 } }));
+    EXPECT_EQ(tvtest::wh(label->getContentSize()), tvtest::XY(36, 32));
+    EXPECT_EQ(label->getLabelType(), LabelType::CHARMAP);
+    EXPECT_FALSE(label->setCharMapPlist(_dir.str() + "none.plist"));
+    EXPECT_EQ(label->getLabelType(), LabelType::STRING_TEXTURE);
+}
+
 TEST_F(LabelLayoutTest, EffectsOnABitmapFontLabelKeepItsFont)
 {
     Label* label = bm("A");
