@@ -23,6 +23,9 @@ namespace {
 
 FT_Library s_library = nullptr;
 bool s_freeTypeInitialised = false;
+// Counts library shutdowns: faces and strokers made before the last one went
+// with the library.
+unsigned s_libraryGeneration = 0;
 
 struct FontDataEntry {
     Data data;
@@ -62,7 +65,8 @@ FontFreeType* FontFreeType::create(const std::string& fontName, int fontSize, Gl
 }
 
 FontFreeType::FontFreeType(bool distanceFieldEnabled, int outline)
-    : _distanceFieldEnabled(distanceFieldEnabled)
+    : _libraryGeneration(s_libraryGeneration)
+    , _distanceFieldEnabled(distanceFieldEnabled)
 {
     if (outline > 0) {
         _outlineSize = static_cast<float>(outline) * textContentScaleFactor();
@@ -77,11 +81,13 @@ FontFreeType::FontFreeType(bool distanceFieldEnabled, int outline)
 
 FontFreeType::~FontFreeType()
 {
-    if (_stroker) {
-        FT_Stroker_Done(_stroker);
-    }
-    if (_fontRef) {
-        FT_Done_Face(_fontRef);
+    if (_libraryGeneration == s_libraryGeneration) {
+        if (_stroker) {
+            FT_Stroker_Done(_stroker);
+        }
+        if (_fontRef) {
+            FT_Done_Face(_fontRef);
+        }
     }
     if (_dataHeld) {
         auto found = fontDataCache().find(_fontName);
@@ -97,12 +103,18 @@ void FontFreeType::shutdownFreeType()
         FT_Done_FreeType(s_library);
         s_library = nullptr;
         s_freeTypeInitialised = false;
+        ++s_libraryGeneration;
     }
 }
 
 size_t FontFreeType::getCachedFontDataCount()
 {
     return fontDataCache().size();
+}
+
+FT_Face FontFreeType::face() const
+{
+    return _libraryGeneration == s_libraryGeneration ? _fontRef : nullptr;
 }
 
 bool FontFreeType::createFontObject(const std::string& fontName, int fontSize)
@@ -124,26 +136,26 @@ bool FontFreeType::createFontObject(const std::string& fontName, int fontSize)
     if (!initFreeType()) {
         return false;
     }
-    FT_Face face = nullptr;
+    FT_Face opened = nullptr;
     const Data& bytes = found->second.data;
-    if (FT_New_Memory_Face(s_library, bytes.getBytes(), static_cast<FT_Long>(bytes.getSize()), 0, &face)
+    if (FT_New_Memory_Face(s_library, bytes.getBytes(), static_cast<FT_Long>(bytes.getSize()), 0, &opened)
         != 0) {
         logMessage("FontFreeType: '%s' is not a font FreeType can open", fontName.c_str());
         return false;
     }
-    if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0) {
+    if (FT_Select_Charmap(opened, FT_ENCODING_UNICODE) != 0) {
         logMessage("FontFreeType: '%s' has no Unicode character map", fontName.c_str());
-        FT_Done_Face(face);
+        FT_Done_Face(opened);
         return false;
     }
     const auto size
         = static_cast<FT_F26Dot6>(static_cast<float>(fontSize) * 64.0f * textContentScaleFactor());
-    if (FT_Set_Char_Size(face, size, size, 72, 72) != 0) {
+    if (FT_Set_Char_Size(opened, size, size, 72, 72) != 0) {
         logMessage("FontFreeType: '%s' cannot be set to size %d", fontName.c_str(), fontSize);
-        FT_Done_Face(face);
+        FT_Done_Face(opened);
         return false;
     }
-    _fontRef = face;
+    _fontRef = opened;
     return true;
 }
 
@@ -163,17 +175,17 @@ FontAtlas* FontFreeType::createFontAtlas()
 
 int FontFreeType::getFontMaxHeight() const
 {
-    return _fontRef ? static_cast<int>(_fontRef->size->metrics.height >> 6) : 0;
+    return face() ? static_cast<int>(face()->size->metrics.height >> 6) : 0;
 }
 
 int FontFreeType::getFontAscender() const
 {
-    return _fontRef ? static_cast<int>(_fontRef->size->metrics.ascender >> 6) : 0;
+    return face() ? static_cast<int>(face()->size->metrics.ascender >> 6) : 0;
 }
 
 int* FontFreeType::getHorizontalKerningForTextUTF16(const std::u16string& text, int& outNumLetters) const
 {
-    if (!_fontRef) {
+    if (!face()) {
         return nullptr;
     }
     outNumLetters = static_cast<int>(text.size());
@@ -181,7 +193,7 @@ int* FontFreeType::getHorizontalKerningForTextUTF16(const std::u16string& text, 
         return nullptr;
     }
     auto* kernings = new int[text.size()]();
-    if (FT_HAS_KERNING(_fontRef)) {
+    if (FT_HAS_KERNING(face())) {
         for (size_t i = 1; i < text.size(); ++i) {
             kernings[i] = getHorizontalKerningForChars(text[i - 1], text[i]);
         }
@@ -191,16 +203,16 @@ int* FontFreeType::getHorizontalKerningForTextUTF16(const std::u16string& text, 
 
 int FontFreeType::getHorizontalKerningForChars(char16_t first, char16_t second) const
 {
-    if (!_fontRef) {
+    if (!face()) {
         return 0;
     }
-    const FT_UInt firstIndex = FT_Get_Char_Index(_fontRef, first);
-    const FT_UInt secondIndex = FT_Get_Char_Index(_fontRef, second);
+    const FT_UInt firstIndex = FT_Get_Char_Index(face(), first);
+    const FT_UInt secondIndex = FT_Get_Char_Index(face(), second);
     if (firstIndex == 0 || secondIndex == 0) {
         return 0;
     }
     FT_Vector kerning;
-    if (FT_Get_Kerning(_fontRef, firstIndex, secondIndex, FT_KERNING_DEFAULT, &kerning) != 0) {
+    if (FT_Get_Kerning(face(), firstIndex, secondIndex, FT_KERNING_DEFAULT, &kerning) != 0) {
         return 0;
     }
     return static_cast<int>(kerning.x >> 6);
@@ -209,10 +221,10 @@ int FontFreeType::getHorizontalKerningForChars(char16_t first, char16_t second) 
 bool FontFreeType::getGlyphBitmap(char16_t character, GlyphBitmap& out) const
 {
     out = GlyphBitmap();
-    if (!_fontRef) {
+    if (!face()) {
         return false;
     }
-    const FT_UInt glyphIndex = FT_Get_Char_Index(_fontRef, character);
+    const FT_UInt glyphIndex = FT_Get_Char_Index(face(), character);
     if (glyphIndex == 0) {
         return false;
     }
@@ -220,10 +232,10 @@ bool FontFreeType::getGlyphBitmap(char16_t character, GlyphBitmap& out) const
     if (_distanceFieldEnabled) {
         flags |= FT_LOAD_NO_HINTING | FT_LOAD_NO_AUTOHINT;
     }
-    if (FT_Load_Glyph(_fontRef, glyphIndex, flags) != 0) {
+    if (FT_Load_Glyph(face(), glyphIndex, flags) != 0) {
         return false;
     }
-    const FT_GlyphSlot slot = _fontRef->glyph;
+    const FT_GlyphSlot slot = face()->glyph;
     const FT_Glyph_Metrics& metrics = slot->metrics;
     out.rect = Rect(static_cast<float>(metrics.horiBearingX >> 6),
         static_cast<float>(-(metrics.horiBearingY >> 6)), static_cast<float>(metrics.width >> 6),
@@ -283,12 +295,12 @@ bool FontFreeType::getGlyphBitmap(char16_t character, GlyphBitmap& out) const
 bool FontFreeType::getGlyphBitmapWithOutline(
     char16_t character, std::vector<unsigned char>& out, long box[4]) const
 {
-    if (!_stroker || FT_Load_Char(_fontRef, character, FT_LOAD_NO_BITMAP) != 0
-        || _fontRef->glyph->format != FT_GLYPH_FORMAT_OUTLINE) {
+    if (!_stroker || !face() || FT_Load_Char(face(), character, FT_LOAD_NO_BITMAP) != 0
+        || face()->glyph->format != FT_GLYPH_FORMAT_OUTLINE) {
         return false;
     }
     FT_Glyph glyph = nullptr;
-    if (FT_Get_Glyph(_fontRef->glyph, &glyph) != 0) {
+    if (FT_Get_Glyph(face()->glyph, &glyph) != 0) {
         return false;
     }
     FT_Glyph_StrokeBorder(&glyph, _stroker, 0, 1);

@@ -25,8 +25,9 @@ struct GlyphBitmap {
 // A Font over one TrueType or OpenType face rendered with FreeType, optionally
 // outlined with the stroker or turned into a distance field. Each font file is
 // read once and shared by every size opened on it while any is alive. The
-// FreeType library stays up from the first font until shutdownFreeType().
-// Main thread only.
+// FreeType library stays up from the first font until shutdownFreeType(); a
+// font that outlives the shutdown renders nothing and frees nothing of
+// FreeType's. Main thread only.
 class FontFreeType : public Font {
 public:
     // Reference count 1, not autoreleased (createFontAtlas hands it to the
@@ -69,7 +70,12 @@ private:
     // The stroked outer border of the glyph as coverage, its box in 26.6 units.
     bool getGlyphBitmapWithOutline(char16_t character, std::vector<unsigned char>& out, long box[4]) const;
 
+    // The face while the library it was made with is up; null after a
+    // shutdown, which took the face with it.
+    FT_Face face() const;
+
     FT_Face _fontRef = nullptr;
+    unsigned _libraryGeneration = 0;
     FT_Stroker _stroker = nullptr;
     std::string _fontName;
     bool _dataHeld = false;

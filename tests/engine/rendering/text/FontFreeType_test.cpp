@@ -111,6 +111,17 @@ TEST_F(FontFreeTypeTest, KerningSitsAtTheSecondLetter)
     EXPECT_EQ(count, 0);
 }
 
+TEST_F(FontFreeTypeTest, FontOutlivingTheLibraryRendersNothing)
+{
+    FontFreeType* font = keep(makeFont(24, 2));
+    FontFreeType::shutdownFreeType();
+    GlyphBitmap glyph;
+    EXPECT_FALSE(font->getGlyphBitmap(u'A', glyph));
+    EXPECT_EQ(font->getFontMaxHeight(), 0);
+    // A new font starts the library again.
+    EXPECT_NE(keep(makeFont(12)), nullptr);
+}
+
 TEST_F(FontFreeTypeTest, RenderCharAtClipsToThePage)
 {
     FontFreeType* font = keep(makeFont(24));
