@@ -132,6 +132,17 @@ TEST_F(BMFontConfigurationTest, BinaryReadsStayInsideBlocksAndFile)
     EXPECT_EQ(config->getFontDefs()[0].xAdvance, 5);
 }
 
+TEST_F(BMFontConfigurationTest, EveryTruncationOfABinaryFileParsesSafely)
+{
+    const std::string whole = tvtest::testFntBinary();
+    for (size_t length = 3; length < whole.size(); ++length) {
+        const BMFontConfiguration* config = BMFontConfiguration::create(
+            _dir.write("cut/" + std::to_string(length) + ".fnt", whole.substr(0, length)));
+        ASSERT_NE(config, nullptr) << length;
+        EXPECT_LE(config->getFontDefs().size(), 4u);
+    }
+}
+
 TEST_F(BMFontConfigurationTest, CacheKeysByPathAsWritten)
 {
     const std::string path = tvtest::writeTestFont(_dir);
