@@ -369,10 +369,13 @@ TEST_F(SystemFontLabelTest, DrawsItsTextAsOneSpriteWithAShadowSprite)
     EXPECT_EQ(tvtest::xy(shadow->getPosition()), tvtest::XY(2, -2));
 
     // A new text colour renders the texture again at the next draw.
+    // Held, so the new sprite can't be allocated at the old one's address.
     Sprite* before = label->getTextSprite();
+    before->retain();
     label->setTextColor(Color4B(255, 0, 0, 255));
     frame();
     EXPECT_NE(label->getTextSprite(), before);
+    before->release();
     EXPECT_EQ(label->getFontDefinition().fontFillColor.r, 255);
     EXPECT_EQ(label->getFontDefinition().fontFillColor.g, 0);
 }
