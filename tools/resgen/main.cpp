@@ -7,6 +7,8 @@
 // fonts.json     bitmap fonts rasterised from DejaVu -> fonts/*.fnt + *.png
 // particles/     particle definitions as JSON -> particles/*.plist + their textures
 // shaders/       GLSL sources, copied -> shaders/
+// languages/     text tables (plain JSON), copied -> languages/
+// misc/          the credits (plain JSON), copied -> misc/
 //
 // The same inputs and fonts give the same bytes on every run. Exit status 1 when anything failed,
 // with every cause on stderr.
@@ -119,11 +121,13 @@ bool buildParticles(const fs::path& inputs, const resgen::OutputFolder& output)
     return ok;
 }
 
-bool copyShaders(const fs::path& inputs, const resgen::OutputFolder& output)
+// Copies the files of one input folder with the extensions to the same folder of the output.
+bool copyFolder(const fs::path& inputs, const std::string& folder, std::initializer_list<const char*> extensions,
+    const resgen::OutputFolder& output)
 {
     bool ok = true;
-    for (const fs::path& source : filesIn(inputs / "shaders", { ".vsh", ".fsh" })) {
-        ok = output.copyFile(source, "shaders/" + source.filename().string()) && ok;
+    for (const fs::path& source : filesIn(inputs / folder, extensions)) {
+        ok = output.copyFile(source, folder + "/" + source.filename().string()) && ok;
     }
     return ok;
 }
@@ -149,6 +153,8 @@ int main(int argc, char** argv)
     ok = buildImages(inputs, painter, output) && ok;
     ok = buildFonts(inputs, fontFolder, output) && ok;
     ok = buildParticles(inputs, output) && ok;
-    ok = copyShaders(inputs, output) && ok;
+    ok = copyFolder(inputs, "shaders", { ".vsh", ".fsh" }, output) && ok;
+    ok = copyFolder(inputs, "languages", { ".json" }, output) && ok;
+    ok = copyFolder(inputs, "misc", { ".json" }, output) && ok;
     return ok ? 0 : 1;
 }
