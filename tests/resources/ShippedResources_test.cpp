@@ -90,13 +90,13 @@ bool isPlatform(int value)
     return value == 3 || value == 4;
 }
 
-struct Run {
+struct PlatformRun {
     int row, first, last; // a horizontal run of platform cells
 };
 
-std::vector<Run> platformRuns(const std::vector<int>& cells)
+std::vector<PlatformRun> platformRuns(const std::vector<int>& cells)
 {
-    std::vector<Run> runs;
+    std::vector<PlatformRun> runs;
     for (int row = 0; row < kRows; ++row) {
         for (int col = 0; col < kColumns; ++col) {
             if (isPlatform(cells[row * kColumns + col])) {
@@ -112,7 +112,7 @@ std::vector<Run> platformRuns(const std::vector<int>& cells)
 }
 
 // Columns between two runs, across the wrap; 0 when they overlap.
-int columnGap(const Run& a, const Run& b)
+int columnGap(const PlatformRun& a, const PlatformRun& b)
 {
     int best = kColumns;
     for (int shift : { -kColumns, 0, kColumns }) {
@@ -124,7 +124,7 @@ int columnGap(const Run& a, const Run& b)
 
 // A first jump rises about 90 points, a double jump about 160: a platform up to
 // four rows above is in reach a few columns aside; any lower one by falling.
-bool canReach(const Run& from, const Run& to)
+bool canReach(const PlatformRun& from, const PlatformRun& to)
 {
     const int rise = to.row - from.row;
     return rise <= 4 && columnGap(from, to) <= (rise > 0 ? 3 : 6);
@@ -132,17 +132,17 @@ bool canReach(const Run& from, const Run& to)
 
 const std::vector<std::string> kArenaMaps = { "TVL_level_1.dat", "TVL_level_24.dat", "TVL_level_8.dat" };
 
-TEST(ShippedDataTest, ArenaMapsArePlayable)
+TEST(ShippedResourcesTest, ArenaMapsArePlayable)
 {
     for (const std::string& name : kArenaMaps) {
         SCOPED_TRACE(name);
         const std::vector<int> cells = mapCells(name);
-        const std::vector<Run> runs = platformRuns(cells);
+        const std::vector<PlatformRun> runs = platformRuns(cells);
         ASSERT_FALSE(runs.empty());
         EXPECT_EQ(std::count(cells.begin(), cells.end(), 6), 1) << "one player start";
         EXPECT_EQ(std::count_if(cells.begin(), cells.end(), [](int v) { return v == 4; }) > 0, true)
             << "breakable cells for the lightning";
-        for (const Run& run : runs) {
+        for (const PlatformRun& run : runs) {
             EXPECT_GT(run.first, 1) << "platform at the left wrap edge, row " << run.row;
             EXPECT_LT(run.last, kColumns - 2) << "platform at the right wrap edge, row " << run.row;
             EXPECT_GT(run.row, 0) << "the bottom rail's carriers stand on row 0";
@@ -155,7 +155,7 @@ TEST(ShippedDataTest, ArenaMapsArePlayable)
             }
             const int col = index % kColumns;
             const bool anyPlatform = std::any_of(runs.begin(), runs.end(),
-                [col](const Run& run) { return run.first <= col && col <= run.last; });
+                [col](const PlatformRun& run) { return run.first <= col && col <= run.last; });
             EXPECT_TRUE(anyPlatform) << "shredder cell " << index << " has nothing to hit";
         }
         EXPECT_GE(std::count(cells.begin(), cells.end(), 7), 1);
@@ -247,7 +247,7 @@ dzCartTable loadCarts()
     return carts;
 }
 
-TEST(ShippedDataTest, EveryCarrierKindHasACartInSafeRanges)
+TEST(ShippedResourcesTest, EveryCarrierKindHasACartInSafeRanges)
 {
     const dzCartTable carts = loadCarts();
     for (const auto& [name, parameters] : kCarrierParameters) {
@@ -320,7 +320,7 @@ void checkProgression(const std::string& name, const dzCartTable& carts)
     }
 }
 
-TEST(ShippedDataTest, ModeFilesExistAndProgressionsNameCartsAtTheirLevels)
+TEST(ShippedResourcesTest, ModeFilesExistAndProgressionsNameCartsAtTheirLevels)
 {
     const dzCartTable carts = loadCarts();
     for (const std::string& name : kModeProgressions) {
@@ -351,7 +351,7 @@ TEST(ShippedDataTest, ModeFilesExistAndProgressionsNameCartsAtTheirLevels)
     }
 }
 
-TEST(ShippedDataTest, TheFourteenCardsHaveTheirParameters)
+TEST(ShippedResourcesTest, TheFourteenCardsHaveTheirParameters)
 {
     dzCardTable cards;
     ASSERT_TRUE(parseCardsData(readScrambledDataFile((kBalancing / "TVL_cards.dat").string()).c_str(), cards));
@@ -380,7 +380,7 @@ bool emptyCellOnPlatform(const std::vector<int>& cells, int index)
         && isPlatform(cells[index - kColumns]);
 }
 
-TEST(ShippedDataTest, EveryChallengeHasItsFilesAndPlacesThingsOnItsMap)
+TEST(ShippedResourcesTest, EveryChallengeHasItsFilesAndPlacesThingsOnItsMap)
 {
     ASSERT_TRUE(parseChallengesData(readScrambledDataFile((kBalancing / "TVL_challenges.dat").string()).c_str()));
     const std::map<std::string, dzGameSetup> table = challengeSetupTable;
@@ -412,7 +412,7 @@ TEST(ShippedDataTest, EveryChallengeHasItsFilesAndPlacesThingsOnItsMap)
             for (const Json::Value& round : config["balloons"]) {
                 ASSERT_FALSE(round.empty());
                 for (const Json::Value& balloon : round) {
-                    EXPECT_TRUE(emptyCellOnPlatform(cells, balloon["idx"].asInt() - kColumns)) << balloon["idx"];
+                    EXPECT_TRUE(emptyCellOnPlatform(cells, balloon["idx"].asInt() - kColumns)) << balloon["idx"].asInt();
                     EXPECT_GT(balloon["duration"].asDouble(), 0.0);
                 }
             }
@@ -438,7 +438,7 @@ TEST(ShippedDataTest, EveryChallengeHasItsFilesAndPlacesThingsOnItsMap)
             ASSERT_FALSE(config["cauldrons"].empty());
             ASSERT_FALSE(config["roundChanges"].empty());
             for (const Json::Value& cauldron : config["cauldrons"]) {
-                EXPECT_TRUE(emptyCellOnPlatform(cells, cauldron["idx"].asInt())) << cauldron["idx"];
+                EXPECT_TRUE(emptyCellOnPlatform(cells, cauldron["idx"].asInt())) << cauldron["idx"].asInt();
                 EXPECT_GT(cauldron["minFillAmount"].asInt(), 0);
                 EXPECT_TRUE(cauldron["type"].asInt() >= 0 && cauldron["type"].asInt() <= 2);
             }
@@ -453,7 +453,7 @@ TEST(ShippedDataTest, EveryChallengeHasItsFilesAndPlacesThingsOnItsMap)
                 EXPECT_GT(round["duration"].asDouble(), 0.0);
                 ASSERT_FALSE(round["idxs"].empty());
                 for (const Json::Value& index : round["idxs"]) {
-                    EXPECT_TRUE(emptyCellOnPlatform(cells, index.asInt())) << index;
+                    EXPECT_TRUE(emptyCellOnPlatform(cells, index.asInt())) << index.asInt();
                 }
             }
             break;
@@ -467,7 +467,8 @@ TEST(ShippedDataTest, EveryChallengeHasItsFilesAndPlacesThingsOnItsMap)
 std::vector<std::pair<int, int>> fontRanges()
 {
     std::vector<std::pair<int, int>> ranges;
-    for (const Json::Value& range : readJson(readText(fs::path(TOVSHOLT_RESOURCE_INPUTS) / "fonts.json"))["characters"]) {
+    const Json::Value fonts = readJson(readText(fs::path(TOVSHOLT_RESOURCE_INPUTS) / "fonts.json"));
+    for (const Json::Value& range : fonts["characters"]) {
         ranges.emplace_back(range[0].asInt(), range[1].asInt());
     }
     return ranges;
@@ -542,7 +543,7 @@ std::string conversationProblem(const std::string& text)
     return "";
 }
 
-TEST(ShippedDataTest, EveryLanguageHasEveryKeyInCharactersTheFontsCarry)
+TEST(ShippedResourcesTest, EveryLanguageHasEveryKeyInCharactersTheFontsCarry)
 {
     const std::vector<std::string> keys = readList(kLists / "text_keys.txt");
     ASSERT_GT(keys.size(), 100u);
@@ -586,7 +587,7 @@ TEST(ShippedDataTest, EveryLanguageHasEveryKeyInCharactersTheFontsCarry)
     }
 }
 
-TEST(ShippedDataTest, CreditsParseAndNameOnlyKnownKeys)
+TEST(ShippedResourcesTest, CreditsParseAndNameOnlyKnownKeys)
 {
     const std::string text = readText(kResources / "misc" / "credits.json");
     for (const std::string& code : kLanguages) {
@@ -611,7 +612,7 @@ const std::vector<std::string> kBanks = { "Master Bank.bank", "Master Bank.strin
     "Character.bank", "Music.bank", "Audience.bank", "Menu.bank", "Cards.bank", "interface.bank", "MiniGames.bank",
     "Cutscenes.bank" };
 
-TEST(ShippedDataTest, EveryEventPathIsInABankWithASoundThatDecodes)
+TEST(ShippedResourcesTest, EveryEventPathIsInABankWithASoundThatDecodes)
 {
     std::map<std::string, FMOD::Studio::EventDefinition> events;
     std::set<std::string> buses;
