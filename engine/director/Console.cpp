@@ -110,7 +110,16 @@ std::vector<std::string> Console::takePendingDebugStrings()
 void Console::addCommand(
     const std::string& name, const std::string& help, std::function<void(int, const std::string&)> callback)
 {
-    _commands[name] = Command { name, help, std::move(callback) };
+    // Every reply ends with the prompt. It is posted after the command has run, so
+    // it follows whatever reply the command posted to the main thread; "exit"
+    // has closed the connection and gets none.
+    const bool prompts = name != "exit";
+    _commands[name] = Command { name, help, [prompts, run = std::move(callback)](int fd, const std::string& args) {
+                                   run(fd, args);
+                                   if (prompts) {
+                                       postToMainThread([fd] { sendPrompt(fd); });
+                                   }
+                               } };
 }
 
 void Console::createCommands()
@@ -172,7 +181,6 @@ void Console::commandConfig(int fd, const std::string&)
 {
     postToMainThread([fd] {
         sendText(fd, Configuration::getInstance()->getInfo());
-        sendPrompt(fd);
     });
 }
 
@@ -206,7 +214,6 @@ void Console::commandFileUtils(int fd, const std::string& args)
         postToMainThread([fd] {
             FileUtils* fileUtils = FileUtils::getInstance();
             if (!fileUtils) {
-                sendPrompt(fd);
                 return;
             }
             std::string out = "\nSearch Paths:\n";
@@ -224,7 +231,6 @@ void Console::commandFileUtils(int fd, const std::string& args)
                 out += format("%s -> %s\n", name.c_str(), fullPath.c_str());
             }
             sendText(fd, out);
-            sendPrompt(fd);
         });
     } else {
         sendText(fd, unsupportedFlushArgument(args));
@@ -302,7 +308,6 @@ void Console::commandResolution(int fd, const std::string& args)
                     static_cast<int>(design.width), static_cast<int>(design.height), policy,
                     static_cast<int>(visible.origin.x), static_cast<int>(visible.origin.y),
                     static_cast<int>(visible.size.width), static_cast<int>(visible.size.height)));
-            sendPrompt(fd);
         });
         return;
     }
@@ -330,7 +335,6 @@ void Console::commandSceneGraph(int fd, const std::string&)
         }
         out += format("Total Nodes: %d\n", total);
         sendText(fd, out);
-        sendPrompt(fd);
     });
 }
 
@@ -347,7 +351,6 @@ void Console::commandTexture(int fd, const std::string& args)
             if (TextureCache* cache = Director::getInstance()->getTextureCache()) {
                 sendText(fd, cache->getCachedTextureInfo());
             }
-            sendPrompt(fd);
         });
     } else {
         sendText(fd, unsupportedFlushArgument(args));

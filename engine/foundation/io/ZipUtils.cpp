@@ -134,9 +134,20 @@ int ZipUtils::inflateMemoryWithHint(const unsigned char* in, std::ptrdiff_t inLe
         return 0;
     }
 
+    const bool gzip = isGZipBuffer(in, inLength);
     bool ok = false;
     for (;;) {
         status = inflate(&stream, Z_NO_FLUSH);
+        // A gzip file may hold several members one after the other (what
+        // `cat a.gz b.gz` makes): its data is all of theirs.
+        if (status == Z_STREAM_END && gzip && isGZipBuffer(stream.next_in, stream.avail_in)) {
+            status = inflateReset(&stream);
+            if (status != Z_OK) {
+                logMessage("ZipUtils: inflateReset failed (zlib %d)", status);
+                break;
+            }
+            continue;
+        }
         if (status == Z_STREAM_END) {
             ok = true;
             break;
@@ -147,8 +158,7 @@ int ZipUtils::inflateMemoryWithHint(const unsigned char* in, std::ptrdiff_t inLe
         }
         // Room left but no end: the input ran out before the stream ended.
         if (stream.avail_out != 0) {
-            logMessage("ZipUtils: compressed stream is truncated (%lu bytes inflated)",
-                       static_cast<unsigned long>(stream.total_out));
+            logMessage("ZipUtils: compressed stream is truncated (%td bytes inflated)", stream.next_out - buffer);
             break;
         }
         if (capacity >= kMaxInflatedLength) {
@@ -166,7 +176,8 @@ int ZipUtils::inflateMemoryWithHint(const unsigned char* in, std::ptrdiff_t inLe
         stream.avail_out = static_cast<uInt>(grown - capacity);
         capacity = grown;
     }
-    const std::size_t written = stream.total_out;
+    // Not total_out: it restarts with every gzip member.
+    const auto written = static_cast<std::size_t>(stream.next_out - buffer);
     inflateEnd(&stream);
     // An empty result is reported as a failure, so no buffer may stay behind.
     if (!ok || written == 0) {

@@ -34,7 +34,8 @@ public:
     // inflateMemoryWithHint with a first buffer of kDefaultInflateHint bytes.
     static int inflateMemory(const unsigned char* in, std::ptrdiff_t inLength, unsigned char** out);
 
-    // Inflates a zlib or gzip stream (the header kind is detected), starting
+    // Inflates a zlib or gzip stream (the header kind is detected; a gzip file
+    // of several members gives all of them, one after the other), starting
     // with a buffer of outLengthHint bytes that doubles as needed. Returns the
     // inflated length, or 0 on failure: corrupt or truncated data, a stream that
     // needs a preset dictionary, or a result beyond kMaxInflatedLength.

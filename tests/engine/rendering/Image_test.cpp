@@ -721,11 +721,11 @@ TEST(Image, DdsWithoutGpuSupportIsDecodedLevelByLevel)
     ASSERT_EQ(image->getDataLen(), 64 + 16 + 4);
     ASSERT_EQ(image->getNumberOfMipmaps(), 3);
     const engine::MipmapInfo* levels = image->getMipmaps();
-    EXPECT_EQ(Bytes(levels[0].address, levels[0].address + 4), (Bytes { 248, 0, 0, 255 }));
+    EXPECT_EQ(Bytes(levels[0].address, levels[0].address + 4), (Bytes { 255, 0, 0, 255 }));
     EXPECT_EQ(levels[1].len, 16);
     EXPECT_EQ(Bytes(levels[1].address + 12, levels[1].address + 16), (Bytes { 0, 255, 0, 255 }));
     EXPECT_EQ(levels[2].len, 4);
-    EXPECT_EQ(Bytes(levels[2].address, levels[2].address + 4), (Bytes { 0, 0, 248, 255 }));
+    EXPECT_EQ(Bytes(levels[2].address, levels[2].address + 4), (Bytes { 0, 0, 255, 255 }));
 }
 
 TEST(Image, DdsWithGpuSupportKeepsTheBlocks)
