@@ -99,8 +99,13 @@ int ZipUtils::inflateMemory(const unsigned char* in, std::ptrdiff_t inLength, un
     return inflateMemoryWithHint(in, inLength, out, static_cast<std::ptrdiff_t>(kDefaultInflateHint));
 }
 
-int ZipUtils::inflateMemoryWithHint(const unsigned char* in, std::ptrdiff_t inLength, unsigned char** out,
-                                    std::ptrdiff_t outLengthHint)
+namespace {
+
+// Inflates into a buffer that starts at outLengthHint bytes and doubles up to
+// `limit`. Output beyond the limit fails the inflation, unless `prefixOnly`,
+// which ends it there with the first `limit` bytes.
+int inflateUpTo(const unsigned char* in, std::ptrdiff_t inLength, unsigned char** out,
+                std::ptrdiff_t outLengthHint, std::size_t limit, bool prefixOnly)
 {
     if (out == nullptr) {
         return 0;
@@ -110,8 +115,8 @@ int ZipUtils::inflateMemoryWithHint(const unsigned char* in, std::ptrdiff_t inLe
         logMessage("ZipUtils: cannot inflate %td input bytes", inLength);
         return 0;
     }
-    if (outLengthHint <= 0 || static_cast<std::size_t>(outLengthHint) > kMaxInflatedLength) {
-        logMessage("ZipUtils: first buffer of %td bytes refused (1 to %zu)", outLengthHint, kMaxInflatedLength);
+    if (outLengthHint <= 0 || static_cast<std::size_t>(outLengthHint) > limit) {
+        logMessage("ZipUtils: first buffer of %td bytes refused (1 to %zu)", outLengthHint, limit);
         return 0;
     }
     std::size_t capacity = static_cast<std::size_t>(outLengthHint);
@@ -134,13 +139,13 @@ int ZipUtils::inflateMemoryWithHint(const unsigned char* in, std::ptrdiff_t inLe
         return 0;
     }
 
-    const bool gzip = isGZipBuffer(in, inLength);
+    const bool gzip = ZipUtils::isGZipBuffer(in, inLength);
     bool ok = false;
     for (;;) {
         status = inflate(&stream, Z_NO_FLUSH);
         // A gzip file may hold several members one after the other (what
         // `cat a.gz b.gz` makes): its data is all of theirs.
-        if (status == Z_STREAM_END && gzip && isGZipBuffer(stream.next_in, stream.avail_in)) {
+        if (status == Z_STREAM_END && gzip && ZipUtils::isGZipBuffer(stream.next_in, stream.avail_in)) {
             status = inflateReset(&stream);
             if (status != Z_OK) {
                 logMessage("ZipUtils: inflateReset failed (zlib %d)", status);
@@ -161,11 +166,14 @@ int ZipUtils::inflateMemoryWithHint(const unsigned char* in, std::ptrdiff_t inLe
             logMessage("ZipUtils: compressed stream is truncated (%td bytes inflated)", stream.next_out - buffer);
             break;
         }
-        if (capacity >= kMaxInflatedLength) {
-            logMessage("ZipUtils: inflated data exceeds %zu bytes", kMaxInflatedLength);
+        if (capacity >= limit) {
+            ok = prefixOnly;
+            if (!ok) {
+                logMessage("ZipUtils: inflated data exceeds %zu bytes", limit);
+            }
             break;
         }
-        const std::size_t grown = std::min(capacity * 2, kMaxInflatedLength);
+        const std::size_t grown = std::min(capacity * 2, limit);
         auto* bigger = static_cast<unsigned char*>(std::realloc(buffer, grown));
         if (bigger == nullptr) {
             logMessage("ZipUtils: cannot grow the inflation buffer to %zu bytes", grown);
@@ -186,6 +194,21 @@ int ZipUtils::inflateMemoryWithHint(const unsigned char* in, std::ptrdiff_t inLe
     }
     *out = buffer;
     return static_cast<int>(written);
+}
+
+} // namespace
+
+int ZipUtils::inflateMemoryWithHint(const unsigned char* in, std::ptrdiff_t inLength, unsigned char** out,
+                                    std::ptrdiff_t outLengthHint)
+{
+    return inflateUpTo(in, inLength, out, outLengthHint, kMaxInflatedLength, false);
+}
+
+int ZipUtils::inflatePrefix(const unsigned char* in, std::ptrdiff_t inLength, unsigned char** out, std::size_t maxLength)
+{
+    const std::size_t limit = std::min(maxLength, kMaxInflatedLength);
+    const auto hint = static_cast<std::ptrdiff_t>(std::min(limit, kDefaultInflateHint));
+    return inflateUpTo(in, inLength, out, hint, limit, true);
 }
 
 } // namespace engine

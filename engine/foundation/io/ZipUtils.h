@@ -41,6 +41,13 @@ public:
     // needs a preset dictionary, or a result beyond kMaxInflatedLength.
     static int inflateMemoryWithHint(const unsigned char* in, std::ptrdiff_t inLength, unsigned char** out,
                                      std::ptrdiff_t outLengthHint);
+
+    // The first maxLength bytes (at most kMaxInflatedLength) of what a zlib or
+    // gzip stream inflates to, or all of it when it is shorter; inflation stops
+    // there, so the rest of the stream is neither inflated nor checked. Returns
+    // the length, or 0 when the part read is corrupt or truncated or maxLength is 0.
+    static int inflatePrefix(const unsigned char* in, std::ptrdiff_t inLength, unsigned char** out,
+                             std::size_t maxLength);
 };
 
 } // namespace engine

@@ -124,6 +124,30 @@ TEST_F(ConsoleTest, EveryReplyEndsWithOnePrompt)
     }
 }
 
+TEST_F(ConsoleTest, ResolutionRefusesWhatNoWindowCanBe)
+{
+    Director* director = Director::getInstance();
+    auto* view = new tvtest::FakeView(nullptr);
+    view->setFrameSize(960, 640);
+    director->setOpenGLView(view);
+    view->release();
+
+    const std::string refusal
+        = "resolution: width and height must be numbers from 1 to 16384, the policy a whole number from 0 to 4\n"
+        + kPrompt;
+    for (const char* args : { "1e30 1e-30 2", "nan 640 2", "inf 640 2", "960 1e-30 2", "0 640 2", "-960 640 2",
+             "16385 640 2", "960 640 2.5", "960 640 5", "960 640 -1", "960 640", "960 640 2 9", "960x 640 2",
+             "0x10 640 2" }) {
+        EXPECT_EQ(exchange("resolution", args), refusal) << args;
+    }
+    EXPECT_EQ(view->getDesignResolutionSize().width, 0.0f) << "nothing refused reached the view";
+
+    EXPECT_EQ(exchange("resolution", "480 320 2"), kPrompt);
+    EXPECT_EQ(view->getDesignResolutionSize().height, 320.0f);
+    const std::string text = exchange("resolution", "");
+    EXPECT_NE(text.find(" x 320 (design resolution)\n"), std::string::npos) << text;
+}
+
 TEST_F(ConsoleTest, UploadRefusesNamesThatCouldLeaveTheWritableFolder)
 {
     for (const char* name : { "../escape", "dir/file", "a\\b", "c:x", "..", "", "what?" }) {

@@ -132,6 +132,33 @@ TEST(ZipUtils, GzipOfSeveralMembersInflatesToAllOfThem)
     EXPECT_EQ(cut.bytes, nullptr);
 }
 
+TEST(ZipUtils, PrefixStopsInflatingAtItsLength)
+{
+    const Bytes plain = pattern(600 * 1024);
+    for (int windowBits : {15, 31}) {
+        Bytes packed = deflateBytes(plain, windowBits);
+        Inflated head;
+        head.length = ZipUtils::inflatePrefix(packed.data(), std::ptrdiff_t(packed.size()), &head.bytes, 300 * 1024 + 5);
+        EXPECT_EQ(head.vector(), Bytes(plain.begin(), plain.begin() + 300 * 1024 + 5)) << windowBits;
+
+        Inflated all;
+        all.length = ZipUtils::inflatePrefix(packed.data(), std::ptrdiff_t(packed.size()), &all.bytes, 1u << 30);
+        EXPECT_EQ(all.vector(), plain) << windowBits;
+
+        // Damage far past the prefix is never reached; damage inside it fails.
+        packed[packed.size() - 20] ^= 0xFF;
+        Inflated stillFine;
+        stillFine.length = ZipUtils::inflatePrefix(packed.data(), std::ptrdiff_t(packed.size()), &stillFine.bytes, 64);
+        EXPECT_EQ(stillFine.length, 64) << windowBits;
+        Inflated cut;
+        EXPECT_EQ(ZipUtils::inflatePrefix(packed.data(), std::ptrdiff_t(packed.size() / 2), &cut.bytes, 1u << 30), 0);
+        EXPECT_EQ(cut.bytes, nullptr);
+    }
+    Inflated none;
+    const Bytes packed = deflateBytes(plain, 15);
+    EXPECT_EQ(ZipUtils::inflatePrefix(packed.data(), std::ptrdiff_t(packed.size()), &none.bytes, 0), 0);
+}
+
 TEST(ZipUtils, InflationFailuresLeaveNoBuffer)
 {
     const Bytes plain = pattern(4096);
