@@ -2,6 +2,7 @@
 #include "engine/director/Director.h"
 #include "engine/window/GLViewImpl.h"
 #include "engine/foundation/Log.h"
+#include "engine/foundation/io/FileUtils.h"
 #include "engine/scenegraph/Scene.h"
 
 namespace {
@@ -24,6 +25,8 @@ public:
         director->setDepthTest(false);
         director->setDisplayStats(false);
         director->setAnimationInterval(1.0 / 60);
+        // The generated resources lie in Resources/ beside the program, the folder it starts in.
+        engine::FileUtils::getInstance()->setSearchPaths({ "Resources/", "Resources/balancing/", "balancing/" });
         director->runWithScene(engine::Scene::create());
         return true;
     }

@@ -1,0 +1,55 @@
+"""Reads a generated Resources folder with tools independent of the generator: every sprite sheet
+and particle definition with plistlib, every PNG with Pillow. Exit status 1 on the first problem."""
+import pathlib
+import plistlib
+import sys
+
+from PIL import Image
+
+
+def parse_rect(text):
+    numbers = [int(n) for n in text.replace("{", " ").replace("}", " ").replace(",", " ").split()]
+    return numbers
+
+
+def check_sheet(plist_path):
+    with open(plist_path, "rb") as f:
+        sheet = plistlib.load(f)
+    metadata = sheet["metadata"]
+    assert metadata["format"] == 2, plist_path
+    with Image.open(plist_path.parent / metadata["textureFileName"]) as atlas:
+        assert atlas.mode == "RGBA", plist_path
+        assert list(atlas.size) == parse_rect(metadata["size"]), plist_path
+        for name, frame in sheet["frames"].items():
+            x, y, w, h = parse_rect(frame["frame"])
+            assert x >= 0 and y >= 0 and x + w <= atlas.size[0] and y + h <= atlas.size[1], name
+            assert parse_rect(frame["sourceSize"]) == [w, h], name
+            assert frame["rotated"] is False, name
+    return len(sheet["frames"])
+
+
+def main(root):
+    root = pathlib.Path(root)
+    frames = sum(check_sheet(p) for p in sorted(root.glob("spritesheets/**/*.plist")))
+    for path in sorted(root.glob("particles/*.plist")):
+        with open(path, "rb") as f:
+            particle = plistlib.load(f)
+        assert isinstance(particle["maxParticles"], int), path
+        assert isinstance(particle["particleLifespan"], float), path
+        with Image.open(path.parent / particle["textureFileName"]) as texture:
+            assert texture.mode == "RGBA", path
+    for path in sorted(root.glob("fonts/*.fnt")):
+        page = next(line for line in path.read_text().splitlines() if line.startswith("page id"))
+        with Image.open(path.parent / page.split('"')[1]) as image:
+            assert image.getextrema()[3][1] == 255, path
+    with Image.open(root / "TVL_menu_arena_1.png") as button:
+        assert button.getpixel((0, 0)) == (0, 0, 0, 0)
+    print(f"{frames} frames in sheets read back")
+
+
+if __name__ == "__main__":
+    try:
+        main(sys.argv[1])
+    except (AssertionError, KeyError, OSError) as error:
+        print(f"check failed: {error!r}")
+        sys.exit(1)

@@ -1,0 +1,154 @@
+// Makes the game's Resources folder from the readable inputs in resources/:
+//
+//   resgen <resources folder> <font folder> <output folder>
+//
+// frames.txt     sprite sheets of placeholder frames -> spritesheets/.../*.plist + *.png
+// images.txt     plain images, listed like frames with their folder as the "[sheet]" -> <folder>/<name>
+// fonts.json     bitmap fonts rasterised from DejaVu -> fonts/*.fnt + *.png
+// particles/     particle definitions as JSON -> particles/*.plist + their textures
+// shaders/       GLSL sources, copied -> shaders/
+//
+// The same inputs and fonts give the same bytes on every run. Exit status 1 when anything failed,
+// with every cause on stderr.
+
+#include "tools/resgen/FontBaker.h"
+#include "tools/resgen/FrameList.h"
+#include "tools/resgen/FramePainter.h"
+#include "tools/resgen/GlyphFace.h"
+#include "tools/resgen/OutputFolder.h"
+#include "tools/resgen/ParticleBuilder.h"
+#include "tools/resgen/SheetBuilder.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kLabelFace = "DejaVuSans.ttf";
+constexpr int kLabelSize = 8;
+
+// The regular files of a folder with one of the extensions, in name order.
+std::vector<fs::path> filesIn(const fs::path& folder, std::initializer_list<const char*> extensions)
+{
+    std::vector<fs::path> files;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+        const std::string extension = entry.path().extension().string();
+        if (entry.is_regular_file() && std::find(extensions.begin(), extensions.end(), extension) != extensions.end()) {
+            files.push_back(entry.path());
+        }
+    }
+    if (error) {
+        resgen::reportError("cannot list '" + folder.string() + "': " + error.message());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+bool knownFamilies(const std::vector<resgen::SheetSpec>& sheets, const fs::path& listFile)
+{
+    bool ok = true;
+    for (const resgen::SheetSpec& sheet : sheets) {
+        for (const resgen::FrameSpec& frame : sheet.frames) {
+            if (!resgen::FramePainter::isKnownFamily(frame.family)) {
+                resgen::reportError(listFile.string() + ": frame '" + frame.name + "' has the unknown family '" + frame.family + "'");
+                ok = false;
+            }
+        }
+    }
+    return ok;
+}
+
+bool buildSheets(const fs::path& inputs, const resgen::FramePainter& painter, const resgen::OutputFolder& output)
+{
+    std::vector<resgen::SheetSpec> sheets;
+    const fs::path listFile = inputs / "frames.txt";
+    if (!resgen::readFrameList(listFile, resgen::SheetBuilder::kMaxAtlasSide, sheets) || !knownFamilies(sheets, listFile)) {
+        return false;
+    }
+    const resgen::SheetBuilder builder(painter, output);
+    bool ok = true;
+    for (const resgen::SheetSpec& sheet : sheets) {
+        ok = builder.build(sheet) && ok;
+    }
+    return ok;
+}
+
+bool buildImages(const fs::path& inputs, const resgen::FramePainter& painter, const resgen::OutputFolder& output)
+{
+    std::vector<resgen::SheetSpec> folders;
+    const fs::path listFile = inputs / "images.txt";
+    if (!resgen::readFrameList(listFile, resgen::SheetBuilder::kMaxAtlasSide, folders) || !knownFamilies(folders, listFile)) {
+        return false;
+    }
+    bool ok = true;
+    for (const resgen::SheetSpec& folder : folders) {
+        for (const resgen::FrameSpec& image : folder.frames) {
+            const std::string path = folder.path == "." ? image.name : folder.path + "/" + image.name;
+            ok = output.writePng(path, painter.paint(image)) && ok;
+        }
+    }
+    return ok;
+}
+
+bool buildFonts(const fs::path& inputs, const fs::path& fontFolder, const resgen::OutputFolder& output)
+{
+    std::vector<resgen::FontSpec> fonts;
+    std::vector<std::pair<char32_t, char32_t>> ranges;
+    if (!resgen::readFontList(inputs / "fonts.json", fonts, ranges)) {
+        return false;
+    }
+    const resgen::FontBaker baker(fontFolder, output);
+    bool ok = true;
+    for (const resgen::FontSpec& font : fonts) {
+        ok = baker.bake(font, ranges) && ok;
+    }
+    return ok;
+}
+
+bool buildParticles(const fs::path& inputs, const resgen::OutputFolder& output)
+{
+    const resgen::ParticleBuilder builder(output);
+    bool ok = true;
+    for (const fs::path& definition : filesIn(inputs / "particles", { ".json" })) {
+        ok = builder.build(definition) && ok;
+    }
+    return ok;
+}
+
+bool copyShaders(const fs::path& inputs, const resgen::OutputFolder& output)
+{
+    bool ok = true;
+    for (const fs::path& source : filesIn(inputs / "shaders", { ".vsh", ".fsh" })) {
+        ok = output.copyFile(source, "shaders/" + source.filename().string()) && ok;
+    }
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 4) {
+        resgen::reportError("usage: resgen <resources folder> <font folder> <output folder>");
+        return 1;
+    }
+    const fs::path inputs = argv[1];
+    const fs::path fontFolder = argv[2];
+    const resgen::OutputFolder output(argv[3]);
+
+    resgen::GlyphFace labelFace;
+    if (!labelFace.open(fontFolder / kLabelFace, kLabelSize)) {
+        return 1;
+    }
+    const resgen::FramePainter painter(labelFace);
+    bool ok = buildSheets(inputs, painter, output);
+    ok = buildImages(inputs, painter, output) && ok;
+    ok = buildFonts(inputs, fontFolder, output) && ok;
+    ok = buildParticles(inputs, output) && ok;
+    ok = copyShaders(inputs, output) && ok;
+    return ok ? 0 : 1;
+}
