@@ -151,14 +151,18 @@ void dzEntityWorld::stomp(gbxPlayer* attacker, const std::vector<gbxPlayer*>& pl
         }
         const engine::Vec2 direction = (attacker->getPosition() - victim->getPosition()).getNormalized();
         const float angle = std::atan2(direction.y, direction.x) * 180.0f / std::numbers::pi_v<float>;
-        const bool fromAbove = angle > kStompMinDegrees && angle < kStompMaxDegrees;
         if (!victim->stunned && !victim->isProtected && attacker->playerStun && attacker->body->velocity.y < 0.0f
-            && fromAbove) {
+            && isStompAngle(angle)) {
             victim->stun(kStunSeconds);
             attacker->body->velocity = engine::Vec2();
             attacker->body->force.add(direction * kStompBounce);
         }
     }
+}
+
+bool dzEntityWorld::isStompAngle(float degrees)
+{
+    return degrees > kStompMinDegrees && degrees < kStompMaxDegrees;
 }
 
 void dzEntityWorld::updateExtraEntities(float dt)

@@ -49,6 +49,9 @@ public:
     void removeCages();
     // The listed cages, in list order.
     std::vector<dzSpriteEntity*> getCages() const;
+    // Whether an attacker whose direction from its victim makes this angle
+    // (degrees, atan2) comes from above: strictly between 50 and 130.
+    static bool isStompAngle(float degrees);
 
     bool initialised = false;
     // kDzGameMode of the round, taken at init.
