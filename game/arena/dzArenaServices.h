@@ -5,12 +5,11 @@
 #include <string>
 
 namespace engine {
-class Animation;
 class Sprite;
-} // namespace engine
+}
 
 // The game services the arena reaches for but does not own: the game setup's
-// mode, sound events, the animation registry, animation playback and the
+// mode, sound events, animation playback from the animation registry and the
 // game's random source. The application installs the real ones at start-up;
 // each member has a quiet default so the arena runs without them (tests
 // install their own and call reset when done).
@@ -23,14 +22,14 @@ struct dzArenaServices {
     std::function<int32_t(const std::string&)> playEvent;
     // Triggers a cue ("keyOff") on a playing event. Default: nothing.
     std::function<void(int32_t, const std::string&)> triggerCue;
-    // The registered animation of that name, or null. Default: the engine's
-    // animation cache.
-    std::function<engine::Animation*(const std::string&)> getAnimation;
-    // Plays the animation on the sprite, once or forever, as an action with
-    // the tag; with removeWhenDone the sprite removes itself (with clean-up)
-    // after the last frame. Returns false when nothing plays. Default: shows
-    // nothing, removes at once a sprite that was to remove itself, false.
-    std::function<bool(engine::Sprite*, engine::Animation*, bool forever, int tag, bool removeWhenDone)>
+    // Plays the registered animation of that name on the sprite as an action
+    // with the tag: once, or forever; a delayPerFrame above 0 plays a clone
+    // at that many seconds per frame. With removeWhenDone the sprite removes
+    // itself (with clean-up) after the last frame. Returns false when nothing
+    // plays. Default (no frame animation yet): plays nothing, removes at once
+    // a sprite that was to remove itself.
+    std::function<bool(engine::Sprite* sprite, const std::string& animation, bool forever, int tag,
+        bool removeWhenDone, float delayPerFrame)>
         playAnimation;
     // The game's random source, a non-negative int. Default: std::rand.
     std::function<int()> random;

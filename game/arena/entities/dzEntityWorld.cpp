@@ -40,7 +40,8 @@ float gooDivisor(float slowFactor)
     static bool reported = false;
     if (!reported) {
         reported = true;
-        engine::logMessage("dzEntityWorld: goo slow factor %g is below 1; using 1", static_cast<double>(slowFactor));
+        engine::logMessage(
+            "dzEntityWorld: goo slow factor %g is below 1; using 1", static_cast<double>(slowFactor));
     }
     return 1.0f;
 }
@@ -98,8 +99,8 @@ bool dzEntityWorld::init(engine::Node* arenaLayer, gbxWorld* physicsWorld, dzGam
 void dzEntityWorld::addEntity(dzSpriteEntity* entity, int32_t z)
 {
     if (!entity || !layer) {
-        engine::logMessage("dzEntityWorld::addEntity: refused (entity %p, layer %p)", static_cast<void*>(entity),
-            static_cast<void*>(layer));
+        engine::logMessage("dzEntityWorld::addEntity: refused (entity %p, layer %p)",
+            static_cast<void*>(entity), static_cast<void*>(layer));
         return;
     }
     entity->setEntityWorld(this);
@@ -151,8 +152,8 @@ void dzEntityWorld::stomp(gbxPlayer* attacker, const std::vector<gbxPlayer*>& pl
         }
         const engine::Vec2 direction = (attacker->getPosition() - victim->getPosition()).getNormalized();
         const float angle = std::atan2(direction.y, direction.x) * 180.0f / std::numbers::pi_v<float>;
-        if (!victim->stunned && !victim->isProtected && attacker->playerStun && attacker->body->velocity.y < 0.0f
-            && isStompAngle(angle)) {
+        if (!victim->stunned && !victim->isProtected && attacker->playerStun
+            && attacker->body->velocity.y < 0.0f && isStompAngle(angle)) {
             victim->stun(kStunSeconds);
             attacker->body->velocity = engine::Vec2();
             attacker->body->force.add(direction * kStompBounce);

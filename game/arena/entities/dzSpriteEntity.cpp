@@ -55,7 +55,8 @@ engine::SpriteFrame* dzSpriteEntity::findFrame(const std::string& frameName)
     if (!frame) {
         static std::set<std::string> reported;
         if (reported.insert(frameName).second) {
-            engine::logMessage("dzSpriteEntity: no sprite frame '%s'; the entity shows nothing", frameName.c_str());
+            engine::logMessage(
+                "dzSpriteEntity: no sprite frame '%s'; the entity shows nothing", frameName.c_str());
         }
     }
     return frame;
@@ -131,10 +132,14 @@ void dzSpriteEntity::setCardEventsEnabled(bool enabled)
         removeCardListeners();
         return;
     }
-    cardActivatedListener = EventListenerCustom::create("cardmanager_card_activated",
-        [this](EventCustom* event) { onCardActivated(static_cast<dzCardActivation*>(event->getUserData())); });
-    cardDeactivatedListener = EventListenerCustom::create("cardmanager_card_deactivated",
-        [this](EventCustom* event) { onCardDeactivated(static_cast<dzCardActivation*>(event->getUserData())); });
+    cardActivatedListener
+        = EventListenerCustom::create("cardmanager_card_activated", [this](EventCustom* event) {
+              onCardActivated(static_cast<dzCardActivation*>(event->getUserData()));
+          });
+    cardDeactivatedListener
+        = EventListenerCustom::create("cardmanager_card_deactivated", [this](EventCustom* event) {
+              onCardDeactivated(static_cast<dzCardActivation*>(event->getUserData()));
+          });
     getEventDispatcher()->addEventListenerWithFixedPriority(cardActivatedListener, 1);
     getEventDispatcher()->addEventListenerWithFixedPriority(cardDeactivatedListener, 1);
     cardEventsEnabled = true;

@@ -14,7 +14,8 @@ engine::Node* dzTrapsController::addTrapObject(engine::Node* node, int32_t z)
         return nullptr;
     }
     if (!layer) {
-        engine::logMessage("dzTrapsController::addTrapObject: not bound; node tagged %d not added", node->getTag());
+        engine::logMessage(
+            "dzTrapsController::addTrapObject: not bound; node tagged %d not added", node->getTag());
         return nullptr;
     }
     if (auto* entity = dynamic_cast<dzSpriteEntity*>(node)) {
@@ -32,7 +33,8 @@ void dzTrapsController::trackTrapObject(engine::Node* node)
     }
     auto* trap = dynamic_cast<dzTrap*>(node);
     if (!trap) {
-        engine::logMessage("dzTrapsController::trackTrapObject: node tagged %d is no trap; not tracked", node->getTag());
+        engine::logMessage(
+            "dzTrapsController::trackTrapObject: node tagged %d is no trap; not tracked", node->getTag());
         return;
     }
     pendingObjects.push_back(trap);

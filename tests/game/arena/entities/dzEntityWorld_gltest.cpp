@@ -112,13 +112,16 @@ TEST_F(EntityWorldTest, GooSlowsAPlayerButNeverSpeedsItUp)
         float slowFactor;
         float velocity;
     };
-    const Case cases[] = { { 2.0f, 50.0f }, { 1.0f, 100.0f }, { 0.5f, 100.0f }, { 0.0f, 100.0f }, { NAN, 100.0f } };
+    const Case cases[]
+        = { { 2.0f, 50.0f }, { 1.0f, 100.0f }, { 0.5f, 100.0f }, { 0.0f, 100.0f }, { NAN, 100.0f } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.slowFactor);
         players.clear();
         gbxPlayer* player = addPlayer(0, 300, 300);
         addTrap(kDzEntityKindTrapProjectile, kDzTrapGoo, 300, 300)->slowFactor = c.slowFactor;
         player->body->velocity = Vec2(100, -100);
+        // A held control keeps the player's own braking out of the way.
+        player->rightHeld = true;
         step();
         EXPECT_TRUE(player->inGoo);
         EXPECT_FALSE(player->removed);
@@ -170,7 +173,7 @@ TEST_F(EntityWorldTest, AStillInvisiblePlayerKeepsTheOldTarget)
     step();
     EXPECT_FLOAT_EQ(trap->targetPosition.x, 100.0f);
 
-    player->body->velocity = Vec2(1, 0);
+    player->body->velocity = Vec2(4, 0);
     step();
     EXPECT_FLOAT_EQ(trap->targetPosition.x, player->getPositionX());
 }

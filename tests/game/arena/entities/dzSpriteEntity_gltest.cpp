@@ -110,7 +110,8 @@ TEST_F(SpriteEntityTest, WaterDampingChangesOnlyWithTheState)
     EXPECT_FLOAT_EQ(entity->waterDamping, 0.5f);
 
     // A water filler going away takes every entity out of the water.
-    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("event_cart_waterfiller_removed", nullptr);
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
+        "event_cart_waterfiller_removed", nullptr);
     EXPECT_FALSE(entity->inWater);
     EXPECT_FLOAT_EQ(entity->body->damping, 0.98f);
 }
