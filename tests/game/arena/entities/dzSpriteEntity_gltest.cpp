@@ -203,7 +203,8 @@ TEST_F(SpriteEntityTest, AnEntityThatNeverEnteredTakesItsCardListenersWithIt)
     probe->setCardEventsEnabled(true);
     // The autorelease pool holds the only reference.
     frame();
-    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("cardmanager_card_activated", nullptr);
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
+        "cardmanager_card_activated", nullptr);
     SUCCEED();
 }
 
