@@ -5,40 +5,11 @@
 #include "engine/scenegraph/ActionManager.h"
 #include "engine/scenegraph/Node.h"
 
+// Every allocation of the benchmark executable is counted, so a benchmark can
+// show how many happen per frame.
+#include "tests/support/CountingNew.h"
+
 #include <benchmark/benchmark.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-// Counts every allocation of the benchmark executable, so a benchmark can show
-// how many happen per frame.
-namespace {
-std::atomic<long long> g_allocations { 0 };
-}
-
-void* operator new(std::size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-
-// The replaced pair is malloc and free, which GCC cannot see through once inlined.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-
-void operator delete(void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -96,12 +67,12 @@ void BM_VisitOf5000NodesRunningActions(benchmark::State& state)
     };
     frame();
 
-    const long long before = g_allocations.load();
+    const long long before = tvtest::newCalls.load();
     for (auto _ : state) {
         frame();
     }
     state.counters["allocations_per_frame"] = benchmark::Counter(
-        static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations()));
+        static_cast<double>(tvtest::newCalls.load() - before) / static_cast<double>(state.iterations()));
     state.counters["nodes"] = nodes;
 
     root->onExit();

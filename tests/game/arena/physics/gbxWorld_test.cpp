@@ -4,49 +4,17 @@
 #include "game/arena/physics/gbxMovableObject.h"
 #include "game/arena/physics/gbxMovableObjectDelegate.h"
 #include "tests/game/arena/physics/PhysicsTestSupport.h"
+#include "tests/support/CountingNew.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <functional>
-#include <new>
 #include <string>
 #include <vector>
 
 using engine::Vec2;
 using tvtest::kStep;
 
-// Counts the allocations of this test program while counting is switched on.
-namespace {
-std::atomic<bool> g_countAllocations { false };
-std::atomic<long long> g_allocations { 0 };
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    if (g_countAllocations.load(std::memory_order_relaxed)) {
-        g_allocations.fetch_add(1, std::memory_order_relaxed);
-    }
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-
-// The replaced pair is malloc and free, which GCC cannot see through once inlined.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-
-void operator delete(void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -403,13 +371,11 @@ TEST_F(WorldTest, StepAllocatesNothing)
         body->friction = 0.1f;
     }
 
-    g_allocations = 0;
-    g_countAllocations = true;
-    for (int step = 0; step < 60; ++step) {
-        world.step(kStep);
-    }
-    g_countAllocations = false;
-    EXPECT_EQ(0, g_allocations.load());
+    EXPECT_EQ(0, tvtest::countNewCalls([&] {
+        for (int step = 0; step < 60; ++step) {
+            world.step(kStep);
+        }
+    }));
 }
 
 TEST_F(WorldTest, RaycastFindsTheTopOfTheFirstSolidCell)

@@ -1,0 +1,47 @@
+#pragma once
+
+// Counts calls of the global operator new, for tests and benchmarks that prove
+// a steady frame or step allocates nothing. It replaces operator new and delete
+// for the whole program, so include it in exactly one source of one executable.
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace tvtest {
+
+// Calls of operator new since the program started.
+inline std::atomic<long long> newCalls { 0 };
+
+// The number of operator new calls made while `work` runs.
+template <typename Work> long long countNewCalls(Work&& work)
+{
+    const long long before = newCalls.load(std::memory_order_relaxed);
+    work();
+    return newCalls.load(std::memory_order_relaxed) - before;
+}
+
+} // namespace tvtest
+
+void* operator new(std::size_t size)
+{
+    tvtest::newCalls.fetch_add(1, std::memory_order_relaxed);
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
+        return memory;
+    }
+    throw std::bad_alloc();
+}
+
+// The replaced pair is malloc and free, which GCC cannot see through once inlined.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* memory) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete(void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+#pragma GCC diagnostic pop
