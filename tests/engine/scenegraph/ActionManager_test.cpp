@@ -210,6 +210,17 @@ TEST_F(ActionManagerTest, LookupsByTag)
     EXPECT_EQ(manager->getNumberOfRunningActionsInTarget(a), 1);
 }
 
+TEST_F(ActionManagerTest, AFinishedActionIsNoLongerFoundByTag)
+{
+    auto* oneStep = probe("oneStep", 1);
+    oneStep->setTag(1);
+    manager->addAction(oneStep, a, false);
+    EXPECT_EQ(manager->getActionByTag(1, a), oneStep);
+
+    manager->update(0.1f);
+    EXPECT_EQ(manager->getActionByTag(1, a), nullptr);
+}
+
 TEST_F(ActionManagerTest, PausedTargetKeepsItsElapsedTime)
 {
     auto* action = probe("p");
