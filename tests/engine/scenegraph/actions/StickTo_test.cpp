@@ -3,6 +3,8 @@
 #include "engine/scenegraph/ActionManager.h"
 #include "tests/engine/scenegraph/actions/ActionTestSupport.h"
 
+#include "tests/support/SameValue.h"
+
 #include <gtest/gtest.h>
 
 using namespace engine;
@@ -47,10 +49,10 @@ TEST_F(StickToTest, FollowsEveryStepAndMakesOneLastMoveAfterTheFollowedNodeLeave
     const int referencesWhileRunning = followed->getReferenceCount();
 
     manager->update(1.0f / 60.0f);
-    EXPECT_EQ(rider->getPosition(), Vec2(100, 80));
+    EXPECT_TRUE(tvtest::same(rider->getPosition(), Vec2(100, 80)));
     followed->setPosition(Vec2(140, 60));
     manager->update(1.0f / 60.0f);
-    EXPECT_EQ(rider->getPosition(), Vec2(140, 90));
+    EXPECT_TRUE(tvtest::same(rider->getPosition(), Vec2(140, 90)));
     EXPECT_EQ(manager->getNumberOfRunningActionsInTarget(rider), 1);
 
     // Leaves the scene and moves once more: the rider still follows it there.
@@ -58,7 +60,7 @@ TEST_F(StickToTest, FollowsEveryStepAndMakesOneLastMoveAfterTheFollowedNodeLeave
     followed->removeFromParent();
     followed->setPosition(Vec2(200, 10));
     manager->update(1.0f / 60.0f);
-    EXPECT_EQ(rider->getPosition(), Vec2(200, 40));
+    EXPECT_TRUE(tvtest::same(rider->getPosition(), Vec2(200, 40)));
     EXPECT_EQ(manager->getNumberOfRunningActionsInTarget(rider), 0);
     endFrame();
     // The action is gone, and with it its reference to the followed node.
@@ -73,12 +75,12 @@ TEST_F(StickToTest, KeepsTheFollowedNodeAliveAndClonesWithTheSameNodeAndOffset)
     const int references = followed->getReferenceCount();
     StickTo* copy = stick->clone();
     EXPECT_EQ(copy->getFollowed(), followed);
-    EXPECT_EQ(copy->getOffset(), Vec2(-4, 2));
+    EXPECT_TRUE(tvtest::same(copy->getOffset(), Vec2(-4, 2)));
     EXPECT_EQ(followed->getReferenceCount(), references + 1);
 
     stick->startWithTarget(rider);
     stick->step(0.1f);
-    EXPECT_EQ(rider->getPosition(), Vec2(96, 52));
+    EXPECT_TRUE(tvtest::same(rider->getPosition(), Vec2(96, 52)));
     stick->stop();
     EXPECT_EQ(stick->getTarget(), nullptr);
     stick->release();

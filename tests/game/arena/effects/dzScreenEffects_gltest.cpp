@@ -4,6 +4,8 @@
 #include "game/app/dzRandom.h"
 #include "tests/game/arena/ArenaResourceTest.h"
 
+#include "tests/support/SameValue.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -66,13 +68,13 @@ protected:
 TEST_F(ScreenEffectsTest, InitTakesTheBaseAndAddsATransparentFlashOnTop)
 {
     EXPECT_EQ(effects.scene, stage);
-    EXPECT_EQ(effects.basePosition, base);
+    EXPECT_TRUE(tvtest::same(effects.basePosition, base));
     ASSERT_NE(effects.flashSprite, nullptr);
     EXPECT_EQ(effects.flashSprite->getParent(), stage);
     EXPECT_EQ(effects.flashSprite->getLocalZOrder(), 9999);
     EXPECT_EQ(effects.flashSprite->getOpacity(), 0);
     EXPECT_EQ(effects.flashSprite->getScaleX(), 1000.0f);
-    EXPECT_EQ(effects.flashSprite->getPosition(), Vec2(569, 320));
+    EXPECT_TRUE(tvtest::same(effects.flashSprite->getPosition(), Vec2(569, 320)));
     EXPECT_EQ(effects.shakeAmplitudeX, 10);
     EXPECT_TRUE(effects.enabled);
 }
@@ -91,7 +93,7 @@ TEST_F(ScreenEffectsTest, AShakeStaysWithinHalfItsAmplitudeAndEndsAtTheBase)
             largest = std::max(largest, std::abs(offset));
         }
         if (i >= 37) {
-            EXPECT_EQ(offsets[i], Vec2::ZERO);
+            EXPECT_TRUE(tvtest::same(offsets[i], Vec2::ZERO));
         }
     }
     EXPECT_GE(largest, 5.0f);
@@ -111,7 +113,7 @@ TEST_F(ScreenEffectsTest, TheSameSeedShakesTheSameWay)
     const std::vector<Vec2> first = run(36);
     dzRandom::seed(7);
     shake(0.6f, 20);
-    EXPECT_EQ(run(36), first);
+    EXPECT_TRUE(tvtest::same(run(36), first));
 }
 
 TEST_F(ScreenEffectsTest, AShakeOnOneAxisLeavesTheOtherAtItsBase)
@@ -138,7 +140,7 @@ TEST_F(ScreenEffectsTest, FlashesShowForWholeSteps)
         EXPECT_EQ(flashSteps(6), c.shown);
     }
     effects.flash(0.001f, engine::Color3B(255, 0, 0));
-    EXPECT_EQ(effects.flashSprite->getColor(), engine::Color3B(255, 0, 0));
+    EXPECT_TRUE(tvtest::same(effects.flashSprite->getColor(), engine::Color3B(255, 0, 0)));
 }
 
 TEST_F(ScreenEffectsTest, DisabledEffectsNeverMoveTheSceneNorFlash)
@@ -149,7 +151,7 @@ TEST_F(ScreenEffectsTest, DisabledEffectsNeverMoveTheSceneNorFlash)
     stage->setPosition(Vec2(300, 300));
     EXPECT_TRUE(flashSteps(40).empty());
     for (const Vec2& offset : run(40)) {
-        EXPECT_EQ(offset, Vec2::ZERO);
+        EXPECT_TRUE(tvtest::same(offset, Vec2::ZERO));
     }
 }
 
@@ -158,11 +160,11 @@ TEST_F(ScreenEffectsTest, TheFlashCoversTheWindowForItsStep)
     effects.flash(0.001f, engine::Color3B(255, 0, 0));
     effects.update(kStep);
     frame();
-    EXPECT_TRUE(tvtest::near(tvtest::pixelAt(20, 20), tvtest::Rgba { 255, 0, 0, 255 }));
+    EXPECT_TRUE(tvtest::near(tvtest::pixelAt(100, 20), tvtest::Rgba { 255, 0, 0, 255 }));
     EXPECT_TRUE(tvtest::near(tvtest::pixelAt(940, 620), tvtest::Rgba { 255, 0, 0, 255 }));
     effects.update(kStep);
     frame();
-    EXPECT_FALSE(tvtest::near(tvtest::pixelAt(20, 20), tvtest::Rgba { 255, 0, 0, 255 }));
+    EXPECT_FALSE(tvtest::near(tvtest::pixelAt(100, 20), tvtest::Rgba { 255, 0, 0, 255 }));
 }
 
 } // namespace

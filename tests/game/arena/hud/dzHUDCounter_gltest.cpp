@@ -5,6 +5,8 @@
 #include "tests/game/arena/ArenaResourceTest.h"
 #include "tests/support/LogCapture.h"
 
+#include "tests/support/SameValue.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -80,14 +82,14 @@ TEST_F(HUDCounterTest, SidesLayTheLabelOutBesideTheIcon)
 
     counter->setIconSide(1);
     EXPECT_EQ(counter->iconSide, 1);
-    EXPECT_EQ(counter->icon->getPosition(), Vec2::ZERO);
-    EXPECT_EQ(counter->label->getPosition(), Vec2(-(halfIcon + 5.0f), -1.0f));
-    EXPECT_EQ(counter->label->getAnchorPoint(), Vec2(1.0f, 0.5f));
+    EXPECT_TRUE(tvtest::same(counter->icon->getPosition(), Vec2::ZERO));
+    EXPECT_TRUE(tvtest::same(counter->label->getPosition(), Vec2(-(halfIcon + 5.0f), -1.0f)));
+    EXPECT_TRUE(tvtest::same(counter->label->getAnchorPoint(), Vec2(1.0f, 0.5f)));
     EXPECT_EQ(counter->label->getHorizontalAlignment(), engine::TextHAlignment::RIGHT);
 
     counter->setIconSide(0);
-    EXPECT_EQ(counter->label->getPosition(), Vec2(halfIcon + 5.0f, -1.0f));
-    EXPECT_EQ(counter->label->getAnchorPoint(), Vec2(0.0f, 0.5f));
+    EXPECT_TRUE(tvtest::same(counter->label->getPosition(), Vec2(halfIcon + 5.0f, -1.0f)));
+    EXPECT_TRUE(tvtest::same(counter->label->getAnchorPoint(), Vec2(0.0f, 0.5f)));
     EXPECT_EQ(counter->label->getHorizontalAlignment(), engine::TextHAlignment::LEFT);
 
     // Another side keeps the layout and only writes the text again.
@@ -96,7 +98,7 @@ TEST_F(HUDCounterTest, SidesLayTheLabelOutBesideTheIcon)
     counter->spacing = 40.0f;
     counter->setIconSide(2);
     EXPECT_EQ(counter->iconSide, 2);
-    EXPECT_EQ(counter->label->getPosition(), Vec2(halfIcon + 5.0f, -1.0f));
+    EXPECT_TRUE(tvtest::same(counter->label->getPosition(), Vec2(halfIcon + 5.0f, -1.0f)));
     EXPECT_EQ(counter->label->getString(), "7");
 }
 

@@ -2,8 +2,11 @@
 
 #include "engine/foundation/Value.h"
 #include "engine/scenegraph/ProgressTimer.h"
+#include "engine/scenegraph/Sprite.h"
 #include "tests/game/arena/ArenaResourceTest.h"
 #include "tests/support/LogCapture.h"
+
+#include "tests/support/SameValue.h"
 
 #include <gtest/gtest.h>
 
@@ -40,12 +43,12 @@ TEST_F(TimerTest, BuildsBackgroundDialAndShadowInDrawingOrder)
 {
     dzTimer* timer = makeTimer(0, 1.0f);
     ASSERT_EQ(timer->getChildrenCount(), 3);
-    EXPECT_EQ(timer->getChildren().at(0), timer->background);
-    EXPECT_EQ(timer->getChildren().at(1), timer->fill);
-    EXPECT_EQ(timer->getChildren().at(2), timer->shadow);
+    EXPECT_EQ(timer->getChildren().at(0), static_cast<engine::Node*>(timer->background));
+    EXPECT_EQ(timer->getChildren().at(1), static_cast<engine::Node*>(timer->fill));
+    EXPECT_EQ(timer->getChildren().at(2), static_cast<engine::Node*>(timer->shadow));
     EXPECT_EQ(timer->fill->getType(), engine::ProgressTimer::Type::RADIAL);
     EXPECT_EQ(timer->fill->getPercentage(), 0.0f);
-    EXPECT_EQ(timer->fill->getPosition(), engine::Vec2(0.0f, -2.5f));
+    EXPECT_TRUE(tvtest::same(timer->fill->getPosition(), engine::Vec2(0.0f, -2.5f)));
     EXPECT_EQ(timer->running, 0);
     EXPECT_FALSE(timer->onFinished);
 }
@@ -54,6 +57,7 @@ TEST_F(TimerTest, DrainingClockShowsTheStartOfEachStepAndCompletesOnce)
 {
     dzTimer* timer = makeTimer(1, 1.5f);
     int completions = 0;
+    // Updates run before the completing one.
     int completedAtUpdate = 0;
     std::vector<float> dial;
     timer->start([&](dzTimer* finished) {
@@ -69,12 +73,13 @@ TEST_F(TimerTest, DrainingClockShowsTheStartOfEachStepAndCompletesOnce)
     }
     EXPECT_FLOAT_EQ(dial.front(), 100.0f);
     EXPECT_EQ(completions, 1);
-    // 90 steps of 1/60 make 1.5 s; the float sum may need one more.
-    EXPECT_GE(completedAtUpdate, 91);
-    EXPECT_LE(completedAtUpdate, 92);
-    EXPECT_GT(dial[completedAtUpdate - 2], 0.0f);
-    EXPECT_LT(dial[completedAtUpdate - 2], 2.0f);
-    EXPECT_EQ(dial[completedAtUpdate - 1], 0.0f);
+    // 90 steps of 1/60 make 1.5 s, so the 91st update completes; the float
+    // sum may fall just short and need one more.
+    EXPECT_GE(completedAtUpdate, 90);
+    EXPECT_LE(completedAtUpdate, 91);
+    EXPECT_GT(dial[completedAtUpdate - 1], 0.0f);
+    EXPECT_LT(dial[completedAtUpdate - 1], 2.0f);
+    EXPECT_EQ(dial[completedAtUpdate], 0.0f);
     EXPECT_EQ(dial.back(), 0.0f);
     EXPECT_EQ(timer->running, 0);
     EXPECT_EQ(timer->elapsed, 0.0f);
@@ -175,10 +180,13 @@ TEST_F(TimerTest, AMissingFrameFailsInitNamingTheFrame)
 }
 
 // The dial sweeps clockwise from the top: at 25 % only the upper right quarter
-// of the clock changes on screen.
+// of it shows. Background and shadow are hidden, as the shadow covers the
+// generated placeholder dial whole.
 TEST_F(TimerTest, TheRadialDialDrawsTheSweptQuarter)
 {
     dzTimer* timer = makeTimer(0, 1.0f);
+    timer->background->setVisible(false);
+    timer->shadow->setVisible(false);
     timer->setPosition(engine::Vec2(480, 320));
     timer->setScale(12.0f);
     const engine::Size size = timer->fill->getContentSize() * 12.0f;

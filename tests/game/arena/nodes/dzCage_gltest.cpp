@@ -5,6 +5,8 @@
 #include "tests/game/arena/ArenaTestSupport.h"
 #include "tests/support/LogCapture.h"
 
+#include "tests/support/SameValue.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -58,9 +60,9 @@ TEST_F(CageTest, IsATaggedFallingBoxWithItsMargins)
     dzCage* cage = makeCage(held);
     EXPECT_EQ(cage->getTag(), 423);
     EXPECT_EQ(cage->caged, held);
-    EXPECT_EQ(cage->margin, engine::Size(6, 7));
+    EXPECT_TRUE(tvtest::same(cage->margin, engine::Size(6, 7)));
     ASSERT_NE(cage->body, nullptr);
-    EXPECT_EQ(cage->body->box.halfSize, Vec2(31, 31));
+    EXPECT_TRUE(tvtest::same(cage->body->box.halfSize, Vec2(31, 31)));
     EXPECT_EQ(cage->body->gravityScale, 1.0f);
     EXPECT_EQ(cage->getScale(), 2.0f);
 }
@@ -88,9 +90,9 @@ TEST_F(CageTest, KeepsTheHeldBodyInsideItsEdges)
         TestEntity* held = makeHeld(c.width, 20, c.at, c.velocity);
         dzCage* cage = makeCage(held);
         cage->update(tvtest::kArenaStep);
-        EXPECT_EQ(held->body->position, c.kept);
-        EXPECT_EQ(held->body->box.centre, c.kept);
-        EXPECT_EQ(held->body->velocity, c.keptVelocity);
+        EXPECT_TRUE(tvtest::same(held->body->position, c.kept));
+        EXPECT_TRUE(tvtest::same(held->body->box.centre, c.kept));
+        EXPECT_TRUE(tvtest::same(held->body->velocity, c.keptVelocity));
         if (c.width == 40) {
             EXPECT_GE(held->body->position.x, 269.0f + 26.0f);
             EXPECT_LE(held->body->position.x, 331.0f - 26.0f);
@@ -125,7 +127,7 @@ TEST_F(CageTest, RemovalLeavesAPuffOfSmokeWhileInTheLayer)
     EXPECT_TRUE(removesItself);
     EXPECT_EQ(puffed->getParent(), layer);
     EXPECT_EQ(puffed->getLocalZOrder(), 10);
-    EXPECT_EQ(puffed->getPosition(), cage->getPosition());
+    EXPECT_TRUE(tvtest::same(puffed->getPosition(), cage->getPosition()));
     EXPECT_EQ(puffed->getScale(), 2.0f);
 
     puffed = nullptr;

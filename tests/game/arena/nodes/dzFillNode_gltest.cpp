@@ -3,6 +3,8 @@
 #include "engine/scenegraph/Sprite.h"
 #include "tests/engine/scenegraph/DrawingTestSupport.h"
 
+#include "tests/support/SameValue.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -56,7 +58,7 @@ TEST_F(FillNodeTest, FillsFromTheBottomInWholePoints)
         dzFillNode* node = makeFill();
         node->setFill(c.fill);
         EXPECT_EQ(node->fill, c.stored);
-        EXPECT_EQ(node->sprite->getTextureRect(), c.rect);
+        EXPECT_TRUE(tvtest::same(node->sprite->getTextureRect(), c.rect));
         EXPECT_EQ(node->sprite->getPositionY(), c.y);
         EXPECT_EQ(node->sprite->getPositionX(), 0.0f);
     }
@@ -66,14 +68,14 @@ TEST_F(FillNodeTest, StartsWholeAndSkipsAnUnchangedFill)
 {
     dzFillNode* node = makeFill();
     EXPECT_EQ(node->fill, 1.0f);
-    EXPECT_EQ(node->fullRect, Rect(4, 6, 10, 15));
-    EXPECT_EQ(node->sprite->getTextureRect(), Rect(4, 6, 10, 15));
+    EXPECT_TRUE(tvtest::same(node->fullRect, Rect(4, 6, 10, 15)));
+    EXPECT_TRUE(tvtest::same(node->sprite->getTextureRect(), Rect(4, 6, 10, 15)));
     EXPECT_EQ(node->sprite->getParent(), node);
 
     node->setFill(0.5f);
     node->sprite->setTextureRect(Rect(0, 0, 2, 2));
     node->setFill(0.5f);
-    EXPECT_EQ(node->sprite->getTextureRect(), Rect(0, 0, 2, 2));
+    EXPECT_TRUE(tvtest::same(node->sprite->getTextureRect(), Rect(0, 0, 2, 2)));
 }
 
 TEST_F(FillNodeTest, MinusOneCutsANewPictureAgain)
@@ -84,7 +86,7 @@ TEST_F(FillNodeTest, MinusOneCutsANewPictureAgain)
     node->fullRect = node->sprite->getTextureRect();
     node->fill = -1.0f;
     node->setFill(0.5f);
-    EXPECT_EQ(node->sprite->getTextureRect(), Rect(0, 15, 20, 15));
+    EXPECT_TRUE(tvtest::same(node->sprite->getTextureRect(), Rect(0, 15, 20, 15)));
     EXPECT_EQ(node->sprite->getPositionY(), -7.5f);
 }
 

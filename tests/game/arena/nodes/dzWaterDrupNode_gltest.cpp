@@ -7,6 +7,8 @@
 #include "tests/game/arena/ArenaResourceTest.h"
 #include "tests/support/LogCapture.h"
 
+#include "tests/support/SameValue.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -58,11 +60,11 @@ TEST_F(WaterDrupNodeTest, IsAnArenaSizedTargetWithTheDropLayerAndTheThresholdPro
 {
     registerThreshold();
     dzWaterDrupNode* water = addWater();
-    EXPECT_EQ(water->getSprite()->getContentSize(), engine::Size(960, 640));
+    EXPECT_TRUE(tvtest::same(water->getSprite()->getContentSize(), engine::Size(960, 640)));
     EXPECT_EQ(water->getSprite()->getTexture()->getPixelFormat(), engine::Texture2D::PixelFormat::RGBA8888);
     ASSERT_NE(water->dropLayer, nullptr);
     EXPECT_EQ(water->dropLayer->getParent(), water);
-    EXPECT_EQ(water->dropLayer->getPosition(), Vec2(-524, -320));
+    EXPECT_TRUE(tvtest::same(water->dropLayer->getPosition(), Vec2(-524, -320)));
     EXPECT_EQ(water->getClearColor().a, 0.0f);
     EXPECT_EQ(water->getSprite()->getGLProgram(),
         engine::GLProgramCache::getInstance()->getGLProgram(dzWaterDrupNode::kProgramKey));
