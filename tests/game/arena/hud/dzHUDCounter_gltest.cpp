@@ -1,5 +1,6 @@
 #include "game/arena/hud/dzHUDCounter.h"
 
+#include "engine/rendering/text/FontAtlas.h"
 #include "engine/rendering/text/Label.h"
 #include "engine/scenegraph/Sprite.h"
 #include "tests/game/arena/ArenaResourceTest.h"
@@ -100,6 +101,15 @@ TEST_F(HUDCounterTest, SidesLayTheLabelOutBesideTheIcon)
     EXPECT_EQ(counter->iconSide, 2);
     EXPECT_TRUE(tvtest::same(counter->label->getPosition(), Vec2(halfIcon + 5.0f, -1.0f)));
     EXPECT_EQ(counter->label->getString(), "7");
+}
+
+TEST_F(HUDCounterTest, IconAndFontSampleNearest)
+{
+    dzHUDCounter* counter = makeCounter(0);
+    EXPECT_FALSE(counter->icon->getTexture()->isAntialiased());
+    for (const auto& page : counter->label->getFontAtlas()->getTextures()) {
+        EXPECT_FALSE(page.second->isAntialiased());
+    }
 }
 
 TEST_F(HUDCounterTest, AMissingIconOrFontFailsInitWithItsName)
