@@ -197,6 +197,17 @@ TEST_F(SpriteEntityTest, CardEventsReachTheEntityOnlyWhileEnabled)
     EXPECT_EQ(probe->activated.size(), 1u);
 }
 
+TEST_F(SpriteEntityTest, AnEntityThatNeverEnteredTakesItsCardListenersWithIt)
+{
+    CardProbe* probe = CardProbe::create();
+    probe->setCardEventsEnabled(true);
+    // The autorelease pool holds the only reference.
+    frame();
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
+        "cardmanager_card_activated", nullptr);
+    SUCCEED();
+}
+
 TEST_F(SpriteEntityTest, ARemovedEntityOverlapsNothing)
 {
     TestEntity* a = addEntity(100, 100);
