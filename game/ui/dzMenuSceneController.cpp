@@ -24,10 +24,11 @@ void dzMenuSceneController::push(dzMenuScene* scene, int z)
             static_cast<void*>(_parent));
         return;
     }
-    const bool stacked = std::any_of(_entries.begin(), _entries.end(),
-        [scene](const Entry& entry) { return entry.scene == scene; });
+    const bool stacked = std::any_of(
+        _entries.begin(), _entries.end(), [scene](const Entry& entry) { return entry.scene == scene; });
     if (stacked) {
-        engine::logMessage("dzMenuSceneController: screen %p is already on the stack", static_cast<void*>(scene));
+        engine::logMessage(
+            "dzMenuSceneController: screen %p is already on the stack", static_cast<void*>(scene));
         return;
     }
     scene->retain();

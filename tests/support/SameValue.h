@@ -14,8 +14,14 @@ namespace tvtest {
 
 // Exact equality of the engine's value types (which have no operator==), with
 // both values printed on failure: EXPECT_TRUE(same(actual, expected)).
-inline void describe(std::ostream& out, const engine::Vec2& v) { out << "(" << v.x << ", " << v.y << ")"; }
-inline void describe(std::ostream& out, const engine::Size& s) { out << s.width << " x " << s.height; }
+inline void describe(std::ostream& out, const engine::Vec2& v)
+{
+    out << "(" << v.x << ", " << v.y << ")";
+}
+inline void describe(std::ostream& out, const engine::Size& s)
+{
+    out << s.width << " x " << s.height;
+}
 inline void describe(std::ostream& out, const engine::Rect& r)
 {
     describe(out, r.origin);
@@ -27,7 +33,10 @@ inline void describe(std::ostream& out, const engine::Color3B& c)
     out << "rgb(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ")";
 }
 
-inline bool sameValue(const engine::Vec2& a, const engine::Vec2& b) { return a.x == b.x && a.y == b.y; }
+inline bool sameValue(const engine::Vec2& a, const engine::Vec2& b)
+{
+    return a.x == b.x && a.y == b.y;
+}
 inline bool sameValue(const engine::Size& a, const engine::Size& b)
 {
     return a.width == b.width && a.height == b.height;
@@ -41,8 +50,7 @@ inline bool sameValue(const engine::Color3B& a, const engine::Color3B& b)
     return a.r == b.r && a.g == b.g && a.b == b.b;
 }
 
-template <typename T>
-::testing::AssertionResult same(const T& actual, const T& expected)
+template <typename T>::testing::AssertionResult same(const T& actual, const T& expected)
 {
     if (sameValue(actual, expected)) {
         return ::testing::AssertionSuccess();

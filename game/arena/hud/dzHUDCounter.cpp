@@ -47,15 +47,18 @@ bool dzHUDCounter::init(int side, const std::string& iconFrame, const std::strin
 
     icon = engine::Sprite::createWithSpriteFrameName(iconFrame);
     if (!icon) {
-        engine::logMessage("dzHUDCounter: cannot build the counter: icon frame '%s' is missing", iconFrame.c_str());
+        engine::logMessage(
+            "dzHUDCounter: cannot build the counter: icon frame '%s' is missing", iconFrame.c_str());
         return false;
     }
     icon->getTexture()->setAliasTexParameters();
     addChild(icon);
 
-    label = engine::Label::createWithBMFont(fontFile, "", engine::TextHAlignment::LEFT, 0, engine::Vec2::ZERO);
+    label
+        = engine::Label::createWithBMFont(fontFile, "", engine::TextHAlignment::LEFT, 0, engine::Vec2::ZERO);
     if (!label) {
-        engine::logMessage("dzHUDCounter: cannot build the counter: font '%s' does not load", fontFile.c_str());
+        engine::logMessage(
+            "dzHUDCounter: cannot build the counter: font '%s' does not load", fontFile.c_str());
         return false;
     }
     label->getFontAtlas()->setAliasTexParameters();

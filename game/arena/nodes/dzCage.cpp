@@ -114,5 +114,6 @@ void dzCage::puffSmoke()
     smoke->setPosition(getPosition());
     smoke->setScale(2.0f);
     getParent()->addChild(smoke, getLocalZOrder());
-    dzArenaServices::get().playAnimation(smoke, kSmokeAnimation, false, engine::Action::INVALID_TAG, true, 0.0f);
+    dzArenaServices::get().playAnimation(
+        smoke, kSmokeAnimation, false, engine::Action::INVALID_TAG, true, 0.0f);
 }

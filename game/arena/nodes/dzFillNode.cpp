@@ -25,7 +25,8 @@ bool dzFillNode::init(engine::Sprite* picture)
         return false;
     }
     if (!picture || picture->getParent()) {
-        engine::logMessage("dzFillNode: sprite %p is null or already has a parent", static_cast<void*>(picture));
+        engine::logMessage(
+            "dzFillNode: sprite %p is null or already has a parent", static_cast<void*>(picture));
         return false;
     }
     sprite = picture;
@@ -47,6 +48,7 @@ void dzFillNode::setFill(float f)
     const float height = fullRect.size.height;
     const float shown = std::trunc(f * height);
     const float cut = height - shown;
-    sprite->setTextureRect(engine::Rect(fullRect.origin.x, fullRect.origin.y + cut, fullRect.size.width, shown));
+    sprite->setTextureRect(
+        engine::Rect(fullRect.origin.x, fullRect.origin.y + cut, fullRect.size.width, shown));
     sprite->setPositionY(-cut * 0.5f);
 }

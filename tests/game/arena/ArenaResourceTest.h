@@ -17,7 +17,8 @@ protected:
     {
         DrawingTest::SetUp();
         engine::FileUtils::getInstance()->setSearchPaths({ std::string(TOVSHOLT_RESOURCES_DIR) + "/" });
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("spritesheets/ingame/TVL_ingame.plist");
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
+            "spritesheets/ingame/TVL_ingame.plist");
     }
 
     void TearDown() override

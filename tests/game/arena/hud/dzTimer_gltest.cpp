@@ -106,7 +106,8 @@ TEST_F(TimerTest, SetProgressByModeLeavesTheClockAlone)
         int32_t running;
         float shown;
     };
-    const Case cases[] = { { 0, 0, 25.0f }, { 1, 0, 75.0f }, { 0, 1, 25.0f }, { 1, 1, 75.0f }, { 2, 0, 40.0f } };
+    const Case cases[]
+        = { { 0, 0, 25.0f }, { 1, 0, 75.0f }, { 0, 1, 25.0f }, { 1, 1, 75.0f }, { 2, 0, 40.0f } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode * 10 + c.running);
         dzTimer* timer = makeTimer(c.mode, 3.0f);
@@ -170,7 +171,8 @@ TEST_F(TimerTest, AMissingFrameFailsInitNamingTheFrame)
 {
     for (const char* frame : { "TVL_clock_bg.png", "TVL_clock_fill.png", "TVL_clock_shadow.png" }) {
         SCOPED_TRACE(frame);
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("spritesheets/ingame/TVL_ingame.plist");
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
+            "spritesheets/ingame/TVL_ingame.plist");
         forgetFrame(frame);
         tvtest::LogCapture log;
         EXPECT_EQ(dzTimer::create(), nullptr);
@@ -197,8 +199,8 @@ TEST_F(TimerTest, TheRadialDialDrawsTheSweptQuarter)
     auto read = [&](float percentage) {
         timer->fill->setPercentage(percentage);
         frame();
-        return std::vector<tvtest::Rgba> { tvtest::pixelAt(480 + dx, cy + dy), tvtest::pixelAt(480 - dx, cy + dy),
-            tvtest::pixelAt(480 + dx, cy - dy) };
+        return std::vector<tvtest::Rgba> { tvtest::pixelAt(480 + dx, cy + dy),
+            tvtest::pixelAt(480 - dx, cy + dy), tvtest::pixelAt(480 + dx, cy - dy) };
     };
     const std::vector<tvtest::Rgba> empty = read(0.0f);
     const std::vector<tvtest::Rgba> quarter = read(25.0f);

@@ -25,7 +25,8 @@ protected:
     {
         ArenaTest::SetUp();
         engine::FileUtils::getInstance()->setSearchPaths({ std::string(TOVSHOLT_RESOURCES_DIR) + "/" });
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("spritesheets/ingame/TVL_ingame.plist");
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
+            "spritesheets/ingame/TVL_ingame.plist");
     }
 
     void TearDown() override
@@ -108,13 +109,13 @@ TEST_F(CageTest, RemovalLeavesAPuffOfSmokeWhileInTheLayer)
     engine::Sprite* puffed = nullptr;
     std::string played;
     bool removesItself = false;
-    dzArenaServices::get().playAnimation = [&](engine::Sprite* sprite, const std::string& name, bool, int,
-                                              bool removeWhenDone, float) {
-        puffed = sprite;
-        played = name;
-        removesItself = removeWhenDone;
-        return true;
-    };
+    dzArenaServices::get().playAnimation
+        = [&](engine::Sprite* sprite, const std::string& name, bool, int, bool removeWhenDone, float) {
+              puffed = sprite;
+              played = name;
+              removesItself = removeWhenDone;
+              return true;
+          };
     TestEntity* held = makeHeld(40, 20, Vec2(300, 300), Vec2());
     dzCage* cage = makeCage(held);
     cage->setRemoved(false);
