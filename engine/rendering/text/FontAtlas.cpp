@@ -83,6 +83,14 @@ void FontAtlas::addTexture(Texture2D* texture, int slot)
     _atlasTextures.emplace(slot, texture);
 }
 
+void FontAtlas::setAliasTexParameters()
+{
+    _antialiasEnabled = false;
+    for (auto& page : _atlasTextures) {
+        page.second->setAliasTexParameters();
+    }
+}
+
 Texture2D* FontAtlas::getTexture(int slot) const
 {
     auto found = _atlasTextures.find(slot);

@@ -72,6 +72,9 @@ public:
     size_t getLetterCount() const { return _fontLetterDefinitions.size(); }
 
     void setAntiAliasEnabled(bool enabled) { _antialiasEnabled = enabled; }
+    // Nearest-neighbour sampling on every page, now and for pages made later.
+    // The atlas is shared, so every label of the font is affected.
+    void setAliasTexParameters();
 
 private:
     // Defines one missing TrueType character, packing its bitmap into the page.

@@ -1,5 +1,6 @@
 #include "engine/rendering/text/FontAtlasCache.h"
 
+#include "engine/rendering/Texture2D.h"
 #include "engine/rendering/text/FontAtlas.h"
 #include "engine/rendering/text/FontFreeType.h"
 #include "tests/engine/rendering/text/LabelTestSupport.h"
@@ -41,6 +42,21 @@ TEST_F(FontAtlasCacheTest, BitmapFontAtlasIsSharedAndGoesWithItsLastUser)
     EXPECT_EQ(FontAtlasCache::getAtlasCount(), 1u);
     EXPECT_TRUE(FontAtlasCache::releaseFontAtlas(second));
     EXPECT_EQ(FontAtlasCache::getAtlasCount(), 0u);
+}
+
+// Aliasing belongs to the shared atlas: every label of the font samples nearest.
+TEST_F(FontAtlasCacheTest, AliasingReachesEveryPageOfTheSharedAtlas)
+{
+    FontAtlas* atlas = FontAtlasCache::getFontAtlasFNT(_fnt);
+    ASSERT_NE(atlas, nullptr);
+    ASSERT_GT(atlas->getPageCount(), 0);
+    atlas->setAliasTexParameters();
+    for (const auto& page : atlas->getTextures()) {
+        EXPECT_FALSE(page.second->isAntialiased());
+    }
+    EXPECT_EQ(FontAtlasCache::getFontAtlasFNT(_fnt), atlas);
+    FontAtlasCache::releaseFontAtlas(atlas);
+    FontAtlasCache::releaseFontAtlas(atlas);
 }
 
 TEST_F(FontAtlasCacheTest, ReleasingAnUnknownAtlasKeepsIt)

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/scenegraph/RenderTexture.h"
+
+// An off-screen target of the arena's size (960 x 640, RGBA8888, cleared to
+// transparent) that the water cannon's drops are drawn into. The screen sees
+// only its output sprite through the "dzThresholdShaderProgram" program, which
+// keeps the texels whose summed alpha passes one half, so touching drops merge
+// into one body of water. The owner turns automatic drawing on and shows or
+// hides dropLayer; drops are added to dropLayer as children.
+class dzWaterDrupNode : public engine::RenderTexture {
+public:
+    static constexpr const char* kProgramKey = "dzThresholdShaderProgram";
+
+    // Autoreleased, or null when the render texture cannot be made.
+    static dzWaterDrupNode* create();
+    ~dzWaterDrupNode() override;
+
+    // The render texture, dropLayer at (-524, -320) and the threshold program
+    // on the output sprite. An unregistered program is logged and the drops
+    // show unfiltered.
+    bool init() override;
+
+    // A plain node, child of the render texture, holding the drops.
+    engine::Node* dropLayer = nullptr;
+
+protected:
+    dzWaterDrupNode() = default;
+};

@@ -1,0 +1,106 @@
+#include "game/arena/nodes/dzWaterDrupNode.h"
+
+#include "engine/rendering/BlendFunc.h"
+#include "engine/rendering/GLProgram.h"
+#include "engine/rendering/GLProgramCache.h"
+#include "engine/scenegraph/Sprite.h"
+#include "tests/game/arena/ArenaResourceTest.h"
+#include "tests/support/LogCapture.h"
+
+#include "tests/support/SameValue.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using engine::Vec2;
+
+const tvtest::Rgba kWhite { 255, 255, 255, 255 };
+
+class WaterDrupNodeTest : public tvtest::ArenaResourceTest {
+protected:
+    // The program the game registers at start-up.
+    static void registerThreshold()
+    {
+        auto* program = new engine::GLProgram();
+        ASSERT_TRUE(program->initWithFilenames("shaders/Threshold.vsh", "shaders/Threshold.fsh"));
+        ASSERT_TRUE(program->link());
+        program->updateUniforms();
+        engine::GLProgramCache::getInstance()->addGLProgram(program, dzWaterDrupNode::kProgramKey);
+        program->release();
+    }
+
+    // A soft drop: 40 x 40 white at the given premultiplied alpha.
+    engine::Sprite* addDrop(dzWaterDrupNode* water, unsigned char alpha, const Vec2& screen)
+    {
+        auto* texture = tvtest::makeTexture(std::vector<unsigned char>(40 * 40 * 4, alpha), 40, 40);
+        engine::Sprite* drop = engine::Sprite::createWithTexture(texture);
+        texture->release();
+        drop->setBlendFunc(engine::BlendFunc::ALPHA_PREMULTIPLIED);
+        // The node sits at the window's middle: the layer's origin is 44 points left of the window's.
+        drop->setPosition(screen + Vec2(44, 0));
+        water->dropLayer->addChild(drop);
+        return drop;
+    }
+
+    dzWaterDrupNode* addWater()
+    {
+        dzWaterDrupNode* water = dzWaterDrupNode::create();
+        EXPECT_NE(water, nullptr);
+        water->setPosition(Vec2(480, 320));
+        water->setAutoDraw(true);
+        _scene->addChild(water);
+        return water;
+    }
+};
+
+TEST_F(WaterDrupNodeTest, IsAnArenaSizedTargetWithTheDropLayerAndTheThresholdProgram)
+{
+    registerThreshold();
+    dzWaterDrupNode* water = addWater();
+    EXPECT_TRUE(tvtest::same(water->getSprite()->getContentSize(), engine::Size(960, 640)));
+    EXPECT_EQ(water->getSprite()->getTexture()->getPixelFormat(), engine::Texture2D::PixelFormat::RGBA8888);
+    ASSERT_NE(water->dropLayer, nullptr);
+    EXPECT_EQ(water->dropLayer->getParent(), water);
+    EXPECT_TRUE(tvtest::same(water->dropLayer->getPosition(), Vec2(-524, -320)));
+    EXPECT_EQ(water->getClearColor().a, 0.0f);
+    EXPECT_EQ(water->getSprite()->getGLProgram(),
+        engine::GLProgramCache::getInstance()->getGLProgram(dzWaterDrupNode::kProgramKey));
+}
+
+// Lone faint drops vanish, overlapping ones merge into solid water, a dense
+// drop is solid on its own; without the program everything shows as drawn.
+TEST_F(WaterDrupNodeTest, OnlyDropsThatAddUpPastHalfReachTheScreen)
+{
+    struct Case {
+        bool registered;
+        bool loneShows;
+    };
+    // Unregistered first: the director's start leaves the cache without game programs.
+    for (const Case& c : { Case { false, true }, Case { true, false } }) {
+        SCOPED_TRACE(c.registered);
+        if (c.registered) {
+            registerThreshold();
+        }
+        tvtest::LogCapture log;
+        dzWaterDrupNode* water = addWater();
+        EXPECT_EQ(log.count("no program 'dzThresholdShaderProgram'"), c.registered ? 0 : 1);
+        addDrop(water, 77, Vec2(300, 320));
+        addDrop(water, 77, Vec2(330, 320));
+        addDrop(water, 204, Vec2(600, 320));
+        // The output shows what was drawn into the texture in the frame before.
+        frame();
+        frame();
+        EXPECT_EQ(!tvtest::near(tvtest::pixelAt(290, 320), tvtest::Rgba { 0, 0, 0, 255 }, 8), c.loneShows);
+        if (c.registered) {
+            EXPECT_TRUE(tvtest::near(tvtest::pixelAt(315, 320), kWhite, 8));
+            EXPECT_TRUE(tvtest::near(tvtest::pixelAt(600, 320), kWhite, 8));
+        }
+        EXPECT_TRUE(tvtest::near(tvtest::pixelAt(450, 320), tvtest::Rgba { 0, 0, 0, 255 }, 8));
+        water->removeFromParent();
+    }
+}
+
+} // namespace
