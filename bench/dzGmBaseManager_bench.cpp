@@ -44,7 +44,7 @@ void chooseSpawnCell(benchmark::State& state)
     while (occupied.size() < 50) {
         occupied.insert(static_cast<int>(random() % 600));
     }
-    const std::vector<engine::Vec2> avoid{engine::Vec2(200, 300), engine::Vec2(700, 300)};
+    const std::vector<engine::Vec2> avoid { engine::Vec2(200, 300), engine::Vec2(700, 300) };
     const auto minDistance = static_cast<float>(state.range(0));
     for (auto _ : state) {
         benchmark::DoNotOptimize(manager.chooseSpawnCell(avoid, candidates, &occupied, minDistance));

@@ -32,7 +32,8 @@ dzCampaignKeys dzCampaignKeys::read(const Json::Value& config)
     } else if (!spawn.isNull()) {
         engine::logMessage("campaign configuration: \"player_spawn_position\" is not a list, read as (0, 0)");
     }
-    keys.audienceFill = static_cast<float>(static_cast<int>(readNumber(config["audience_fill"], "audience_fill"))) / 100.0f;
+    keys.audienceFill
+        = static_cast<float>(static_cast<int>(readNumber(config["audience_fill"], "audience_fill"))) / 100.0f;
     return keys;
 }
 

@@ -83,7 +83,7 @@ engine::Vec2 dzGmBaseManager::getCellPosition(int cellIndex, const engine::Vec2&
     const auto height = static_cast<float>(grid->cellHeight);
     const float x = std::trunc(std::trunc(cell.x + offset.x) * width + width / 2.0f);
     const float y = std::trunc(std::trunc(cell.y + offset.y) * height + height / 2.0f);
-    return {x + static_cast<float>(grid->originX), y + static_cast<float>(grid->originY)};
+    return { x + static_cast<float>(grid->originX), y + static_cast<float>(grid->originY) };
 }
 
 bool dzGmBaseManager::isSpawnCell(int cell) const
@@ -139,7 +139,8 @@ int dzGmBaseManager::chooseSpawnCell(const std::vector<engine::Vec2>& avoid, std
         }
     }
     if (fallback < 0) {
-        engine::logMessage("dzGmBaseManager: none of %zu candidate cells is a solid cell in the grid", candidates.size());
+        engine::logMessage(
+            "dzGmBaseManager: none of %zu candidate cells is a solid cell in the grid", candidates.size());
     }
     return fallback;
 }

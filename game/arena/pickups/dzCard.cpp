@@ -60,8 +60,8 @@ void dzCard::flyTo(const engine::Vec2& position, float duration)
         return;
     }
     stopAllActions();
-    runAction(engine::Sequence::create(
-        engine::MoveTo::create(duration, position), engine::CallFunc::create([this] { landed = true; }), nullptr));
+    runAction(engine::Sequence::create(engine::MoveTo::create(duration, position),
+        engine::CallFunc::create([this] { landed = true; }), nullptr));
     runAction(engine::Sequence::create(engine::DelayTime::create(5.0f), engine::Blink::create(2.0f, 5),
         engine::Blink::create(3.0f, 15), nullptr));
 }

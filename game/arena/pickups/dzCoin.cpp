@@ -20,9 +20,9 @@ struct CoinLook {
 };
 
 constexpr CoinLook kCoinLooks[] = {
-    {"bronze", "TVL_coins_bronze_01.png", "TVL_coin_rotate_bronze"},
-    {"silver", "TVL_coins_silver_01.png", "TVL_coin_rotate_silver"},
-    {"gold", "TVL_coins_gold_01.png", "TVL_coin_rotate_gold"},
+    { "bronze", "TVL_coins_bronze_01.png", "TVL_coin_rotate_bronze" },
+    { "silver", "TVL_coins_silver_01.png", "TVL_coin_rotate_silver" },
+    { "gold", "TVL_coins_gold_01.png", "TVL_coin_rotate_gold" },
 };
 
 } // namespace
@@ -96,8 +96,8 @@ void dzCoin::update(float dt)
         }
         if (age >= lifetime) {
             age = -1.0f;
-            auto* blink = engine::Sequence::create(engine::FadeTo::create(0.25f, 125),
-                engine::FadeTo::create(0.25f, 255), nullptr);
+            auto* blink = engine::Sequence::create(
+                engine::FadeTo::create(0.25f, 125), engine::FadeTo::create(0.25f, 255), nullptr);
             runAction(engine::Sequence::create(engine::Repeat::create(blink, 6),
                 engine::CallFunc::create([this] { setRemoved(true); }), nullptr));
         } else if (age != -1.0f) {
@@ -122,5 +122,6 @@ void dzCoin::collect(dzSpriteEntity* by)
     spin();
     auto* rise = engine::Spawn::create(
         engine::MoveBy::create(0.4f, engine::Vec2(0.0f, 80.0f)), engine::FadeTo::create(0.4f, 0), nullptr);
-    runAction(engine::Sequence::create(rise, engine::CallFunc::create([this] { setRemoved(true); }), nullptr));
+    runAction(
+        engine::Sequence::create(rise, engine::CallFunc::create([this] { setRemoved(true); }), nullptr));
 }

@@ -26,11 +26,11 @@ TEST(CampaignKeysTest, ReadsTheSharedKeysAndZeroForWhatIsMissingOrMistyped)
         float fill;
     };
     const Case cases[] = {
-        {R"({"player_spawn_position": [120.5, 64], "audience_fill": 75})", engine::Vec2(120.5f, 64), 0.75f},
-        {R"({"audience_fill": 30.9})", engine::Vec2::ZERO, 0.30f},
-        {R"({"player_spawn_position": "left", "audience_fill": "full"})", engine::Vec2::ZERO, 0.0f},
-        {R"({"player_spawn_position": [5]})", engine::Vec2(5, 0), 0.0f},
-        {"not json", engine::Vec2::ZERO, 0.0f},
+        { R"({"player_spawn_position": [120.5, 64], "audience_fill": 75})", engine::Vec2(120.5f, 64), 0.75f },
+        { R"({"audience_fill": 30.9})", engine::Vec2::ZERO, 0.30f },
+        { R"({"player_spawn_position": "left", "audience_fill": "full"})", engine::Vec2::ZERO, 0.0f },
+        { R"({"player_spawn_position": [5]})", engine::Vec2(5, 0), 0.0f },
+        { "not json", engine::Vec2::ZERO, 0.0f },
     };
     for (const Case& c : cases) {
         const dzCampaignKeys keys = dzCampaignKeys::read(parse(c.text));

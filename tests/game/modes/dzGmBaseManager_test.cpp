@@ -92,7 +92,7 @@ TEST_F(GmBaseManagerTest, FinishReportsOnlyTheFirstAndKeepsRunning)
     manager.start();
     manager.finish(true);
     manager.finish(false);
-    EXPECT_EQ(delegate.finishes, std::vector<bool>{true});
+    EXPECT_EQ(delegate.finishes, std::vector<bool> { true });
     EXPECT_TRUE(manager.ended);
     EXPECT_TRUE(manager.running);
 
@@ -103,8 +103,8 @@ TEST_F(GmBaseManagerTest, FinishReportsOnlyTheFirstAndKeepsRunning)
 
 TEST_F(GmBaseManagerTest, PlayTimeCountsOnlyWhilePlaying)
 {
-    const std::pair<int32_t, float> cases[] = {{kDzSceneStateCardSelection, 0.0f}, {kDzSceneStateIntro, 0.0f},
-        {kDzSceneStatePlaying, 0.5f}, {kDzSceneStateGameOver, 0.0f}};
+    const std::pair<int32_t, float> cases[] = { { kDzSceneStateCardSelection, 0.0f },
+        { kDzSceneStateIntro, 0.0f }, { kDzSceneStatePlaying, 0.5f }, { kDzSceneStateGameOver, 0.0f } };
     for (const auto& [state, added] : cases) {
         manager.elapsed = 0.0f;
         scene.state = state;
@@ -134,24 +134,25 @@ TEST_F(GmBaseManagerTest, FindPlayerIsNullWithoutThatIndex)
 
 TEST_F(GmBaseManagerTest, CellPositionIsTheCentreOfTheOffsetCell)
 {
-    const std::pair<Vec2, Vec2> cases[] = {
-        {Vec2(0, 1), Vec2(176, 80)}, {Vec2(0, 0), Vec2(176, 48)}, {Vec2(-1, 0), Vec2(144, 48)}};
+    const std::pair<Vec2, Vec2> cases[]
+        = { { Vec2(0, 1), Vec2(176, 80) }, { Vec2(0, 0), Vec2(176, 48) }, { Vec2(-1, 0), Vec2(144, 48) } };
     for (const auto& [offset, expected] : cases) {
         const Vec2 position = manager.getCellPosition(35, offset);
-        EXPECT_TRUE(position.equals(expected)) << offset.x << "," << offset.y << " gives " << position.x << "," << position.y;
+        EXPECT_TRUE(position.equals(expected))
+            << offset.x << "," << offset.y << " gives " << position.x << "," << position.y;
     }
 }
 
 TEST_F(GmBaseManagerTest, ChooserKeepsAwayFromPlayersAndOccupiedCells)
 {
     // Row 1 centres lie at y 48; column c at x 32c + 16.
-    const int far = cellAt(14, 1);  // x 464
+    const int far = cellAt(14, 1); // x 464
     const int edge = cellAt(28, 1); // x 912
-    const int near = cellAt(1, 1);  // x 48
-    makeSolid({far, edge, near, cellAt(3, 1), cellAt(5, 1), cellAt(20, 1)});
-    const std::set<int> occupiedFar{far};
-    const std::set<int> occupiedAt{cellAt(3, 1)};
-    const std::set<int> occupiedBeyond{cellAt(5, 1)};
+    const int near = cellAt(1, 1); // x 48
+    makeSolid({ far, edge, near, cellAt(3, 1), cellAt(5, 1), cellAt(20, 1) });
+    const std::set<int> occupiedFar { far };
+    const std::set<int> occupiedAt { cellAt(3, 1) };
+    const std::set<int> occupiedBeyond { cellAt(5, 1) };
     struct Case {
         const char* name;
         std::vector<Vec2> avoid;
@@ -162,15 +163,16 @@ TEST_F(GmBaseManagerTest, ChooserKeepsAwayFromPlayersAndOccupiedCells)
     };
     const std::vector<Case> cases = {
         // 902 away directly, but 58 across the wrapped edge.
-        {"wrapped edge", {Vec2(10, 48)}, {edge, far}, nullptr, 350, {far}},
+        { "wrapped edge", { Vec2(10, 48) }, { edge, far }, nullptr, 350, { far } },
         // 64 away exactly passes; the near cell is 0 away.
-        {"avoid point at the distance", {Vec2(112, 48)}, {near, cellAt(3, 1)}, nullptr, 64, {near}},
+        { "avoid point at the distance", { Vec2(112, 48) }, { near, cellAt(3, 1) }, nullptr, 64, { near } },
         // The near cell's centre is exactly 64 from the occupied cell (x 112).
-        {"occupied cell at the distance", {Vec2(900, 600)}, {near, far}, &occupiedAt, 64, {far}},
-        {"occupied cell beyond the distance", {Vec2(656, 48)}, {near, cellAt(20, 1)}, &occupiedBeyond, 64, {near}},
-        {"occupied never returned", {Vec2(900, 600)}, {far, near}, &occupiedFar, 10, {near}},
-        {"no avoid point takes any solid cell", {}, {far, cellAt(7, 1)}, &occupiedFar, 350, {far}},
-        {"no avoid point, many solid cells", {}, {far, near}, nullptr, 350, {near, far}},
+        { "occupied cell at the distance", { Vec2(900, 600) }, { near, far }, &occupiedAt, 64, { far } },
+        { "occupied cell beyond the distance", { Vec2(656, 48) }, { near, cellAt(20, 1) }, &occupiedBeyond,
+            64, { near } },
+        { "occupied never returned", { Vec2(900, 600) }, { far, near }, &occupiedFar, 10, { near } },
+        { "no avoid point takes any solid cell", {}, { far, cellAt(7, 1) }, &occupiedFar, 350, { far } },
+        { "no avoid point, many solid cells", {}, { far, near }, nullptr, 350, { near, far } },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(answers(c.avoid, c.candidates, c.occupied, c.minDistance), c.expected) << c.name;
@@ -181,23 +183,23 @@ TEST_F(GmBaseManagerTest, ChooserFallsBackToTheLastSolidCandidateInRange)
 {
     const int a = cellAt(1, 1);
     const int b = cellAt(2, 1);
-    makeSolid({a, b});
+    makeSolid({ a, b });
     dzArenaServices::get().random = [] { return 0; };
     // Shuffled with j = 0 every time: {a, b, air, -5, 600} becomes {600, a, b, air, -5}.
-    std::vector<int> candidates{a, b, cellAt(3, 1), -5, 600};
-    const int cell = manager.chooseSpawnCell({Vec2(48, 48)}, candidates, nullptr, 350);
-    EXPECT_EQ(candidates, (std::vector<int>{600, a, b, cellAt(3, 1), -5}));
+    std::vector<int> candidates { a, b, cellAt(3, 1), -5, 600 };
+    const int cell = manager.chooseSpawnCell({ Vec2(48, 48) }, candidates, nullptr, 350);
+    EXPECT_EQ(candidates, (std::vector<int> { 600, a, b, cellAt(3, 1), -5 }));
     EXPECT_EQ(cell, b);
 }
 
 TEST_F(GmBaseManagerTest, ChooserWithoutAnyUsableCellIsMinusOne)
 {
     std::vector<int> empty;
-    EXPECT_EQ(manager.chooseSpawnCell({Vec2(10, 10)}, empty, nullptr, 350), -1);
-    std::vector<int> air{cellAt(1, 1), cellAt(2, 2), 900};
+    EXPECT_EQ(manager.chooseSpawnCell({ Vec2(10, 10) }, empty, nullptr, 350), -1);
+    std::vector<int> air { cellAt(1, 1), cellAt(2, 2), 900 };
     EXPECT_EQ(manager.chooseSpawnCell({}, air, nullptr, 350), -1);
     TestManager noGrid;
-    std::vector<int> some{cellAt(1, 1)};
+    std::vector<int> some { cellAt(1, 1) };
     EXPECT_EQ(noGrid.chooseSpawnCell({}, some, nullptr, 350), -1);
 }
 

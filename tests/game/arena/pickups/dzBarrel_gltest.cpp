@@ -44,14 +44,14 @@ TEST_F(BarrelTest, InvisibleOrExplodedBarrelsIgnoreTouches)
 
     hidden->setVisible(true);
     step();
-    EXPECT_EQ(delegate.calls, std::vector<std::string>{"collected"});
+    EXPECT_EQ(delegate.calls, std::vector<std::string> { "collected" });
 
     hidden->explode();
     EXPECT_TRUE(hidden->exploded);
     EXPECT_EQ(hidden->body, nullptr);
     EXPECT_NEAR(hidden->getPositionY(), 316.0f, 0.01f);
     hidden->collect(players[0]);
-    EXPECT_EQ(delegate.calls, std::vector<std::string>{"collected"});
+    EXPECT_EQ(delegate.calls, std::vector<std::string> { "collected" });
 }
 
 TEST_F(BarrelTest, ExplodeActsOnceAndAGoldenBarrelRisesHigher)
@@ -71,20 +71,20 @@ TEST_F(BarrelTest, ExplodeActsOnceAndAGoldenBarrelRisesHigher)
 TEST_F(BarrelTest, DestroyedBarrelsBreakThenReportAndLeaveLater)
 {
     int exploding = 0;
-    dzArenaServices::get().playAnimation = [&exploding](engine::Sprite* sprite, const std::string& name, bool,
-                                               int tag, bool, float) {
-        if (name != "TVL_barrel_explode") {
-            return false;
-        }
-        ++exploding;
-        sprite->runAction(engine::DelayTime::create(0.5f))->setTag(tag);
-        return true;
-    };
+    dzArenaServices::get().playAnimation
+        = [&exploding](engine::Sprite* sprite, const std::string& name, bool, int tag, bool, float) {
+              if (name != "TVL_barrel_explode") {
+                  return false;
+              }
+              ++exploding;
+              sprite->runAction(engine::DelayTime::create(0.5f))->setTag(tag);
+              return true;
+          };
     dzBarrel* barrel = spawn(300, 300);
     step();
     barrel->destroyBy(nullptr);
     EXPECT_EQ(exploding, 1);
-    EXPECT_EQ(delegate.calls, std::vector<std::string>{"destroyed"});
+    EXPECT_EQ(delegate.calls, std::vector<std::string> { "destroyed" });
     step();
     EXPECT_FALSE(barrel->removed) << "the break is still playing";
     // The first pass of the new action only starts its clock.
@@ -92,7 +92,7 @@ TEST_F(BarrelTest, DestroyedBarrelsBreakThenReportAndLeaveLater)
     engine::Director::getInstance()->getScheduler()->update(0.6f);
     step();
     step();
-    EXPECT_EQ(delegate.calls, (std::vector<std::string>{"destroyed", "removed"}));
+    EXPECT_EQ(delegate.calls, (std::vector<std::string> { "destroyed", "removed" }));
 }
 
 TEST_F(BarrelTest, APoofOnEveryEnter)

@@ -29,7 +29,7 @@ protected:
 
 TEST_F(CardTest, OnlyTheFourteenKindsMakeCards)
 {
-    for (int value : {-1, 14, 15, 99}) {
+    for (int value : { -1, 14, 15, 99 }) {
         EXPECT_EQ(dzCard::create(static_cast<kDzCardType>(value)), nullptr) << value;
     }
     dzCard* card = dzCard::create(kDzCardTypeVerticalLoop);
@@ -55,7 +55,7 @@ TEST_F(CardTest, ACardInFlightCannotBeCollectedOnlyALandedOne)
     tick(0.6f);
     step();
     EXPECT_TRUE(card->landed);
-    EXPECT_EQ(delegate.calls, std::vector<std::string>{"collected"});
+    EXPECT_EQ(delegate.calls, std::vector<std::string> { "collected" });
     const int running = card->getNumberOfRunningActions();
     card->flyTo(Vec2(10, 10), 1.0f);
     EXPECT_EQ(card->getNumberOfRunningActions(), running) << "a landed card ignores another fly-in";

@@ -34,7 +34,10 @@ protected:
         scheduler->update(0.0f);
         scheduler->update(seconds);
     }
-    int count(const std::string& path) const { return static_cast<int>(std::count(sounds.begin(), sounds.end(), path)); }
+    int count(const std::string& path) const
+    {
+        return static_cast<int>(std::count(sounds.begin(), sounds.end(), path));
+    }
 
     std::vector<std::string> sounds;
 };
@@ -60,7 +63,7 @@ TEST_F(CoinTest, CollectableOnlyAfterTwoTenthsOfASecond)
     EXPECT_TRUE(delegate.calls.empty()) << "touched at 0.19 s";
     tick(0.02f);
     step();
-    EXPECT_EQ(delegate.calls, std::vector<std::string>{"collected"}) << "touched at 0.21 s";
+    EXPECT_EQ(delegate.calls, std::vector<std::string> { "collected" }) << "touched at 0.21 s";
     EXPECT_EQ(coin->body, nullptr);
     EXPECT_EQ(count("event:/Other/coin/pickup"), 1);
 }
@@ -74,7 +77,7 @@ TEST_F(CoinTest, TwoPlayersOnOneCoinCollectItOnceAndItRisesAway)
     tick(0.3f);
     step();
     step();
-    EXPECT_EQ(delegate.calls, std::vector<std::string>{"collected"});
+    EXPECT_EQ(delegate.calls, std::vector<std::string> { "collected" });
     EXPECT_EQ(delegate.collectors[0], first);
     // Updates during the rise have no body to read.
     tick(0.2f);
@@ -108,8 +111,8 @@ TEST_F(CoinTest, EveryLandingPlaysTheLandingSound)
     step();
     // Lands, slides along, drops off the edge, lands again: the ground flags
     // as the world's step leaves them.
-    const std::pair<bool, bool> steps[] = {{false, false}, {true, false}, {true, true}, {true, true},
-        {false, true}, {false, false}, {true, false}, {true, true}};
+    const std::pair<bool, bool> steps[] = { { false, false }, { true, false }, { true, true }, { true, true },
+        { false, true }, { false, false }, { true, false }, { true, true } };
     for (const auto& [onGround, wasOnGround] : steps) {
         coin->body->onGround = onGround;
         coin->body->wasOnGround = wasOnGround;

@@ -17,7 +17,7 @@ TEST_F(PickupTest, AFallOutIsLostOnceAndRemovedLater)
     EXPECT_TRUE(pickup->removed);
     step();
     step();
-    EXPECT_EQ(delegate.calls, (std::vector<std::string>{"lost", "removed"}));
+    EXPECT_EQ(delegate.calls, (std::vector<std::string> { "lost", "removed" }));
 }
 
 TEST_F(PickupTest, WithoutADelegateNothingIsReported)
