@@ -25,3 +25,6 @@ enum kDzCardType : int32_t {
 // The kind of a card name ("shield" 0 ... "vertical_loop" 13), by exact,
 // case-sensitive comparison; kDzCardTypeNone for any other text.
 kDzCardType cardTypeFromString(const std::string& name);
+
+// Frame name of the card's tier-one image for kinds 0 to 13; null otherwise.
+const char* cardTierOneImage(kDzCardType type);

@@ -2,6 +2,13 @@
 
 #include "game/arena/pickups/dzPickupDelegate.h"
 
+engine::Sprite* dzPickup::createDecoration(const std::string& frameName)
+{
+    engine::SpriteFrame* frame = findFrame(frameName);
+    engine::Sprite* sprite = frame ? engine::Sprite::createWithSpriteFrame(frame) : nullptr;
+    return sprite ? sprite : engine::Sprite::create();
+}
+
 dzPickup::~dzPickup()
 {
     delegate = nullptr;

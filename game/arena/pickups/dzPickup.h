@@ -48,6 +48,10 @@ public:
 protected:
     dzPickup() = default;
 
+    // A sprite of the cached frame, or an empty sprite (logged once) when the
+    // frame is missing, so a pickup's decorations always exist. Autoreleased.
+    static engine::Sprite* createDecoration(const std::string& frameName);
+
 private:
     void setUpPickup();
 };
