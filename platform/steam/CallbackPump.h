@@ -12,7 +12,8 @@ using CallHandle = uint64_t;
 // Delivers the storefront's asynchronous results on a later run(), as the real
 // client's callback pump does. A result posted with a delay of n waits for n
 // further runs after the next one. Results posted while run() delivers wait
-// for the next run. Main thread only.
+// for the next run; a result cancelled while run() delivers (by an earlier
+// result's receiver) is not delivered. Main thread only.
 class CallbackPump {
 public:
     // Queues the delivery; the handle can cancel it until it has run.
@@ -31,6 +32,8 @@ private:
         std::function<void()> deliver;
     };
     std::vector<Pending> _queue;
+    // The results of the run in progress; a cancelled one loses its function.
+    std::vector<Pending> _delivering;
     CallHandle _nextHandle = 1;
 };
 

@@ -98,12 +98,12 @@ public:
     bool setAchievement(const std::string& name);
 
     // Leaderboard calls; handle 0 when the call was refused.
-    CallHandle findOrCreateLeaderboard(const std::string& name, LeaderboardSort sort, LeaderboardDisplay display,
-        std::function<void(const LeaderboardFindResult&, bool ioFailure)> done);
+    CallHandle findOrCreateLeaderboard(const std::string& name, LeaderboardSort sort,
+        LeaderboardDisplay display, std::function<void(const LeaderboardFindResult&, bool ioFailure)> done);
     CallHandle uploadLeaderboardScore(uint64_t board, LeaderboardUpload method, int32_t score,
         std::function<void(const LeaderboardScoreUploaded&, bool ioFailure)> done);
-    CallHandle downloadLeaderboardEntries(uint64_t board, LeaderboardRequest request, int rangeStart, int rangeEnd,
-        std::function<void(const std::vector<LeaderboardEntry>&, bool ioFailure)> done);
+    CallHandle downloadLeaderboardEntries(uint64_t board, LeaderboardRequest request, int rangeStart,
+        int rangeEnd, std::function<void(const std::vector<LeaderboardEntry>&, bool ioFailure)> done);
 
     // Test hooks: the next call of that kind gets this outcome (queued per
     // kind); every result waits this many further pumps.

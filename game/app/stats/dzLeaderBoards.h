@@ -53,18 +53,24 @@ private:
     void onBoardOpened(dzLeaderboard* board, bool ok);
     void startUpload(float delay);
     void doUpload();
-    void onBoardUploaded(dzLeaderboard* board, bool ok);
-    void onEntriesDownloaded(dzLeaderboard* board, const std::vector<dzLeaderboard::Entry>* entries, bool ok);
+    void onBoardUploaded(dzLeaderboard* board, bool ok, int32_t round);
+    void onEntriesDownloaded(bool ok, int32_t round);
     bool anyBoardOpening() const;
-    void setState(State state);
+    // Busy, Ready: only when not Failed (Failed stays until the boards go).
+    void enter(State state);
 
     State _state = Idle;
     int32_t _uploadsDone = 0;
     int32_t _uploadsExpected = 0;
     int32_t _score = 0;
-    bool _uploadFailed = false;
-    bool _uploadWaiting = false;
+    // An upload round is asked for and not finished; it waits for opening
+    // boards or its delay, or is in flight.
+    bool _uploading = false;
+    bool _waitingForOpen = false;
+    bool _scheduled = false;
     float _waitingDelay = 0.0f;
+    // Steps of a cancelled round are told apart by their round number.
+    int32_t _round = 0;
     std::function<void(bool)> _onUploadDone;
     std::map<std::string, dzLeaderboard*> _boards;
 };

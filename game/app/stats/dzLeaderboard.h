@@ -69,3 +69,14 @@ protected:
 // A name as a leaderboard shows it: valid UTF-8 (bad bytes become '?'),
 // control characters removed, at most 32 characters.
 std::string leaderboardDisplayName(const std::string& name);
+
+// Empties a completion slot, then calls what it held (if anything), so a
+// completion that starts the next operation may fill the slot again.
+template <typename Completion, typename... Args> void completeOnce(Completion& slot, Args... args)
+{
+    Completion done = std::move(slot);
+    slot = nullptr;
+    if (done) {
+        done(args...);
+    }
+}

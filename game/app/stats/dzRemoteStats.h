@@ -25,7 +25,10 @@ class dzStats;
 // the completions and talks to no storefront.
 class dzRemoteStats {
 public:
-    explicit dzRemoteStats(dzStats* owner) : _owner(owner) { }
+    explicit dzRemoteStats(dzStats* owner)
+        : _owner(owner)
+    {
+    }
     virtual ~dzRemoteStats() = default;
 
     // Asks for the remote stats; they are copied into the table's remote

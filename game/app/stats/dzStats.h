@@ -20,9 +20,9 @@ public:
 
     // The store, created on first use (which loads it).
     static dzStats* getInstance();
-    // For tests: a new store with the given backend (null: no storefront),
-    // loaded at once.
-    static dzStats* resetInstance(std::unique_ptr<dzRemoteStats> remote);
+    // For tests: replaces the store by a new one, loaded at once, with the
+    // storefront backend or without any.
+    static dzStats* resetInstance(bool withStorefront);
 
     dzStats() = default;
     virtual ~dzStats() = default;
@@ -59,7 +59,7 @@ private:
     bool _dirty = false;
     std::unique_ptr<dzRemoteStats> _remote;
     dzStatTable _table;
-    bool _useDefaultRemote = true;
+    bool _withStorefront = true;
 };
 
 // The achievement API name of index 0..23; null outside.
