@@ -469,7 +469,8 @@ void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
     if ((flags & FLAGS_TRANSFORM_DIRTY) && !_skipVisibilityTest) {
         _insideBounds = renderer->checkVisibility(transform, _contentSize);
     }
-    if (!_insideBounds) {
+    // With the skip flag the sprite draws even when its last test failed.
+    if (!_insideBounds && !_skipVisibilityTest) {
         return;
     }
     const GLuint textureName = _texture ? _texture->getName() : 0;

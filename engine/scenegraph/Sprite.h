@@ -26,8 +26,8 @@ class TextureAtlas;
 //
 // Two switches serve the horizontally wrapping arena: the wrap copy draws the
 // quad a second time one arena width (960 points) away, towards the other side
-// of the arena; the skip flag keeps the last on-screen test instead of testing
-// again. Main thread only.
+// of the arena; the skip flag draws the sprite without any on-screen test.
+// Main thread only.
 class Sprite : public Node, public TextureProtocol {
 public:
     // Arena width the wrap copy is shifted by, and the half that picks the side.
@@ -78,8 +78,8 @@ public:
     void sortAllChildren() override;
 
     // Submits the quad (and the wrap copy) unless the last on-screen test
-    // failed. The test runs only when flags carry FLAGS_TRANSFORM_DIRTY and the
-    // skip flag is clear.
+    // failed and the skip flag is clear. The test runs only when flags carry
+    // FLAGS_TRANSFORM_DIRTY and the skip flag is clear.
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
     // Batched: rewrites the quad in the atlas when dirty, then the children.
     void updateTransform() override;
@@ -126,7 +126,8 @@ public:
     // Wrap copy: see the class comment. Off by default.
     void setDrawWrapCopy(bool drawWrapCopy) { _drawWrapCopy = drawWrapCopy; }
     bool isDrawWrapCopy() const { return _drawWrapCopy; }
-    // Keeps the last on-screen test result (true for a sprite never tested).
+    // Draws the sprite wherever it is, without testing; the last test result
+    // is kept for isInsideBounds.
     void setSkipVisibilityTest(bool skip) { _skipVisibilityTest = skip; }
     bool isSkipVisibilityTest() const { return _skipVisibilityTest; }
 

@@ -158,6 +158,9 @@ bool UserStats::setAchievement(const std::string& name)
 CallHandle UserStats::findOrCreateLeaderboard(const std::string& name, LeaderboardSort, LeaderboardDisplay,
     std::function<void(const LeaderboardFindResult&, bool ioFailure)> done)
 {
+    if (!done) {
+        done = [](const LeaderboardFindResult&, bool) {};
+    }
     const Outcome outcome = nextOutcome(Call::FindLeaderboard);
     if (outcome.refused || name.empty()) {
         return 0;
@@ -183,6 +186,9 @@ CallHandle UserStats::findOrCreateLeaderboard(const std::string& name, Leaderboa
 CallHandle UserStats::uploadLeaderboardScore(uint64_t board, LeaderboardUpload method, int32_t score,
     std::function<void(const LeaderboardScoreUploaded&, bool ioFailure)> done)
 {
+    if (!done) {
+        done = [](const LeaderboardScoreUploaded&, bool) {};
+    }
     const Outcome outcome = nextOutcome(Call::UploadScore);
     if (outcome.refused || board == 0 || board > _boards.size()) {
         return 0;
@@ -214,6 +220,9 @@ CallHandle UserStats::uploadLeaderboardScore(uint64_t board, LeaderboardUpload m
 CallHandle UserStats::downloadLeaderboardEntries(uint64_t board, LeaderboardRequest request, int rangeStart,
     int rangeEnd, std::function<void(const std::vector<LeaderboardEntry>&, bool ioFailure)> done)
 {
+    if (!done) {
+        done = [](const std::vector<LeaderboardEntry>&, bool) {};
+    }
     const Outcome outcome = nextOutcome(Call::DownloadEntries);
     if (outcome.refused || board == 0 || board > _boards.size()) {
         return 0;

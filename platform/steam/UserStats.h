@@ -97,7 +97,7 @@ public:
     bool getAchievement(const std::string& name, bool& achieved) const;
     bool setAchievement(const std::string& name);
 
-    // Leaderboard calls; handle 0 when the call was refused.
+    // Leaderboard calls; handle 0 when the call was refused. `done` may be empty.
     CallHandle findOrCreateLeaderboard(const std::string& name, LeaderboardSort sort,
         LeaderboardDisplay display, std::function<void(const LeaderboardFindResult&, bool ioFailure)> done);
     CallHandle uploadLeaderboardScore(uint64_t board, LeaderboardUpload method, int32_t score,

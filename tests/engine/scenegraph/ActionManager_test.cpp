@@ -158,6 +158,25 @@ TEST_F(ActionManagerTest, ActionRemovingItselfIsReleasedAfterItsStep)
     EXPECT_EQ(takeLog(), (Log { "self.step", "self.returns", "self.released", "next.step" }));
 }
 
+TEST_F(ActionManagerTest, FinishedActionRemovedByItsOwnStopIsReleased)
+{
+    using Remover = std::function<void(ProbeAction*)>;
+    const std::pair<const char*, Remover> removers[] = {
+        {"removeAction", [&](ProbeAction* self) { manager->removeAction(self); }},
+        {"removeAllActionsFromTarget", [&](ProbeAction*) { manager->removeAllActionsFromTarget(a); }},
+    };
+    for (const auto& [name, remove] : removers) {
+        auto* self = probe("self", 1);
+        self->onStop = [&remove, self] { remove(self); };
+        manager->addAction(self, a, false);
+        endFrame();
+
+        manager->update(0.1f);
+        EXPECT_EQ(takeLog(), (Log { "self.step", "self.stop", "self.released" })) << name;
+        EXPECT_EQ(a->getReferenceCount(), 1u) << name;
+    }
+}
+
 TEST_F(ActionManagerTest, EntryEmptiedInItsTurnButRefilledStays)
 {
     auto* refill = probe("refill");
@@ -208,6 +227,17 @@ TEST_F(ActionManagerTest, LookupsByTag)
     tagged->startWithTarget(a);
     manager->removeActionByTag(7, a);
     EXPECT_EQ(manager->getNumberOfRunningActionsInTarget(a), 1);
+}
+
+TEST_F(ActionManagerTest, AFinishedActionIsNoLongerFoundByTag)
+{
+    auto* oneStep = probe("oneStep", 1);
+    oneStep->setTag(1);
+    manager->addAction(oneStep, a, false);
+    EXPECT_EQ(manager->getActionByTag(1, a), oneStep);
+
+    manager->update(0.1f);
+    EXPECT_EQ(manager->getActionByTag(1, a), nullptr);
 }
 
 TEST_F(ActionManagerTest, PausedTargetKeepsItsElapsedTime)

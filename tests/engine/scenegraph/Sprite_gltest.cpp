@@ -148,6 +148,15 @@ TEST_F(SpriteTest, AnOffScreenSpriteSubmitsNothingUntilItMovesBack)
     untested->setSkipVisibilityTest(true);
     EXPECT_EQ(submit(), 3u);
     render();
+
+    // A sprite found off screen draws again as soon as the flag is set.
+    Sprite* hidden = addSprite(-500, 300);
+    EXPECT_EQ(submit(), 3u);
+    render();
+    EXPECT_FALSE(hidden->isInsideBounds());
+    hidden->setSkipVisibilityTest(true);
+    EXPECT_EQ(submit(), 4u);
+    render();
 }
 
 TEST_F(SpriteTest, RotatedFrameCoordinates)

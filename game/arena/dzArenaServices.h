@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace engine {
+class Sprite;
+}
+
+// The game services the arena reaches for but does not own: the game setup's
+// mode, sound events, animation playback from the animation registry and the
+// game's random source. The application installs the real ones at start-up;
+// each member has a quiet default so the arena runs without them (tests
+// install their own and call reset when done).
+struct dzArenaServices {
+    // kDzGameMode of the round: 0 arcade, 1 campaign, 2 versus, 3 co-op.
+    // Default: 0.
+    std::function<int32_t()> gameMode;
+    // Starts a one-shot sound event by path; its handle, or -1 when nothing
+    // plays. Default: -1.
+    std::function<int32_t(const std::string&)> playEvent;
+    // Triggers a cue ("keyOff") on a playing event. Default: nothing.
+    std::function<void(int32_t, const std::string&)> triggerCue;
+    // Plays the registered animation of that name on the sprite as an action
+    // with the tag: once, or forever; a delayPerFrame above 0 plays a clone
+    // at that many seconds per frame. With removeWhenDone the sprite removes
+    // itself (with clean-up) after the last frame. Returns false when nothing
+    // plays. Default (no frame animation yet): plays nothing, removes at once
+    // a sprite that was to remove itself.
+    std::function<bool(engine::Sprite* sprite, const std::string& animation, bool forever, int tag,
+        bool removeWhenDone, float delayPerFrame)>
+        playAnimation;
+    // The game's random source, a non-negative int. Default: std::rand.
+    std::function<int()> random;
+
+    // The process-wide set, holding the defaults until something is installed.
+    static dzArenaServices& get();
+    // Puts every default back.
+    static void reset();
+};

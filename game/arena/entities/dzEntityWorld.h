@@ -1,0 +1,75 @@
+#pragma once
+
+#include "game/arena/pickups/dzPickupsController.h"
+#include "game/arena/traps/dzTrapsController.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+class Node;
+}
+
+class dzCardManager;
+class dzGameScene;
+class dzSpriteEntity;
+class dzTrap;
+class gbxPlayer;
+class gbxWorld;
+
+// The arena's level context and per-step referee. It knows the arena layer
+// (parent of every entity), the physics world and the scene; owns the traps
+// controller, the pickups controller and a list of further entities (cages,
+// gore); and its update moves all of them and decides every hit of the
+// round. Held by value in the game scene, which calls update once per fixed
+// step after the physics step. Lists hold plain pointers: the layer owns the
+// nodes. Main thread only.
+class dzEntityWorld {
+public:
+    // Tag of the cage entities.
+    static constexpr int32_t kCageTag = 423;
+
+    dzEntityWorld() = default;
+    ~dzEntityWorld();
+    dzEntityWorld(const dzEntityWorld&) = delete;
+    dzEntityWorld& operator=(const dzEntityWorld&) = delete;
+
+    // Always true. With a null layer or world nothing happens; otherwise the
+    // world starts over (controllers reset and cleared, extra list emptied),
+    // stores layer, world and scene, binds both controllers and copies the
+    // round's game mode.
+    bool init(engine::Node* arenaLayer, gbxWorld* physicsWorld, dzGameScene* owningScene);
+    // One fixed step, nothing before init: players (with the versus stomp),
+    // extra entities, pickups, trap objects with their hit tests and
+    // retargeting, in that order.
+    void update(const std::vector<gbxPlayer*>& players, float dt);
+    // Gives the entity this world, adds it to the layer at z and lists it.
+    void addEntity(dzSpriteEntity* entity, int32_t z);
+    // Flags every listed cage removed.
+    void removeCages();
+    // The listed cages, in list order.
+    std::vector<dzSpriteEntity*> getCages() const;
+    // Whether an attacker whose direction from its victim makes this angle
+    // (degrees, atan2) comes from above: strictly between 50 and 130.
+    static bool isStompAngle(float degrees);
+
+    bool initialised = false;
+    // kDzGameMode of the round, taken at init.
+    int32_t gameMode = 0;
+    engine::Node* layer = nullptr;
+    gbxWorld* world = nullptr;
+    // Set by the arcade manager; null in other modes.
+    dzCardManager* cardManager = nullptr;
+    dzGameScene* scene = nullptr;
+    dzTrapsController trapsController;
+    dzPickupsController pickupsController;
+    std::vector<dzSpriteEntity*> extraEntities;
+
+private:
+    void reset();
+    void stomp(gbxPlayer* attacker, const std::vector<gbxPlayer*>& players);
+    void updateExtraEntities(float dt);
+    void updateTrapObjects(const std::vector<gbxPlayer*>& players, float dt);
+    void hitPlayer(dzTrap* trap, gbxPlayer* player);
+    void hitPickups(dzTrap* trap);
+};
