@@ -12,6 +12,7 @@
 #include "game/app/localisation/dzLocalization.h"
 #include "game/app/registry/dzAnimationRegistry.h"
 #include "game/app/settings/dzSettingsManager.h"
+#include "game/app/stats/dzLeaderBoards.h"
 #include "game/app/stats/dzStats.h"
 #include "platform/steam/Storefront.h"
 
@@ -170,4 +171,5 @@ void AppDelegate::applicationWillTerminate()
 {
     steam::Storefront::shutdown();
     dzAnimationRegistry::destroyInstance();
+    dzLeaderBoards::destroyInstance();
 }

@@ -46,8 +46,8 @@ public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
-    // Shuts the storefront down and drops the animation registry. Nothing
-    // calls it at the end of a run.
+    // Shuts the storefront down and drops the animation registry and the
+    // leaderboards. Nothing calls it at the end of a run.
     void applicationWillTerminate() override;
     // Store "fullscreenOn" in "defaults.sav", save it, then dispatch their event.
     void applicationDidEnterFullscreen() override;
