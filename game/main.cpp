@@ -1,45 +1,20 @@
-#include "engine/window/Application.h"
-#include "engine/director/Director.h"
-#include "engine/window/GLViewImpl.h"
-#include "engine/foundation/Log.h"
 #include "engine/foundation/io/FileUtils.h"
-#include "engine/scenegraph/Scene.h"
+#include "game/app/AppDelegate.h"
+#include "game/app/dzCrashReport.h"
+#include "game/frontend/dzLoadingScene.h"
+#include "platform/Debugger.h"
 
-namespace {
-
-// Opens the game window and runs the frame loop over an empty scene until
-// the window is closed.
-class TovsholtApplication : public engine::Application {
-public:
-    bool applicationDidFinishLaunching() override
-    {
-        engine::Director* director = engine::Director::getInstance();
-        auto* view = engine::GLViewImpl::createWithRect("Tovsholt", engine::Rect(0, 0, 960, 640), 1.0f);
-        if (!view) {
-            engine::logMessage("Tovsholt: the window cannot be opened");
-            return false;
-        }
-        director->setOpenGLView(view);
-        view->setDesignResolutionSize(960, 640, engine::ResolutionPolicy::SHOW_ALL);
-        director->setProjection(engine::Director::Projection::_2D);
-        director->setDepthTest(false);
-        director->setDisplayStats(false);
-        director->setAnimationInterval(1.0 / 60);
-        // The generated resources lie in Resources/ beside the program, the folder it starts in.
-        engine::FileUtils::getInstance()->setSearchPaths({ "Resources/", "Resources/balancing/", "balancing/" });
-        director->runWithScene(engine::Scene::create());
-        return true;
-    }
-
-    void applicationDidEnterBackground() override { }
-    void applicationWillEnterForeground() override { }
-};
-
-} // namespace
-
+// Exit codes: 0 after the window was closed, 1 when start-up failed, 2 when an
+// exception ended the game; crashes and exceptions also leave
+// crash_report.txt in the writable folder.
 int main()
 {
-    TovsholtApplication application;
-    // run() gives 1 after the window was closed and 0 when start-up failed.
-    return application.run() == 1 ? 0 : 1;
+    dzCrashReport::install(engine::FileUtils::getInstance()->getWritablePath() + dzCrashReport::kFileName);
+    // A debugger sees exceptions where they are thrown.
+    return dzCrashReport::runGuarded(
+        [] {
+            AppDelegate app([] { return dzLoadingScene::create(); });
+            return app.run();
+        },
+        !platform::isDebuggerAttached());
 }

@@ -1,0 +1,175 @@
+#include "game/app/AppDelegate.h"
+
+#include "engine/director/Director.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/foundation/Log.h"
+#include "engine/foundation/Scheduler.h"
+#include "engine/foundation/io/FileUtils.h"
+#include "engine/scenegraph/Scene.h"
+#include "engine/window/GLViewImpl.h"
+#include "game/app/audio/dzAudioManager.h"
+#include "game/app/input/dzInputDispatcher.h"
+#include "game/app/localisation/dzLocalization.h"
+#include "game/app/registry/dzAnimationRegistry.h"
+#include "game/app/settings/dzSettingsManager.h"
+#include "game/app/stats/dzLeaderBoards.h"
+#include "game/app/stats/dzStats.h"
+#include "platform/steam/Storefront.h"
+
+#include <cstdio>
+#include <utility>
+
+namespace {
+
+constexpr const char* kSaveFile = "save.sav";
+constexpr const char* kDefaultsFile = "defaults.sav";
+constexpr const char* kSearchPaths[] = { "Resources/", "Resources/balancing/", "balancing/" };
+
+void dispatchEvent(const char* name)
+{
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(name);
+}
+
+} // namespace
+
+AppDelegate::AppDelegate(FirstLayerFactory firstLayer, platform::FrameClock* clock)
+    : engine::Application(clock)
+    , _firstLayer(std::move(firstLayer))
+{
+}
+
+AppDelegate::~AppDelegate()
+{
+    // The stats changed in the last frame would otherwise be lost.
+    if (_servicesScheduled) {
+        dzStats::getInstance()->flush();
+    }
+}
+
+bool AppDelegate::startPlatform()
+{
+    // The storefront keeps its storage and stats in the writable folder.
+    return steam::Storefront::init(engine::FileUtils::getInstance()->getWritablePath());
+}
+
+bool AppDelegate::applicationDidFinishLaunching()
+{
+    if (!startPlatform()) {
+        engine::logMessage("AppDelegate: the storefront cannot start");
+        return false;
+    }
+    dzSettingsManager* settings = dzSettingsManager::getInstance();
+    settings->addFile(kSaveFile, &AppDelegate::onSaveFileLoaded, true);
+    settings->addFile(kDefaultsFile, nullptr, false);
+    if (!_inputDispatcher) {
+        _inputDispatcher = std::make_unique<dzInputDispatcher>();
+    }
+    dzSettingsFile* defaults = settings->getFile(kDefaultsFile);
+    auto setting = [defaults](const char* key, bool fallback) {
+        return defaults ? defaults->getBool(key, fallback) : fallback;
+    };
+
+    engine::Director* director = engine::Director::getInstance();
+    if (!director->getOpenGLView() && !openWindow(setting("fullscreenOn", true))) {
+        return false;
+    }
+
+    dzAudioManager* audio = dzAudioManager::getInstance();
+    audio->setMusicOn(setting("musicOn", true));
+    audio->setSfxOn(setting("sfxOn", true));
+
+    director->setDisplayStats(false);
+    director->setAnimationInterval(1.0 / 60);
+
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    std::vector<std::string> searchPaths = files->getSearchPaths();
+    searchPaths.insert(searchPaths.end(), std::begin(kSearchPaths), std::end(kSearchPaths));
+    files->setSearchPaths(searchPaths);
+
+    std::string language = defaults ? defaults->getString("language", "") : std::string();
+    if (language.empty()) {
+        language = steam::Storefront::get()->uiLanguage();
+    }
+    dzLocalization::getInstance()->setLanguage(language);
+
+    engine::Node* firstLayer = _firstLayer ? _firstLayer() : nullptr;
+    if (!firstLayer) {
+        engine::logMessage("AppDelegate: the loading scene cannot be made");
+        return false;
+    }
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(firstLayer);
+    director->runWithScene(scene);
+
+    director->getScheduler()->schedule(
+        [this](float dt) { updateServices(dt); }, this, 0.0f, false, kServicesKey);
+    return true;
+}
+
+bool AppDelegate::openWindow(bool fullscreen)
+{
+    auto* view = engine::GLViewImpl::createWithRect(
+        "Tovsholt", engine::Rect(0, 0, kDesignWidth, kDesignHeight), 1.0f);
+    if (!view) {
+        engine::logMessage("AppDelegate: the game window cannot be opened");
+        return false;
+    }
+    engine::Director* director = engine::Director::getInstance();
+    director->setOpenGLView(view);
+    view->setDesignResolutionSize(kDesignWidth, kDesignHeight, engine::ResolutionPolicy::SHOW_ALL);
+    director->setProjection(engine::Director::Projection::_2D);
+    director->setDepthTest(false);
+    if (fullscreen) {
+        view->toggleFullscreen();
+    }
+    return true;
+}
+
+void AppDelegate::onSaveFileLoaded(dzSettingsFile::State)
+{
+    dzSettingsFile* save = dzSettingsManager::getInstance()->getFile(kSaveFile);
+    if (save && save->getState() == dzSettingsFile::Ready && save->getName() == kSaveFile) {
+        save->migrateSaveData();
+    }
+}
+
+void AppDelegate::updateServices(float dt)
+{
+    dzAudioManager::getInstance()->update();
+    dzStats::getInstance()->update(dt);
+}
+
+void AppDelegate::applicationDidEnterBackground()
+{
+    dispatchEvent(kEventDidEnterBackground);
+}
+
+void AppDelegate::applicationWillEnterForeground()
+{
+    dispatchEvent(kEventWillEnterForeground);
+}
+
+void AppDelegate::storeFullscreen(bool on, const char* event)
+{
+    if (dzSettingsFile* defaults = dzSettingsManager::getInstance()->getFile(kDefaultsFile)) {
+        defaults->setBool("fullscreenOn", on, true);
+    }
+    dispatchEvent(event);
+}
+
+void AppDelegate::applicationDidEnterFullscreen()
+{
+    storeFullscreen(true, kEventDidEnterFullscreen);
+}
+
+void AppDelegate::applicationDidExitFullscreen()
+{
+    storeFullscreen(false, kEventDidExitFullscreen);
+}
+
+void AppDelegate::applicationWillTerminate()
+{
+    steam::Storefront::shutdown();
+    dzAnimationRegistry::destroyInstance();
+    dzLeaderBoards::destroyInstance();
+}

@@ -1,0 +1,372 @@
+#include "game/app/settings/dzSettingsFile.h"
+
+#include "engine/foundation/Log.h"
+#include "game/app/data/dzXorScramble.h"
+#include "game/app/settings/dzMd5.h"
+
+#include <json/reader.h>
+#include <json/writer.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#ifndef TOVSHOLT_SETTINGS_KEY
+#error "TOVSHOLT_SETTINGS_KEY is set by the CMake cache variable of that name"
+#endif
+
+namespace {
+
+constexpr std::size_t kDigestLength = 32;
+constexpr int kMaxAsideNames = 1000;
+
+std::string compactJson(const Json::Value& root)
+{
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    return Json::writeString(builder, root) + "\n";
+}
+
+bool parseJson(const std::string& text, Json::Value& root, std::string& errors)
+{
+    Json::CharReaderBuilder builder;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    return reader->parse(text.data(), text.data() + text.size(), &root, &errors);
+}
+
+// A number in [low, high] truncated to T; the default otherwise.
+template <typename T> T numberOr(const Json::Value& value, T defaultValue)
+{
+    if (!value.isNumeric()) {
+        return defaultValue;
+    }
+    const double number = value.asDouble();
+    const double low = static_cast<double>(std::numeric_limits<T>::lowest());
+    const double high = static_cast<double>(std::numeric_limits<T>::max());
+    if (!std::isfinite(number) || number < low || number > high) {
+        return defaultValue;
+    }
+    if constexpr (std::is_integral_v<T>) {
+        return value.isInt() ? static_cast<T>(value.asInt()) : static_cast<T>(number);
+    } else {
+        return static_cast<T>(number);
+    }
+}
+
+} // namespace
+
+const std::string& settingsFileKey()
+{
+    static const std::string key = TOVSHOLT_SETTINGS_KEY;
+    return key;
+}
+
+void dzSettingsFile::load(const std::string& name, Completion done, bool secure)
+{
+    if (_state != NotLoaded) {
+        if (done) {
+            done(_state);
+        }
+        return;
+    }
+    _onLoaded = std::move(done);
+    _state = Loading;
+    _root = Json::Value();
+    _name = name;
+    _secure = secure;
+    read(_name, [this](const engine::Data* data, bool exists) { onDataLoaded(data, exists); });
+}
+
+void dzSettingsFile::onDataLoaded(const engine::Data* data, bool exists)
+{
+    if (data == nullptr) {
+        engine::logMessage("settings: cannot read '%s'; it stays untouched and is not saved", _name.c_str());
+        finishLoad(LoadFailed);
+        return;
+    }
+    if (!exists) {
+        finishLoad(Ready);
+        return;
+    }
+    if (_secure) {
+        Json::Value root;
+        if (parseStored(*data, root)) {
+            _root = std::move(root);
+        } else {
+            recoverCorruptSecureFile();
+            if (_state == LoadFailed) {
+                finishLoad(LoadFailed);
+                return;
+            }
+        }
+        finishLoad(Ready);
+        return;
+    }
+    // A plain file of no or one byte holds nothing.
+    if (data->getSize() <= 1) {
+        finishLoad(Ready);
+        return;
+    }
+    Json::Value root;
+    if (!parseStored(*data, root)) {
+        engine::logMessage(
+            "settings: '%s' is not a JSON object; its defaults are used and it is not saved", _name.c_str());
+        _root = Json::Value(Json::objectValue);
+        finishLoad(LoadFailed);
+        return;
+    }
+    _root = std::move(root);
+    finishLoad(Ready);
+}
+
+bool dzSettingsFile::parseStored(const engine::Data& data, Json::Value& root) const
+{
+    if (data.isNull()) {
+        return false;
+    }
+    std::string text;
+    if (_secure) {
+        if (!unwrapSecure(data.getBytes(), static_cast<std::size_t>(data.getSize()), text)) {
+            return false;
+        }
+    } else {
+        text.assign(reinterpret_cast<const char*>(data.getBytes()), static_cast<std::size_t>(data.getSize()));
+    }
+    std::string errors;
+    if (!parseJson(text, root, errors)) {
+        engine::logMessage("settings: '%s' does not parse: %s", _name.c_str(), errors.c_str());
+        return false;
+    }
+    return root.isObject();
+}
+
+bool dzSettingsFile::unwrapSecure(const unsigned char* bytes, std::size_t size, std::string& jsonText)
+{
+    if (size < kDigestLength) {
+        return false;
+    }
+    std::string plain(size, '\0');
+    xorScrambleBytes(bytes, size, reinterpret_cast<unsigned char*>(plain.data()), settingsFileKey());
+    jsonText = plain.substr(kDigestLength);
+    return md5Hex(jsonText) == plain.substr(0, kDigestLength);
+}
+
+void dzSettingsFile::recoverCorruptSecureFile()
+{
+    std::string aside;
+    for (int n = 1; n <= kMaxAsideNames && aside.empty(); ++n) {
+        const std::string candidate = _name + ".corrupt-" + std::to_string(n);
+        if (!exists(candidate)) {
+            aside = candidate;
+        }
+    }
+    if (aside.empty() || !rename(_name, aside)) {
+        engine::logMessage(
+            "settings: '%s' failed its check and cannot be set aside; it is not saved", _name.c_str());
+        _root = Json::Value(Json::objectValue);
+        _state = LoadFailed;
+        return;
+    }
+    const std::string backup = _name + ".bak";
+    Json::Value root;
+    bool restored = false;
+    read(backup, [&](const engine::Data* data, bool found) {
+        restored = data != nullptr && found && parseStored(*data, root);
+    });
+    if (restored) {
+        engine::logMessage("settings: '%s' failed its check; kept as '%s', continuing from '%s'",
+            _name.c_str(), aside.c_str(), backup.c_str());
+        _root = std::move(root);
+    } else {
+        engine::logMessage(
+            "settings: '%s' failed its check; kept as '%s', starting from defaults (no good copy)",
+            _name.c_str(), aside.c_str());
+        _root = Json::Value(Json::objectValue);
+    }
+}
+
+void dzSettingsFile::finishLoad(State state)
+{
+    _state = state;
+    Completion done = std::move(_onLoaded);
+    _onLoaded = nullptr;
+    if (done) {
+        done(_state);
+    }
+}
+
+std::string dzSettingsFile::serialize() const
+{
+    // A document nothing was stored in yet is written as an empty object.
+    const std::string text = compactJson(_root.isNull() ? Json::Value(Json::objectValue) : _root);
+    if (!_secure) {
+        return text;
+    }
+    std::string bytes = md5Hex(text) + text;
+    xorScrambleBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+        reinterpret_cast<unsigned char*>(bytes.data()), settingsFileKey());
+    return bytes;
+}
+
+void dzSettingsFile::save(Completion done)
+{
+    if (_state == SaveFailed) {
+        _state = Ready;
+    }
+    if (_state != Ready) {
+        if (done) {
+            done(_state);
+        }
+        return;
+    }
+    _onSaved = std::move(done);
+    _state = Saving;
+    const std::string bytes = serialize();
+    engine::Data data;
+    data.copy(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int32_t>(bytes.size()));
+    write(_name, data, [this, &data](bool ok) {
+        if (!ok) {
+            engine::logMessage("settings: cannot write '%s'; the next save tries again", _name.c_str());
+        } else if (_secure) {
+            // The last good copy, used when the file itself is found damaged.
+            write(_name + ".bak", data, [this](bool backupOk) {
+                if (!backupOk) {
+                    engine::logMessage("settings: cannot write the copy '%s.bak'", _name.c_str());
+                }
+            });
+        }
+        _state = ok ? Ready : SaveFailed;
+        Completion saved = std::move(_onSaved);
+        _onSaved = nullptr;
+        if (saved) {
+            saved(_state);
+        }
+    });
+}
+
+bool dzSettingsFile::getBool(const std::string& key, bool defaultValue) const
+{
+    const Json::Value* value = _root.isObject() ? _root.find(key.data(), key.data() + key.size()) : nullptr;
+    return value != nullptr && value->isBool() ? value->asBool() : defaultValue;
+}
+
+int dzSettingsFile::getInt(const std::string& key, int defaultValue) const
+{
+    const Json::Value* value = _root.isObject() ? _root.find(key.data(), key.data() + key.size()) : nullptr;
+    return value != nullptr ? numberOr<int>(*value, defaultValue) : defaultValue;
+}
+
+float dzSettingsFile::getFloat(const std::string& key, float defaultValue) const
+{
+    const Json::Value* value = _root.isObject() ? _root.find(key.data(), key.data() + key.size()) : nullptr;
+    return value != nullptr ? numberOr<float>(*value, defaultValue) : defaultValue;
+}
+
+double dzSettingsFile::getDouble(const std::string& key, double defaultValue) const
+{
+    const Json::Value* value = _root.isObject() ? _root.find(key.data(), key.data() + key.size()) : nullptr;
+    return value != nullptr ? numberOr<double>(*value, defaultValue) : defaultValue;
+}
+
+std::string dzSettingsFile::getString(const std::string& key, const std::string& defaultValue) const
+{
+    const Json::Value* value = _root.isObject() ? _root.find(key.data(), key.data() + key.size()) : nullptr;
+    return value != nullptr && value->isString() ? value->asString() : defaultValue;
+}
+
+bool dzSettingsFile::hasKey(const std::string& key) const
+{
+    return _root.isObject() && _root.isMember(key);
+}
+
+void dzSettingsFile::removeKey(const std::string& key)
+{
+    if (_root.isObject()) {
+        _root.removeMember(key);
+    }
+}
+
+void dzSettingsFile::set(const std::string& key, Json::Value value)
+{
+    if (!_root.isObject()) {
+        _root = Json::Value(Json::objectValue);
+    }
+    _root[key] = std::move(value);
+}
+
+void dzSettingsFile::setBool(const std::string& key, bool value, bool saveNow)
+{
+    set(key, Json::Value(value));
+    if (saveNow) {
+        save();
+    }
+}
+
+void dzSettingsFile::setInt(const std::string& key, int value, bool saveNow)
+{
+    set(key, Json::Value(value));
+    if (saveNow) {
+        save();
+    }
+}
+
+void dzSettingsFile::setString(const std::string& key, const std::string& value, bool saveNow)
+{
+    set(key, Json::Value(value));
+    if (saveNow) {
+        save();
+    }
+}
+
+void dzSettingsFile::setBool(const std::string& key, bool value)
+{
+    set(key, Json::Value(value));
+}
+
+void dzSettingsFile::setInt(const std::string& key, int value)
+{
+    set(key, Json::Value(value));
+}
+
+void dzSettingsFile::setFloat(const std::string& key, float value)
+{
+    set(key, Json::Value(static_cast<double>(value)));
+}
+
+void dzSettingsFile::setDouble(const std::string& key, double value)
+{
+    set(key, Json::Value(value));
+}
+
+void dzSettingsFile::migrateSaveData()
+{
+    if (getString("__version_code", "0") != "0") {
+        return;
+    }
+    for (int i = 2; i <= 30; ++i) {
+        const std::string oldKey = "challenge_" + std::to_string(i);
+        if (getBool(oldKey, false)) {
+            setBool("challenge_completed_" + std::to_string(i - 1), true);
+            removeKey(oldKey);
+        }
+    }
+    set("__version_code", Json::Value("0_1"));
+}
+
+void dzSettingsFile::read(const std::string&, const ReadCompletion&)
+{
+}
+
+void dzSettingsFile::write(const std::string&, const engine::Data&, const WriteCompletion&)
+{
+}
+
+bool dzSettingsFile::rename(const std::string&, const std::string&)
+{
+    return false;
+}
+
+bool dzSettingsFile::exists(const std::string&)
+{
+    return false;
+}

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "engine/foundation/Data.h"
+
+#include <json/value.h>
+
+#include <functional>
+#include <string>
+
+// One JSON settings document kept through the storefront's remote storage:
+// "save.sav" (secure) or "defaults.sav" (plain).
+//
+// Stored forms: plain is the compact JSON text (one line and a line feed).
+// Secure is the lower-case hexadecimal MD5 of that text (32 characters)
+// followed by the text, the whole scrambled with the settings key. The
+// scrambling only keeps the file from being read or edited at a glance.
+//
+// States: a new file is NotLoaded; load() reads it (Loading -> Ready or
+// LoadFailed); save() writes it (Ready -> Saving -> Ready or SaveFailed; a
+// save from SaveFailed tries again). A missing file loads as an empty, ready
+// document. A plain file that cannot be read or parsed is LoadFailed for good:
+// getters give their defaults and saves are refused, so it is never
+// overwritten. A secure file that fails its check (digest, JSON, a root that
+// is not an object, an empty or one-byte file) is renamed aside
+// ("<name>.corrupt-<n>", never deleted) and logged; its last good copy
+// ("<name>.bak", written after every successful save) is loaded instead when
+// it passes the check, else the document starts empty; either way the file is
+// Ready and saves go on. A read error (including a short read) is LoadFailed.
+//
+// Completions run inside the call that started the load or save. Main thread
+// only.
+class dzSettingsFile {
+public:
+    enum State : int32_t {
+        Loading = 0,
+        Ready = 1,
+        LoadFailed = 2,
+        Saving = 3,
+        SaveFailed = 4,
+        NotLoaded = 5,
+    };
+    using Completion = std::function<void(State)>;
+    // Read completion: the bytes (null on a read error; a null Data when the
+    // file does not exist or is empty) and whether the file exists.
+    using ReadCompletion = std::function<void(const engine::Data* data, bool exists)>;
+    using WriteCompletion = std::function<void(bool ok)>;
+
+    dzSettingsFile() = default;
+    virtual ~dzSettingsFile() = default;
+    dzSettingsFile(const dzSettingsFile&) = delete;
+    dzSettingsFile& operator=(const dzSettingsFile&) = delete;
+
+    // Only from NotLoaded; in any other state `done` (if set) gets the
+    // current state at once and nothing else happens.
+    void load(const std::string& name, Completion done, bool secure);
+    // Writes the document (see the class comment); `done` may be empty.
+    void save(Completion done = {});
+
+    bool getBool(const std::string& key, bool defaultValue) const;
+    // The stored number converted; the default for a missing key, a value that
+    // is not a number, or one outside the asked type's range.
+    int getInt(const std::string& key, int defaultValue) const;
+    float getFloat(const std::string& key, float defaultValue) const;
+    double getDouble(const std::string& key, double defaultValue) const;
+    std::string getString(const std::string& key, const std::string& defaultValue) const;
+
+    // Replace the member; saveNow saves at once without a completion.
+    void setBool(const std::string& key, bool value, bool saveNow);
+    void setInt(const std::string& key, int value, bool saveNow);
+    void setString(const std::string& key, const std::string& value, bool saveNow);
+    // These forms never save.
+    void setBool(const std::string& key, bool value);
+    void setInt(const std::string& key, int value);
+    void setFloat(const std::string& key, float value);
+    void setDouble(const std::string& key, double value);
+
+    bool hasKey(const std::string& key) const;
+    void removeKey(const std::string& key);
+
+    // Rewrites the older "save.sav" layout once: "challenge_<i>" = true
+    // (i = 2..30) becomes "challenge_completed_<i-1>" = true, and
+    // "__version_code" becomes "0_1". Does nothing once that is set. Never saves.
+    void migrateSaveData();
+
+    State getState() const { return _state; }
+    const std::string& getName() const { return _name; }
+    bool isSecure() const { return _secure; }
+    const Json::Value& getRoot() const { return _root; }
+
+    // The bytes the document is stored as (plain or secure form).
+    std::string serialize() const;
+    // Secure form -> JSON text; false when the digest does not match.
+    static bool unwrapSecure(const unsigned char* bytes, std::size_t size, std::string& jsonText);
+
+protected:
+    // Storage, synchronous in the game: the completion runs before returning.
+    virtual void read(const std::string& name, const ReadCompletion& done);
+    virtual void write(const std::string& name, const engine::Data& data, const WriteCompletion& done);
+    // Moves a stored file to a new name; false when it could not.
+    virtual bool rename(const std::string& from, const std::string& to);
+    virtual bool exists(const std::string& name);
+
+private:
+    void onDataLoaded(const engine::Data* data, bool exists);
+    // Parses a stored form into `root`; false when it fails its check.
+    bool parseStored(const engine::Data& data, Json::Value& root) const;
+    void recoverCorruptSecureFile();
+    void finishLoad(State state);
+    void set(const std::string& key, Json::Value value);
+
+    State _state = NotLoaded;
+    Completion _onLoaded;
+    Completion _onSaved;
+    Json::Value _root;
+    bool _secure = false;
+    std::string _name;
+};
+
+// The key of the secure settings form: the TOVSHOLT_SETTINGS_KEY build
+// setting, 30 characters. Changing it makes every existing "save.sav" unreadable.
+const std::string& settingsFileKey();

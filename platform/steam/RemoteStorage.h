@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace steam {
+
+// The storefront's remote storage, kept as plain files in one folder (the
+// game's writable folder). Only bare names are accepted: a name that is empty,
+// holds '/', '\\' or "..", or starts with '.', is refused with a log line.
+// Writes go to a temporary file that is flushed and renamed over the old one,
+// so a crash leaves either the old or the new file, never a torn one.
+// Main thread only.
+class RemoteStorage {
+public:
+    explicit RemoteStorage(std::string folder);
+
+    static bool isValidFileName(const std::string& name);
+
+    bool fileExists(const std::string& name) const;
+    // The file's size in bytes; 0 when it does not exist or cannot be examined.
+    int32_t getFileSize(const std::string& name) const;
+    // Reads up to `size` bytes into `buffer`; the count read, 0 on failure.
+    int32_t fileRead(const std::string& name, void* buffer, int32_t size) const;
+    // Replaces the file with the bytes; false when nothing was written.
+    bool fileWrite(const std::string& name, const void* bytes, int32_t size);
+    // Renames a stored file; refuses to replace an existing one.
+    bool fileRename(const std::string& from, const std::string& to);
+
+    const std::string& folder() const { return _folder; }
+    std::string pathOf(const std::string& name) const;
+
+    // Test hooks: the next `count` writes fail; reads return at most `limit`
+    // bytes (-1: no limit), as a short read would.
+    void failNextWrites(int count) { _failingWrites = count; }
+    void setReadLimit(int32_t limit) { _readLimit = limit; }
+
+private:
+    std::string _folder;
+    int _failingWrites = 0;
+    int32_t _readLimit = -1;
+};
+
+// Writes the bytes to `path` through a flushed temporary file in the same
+// folder that is then renamed over it. False, with a log line, on any failure
+// (the old file is then untouched and the temporary removed).
+bool writeFileAtomically(const std::string& path, const void* bytes, std::size_t size);
+
+} // namespace steam

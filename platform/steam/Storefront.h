@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/steam/CallbackPump.h"
+#include "platform/steam/RemoteStorage.h"
+#include "platform/steam/UserStats.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace steam {
+
+// The local stand-in for the storefront client: remote storage, user stats,
+// achievements and leaderboards in one folder, the user's identity, language
+// and country, and the pump that delivers asynchronous results. One instance
+// at a time, from init() to shutdown(). Main thread only.
+class Storefront {
+public:
+    static constexpr uint32_t kAppId = 0x5a17c0;
+    static constexpr uint64_t kLocalUserId = 76561190000000001ull;
+
+    // Starts the storefront over `folder` (the game's writable folder; created
+    // when missing). False, with a log line, when the folder cannot be used.
+    // A second init replaces the first.
+    static bool init(const std::string& folder);
+    static void shutdown();
+    // The running storefront, or null before init / after shutdown.
+    static Storefront* get();
+
+    RemoteStorage& remoteStorage() { return _storage; }
+    UserStats& userStats() { return _stats; }
+    CallbackPump& pump() { return _pump; }
+    // Delivers the due callbacks and call results.
+    void runCallbacks() { _pump.run(); }
+
+    uint32_t appId() const { return kAppId; }
+    uint64_t userId() const { return kLocalUserId; }
+    // The storefront's language name ("english", "german", "french",
+    // "spanish", "russian") from the user's locale; "english" for others.
+    const std::string& uiLanguage() const { return _language; }
+    // Two upper-case ASCII letters from the locale's territory ("de_DE" gives
+    // "DE"), or empty when the locale names none.
+    const std::string& ipCountry() const { return _country; }
+    // A user's name: the local user's from $USER, others "Player <n>".
+    std::string personaName(uint64_t user) const;
+
+    // Test hooks.
+    void setUiLanguage(std::string language) { _language = std::move(language); }
+    void setIpCountry(std::string country) { _country = std::move(country); }
+    void setPersonaName(uint64_t user, std::string name);
+
+private:
+    explicit Storefront(const std::string& folder);
+
+    CallbackPump _pump;
+    RemoteStorage _storage;
+    UserStats _stats;
+    std::string _language;
+    std::string _country;
+    std::map<uint64_t, std::string> _names;
+};
+
+// Language name and country from a locale text such as "de_DE.UTF-8".
+std::string storefrontLanguageName(const std::string& languageCode);
+std::string countryFromLocale(const std::string& locale);
+
+} // namespace steam

@@ -1,0 +1,396 @@
+#include "platform/steam/UserStats.h"
+
+#include "platform/steam/RemoteStorage.h"
+
+#include <json/reader.h>
+#include <json/writer.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace steam {
+
+UserStats::UserStats(CallbackPump& pump, std::string storePath, uint64_t gameId, uint64_t userId)
+    : _pump(pump)
+    , _storePath(std::move(storePath))
+    , _gameId(gameId)
+    , _userId(userId)
+{
+    loadStore();
+}
+
+void UserStats::setStatsReceivedCallback(std::function<void(const UserStatsReceived&)> callback)
+{
+    _onReceived = std::move(callback);
+}
+
+void UserStats::setStatsStoredCallback(std::function<void(const UserStatsStored&)> callback)
+{
+    _onStored = std::move(callback);
+}
+
+UserStats::Outcome UserStats::nextOutcome(Call call)
+{
+    auto found = _outcomes.find(call);
+    if (found == _outcomes.end() || found->second.empty()) {
+        return {};
+    }
+    Outcome outcome = found->second.front();
+    found->second.pop_front();
+    return outcome;
+}
+
+void UserStats::injectOutcome(Call call, Outcome outcome)
+{
+    _outcomes[call].push_back(outcome);
+}
+
+bool UserStats::requestCurrentStats()
+{
+    const Outcome outcome = nextOutcome(Call::RequestStats);
+    if (outcome.refused) {
+        return false;
+    }
+    _pump.post(
+        [this, outcome] {
+            if (outcome.result == kResultOK) {
+                _local = _stored;
+                _received = true;
+            }
+            if (_onReceived) {
+                _onReceived({ _gameId, outcome.result });
+            }
+        },
+        _delay);
+    return true;
+}
+
+bool UserStats::getStat(const std::string& name, int32_t& value) const
+{
+    if (!_received) {
+        return false;
+    }
+    auto found = _local.ints.find(name);
+    value = found == _local.ints.end() ? 0 : found->second;
+    return true;
+}
+
+bool UserStats::getStat(const std::string& name, float& value) const
+{
+    if (!_received) {
+        return false;
+    }
+    auto found = _local.floats.find(name);
+    value = found == _local.floats.end() ? 0.0f : found->second;
+    return true;
+}
+
+bool UserStats::setStat(const std::string& name, int32_t value)
+{
+    if (!_received) {
+        return false;
+    }
+    _local.ints[name] = value;
+    return true;
+}
+
+bool UserStats::setStat(const std::string& name, float value)
+{
+    if (!_received) {
+        return false;
+    }
+    _local.floats[name] = value;
+    return true;
+}
+
+bool UserStats::storeStats()
+{
+    if (!_received) {
+        return false;
+    }
+    const Outcome outcome = nextOutcome(Call::StoreStats);
+    if (outcome.refused) {
+        return false;
+    }
+    _pump.post(
+        [this, outcome] {
+            int result = outcome.result;
+            if (result == kResultOK) {
+                const Values previous = _stored;
+                _stored = _local;
+                if (!writeStore()) {
+                    _stored = previous;
+                    result = kResultFail;
+                }
+            } else if (result == kResultInvalidParam) {
+                // The storefront rejected a value and reverted the local copy.
+                _local = _stored;
+            }
+            if (_onStored) {
+                _onStored({ _gameId, result });
+            }
+        },
+        _delay);
+    return true;
+}
+
+bool UserStats::getAchievement(const std::string& name, bool& achieved) const
+{
+    if (!_received) {
+        return false;
+    }
+    auto found = _local.achievements.find(name);
+    achieved = found != _local.achievements.end() && found->second;
+    return true;
+}
+
+bool UserStats::setAchievement(const std::string& name)
+{
+    if (!_received) {
+        return false;
+    }
+    _local.achievements[name] = true;
+    return true;
+}
+
+CallHandle UserStats::findOrCreateLeaderboard(const std::string& name, LeaderboardSort, LeaderboardDisplay,
+    std::function<void(const LeaderboardFindResult&, bool ioFailure)> done)
+{
+    if (!done) {
+        done = [](const LeaderboardFindResult&, bool) {};
+    }
+    const Outcome outcome = nextOutcome(Call::FindLeaderboard);
+    if (outcome.refused || name.empty()) {
+        return 0;
+    }
+    return _pump.post(
+        [this, outcome, name, done = std::move(done)] {
+            if (outcome.ioFailure || outcome.result != kResultOK) {
+                done({ 0, false }, outcome.ioFailure);
+                return;
+            }
+            auto found = std::find_if(
+                _boards.begin(), _boards.end(), [&name](const Board& board) { return board.name == name; });
+            if (found == _boards.end()) {
+                _boards.push_back({ name, {}, {} });
+                writeStore();
+                found = _boards.end() - 1;
+            }
+            done({ static_cast<uint64_t>(found - _boards.begin()) + 1, true }, false);
+        },
+        _delay);
+}
+
+CallHandle UserStats::uploadLeaderboardScore(uint64_t board, LeaderboardUpload method, int32_t score,
+    std::function<void(const LeaderboardScoreUploaded&, bool ioFailure)> done)
+{
+    if (!done) {
+        done = [](const LeaderboardScoreUploaded&, bool) {};
+    }
+    const Outcome outcome = nextOutcome(Call::UploadScore);
+    if (outcome.refused || board == 0 || board > _boards.size()) {
+        return 0;
+    }
+    return _pump.post(
+        [this, outcome, board, method, score, done = std::move(done)] {
+            if (outcome.ioFailure || outcome.result != kResultOK) {
+                done({ false, board, score }, outcome.ioFailure);
+                return;
+            }
+            auto& scores = _boards[board - 1].scores;
+            auto found = scores.find(_userId);
+            const bool keep
+                = method == LeaderboardUpload::KeepBest && found != scores.end() && found->second >= score;
+            bool success = true;
+            if (!keep) {
+                const auto previous = scores;
+                scores[_userId] = score;
+                if (!writeStore()) {
+                    scores = previous;
+                    success = false;
+                }
+            }
+            done({ success, board, score }, false);
+        },
+        _delay);
+}
+
+CallHandle UserStats::downloadLeaderboardEntries(uint64_t board, LeaderboardRequest request, int rangeStart,
+    int rangeEnd, std::function<void(const std::vector<LeaderboardEntry>&, bool ioFailure)> done)
+{
+    if (!done) {
+        done = [](const std::vector<LeaderboardEntry>&, bool) {};
+    }
+    const Outcome outcome = nextOutcome(Call::DownloadEntries);
+    if (outcome.refused || board == 0 || board > _boards.size()) {
+        return 0;
+    }
+    return _pump.post(
+        [this, outcome, board, request, rangeStart, rangeEnd, done = std::move(done)] {
+            if (outcome.ioFailure || outcome.result != kResultOK) {
+                done({}, true);
+                return;
+            }
+            const Board& source = _boards[board - 1];
+            const std::vector<LeaderboardEntry> ranked = rankedEntries(source);
+            int32_t userRank = 0;
+            for (const LeaderboardEntry& entry : ranked) {
+                if (entry.user == _userId) {
+                    userRank = entry.globalRank;
+                }
+            }
+            std::vector<LeaderboardEntry> rows;
+            for (const LeaderboardEntry& entry : ranked) {
+                bool wanted = false;
+                switch (request) {
+                case LeaderboardRequest::Global:
+                    wanted = entry.globalRank >= std::max(1, rangeStart) && entry.globalRank <= rangeEnd;
+                    break;
+                case LeaderboardRequest::GlobalAroundUser:
+                    wanted = userRank > 0 && entry.globalRank - userRank >= rangeStart
+                        && entry.globalRank - userRank <= rangeEnd;
+                    break;
+                case LeaderboardRequest::Friends: {
+                    auto isFriend = source.friends.find(entry.user);
+                    wanted = entry.user == _userId || (isFriend != source.friends.end() && isFriend->second);
+                    break;
+                }
+                }
+                if (wanted) {
+                    rows.push_back(entry);
+                }
+            }
+            done(rows, false);
+        },
+        _delay);
+}
+
+std::vector<LeaderboardEntry> UserStats::rankedEntries(const Board& board) const
+{
+    std::vector<LeaderboardEntry> ranked;
+    for (const auto& [user, score] : board.scores) {
+        ranked.push_back({ user, 0, score });
+    }
+    std::stable_sort(ranked.begin(), ranked.end(),
+        [](const LeaderboardEntry& a, const LeaderboardEntry& b) { return a.score > b.score; });
+    for (std::size_t i = 0; i < ranked.size(); ++i) {
+        ranked[i].globalRank = static_cast<int32_t>(i) + 1;
+    }
+    return ranked;
+}
+
+void UserStats::addLeaderboardEntry(const std::string& name, uint64_t user, int32_t score, bool isFriend)
+{
+    auto found = std::find_if(
+        _boards.begin(), _boards.end(), [&name](const Board& board) { return board.name == name; });
+    if (found == _boards.end()) {
+        _boards.push_back({ name, {}, {} });
+        found = _boards.end() - 1;
+    }
+    found->scores[user] = score;
+    found->friends[user] = isFriend;
+    writeStore();
+}
+
+int32_t UserStats::storedIntStat(const std::string& name) const
+{
+    auto found = _stored.ints.find(name);
+    return found == _stored.ints.end() ? 0 : found->second;
+}
+
+bool UserStats::storedAchievement(const std::string& name) const
+{
+    auto found = _stored.achievements.find(name);
+    return found != _stored.achievements.end() && found->second;
+}
+
+void UserStats::setStoredIntStat(const std::string& name, int32_t value)
+{
+    _stored.ints[name] = value;
+    writeStore();
+}
+
+void UserStats::setStoredAchievement(const std::string& name, bool achieved)
+{
+    _stored.achievements[name] = achieved;
+    writeStore();
+}
+
+void UserStats::loadStore()
+{
+    std::ifstream in(_storePath, std::ios::binary);
+    if (!in) {
+        return;
+    }
+    Json::Value root;
+    Json::CharReaderBuilder builder;
+    std::string errors;
+    if (!Json::parseFromStream(builder, in, &root, &errors) || !root.isObject()) {
+        std::fprintf(stderr, "UserStats: ignoring unreadable '%s': %s\n", _storePath.c_str(), errors.c_str());
+        return;
+    }
+    for (const std::string& name : root["stats"].getMemberNames()) {
+        if (root["stats"][name].isInt()) {
+            _stored.ints[name] = root["stats"][name].asInt();
+        }
+    }
+    for (const std::string& name : root["floats"].getMemberNames()) {
+        if (root["floats"][name].isNumeric()) {
+            _stored.floats[name] = root["floats"][name].asFloat();
+        }
+    }
+    for (const std::string& name : root["achievements"].getMemberNames()) {
+        _stored.achievements[name]
+            = root["achievements"][name].isBool() && root["achievements"][name].asBool();
+    }
+    for (const std::string& name : root["leaderboards"].getMemberNames()) {
+        Board board { name, {}, {} };
+        for (const Json::Value& row : root["leaderboards"][name]) {
+            if (!row.isObject() || !row["user"].isString() || !row["score"].isInt()) {
+                continue;
+            }
+            const uint64_t user = std::strtoull(row["user"].asCString(), nullptr, 10);
+            board.scores[user] = row["score"].asInt();
+            board.friends[user] = row["friend"].isBool() && row["friend"].asBool();
+        }
+        _boards.push_back(std::move(board));
+    }
+}
+
+bool UserStats::writeStore() const
+{
+    Json::Value root(Json::objectValue);
+    root["stats"] = Json::Value(Json::objectValue);
+    root["floats"] = Json::Value(Json::objectValue);
+    root["achievements"] = Json::Value(Json::objectValue);
+    root["leaderboards"] = Json::Value(Json::objectValue);
+    for (const auto& [name, value] : _stored.ints) {
+        root["stats"][name] = value;
+    }
+    for (const auto& [name, value] : _stored.floats) {
+        root["floats"][name] = value;
+    }
+    for (const auto& [name, value] : _stored.achievements) {
+        root["achievements"][name] = value;
+    }
+    for (const Board& board : _boards) {
+        Json::Value rows(Json::arrayValue);
+        for (const auto& [user, score] : board.scores) {
+            Json::Value row(Json::objectValue);
+            row["user"] = std::to_string(user);
+            row["score"] = score;
+            auto isFriend = board.friends.find(user);
+            row["friend"] = isFriend != board.friends.end() && isFriend->second;
+            rows.append(row);
+        }
+        root["leaderboards"][board.name] = rows;
+    }
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = " ";
+    const std::string text = Json::writeString(builder, root) + "\n";
+    return writeFileAtomically(_storePath, text.data(), text.size());
+}
+
+} // namespace steam

@@ -1,0 +1,309 @@
+#include "game/app/settings/dzSettingsFile.h"
+
+#include "game/app/settings/dzMd5.h"
+#include "tests/game/app/settings/SettingsTestSupport.h"
+#include "tests/support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+using tvtest::readBytes;
+using tvtest::writeBytes;
+
+namespace {
+
+using SettingsFileTest = tvtest::StorefrontTest;
+
+// The secure form, written out longhand: hex MD5 + text, XORed with the key.
+std::string secureForm(const std::string& text, const std::string& digest)
+{
+    std::string bytes = digest + text;
+    const std::string& key = settingsFileKey();
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<char>(bytes[i] ^ key[i % key.size()]);
+    }
+    return bytes;
+}
+
+std::string secureForm(const std::string& text)
+{
+    return secureForm(text, md5Hex(text));
+}
+
+std::string upperCase(std::string text)
+{
+    for (char& c : text) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
+
+} // namespace
+
+TEST_F(SettingsFileTest, PlainFileRoundTripsItsExactBytes)
+{
+    dzSettingsFile::State loaded = dzSettingsFile::NotLoaded;
+    dzSettingsFile* file = add("defaults.sav", false, &loaded);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(loaded, dzSettingsFile::Ready);
+    EXPECT_TRUE(file->getRoot().isNull());
+    EXPECT_FALSE(std::filesystem::exists(stored("defaults.sav")));
+
+    file->setBool("musicOn", false, false);
+    file->setString("language", "de", false);
+    file->setInt("count", -3, true);
+    EXPECT_EQ(readBytes(stored("defaults.sav")), "{\"count\":-3,\"language\":\"de\",\"musicOn\":false}\n");
+
+    dzSettingsManager::resetInstance();
+    file = add("defaults.sav", false);
+    EXPECT_FALSE(file->getBool("musicOn", true));
+    EXPECT_EQ(file->getString("language", ""), "de");
+    EXPECT_EQ(file->getInt("count", 0), -3);
+    EXPECT_TRUE(file->getBool("sfxOn", true));
+}
+
+TEST_F(SettingsFileTest, SecureFileMatchesTheGoldenFileMadeWithoutTheGame)
+{
+    // Made by fixtures/make_golden_save.py; a different settings key fails here.
+    const std::string golden = readBytes(TV_SETTINGS_FIXTURES_DIR "save_golden.sav");
+    ASSERT_FALSE(golden.empty());
+    writeBytes(stored("save.sav"), golden);
+
+    dzSettingsFile* file = add("save.sav", true);
+    ASSERT_EQ(file->getState(), dzSettingsFile::Ready);
+    EXPECT_EQ(file->getInt("total_currency", 0), 1250);
+    EXPECT_EQ(file->getInt("clouds", 0), 2);
+    EXPECT_EQ(file->getString("__version_code", ""), "0_1");
+    // Quotes and backslashes come back as they were stored.
+    EXPECT_EQ(file->getString("name", ""), "say \"hi\" \\ back");
+
+    EXPECT_EQ(file->serialize(), golden);
+    file->save();
+    EXPECT_EQ(readBytes(stored("save.sav")), golden);
+    EXPECT_EQ(readBytes(stored("save.sav.bak")), golden);
+}
+
+TEST_F(SettingsFileTest, StoredTextsWithEscapesSurviveARoundTrip)
+{
+    const std::vector<std::string> texts
+        = { "a \"quoted\" word", "back\\slash", "tab\there", "\\u0041", "ünïcødé" };
+    for (bool secure : { false, true }) {
+        dzSettingsManager::resetInstance();
+        const std::string name = secure ? "save.sav" : "defaults.sav";
+        dzSettingsFile* file = add(name, secure);
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            file->setString("text" + std::to_string(i), texts[i], false);
+        }
+        file->save();
+        dzSettingsManager::resetInstance();
+        file = add(name, secure);
+        ASSERT_EQ(file->getState(), dzSettingsFile::Ready) << name;
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            EXPECT_EQ(file->getString("text" + std::to_string(i), ""), texts[i]) << name;
+        }
+    }
+}
+
+TEST_F(SettingsFileTest, GettersAnswerOnlyForTheirOwnKindOfValue)
+{
+    writeBytes(stored("defaults.sav"),
+        R"({"real":2.0,"half":2.5,"text":"2","one":1,"flag":true,"huge":1e300,"big":4294967296,"neg":-7})");
+    dzSettingsFile* file = add("defaults.sav", false);
+    ASSERT_EQ(file->getState(), dzSettingsFile::Ready);
+    EXPECT_EQ(file->getInt("real", 9), 2);
+    EXPECT_EQ(file->getInt("half", 9), 2);
+    EXPECT_EQ(file->getInt("text", 9), 9);
+    EXPECT_EQ(file->getInt("huge", 9), 9);
+    EXPECT_EQ(file->getInt("big", 9), 9);
+    EXPECT_EQ(file->getInt("neg", 9), -7);
+    EXPECT_EQ(file->getInt("flag", 9), 9);
+    EXPECT_TRUE(file->getBool("one", true));
+    EXPECT_FALSE(file->getBool("one", false));
+    EXPECT_TRUE(file->getBool("flag", false));
+    EXPECT_FLOAT_EQ(file->getFloat("half", 0.0f), 2.5f);
+    EXPECT_FLOAT_EQ(file->getFloat("huge", 1.0f), 1.0f);
+    EXPECT_DOUBLE_EQ(file->getDouble("huge", 0.0), 1e300);
+    EXPECT_EQ(file->getString("one", "d"), "d");
+    EXPECT_EQ(file->getString("missing", "d"), "d");
+}
+
+TEST_F(SettingsFileTest, SettersWithoutSaveLeaveTheStoredFileAlone)
+{
+    dzSettingsFile* file = add("defaults.sav", false);
+    file->setInt("a", 1, true);
+    const std::string before = readBytes(stored("defaults.sav"));
+    file->setFloat("f", 1.5f);
+    file->setDouble("d", 0.25);
+    file->setBool("b", true);
+    file->setInt("a", 2);
+    EXPECT_EQ(readBytes(stored("defaults.sav")), before);
+    file->save();
+    EXPECT_EQ(readBytes(stored("defaults.sav")), "{\"a\":2,\"b\":true,\"d\":0.25,\"f\":1.5}\n");
+}
+
+TEST_F(SettingsFileTest, PlainFileWhoseRootIsNotAnObjectFailsWithoutThrowingOrBeingOverwritten)
+{
+    for (const std::string& content :
+        { std::string("[1,2,3]"), std::string("\"text\""), std::string("{broken") }) {
+        dzSettingsManager::resetInstance();
+        writeBytes(stored("defaults.sav"), content);
+        tvtest::LogCapture log;
+        dzSettingsFile::State loaded = dzSettingsFile::NotLoaded;
+        dzSettingsFile* file = add("defaults.sav", false, &loaded);
+        EXPECT_EQ(loaded, dzSettingsFile::LoadFailed) << content;
+        EXPECT_TRUE(file->getRoot().isObject());
+        EXPECT_TRUE(file->getBool("fullscreenOn", true));
+        EXPECT_NO_THROW(file->setBool("fullscreenOn", false, true));
+        EXPECT_FALSE(file->getBool("fullscreenOn", true));
+        EXPECT_EQ(readBytes(stored("defaults.sav")), content);
+        EXPECT_EQ(log.count("its defaults are used"), 1) << content;
+    }
+}
+
+TEST_F(SettingsFileTest, PlainFileOfOneByteIsAnEmptyDocument)
+{
+    writeBytes(stored("defaults.sav"), "7");
+    dzSettingsFile* file = add("defaults.sav", false);
+    EXPECT_EQ(file->getState(), dzSettingsFile::Ready);
+    EXPECT_TRUE(file->getRoot().isNull());
+}
+
+TEST_F(SettingsFileTest, SecureFileFailingItsCheckIsKeptAsideAndPlayGoesOnFromDefaults)
+{
+    const std::string text = "{\"total_currency\":900}\n";
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        { "upper-case digest", secureForm(text, upperCase(md5Hex(text))) },
+        { "edited text", secureForm(text, md5Hex("{\"total_currency\":100}\n")) },
+        { "truncated", secureForm(text).substr(0, 40) },
+        { "shorter than a digest", secureForm(text).substr(0, 20) },
+        { "empty", std::string() },
+        { "one byte", std::string("x") },
+        { "digest of the empty text only", secureForm("") },
+        { "root not an object", secureForm("[1,2]\n") },
+        { "plain JSON", text },
+    };
+    for (const auto& [what, bytes] : cases) {
+        SCOPED_TRACE(what);
+        dzSettingsManager::resetInstance();
+        std::filesystem::remove(stored("save.sav.corrupt-1"));
+        std::filesystem::remove(stored("save.sav.bak"));
+        writeBytes(stored("save.sav"), bytes);
+        tvtest::LogCapture log;
+        dzSettingsFile::State loaded = dzSettingsFile::NotLoaded;
+        dzSettingsFile* file = add("save.sav", true, &loaded);
+        EXPECT_EQ(loaded, dzSettingsFile::Ready);
+        EXPECT_EQ(file->getInt("total_currency", 0), 0);
+        EXPECT_EQ(readBytes(stored("save.sav.corrupt-1")), bytes);
+        EXPECT_FALSE(std::filesystem::exists(stored("save.sav")));
+        EXPECT_EQ(log.count("failed its check"), 1);
+
+        file->setInt("total_currency", 5, false);
+        file->save();
+        const std::string written = readBytes(stored("save.sav"));
+        std::string savedText;
+        ASSERT_TRUE(dzSettingsFile::unwrapSecure(
+            reinterpret_cast<const unsigned char*>(written.data()), written.size(), savedText));
+        EXPECT_EQ(savedText, "{\"total_currency\":5}\n");
+    }
+}
+
+TEST_F(SettingsFileTest, DamagedSecureFileFallsBackToItsLastGoodCopy)
+{
+    dzSettingsFile* file = add("save.sav", true);
+    file->setInt("total_currency", 700, true);
+    writeBytes(stored("save.sav"), "damaged");
+    writeBytes(stored("save.sav.corrupt-1"), "an older damaged file");
+
+    dzSettingsManager::resetInstance();
+    tvtest::LogCapture log;
+    file = add("save.sav", true);
+    EXPECT_EQ(file->getState(), dzSettingsFile::Ready);
+    EXPECT_EQ(file->getInt("total_currency", 0), 700);
+    EXPECT_EQ(readBytes(stored("save.sav.corrupt-1")), "an older damaged file");
+    EXPECT_EQ(readBytes(stored("save.sav.corrupt-2")), "damaged");
+    EXPECT_EQ(log.count("continuing from 'save.sav.bak'"), 1);
+}
+
+TEST_F(SettingsFileTest, ShortReadIsAReadFailureThatNeverOverwritesTheFile)
+{
+    const std::string bytes = secureForm("{\"total_currency\":900}\n");
+    writeBytes(stored("save.sav"), bytes);
+    storage().setReadLimit(10);
+    dzSettingsFile* file = add("save.sav", true);
+    EXPECT_EQ(file->getState(), dzSettingsFile::LoadFailed);
+
+    dzSettingsFile::State saved = dzSettingsFile::NotLoaded;
+    file->setInt("total_currency", 1);
+    file->save([&saved](dzSettingsFile::State state) { saved = state; });
+    EXPECT_EQ(saved, dzSettingsFile::LoadFailed);
+    EXPECT_EQ(readBytes(stored("save.sav")), bytes);
+    EXPECT_FALSE(std::filesystem::exists(stored("save.sav.corrupt-1")));
+}
+
+TEST_F(SettingsFileTest, FailedWriteIsReportedAndTheNextSaveTriesAgain)
+{
+    dzSettingsFile* file = add("defaults.sav", false);
+    storage().failNextWrites(1);
+    std::vector<dzSettingsFile::State> saves;
+    auto record = [&saves](dzSettingsFile::State state) { saves.push_back(state); };
+    file->setInt("a", 1);
+    file->save(record);
+    EXPECT_EQ(file->getState(), dzSettingsFile::SaveFailed);
+    EXPECT_FALSE(std::filesystem::exists(stored("defaults.sav")));
+    file->save(record);
+    EXPECT_EQ(
+        saves, (std::vector<dzSettingsFile::State> { dzSettingsFile::SaveFailed, dzSettingsFile::Ready }));
+    EXPECT_EQ(readBytes(stored("defaults.sav")), "{\"a\":1}\n");
+}
+
+TEST_F(SettingsFileTest, LoadRunsOnlyOnce)
+{
+    dzSettingsFile* file = add("defaults.sav", false);
+    dzSettingsFile::State again = dzSettingsFile::NotLoaded;
+    file->load(
+        "other.sav", [&again](dzSettingsFile::State state) { again = state; }, true);
+    EXPECT_EQ(again, dzSettingsFile::Ready);
+    EXPECT_EQ(file->getName(), "defaults.sav");
+    EXPECT_FALSE(file->isSecure());
+}
+
+TEST_F(SettingsFileTest, MigrationMovesCompletedChallengesOnce)
+{
+    writeBytes(stored("save.sav"),
+        secureForm(
+            R"({"challenge_1":true,"challenge_3":true,"challenge_4":false,"challenge_30":true,"challenge_5":1})"
+            "\n"));
+    dzSettingsFile* file = add("save.sav", true, nullptr);
+    file->migrateSaveData();
+    EXPECT_TRUE(file->getBool("challenge_completed_2", false));
+    EXPECT_TRUE(file->getBool("challenge_completed_29", false));
+    EXPECT_FALSE(file->hasKey("challenge_3"));
+    EXPECT_FALSE(file->hasKey("challenge_30"));
+    EXPECT_TRUE(file->hasKey("challenge_4"));
+    EXPECT_TRUE(file->hasKey("challenge_5"));
+    EXPECT_TRUE(file->hasKey("challenge_1"));
+    EXPECT_FALSE(file->hasKey("challenge_completed_3"));
+    EXPECT_EQ(file->getString("__version_code", ""), "0_1");
+
+    file->setBool("challenge_3", true);
+    file->migrateSaveData();
+    EXPECT_TRUE(file->hasKey("challenge_3"));
+}
+
+TEST_F(SettingsFileTest, ManagerHandsOutOnlyAddedFiles)
+{
+    dzSettingsManager* manager = dzSettingsManager::getInstance();
+    EXPECT_EQ(manager->getFile("save.sav"), nullptr);
+    add("save.sav", true);
+    EXPECT_NE(manager->getFile("save.sav"), nullptr);
+    EXPECT_EQ(manager->getFile("defaults.sav"), nullptr);
+}
+
+TEST_F(SettingsFileTest, WithoutAStorefrontLoadingFailsAndNothingIsWritten)
+{
+    steam::Storefront::shutdown();
+    dzSettingsFile* file = add("defaults.sav", false);
+    EXPECT_EQ(file->getState(), dzSettingsFile::LoadFailed);
+}

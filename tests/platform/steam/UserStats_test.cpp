@@ -1,0 +1,58 @@
+#include "platform/steam/Storefront.h"
+
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+TEST(UserStats, StoredValuesOutliveTheStorefront)
+{
+    tvtest::TempDir folder;
+    ASSERT_TRUE(steam::Storefront::init(folder.str()));
+    steam::Storefront* storefront = steam::Storefront::get();
+    steam::UserStats& stats = storefront->userStats();
+    int received = 0;
+    int storedResult = 0;
+    stats.setStatsReceivedCallback([&](const steam::UserStatsReceived&) { ++received; });
+    stats.setStatsStoredCallback([&](const steam::UserStatsStored& stored) { storedResult = stored.result; });
+
+    int32_t value = -1;
+    EXPECT_FALSE(stats.setStat("deaths", 3));
+    ASSERT_TRUE(stats.requestCurrentStats());
+    EXPECT_FALSE(stats.getStat("deaths", value));
+    storefront->runCallbacks();
+    EXPECT_EQ(received, 1);
+    EXPECT_TRUE(stats.setStat("deaths", 3));
+    EXPECT_TRUE(stats.setAchievement("win_dk"));
+    ASSERT_TRUE(stats.storeStats());
+    storefront->runCallbacks();
+    EXPECT_EQ(storedResult, steam::kResultOK);
+
+    uint64_t board = 0;
+    stats.findOrCreateLeaderboard("Board", steam::LeaderboardSort::Descending,
+        steam::LeaderboardDisplay::Numeric,
+        [&board](const steam::LeaderboardFindResult& result, bool) { board = result.handle; });
+    storefront->runCallbacks();
+    ASSERT_NE(board, 0u);
+    for (int32_t score : { 50, 20 }) {
+        stats.uploadLeaderboardScore(board, steam::LeaderboardUpload::KeepBest, score, {});
+    }
+    EXPECT_EQ(stats.uploadLeaderboardScore(board + 1, steam::LeaderboardUpload::KeepBest, 1, {}), 0u);
+    storefront->runCallbacks();
+
+    ASSERT_TRUE(steam::Storefront::init(folder.str()));
+    steam::UserStats& reopened = steam::Storefront::get()->userStats();
+    EXPECT_EQ(reopened.storedIntStat("deaths"), 3);
+    EXPECT_TRUE(reopened.storedAchievement("win_dk"));
+    std::vector<steam::LeaderboardEntry> rows;
+    reopened.findOrCreateLeaderboard("Board", steam::LeaderboardSort::Descending,
+        steam::LeaderboardDisplay::Numeric, [&](const steam::LeaderboardFindResult& result, bool) {
+            reopened.downloadLeaderboardEntries(result.handle, steam::LeaderboardRequest::Global, 1, 10,
+                [&rows](const std::vector<steam::LeaderboardEntry>& entries, bool) { rows = entries; });
+        });
+    steam::Storefront::get()->runCallbacks();
+    steam::Storefront::get()->runCallbacks();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].score, 50);
+    EXPECT_EQ(rows[0].user, steam::Storefront::kLocalUserId);
+    steam::Storefront::shutdown();
+}
