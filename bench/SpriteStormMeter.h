@@ -5,8 +5,9 @@
 // just before the swap) and the main thread's CPU time of the program's own
 // work: from the frame's start to its first upload of vertices for a draw,
 // which comes right before the first draw call, so the driver's work is left
-// out. Under callgrind (valgrind --tool=callgrind --collect-atstart=no) only
-// that own work is collected, and each run is dumped under its own label.
+// out. Under callgrind (valgrind --tool=callgrind --collect-atstart=no
+// --instr-atstart=no) only that own work of the measured frames is collected,
+// and each run is dumped under its own label.
 
 #include <time.h>
 
@@ -20,6 +21,7 @@
 #include <valgrind/callgrind.h>
 #else
 #define CALLGRIND_TOGGLE_COLLECT
+#define CALLGRIND_START_INSTRUMENTATION
 #define CALLGRIND_DUMP_STATS_AT(label) (void)(label)
 #endif
 
@@ -59,6 +61,9 @@ public:
         _measured = measured;
         _ownWorkOpen = true;
         if (_measured) {
+            if (_total.empty()) {
+                CALLGRIND_START_INSTRUMENTATION;
+            }
             CALLGRIND_TOGGLE_COLLECT;
         }
         _start = Clock::now();

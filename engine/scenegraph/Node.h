@@ -91,7 +91,15 @@ public:
 
     // In the parent's space. Setting a position stops the use of a normalized one.
     virtual void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
-    virtual void setPosition(const Vec2& position);
+    virtual void setPosition(const Vec2& position)
+    {
+        if (_position.equals(position)) {
+            return;
+        }
+        _position = position;
+        markTransformDirty();
+        _usingNormalizedPosition = false;
+    }
     // Fractions of the parent's content size, turned into a position at the
     // next visit after the parent's (or this node's) content size changes.
     virtual void setNormalizedPosition(const Vec2& position);
@@ -372,7 +380,12 @@ protected:
     // show a change.
     uint32_t processParentFlags(const Mat4& parentTransform, uint32_t parentFlags);
     // Sets the inverse-dirty, transform-dirty and transform-updated flags.
-    void markTransformDirty();
+    void markTransformDirty()
+    {
+        _inverseDirty = true;
+        _transformDirty = true;
+        _transformUpdated = true;
+    }
 
     void addChildHelper(Node* child, int localZOrder, int tag, const std::string& name, bool setTag);
     void insertChild(Node* child, int localZOrder);
@@ -411,6 +424,9 @@ protected:
     bool _visible = true;
     bool _ignoreAnchorPointForPosition = false;
     bool _reorderChildDirty = false;
+    // Whether _modelViewTransform is planar affine (Mat4::isPlanarAffine); set
+    // with it by the visit, read by the children's visits.
+    bool _modelViewPlanar = false;
     Node* _parent = nullptr;
     Vector<Node*> _children;
     GLProgramState* _glProgramState = nullptr;

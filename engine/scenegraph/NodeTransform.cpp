@@ -82,13 +82,6 @@ void writePlanarTransform(Mat4& transform, const AffineTransform& plane, float z
 
 } // namespace
 
-void Node::markTransformDirty()
-{
-    _inverseDirty = true;
-    _transformDirty = true;
-    _transformUpdated = true;
-}
-
 // Scale
 
 void Node::setScaleX(float scaleX)
@@ -132,16 +125,6 @@ void Node::setScale(float scale)
 }
 
 // Position
-
-void Node::setPosition(const Vec2& position)
-{
-    if (_position.equals(position)) {
-        return;
-    }
-    _position = position;
-    markTransformDirty();
-    _usingNormalizedPosition = false;
-}
 
 void Node::setNormalizedPosition(const Vec2& position)
 {
@@ -310,7 +293,17 @@ uint32_t Node::processParentFlags(const Mat4& parentTransform, uint32_t parentFl
     }
 
     if (flags & (FLAGS_TRANSFORM_DIRTY | FLAGS_CONTENT_SIZE_DIRTY)) {
-        Mat4::multiply(parentTransform, getNodeToParentTransform(), &_modelViewTransform);
+        const Mat4& local = getNodeToParentTransform();
+        // A parent passing its own matrix has told whether it is planar.
+        const bool parentPlanar = _parent && &parentTransform == &_parent->_modelViewTransform
+            ? _parent->_modelViewPlanar
+            : parentTransform.isPlanarAffine();
+        _modelViewPlanar = parentPlanar && local.isPlanarAffine();
+        if (_modelViewPlanar) {
+            Mat4::multiplyPlanarAffine(parentTransform, local, &_modelViewTransform);
+        } else {
+            Mat4::multiply(parentTransform, local, &_modelViewTransform);
+        }
     }
 
     _transformUpdated = false;
