@@ -1,86 +1,38 @@
 // Frames of textured quads through the renderer: CPU time per frame and draw
 // calls. Needs a display (run under xvfb-run without one).
-#include "engine/foundation/Configuration.h"
-#include "engine/director/Director.h"
 #include "engine/rendering/GLProgramState.h"
 #include "engine/rendering/QuadCommand.h"
 #include "engine/rendering/Renderer.h"
 #include "engine/rendering/Texture2D.h"
+#include "bench/BenchWindow.h"
 
 #include <GL/glew.h>
-#include <GLFW/glfw3.h>
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <vector>
 
 namespace {
 
 using namespace engine;
 
-// One hidden 960 x 640 GL 2.1 window for the whole run; null without a display.
-GLFWwindow* benchWindow()
-{
-    static GLFWwindow* window = []() -> GLFWwindow* {
-        if (!glfwInit()) {
-            std::fprintf(stderr, "Renderer_bench: GLFW cannot start (no display? run under xvfb-run)\n");
-            return nullptr;
-        }
-        glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 1);
-        GLFWwindow* created = glfwCreateWindow(960, 640, "tovsholt-bench", nullptr, nullptr);
-        if (!created) {
-            std::fprintf(stderr, "Renderer_bench: cannot open a GL window\n");
-            return nullptr;
-        }
-        glfwMakeContextCurrent(created);
-        glewExperimental = GL_TRUE;
-        const GLenum status = glewInit();
-        if (status != GLEW_OK && status != GLEW_ERROR_NO_GLX_DISPLAY) {
-            std::fprintf(stderr, "Renderer_bench: glewInit failed\n");
-            return nullptr;
-        }
-        while (glGetError() != GL_NO_ERROR) { }
-        Configuration::getInstance()->gatherGPUInfo();
-        return created;
-    }();
-    return window;
-}
-
-Texture2D* whiteTexture()
-{
-    const unsigned char pixels[16]
-        = { 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255 };
-    auto* texture = new Texture2D();
-    texture->initWithData(pixels, sizeof(pixels), Texture2D::PixelFormat::RGBA8888, 2, 2, Size(2, 2));
-    return texture;
-}
-
 // One 1-quad command per quad, as sprites submit them. range(0): quads per
 // frame; range(1): textures, used in turn.
 void BM_RendererFrame(benchmark::State& state)
 {
-    if (!benchWindow()) {
+    if (!tvbench::benchWindow()) {
         state.SkipWithError("no GL window");
         return;
     }
     const int quadCount = static_cast<int>(state.range(0));
     const int textureCount = static_cast<int>(state.range(1));
 
-    Director* director = Director::getInstance();
-    Renderer* renderer = director->getRenderer();
-    renderer->initGLView();
-    Mat4 projection;
-    Mat4::createOrthographicOffCenter(0.0f, 960.0f, 0.0f, 640.0f, -1024.0f, 1024.0f, &projection);
-    director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION, projection);
-    glViewport(0, 0, 960, 640);
+    Renderer* renderer = tvbench::benchRenderer();
     GLProgramState* programState
         = GLProgramState::getOrCreateWithGLProgramName("ShaderPositionTextureColor_noMVP");
 
     std::vector<Texture2D*> textures;
     for (int i = 0; i < textureCount; ++i) {
-        textures.push_back(whiteTexture());
+        textures.push_back(tvbench::whiteTexture());
     }
     std::vector<V3F_C4B_T2F_Quad> quads(static_cast<size_t>(quadCount));
     std::vector<QuadCommand> commands(static_cast<size_t>(quadCount));

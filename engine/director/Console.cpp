@@ -9,6 +9,7 @@
 #include "engine/foundation/Scheduler.h"
 #include "engine/foundation/String.h"
 #include "engine/foundation/io/ZipUtils.h"
+#include "engine/foundation/math/MathBase.h"
 #include "engine/rendering/TextureCache.h"
 #include "engine/scenegraph/Node.h"
 #include "engine/scenegraph/Scene.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -34,6 +36,18 @@ constexpr std::size_t kMaxUploadNameLength = 511;
 // Most moves a simulated swipe sends.
 constexpr int kMaxSwipeSteps = 4096;
 constexpr const char* kForbiddenNameCharacters = ":/\\?%*<>\"|\r\n\t";
+
+// Largest window side, in points, that "resolution" accepts.
+constexpr double kMaxWindowSide = 16384.0;
+
+// A whole token read as a finite number from low to high; false otherwise.
+bool parseNumber(const std::string& text, double low, double high, double& value)
+{
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value);
+    return !text.empty() && result.ec == std::errc() && result.ptr == end && std::isfinite(value) && value >= low
+        && value <= high;
+}
 
 std::string trim(const std::string& text)
 {
@@ -110,7 +124,16 @@ std::vector<std::string> Console::takePendingDebugStrings()
 void Console::addCommand(
     const std::string& name, const std::string& help, std::function<void(int, const std::string&)> callback)
 {
-    _commands[name] = Command { name, help, std::move(callback) };
+    // Every reply ends with the prompt. It is posted after the command has run, so
+    // it follows whatever reply the command posted to the main thread; "exit"
+    // has closed the connection and gets none.
+    const bool prompts = name != "exit";
+    _commands[name] = Command { name, help, [prompts, run = std::move(callback)](int fd, const std::string& args) {
+                                   run(fd, args);
+                                   if (prompts) {
+                                       postToMainThread([fd] { sendPrompt(fd); });
+                                   }
+                               } };
 }
 
 void Console::createCommands()
@@ -172,7 +195,6 @@ void Console::commandConfig(int fd, const std::string&)
 {
     postToMainThread([fd] {
         sendText(fd, Configuration::getInstance()->getInfo());
-        sendPrompt(fd);
     });
 }
 
@@ -206,7 +228,6 @@ void Console::commandFileUtils(int fd, const std::string& args)
         postToMainThread([fd] {
             FileUtils* fileUtils = FileUtils::getInstance();
             if (!fileUtils) {
-                sendPrompt(fd);
                 return;
             }
             std::string out = "\nSearch Paths:\n";
@@ -224,7 +245,6 @@ void Console::commandFileUtils(int fd, const std::string& args)
                 out += format("%s -> %s\n", name.c_str(), fullPath.c_str());
             }
             sendText(fd, out);
-            sendPrompt(fd);
         });
     } else {
         sendText(fd, unsupportedFlushArgument(args));
@@ -297,25 +317,37 @@ void Console::commandResolution(int fd, const std::string& args)
             sendText(fd,
                 format("Window Size:\n\t%d x %d (points)\n\t%d x %d (pixels)\n\t%d x %d (design resolution)\n"
                        "Resolution Policy: %d\nVisible Rect:\n\torigin: %d x %d\n\tsize: %d x %d\n",
-                    static_cast<int>(points.width), static_cast<int>(points.height),
-                    static_cast<int>(pixels.width), static_cast<int>(pixels.height),
-                    static_cast<int>(design.width), static_cast<int>(design.height), policy,
-                    static_cast<int>(visible.origin.x), static_cast<int>(visible.origin.y),
-                    static_cast<int>(visible.size.width), static_cast<int>(visible.size.height)));
-            sendPrompt(fd);
+                    truncateToInt(points.width), truncateToInt(points.height), truncateToInt(pixels.width),
+                    truncateToInt(pixels.height), truncateToInt(design.width), truncateToInt(design.height),
+                    policy, truncateToInt(visible.origin.x), truncateToInt(visible.origin.y),
+                    truncateToInt(visible.size.width), truncateToInt(visible.size.height)));
         });
         return;
     }
     std::istringstream in(args);
-    float width = 0.0f;
-    float height = 0.0f;
-    int policy = 0;
-    if (!(in >> width >> height >> policy)) {
+    std::string widthText;
+    std::string heightText;
+    std::string policyText;
+    std::string extra;
+    in >> widthText >> heightText >> policyText >> extra;
+    double width = 0.0;
+    double height = 0.0;
+    double policy = 0.0;
+    // The client's numbers become a window size: refuse anything a window cannot be.
+    if (!extra.empty() || !parseNumber(widthText, 1.0, kMaxWindowSide, width)
+        || !parseNumber(heightText, 1.0, kMaxWindowSide, height)
+        || !parseNumber(policyText, 0.0, static_cast<double>(ResolutionPolicy::FIXED_WIDTH), policy)
+        || policy != std::floor(policy)) {
+        sendText(fd,
+            format("resolution: width and height must be numbers from 1 to %d, the policy a whole number from "
+                   "0 to %d\n",
+                static_cast<int>(kMaxWindowSide), static_cast<int>(ResolutionPolicy::FIXED_WIDTH)));
         return;
     }
     postToMainThread([width, height, policy] {
         if (GLView* view = Director::getInstance()->getOpenGLView()) {
-            view->setDesignResolutionSize(width, height, static_cast<ResolutionPolicy>(policy));
+            view->setDesignResolutionSize(static_cast<float>(width), static_cast<float>(height),
+                static_cast<ResolutionPolicy>(static_cast<int>(policy)));
         }
     });
 }
@@ -330,7 +362,6 @@ void Console::commandSceneGraph(int fd, const std::string&)
         }
         out += format("Total Nodes: %d\n", total);
         sendText(fd, out);
-        sendPrompt(fd);
     });
 }
 
@@ -347,7 +378,6 @@ void Console::commandTexture(int fd, const std::string& args)
             if (TextureCache* cache = Director::getInstance()->getTextureCache()) {
                 sendText(fd, cache->getCachedTextureInfo());
             }
-            sendPrompt(fd);
         });
     } else {
         sendText(fd, unsupportedFlushArgument(args));

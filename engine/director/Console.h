@@ -17,7 +17,8 @@ namespace engine {
 // its table, ignores log lines unless "debugmsg on" was given, and is
 // destroyed with the director. Commands reply on the client descriptor they
 // are given; work on engine objects is posted to the main thread through the
-// director's scheduler.
+// director's scheduler. Every command but "exit" ends its reply with the
+// prompt, which is posted after the command's own work.
 class Console : public Ref {
 public:
     struct Command {

@@ -10,18 +10,26 @@
 #include "engine/window/GLView.h"
 #include "engine/foundation/Log.h"
 #include "engine/foundation/Scheduler.h"
+#include "engine/foundation/String.h"
 #include "engine/foundation/math/Vec3.h"
 #include "engine/foundation/math/Vec4.h"
+#include "engine/rendering/DrawPrimitives.h"
 #include "engine/rendering/GLProgramCache.h"
 #include "engine/rendering/GLProgramStateCache.h"
 #include "engine/rendering/GLStateCache.h"
+#include "engine/rendering/Image.h"
+#include "engine/rendering/StatsDigitsImage.h"
 #include "engine/rendering/Renderer.h"
 #include "engine/rendering/Texture2D.h"
 #include "engine/rendering/TextureCache.h"
+#include "engine/rendering/text/FontFNT.h"
+#include "engine/rendering/text/FontFreeType.h"
+#include "engine/rendering/text/LabelAtlas.h"
 #include "engine/scenegraph/ActionManager.h"
 #include "engine/scenegraph/AnimationCache.h"
 #include "engine/scenegraph/Scene.h"
 #include "engine/scenegraph/SpriteFrameCache.h"
+#include "engine/scenegraph/transitions/TransitionScene.h"
 #include "platform/MonotonicClock.h"
 
 #include <GL/glew.h>
@@ -40,15 +48,18 @@ const char* Director::EVENT_AFTER_UPDATE = "director_after_update";
 namespace {
 
 constexpr int kDefaultFps = 60;
+// Texture cache key and cell size of the statistics digits.
+constexpr const char* kStatsTextureKey = "/cc_fps_images";
+constexpr int kStatsItemWidth = 12;
+constexpr int kStatsItemHeight = 32;
 constexpr std::size_t kSceneStackCapacity = 15;
 constexpr double kPausedAnimationInterval = 0.25;
 
 Director* s_sharedDirector = nullptr;
 
-bool isTransitionScene(Scene*)
+bool isTransitionScene(Scene* scene)
 {
-    // Scene transitions arrive with their own node kind; until then no scene is one.
-    return false;
+    return dynamic_cast<TransitionScene*>(scene) != nullptr;
 }
 
 } // namespace
@@ -113,6 +124,7 @@ bool Director::init()
 
 Director::~Director()
 {
+    releaseStatsLabels();
     // Its destructor may still reach the scheduler.
     destroyTextureCache();
     if (_runningScene) {
@@ -564,14 +576,88 @@ void Director::resume()
     _nextDeltaTimeZero = true;
 }
 
+void Director::releaseStatsLabels()
+{
+    for (LabelAtlas** label : { &_FPSLabel, &_drawnVerticesLabel, &_drawnBatchesLabel }) {
+        if (*label) {
+            (*label)->release();
+            *label = nullptr;
+        }
+    }
+}
+
 void Director::createStatsLabel()
 {
+    if (_FPSLabel) {
+        releaseStatsLabels();
+        if (_textureCache) {
+            _textureCache->removeTextureForKey(kStatsTextureKey);
+        }
+        FileUtils::getInstance()->purgeCachedEntries();
+    }
+    if (!_textureCache) {
+        return;
+    }
+    const Texture2D::PixelFormat previousFormat = Texture2D::getDefaultAlphaPixelFormat();
+    Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGBA4444);
+    auto* image = new Image();
+    Texture2D* texture = nullptr;
+    if (image->initWithImageData(statsDigitsImageData(), statsDigitsImageLength())) {
+        texture = _textureCache->addImage(image, kStatsTextureKey);
+    } else {
+        logMessage("Director: the statistics digits image cannot be decoded; no statistics labels");
+    }
+    image->release();
+    if (texture) {
+        const float scale = 1.0f / _contentScaleFactor;
+        auto makeLabel = [&](const char* text) {
+            auto* label = LabelAtlas::create();
+            label->retain();
+            label->setIgnoreContentScaleFactor(true);
+            label->initWithString(text, texture, kStatsItemWidth, kStatsItemHeight, '.');
+            label->setScale(scale);
+            return label;
+        };
+        _FPSLabel = makeLabel("00.0");
+        _drawnBatchesLabel = makeLabel("000");
+        _drawnVerticesLabel = makeLabel("00000");
+        _shownBatches = -1;
+        _shownVertices = -1;
+        const auto step = static_cast<float>(static_cast<int>(22.0f / _contentScaleFactor));
+        const Vec2 origin = getVisibleOrigin();
+        _drawnVerticesLabel->setPosition(origin + Vec2(0.0f, 2.0f * step));
+        _drawnBatchesLabel->setPosition(origin + Vec2(0.0f, step));
+        _FPSLabel->setPosition(origin);
+    }
+    Texture2D::setDefaultAlphaPixelFormat(previousFormat);
 }
 
 void Director::showStats()
 {
     ++_frames;
     _accumDt += _deltaTime;
+    if (!_FPSLabel || !_drawnBatchesLabel || !_drawnVerticesLabel) {
+        return;
+    }
+    if (_accumDt > 0.1f) {
+        _frameRate = static_cast<float>(_frames) / _accumDt;
+        _frames = 0;
+        _accumDt = 0.0f;
+        _FPSLabel->setString(StringUtils::format("%.1f / %.3f", _frameRate, _secondsPerFrame));
+    }
+    const int batches = _renderer->getDrawnBatches();
+    if (batches != _shownBatches) {
+        _shownBatches = batches;
+        _drawnBatchesLabel->setString(StringUtils::format("GL calls:%6lu", static_cast<unsigned long>(batches)));
+    }
+    const int vertices = _renderer->getDrawnVertices();
+    if (vertices != _shownVertices) {
+        _shownVertices = vertices;
+        _drawnVerticesLabel->setString(StringUtils::format("GL verts:%6lu", static_cast<unsigned long>(vertices)));
+    }
+    _drawnVerticesLabel->visit(_renderer.get(), Mat4::IDENTITY, 0);
+    _drawnBatchesLabel->visit(_renderer.get(), Mat4::IDENTITY, 0);
+    _FPSLabel->visit(_renderer.get(), Mat4::IDENTITY, 0);
 }
 
 void Director::purgeDirector()
@@ -590,6 +676,10 @@ void Director::purgeDirector()
 
     stopAnimation();
 
+    DrawPrimitives::free();
+    releaseStatsLabels();
+    FontFNT::purgeCachedData();
+    FontFreeType::shutdownFreeType();
     AnimationCache::destroyInstance();
     SpriteFrameCache::destroyInstance();
     GLProgramCache::destroyInstance();

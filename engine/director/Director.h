@@ -21,6 +21,7 @@ class Console;
 class EventCustom;
 class EventDispatcher;
 class GLView;
+class LabelAtlas;
 class Renderer;
 class Scene;
 class Scheduler;
@@ -140,8 +141,9 @@ public:
     // The reverse of convertToGL.
     Vec2 convertToUI(const Vec2& glPoint) const;
 
-    // Statistics display. The labels arrive with the label atlas and the
-    // texture cache: until then none are made and showStats() only counts.
+    // Statistics display: frame rate and seconds per frame, draw calls and
+    // vertices as three label atlases over the generated digits image, made
+    // again on every call (none when the image cannot be decoded).
     void createStatsLabel();
 
     // Matrix stacks. push, pop, load and multiply ignore an unknown type; the
@@ -170,6 +172,7 @@ protected:
     void calculateMPF();
     void setNextScene();
     void showStats();
+    void releaseStatsLabels();
     // Tears the engine down and deletes the director.
     void purgeDirector();
     int64_t clockNow() const;
@@ -195,6 +198,12 @@ protected:
     double _animationInterval = 1.0 / 60;
     double _oldAnimationInterval = 1.0 / 60;
     bool _displayStats = false;
+    LabelAtlas* _FPSLabel = nullptr;
+    LabelAtlas* _drawnBatchesLabel = nullptr;
+    LabelAtlas* _drawnVerticesLabel = nullptr;
+    // The counts the labels show, so they are rewritten only on a change.
+    int _shownBatches = -1;
+    int _shownVertices = -1;
     float _accumDt = 0.0f;
     float _frameRate = 0.0f;
     bool _paused = false;

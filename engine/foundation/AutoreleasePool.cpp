@@ -26,7 +26,11 @@ AutoreleasePool::AutoreleasePool(std::string name)
 
 AutoreleasePool::~AutoreleasePool()
 {
-    clear();
+    // Destructors run by a clear may autorelease into this pool again; nothing
+    // may be left in it once it is gone.
+    do {
+        clear();
+    } while (!_managedObjects.empty());
     PoolManager::getInstance()->pop();
 }
 

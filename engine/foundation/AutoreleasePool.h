@@ -10,7 +10,8 @@ class Ref;
 // Objects handed to autorelease() since the last clear. The pool holds no
 // reference of its own: clear() releases each entry once, first added first.
 // Constructing a pool pushes it onto the PoolManager's stack; destroying it
-// clears and pops it.
+// clears it until empty (objects autoreleased by destructors on the way are
+// released too) and pops it.
 class AutoreleasePool {
 public:
     AutoreleasePool();

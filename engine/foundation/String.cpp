@@ -167,11 +167,12 @@ bool isLegalUTF8(const unsigned char* source, int n)
     return !(b0 >= 0x80 && b0 < 0xC2) && b0 <= 0xF4;
 }
 
-ConversionResult convertUTF8toUTF16(const std::string& utf8, std::u16string& out)
+// Decodes strict UTF-8 one scalar value at a time, handing each to emit.
+template <typename Emit>
+ConversionResult decodeUTF8(const std::string& utf8, Emit&& emit)
 {
     const auto* source = reinterpret_cast<const unsigned char*>(utf8.data());
     const auto* end = source + utf8.size();
-    out.reserve(utf8.size());
     while (source < end) {
         const int trailing = trailingBytesForUTF8(*source);
         if (trailing >= end - source) {
@@ -187,12 +188,18 @@ ConversionResult convertUTF8toUTF16(const std::string& utf8, std::u16string& out
             value = (value << 6) | (source[i] & 0x3F);
         }
         source += n;
-        if (value >= 0xD800 && value <= 0xDFFF) {
+        if ((value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF) {
             return ConversionResult::sourceIllegal;
         }
-        if (value > 0x10FFFF) {
-            return ConversionResult::sourceIllegal;
-        }
+        emit(value);
+    }
+    return ConversionResult::ok;
+}
+
+ConversionResult convertUTF8toUTF16(const std::string& utf8, std::u16string& out)
+{
+    out.reserve(utf8.size());
+    return decodeUTF8(utf8, [&out](char32_t value) {
         if (value > 0xFFFF) {
             value -= 0x10000;
             out.push_back(static_cast<char16_t>(0xD800 + (value >> 10)));
@@ -200,8 +207,7 @@ ConversionResult convertUTF8toUTF16(const std::string& utf8, std::u16string& out
         } else {
             out.push_back(static_cast<char16_t>(value));
         }
-    }
-    return ConversionResult::ok;
+    });
 }
 
 void appendUTF8(char32_t value, std::string& out)
@@ -265,6 +271,22 @@ bool UTF8ToUTF16(const std::string& utf8, std::u16string& out)
     }
     out = std::move(converted);
     return true;
+}
+
+bool UTF8ToUTF32(const std::string& utf8, std::u32string& out)
+{
+    std::u32string converted;
+    converted.reserve(utf8.size());
+    if (decodeUTF8(utf8, [&converted](char32_t value) { converted.push_back(value); }) != ConversionResult::ok) {
+        return false;
+    }
+    out = std::move(converted);
+    return true;
+}
+
+bool isLegalUTF8String(const std::string& utf8)
+{
+    return decodeUTF8(utf8, [](char32_t) {}) == ConversionResult::ok;
 }
 
 bool UTF16ToUTF8(const std::u16string& utf16, std::string& out)

@@ -64,6 +64,16 @@ std::string format(const char* format, ...)
 // untouched and the result is false.
 bool UTF8ToUTF16(const std::string& utf8, std::u16string& out);
 
+// Strict UTF-8 to UTF-32, with the same legality rules as UTF8ToUTF16 (overlong
+// forms, encoded surrogates and values above U+10FFFF are refused). On success
+// the output is replaced by the whole text, zero units included; on failure it
+// is left untouched and the result is false.
+bool UTF8ToUTF32(const std::string& utf8, std::u32string& out);
+
+// True when the whole text is well-formed UTF-8 in the strict sense above; the
+// empty text is.
+bool isLegalUTF8String(const std::string& utf8);
+
 // Strict UTF-16 to UTF-8. A leading 0xFFFE means byte-swapped input; a leading
 // 0xFEFF (after any swap) is skipped. On failure the output is emptied.
 bool UTF16ToUTF8(const std::u16string& utf16, std::string& out);

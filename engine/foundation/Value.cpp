@@ -2,6 +2,7 @@
 
 #include "engine/foundation/Log.h"
 #include "engine/foundation/Utils.h"
+#include "engine/foundation/math/MathBase.h"
 
 #include <cerrno>
 #include <charconv>
@@ -13,21 +14,6 @@
 namespace engine {
 
 namespace {
-
-// Truncates toward zero; NaN gives 0 and values beyond the int range saturate.
-int truncateToInt(double v)
-{
-    if (std::isnan(v)) {
-        return 0;
-    }
-    if (v <= static_cast<double>(INT_MIN)) {
-        return INT_MIN;
-    }
-    if (v >= static_cast<double>(INT_MAX)) {
-        return INT_MAX;
-    }
-    return static_cast<int>(v);
-}
 
 // atoi without its undefined behaviour on overflow: out-of-range text saturates.
 int parseInt(const std::string& text)

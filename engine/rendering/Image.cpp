@@ -149,6 +149,91 @@ uint64_t pvrLevelSize(PixelFormat format, uint32_t width, uint32_t height, int b
     return (uint64_t(width) * height * uint64_t(bpp) + 7) / 8;
 }
 
+// Bytes of an image file worth inflating from a gzip wrapper: enough to read the
+// header's first bytes, which bound the rest.
+constexpr size_t kWrappedHeaderPeek = 256;
+
+bool sidesFit(uint64_t width, uint64_t height)
+{
+    return width <= Image::MAX_DECODED_SIDE && height <= Image::MAX_DECODED_SIDE;
+}
+
+// Sum over a chain of `levels` levels halving from width x height of the bytes
+// levelBytes(w, h) gives each, plus `gap` before each.
+template <typename LevelBytes>
+uint64_t levelChainBytes(uint32_t width, uint32_t height, uint32_t levels, uint64_t gap, LevelBytes levelBytes)
+{
+    levels = std::min({ std::max<uint32_t>(levels, 1), uint32_t(Image::MIPMAP_MAX),
+        levelsDownToOnePixel(width, height) });
+    uint64_t total = 0;
+    for (uint32_t level = 0; level < levels; ++level, width = halve(width), height = halve(height)) {
+        total += gap + levelBytes(width, height);
+    }
+    return total;
+}
+
+// The most bytes the decoders read of an image file that starts with `head`: the
+// header and what its sizes ask for, pixel data at its largest (16-byte blocks,
+// 4-byte pixels, run-length TGA at its worst). A header whose sides exceed the
+// limit needs only itself: it is refused on sight. Formats decoded by a library
+// (PNG, JPEG, TIFF, WebP) bound their own output and are given the general cap.
+uint64_t bytesTheHeaderNeeds(const unsigned char* head, size_t length)
+{
+    const auto blocks16 = [](uint32_t w, uint32_t h) { return ((uint64_t(w) + 3) / 4) * ((uint64_t(h) + 3) / 4) * 16; };
+    switch (Image::detectFormat(head, std::ptrdiff_t(length))) {
+    case Image::Format::ETC: {
+        const uint32_t width = etc1PkmGetWidth(head);
+        const uint32_t height = etc1PkmGetHeight(head);
+        return sidesFit(width, height) ? ETC_PKM_HEADER_SIZE + etc1GetEncodedDataSize(width, height) : length;
+    }
+    case Image::Format::S3TC: {
+        if (length < kDDSHeaderSize) {
+            return length;
+        }
+        const uint32_t height = readLE32(head + 12);
+        const uint32_t width = readLE32(head + 16);
+        return sidesFit(width, height)
+            ? kDDSHeaderSize + levelChainBytes(width, height, readLE32(head + 28), 0, blocks16)
+            : length;
+    }
+    case Image::Format::ATITC: {
+        if (length < kKTXHeaderSize) {
+            return length;
+        }
+        const uint32_t width = readLE32(head + 36);
+        const uint32_t height = readLE32(head + 40);
+        return sidesFit(width, height)
+            ? kKTXHeaderSize + uint64_t(readLE32(head + 60))
+                + levelChainBytes(width, height, readLE32(head + 56), 4, blocks16)
+            : length;
+    }
+    case Image::Format::PVR: {
+        if (std::memcmp(head + 44, "PVR!", 4) == 0) {
+            return sidesFit(readLE32(head + 8), readLE32(head + 4)) ? kPVRHeaderSize + uint64_t(readLE32(head + 20))
+                                                                      : length;
+        }
+        const uint32_t height = readLE32(head + 24);
+        const uint32_t width = readLE32(head + 28);
+        return sidesFit(width, height)
+            ? kPVRHeaderSize + uint64_t(readLE32(head + 48))
+                + levelChainBytes(width, height, readLE32(head + 44), 0,
+                    [](uint32_t w, uint32_t h) { return std::max<uint64_t>(uint64_t(w) * h * 4, 32); })
+            : length;
+    }
+    case Image::Format::UNKNOWN: {
+        // Perhaps a TGA: header, image ID, colour map, then at worst one packet byte per pixel.
+        TGAImage tga;
+        if (!tgaLoadHeader(head, length, &tga) || !sidesFit(tga.width, tga.height)) {
+            return length;
+        }
+        const uint64_t colourMap = head[1] ? uint64_t(head[5] | (head[6] << 8)) * ((head[7] + 7u) / 8) : 0;
+        return 18 + head[0] + colourMap + uint64_t(tga.width) * tga.height * (1 + tga.pixelDepth / 8);
+    }
+    default:
+        return ZipUtils::kMaxInflatedLength;
+    }
+}
+
 } // namespace
 
 Image::Image() = default;
@@ -274,8 +359,21 @@ bool Image::initWithImageData(const unsigned char* data, std::ptrdiff_t dataLen)
     if (ZipUtils::isENZBuffer(data, dataLen) || ZipUtils::isGZipBuffer(data, dataLen)) {
         const bool enz = ZipUtils::isENZBuffer(data, dataLen);
         unsigned char* inflated = nullptr;
-        const int inflatedLength = enz ? ZipUtils::inflateENZBuffer(data, dataLen, &inflated)
-                                       : ZipUtils::inflateMemory(data, dataLen, &inflated);
+        int inflatedLength = 0;
+        if (enz) {
+            inflatedLength = ZipUtils::inflateENZBuffer(data, dataLen, &inflated);
+        } else {
+            // Only as much as the header asks for is inflated: a small file must not
+            // unpack to more than the image it describes.
+            const int headLength = ZipUtils::inflatePrefix(data, dataLen, &inflated, kWrappedHeaderPeek);
+            unpacked.reset(inflated);
+            if (headLength > 0) {
+                const uint64_t needed = bytesTheHeaderNeeds(inflated, size_t(headLength));
+                unpacked.reset();
+                inflatedLength = ZipUtils::inflatePrefix(data, dataLen, &inflated,
+                    size_t(std::min<uint64_t>(needed, ZipUtils::kMaxInflatedLength)));
+            }
+        }
         unpacked.reset(inflated);
         if (!inflated || inflatedLength <= 0) {
             return fail("the %s wrapper does not inflate", enz ? "ENZ" : "gzip");
@@ -313,6 +411,10 @@ bool Image::decode(const unsigned char* bytes, size_t length)
         return initWithATITCData(bytes, length, gpuSupport());
     default:
         break;
+    }
+    TGAImage header;
+    if (tgaLoadHeader(bytes, length, &header) && !sidesFit(header.width, header.height)) {
+        return fail("TGA: %u x %u pixels exceed %u per side", header.width, header.height, MAX_DECODED_SIDE);
     }
     std::unique_ptr<TGAImage, TGADeleter> tga(tgaLoadBuffer(bytes, length));
     if (!tga || tga->status != TGA_OK) {
@@ -481,8 +583,8 @@ bool Image::initWithPVRv2Data(const unsigned char* data, size_t dataLen, const G
     if (bpp == 0) {
         return fail("PVR: unsupported format code 0x%02X", code);
     }
-    if (width == 0 || height == 0 || width > uint32_t(INT32_MAX) || height > uint32_t(INT32_MAX)) {
-        return fail("PVR: size %u x %u", width, height);
+    if (width == 0 || height == 0 || !sidesFit(width, height)) {
+        return fail("PVR: size %u x %u (1 to %u per side)", width, height, MAX_DECODED_SIDE);
     }
     const size_t payload = dataLen - kPVRHeaderSize;
     if (headerDataLength > payload) {
@@ -542,8 +644,8 @@ bool Image::initWithPVRv3Data(const unsigned char* data, size_t dataLen, const G
     if (bpp == 0) {
         return fail("PVR: unsupported pixel format 0x%016llX", static_cast<unsigned long long>(pixelFormat));
     }
-    if (width == 0 || height == 0 || width > uint32_t(INT32_MAX) || height > uint32_t(INT32_MAX)) {
-        return fail("PVR: size %u x %u", width, height);
+    if (width == 0 || height == 0 || !sidesFit(width, height)) {
+        return fail("PVR: size %u x %u (1 to %u per side)", width, height, MAX_DECODED_SIDE);
     }
     if (levels == 0 || levels > uint32_t(MIPMAP_MAX)) {
         return fail("PVR: %u mipmap levels (1 to %d are possible)", levels, MIPMAP_MAX);
@@ -586,8 +688,8 @@ bool Image::initWithETCData(const unsigned char* data, size_t dataLen)
     }
     const uint32_t width = etc1PkmGetWidth(data);
     const uint32_t height = etc1PkmGetHeight(data);
-    if (width == 0 || height == 0) {
-        return fail("PKM: size %u x %u", width, height);
+    if (width == 0 || height == 0 || !sidesFit(width, height)) {
+        return fail("PKM: size %u x %u (1 to %u per side)", width, height, MAX_DECODED_SIDE);
     }
     const size_t payload = dataLen - ETC_PKM_HEADER_SIZE;
     if (payload < etc1GetEncodedDataSize(width, height)) {
@@ -689,9 +791,9 @@ bool Image::initWithBlockLevels(const BlockLevels& chain, bool keepCompressed, P
     const std::function<size_t(uint32_t, uint32_t)>& encodedSize,
     const std::function<bool(const unsigned char*, size_t, unsigned char*, uint32_t, uint32_t)>& decodeLevel)
 {
-    if (chain.width == 0 || chain.height == 0 || chain.width > uint32_t(INT32_MAX)
-        || chain.height > uint32_t(INT32_MAX)) {
-        return fail("%s: size %u x %u", chain.container, chain.width, chain.height);
+    if (chain.width == 0 || chain.height == 0 || !sidesFit(chain.width, chain.height)) {
+        return fail("%s: size %u x %u (1 to %u per side)", chain.container, chain.width, chain.height,
+            MAX_DECODED_SIDE);
     }
     if (chain.levels > uint32_t(MIPMAP_MAX)) {
         return fail("%s: %u mipmap levels (at most %d)", chain.container, chain.levels, MIPMAP_MAX);

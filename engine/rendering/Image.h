@@ -52,9 +52,10 @@ public:
 
     // Entries of the mipmap table.
     static constexpr int MIPMAP_MAX = 16;
-    // Images decoded by a library (PNG, JPEG, TIFF, WebP) wider or higher than this are
-    // refused: no GPU takes larger textures, and a forged header cannot make the
-    // decoder allocate more than 1 GiB.
+    // Images of any format wider or higher than this are refused: no GPU takes
+    // larger textures, and a forged header cannot make a decoder allocate more
+    // than 1 GiB. A gzip-wrapped file is inflated only as far as its header's
+    // sizes need.
     static constexpr uint32_t MAX_DECODED_SIDE = 16384;
 
     Image();

@@ -228,17 +228,20 @@ void ActionManager::update(float dt)
                 if (!element->currentAction) {
                     continue;
                 }
+                Action* action = element->currentAction;
                 element->currentActionSalvaged = false;
-                element->currentAction->step(dt);
+                action->step(dt);
+                const bool finished = !element->currentActionSalvaged && action->isDone();
+                if (finished) {
+                    action->stop();
+                }
 
                 if (element->currentActionSalvaged) {
-                    // Removed during its own step: drop the reference that kept it alive.
-                    element->currentAction->release();
-                } else if (element->currentAction->isDone()) {
-                    element->currentAction->stop();
-                    Action* finished = element->currentAction;
+                    // Removed during its own step or stop: drop the reference that kept it alive.
+                    action->release();
+                } else if (finished) {
                     element->currentAction = nullptr;
-                    removeAction(finished);
+                    removeAction(action);
                 }
                 element->currentAction = nullptr;
             }

@@ -289,8 +289,11 @@ bool Node::enumerateMatchingChildren(
         return true;
     }
 
-    for (Node* child : _children) {
-        if (!std::regex_match(child->_name, expression)) {
+    // Over a retained copy: the callback may remove or destroy children. Children
+    // removed meanwhile are passed over, children added meanwhile are not walked.
+    const Vector<Node*> children = _children;
+    for (Node* child : children) {
+        if (child->_parent != this || !std::regex_match(child->_name, expression)) {
             continue;
         }
         if (!hasRemainder) {
@@ -310,8 +313,9 @@ bool Node::enumerateDescendants(
     if (node->enumerateMatchingChildren(path, callback)) {
         return true;
     }
-    for (Node* child : node->_children) {
-        if (enumerateDescendants(child, path, callback)) {
+    const Vector<Node*> children = node->_children;
+    for (Node* child : children) {
+        if (child->_parent == node && enumerateDescendants(child, path, callback)) {
             return true;
         }
     }
@@ -358,9 +362,15 @@ void Node::removeChildByName(const std::string& name, bool cleanup)
 
 void Node::removeAllChildrenWithCleanup(bool cleanup)
 {
-    // By index: a notification may change the list.
-    forEachChild([this, cleanup](Node* child) { leaveParent(child, _running, cleanup); });
-    _children.clear();
+    // Over a retained copy, one child at a time: an exit may remove siblings,
+    // which must neither leave twice nor make the walk skip one.
+    const Vector<Node*> leaving = _children;
+    for (Node* child : leaving) {
+        const long index = _children.getIndex(child);
+        if (index != -1) {
+            detachChild(child, static_cast<std::size_t>(index), cleanup);
+        }
+    }
 }
 
 void Node::detachChild(Node* child, std::size_t index, bool cleanup)

@@ -180,7 +180,8 @@ public:
     // against whole names; "/" descends one level; a leading "//" searches every
     // depth; a trailing "/.." matches one level further down below every child
     // whose name is alphanumeric. An invalid expression is logged and matches
-    // nothing.
+    // nothing. The callback may remove children: those removed are not passed
+    // to it afterwards, and those added are not walked.
     virtual void enumerateChildren(const std::string& path, const std::function<bool(Node*)>& callback) const;
 
     virtual Vector<Node*>& getChildren() { return _children; }
@@ -200,6 +201,8 @@ public:
     virtual void removeChildByTag(int tag, bool cleanup = true);
     virtual void removeChildByName(const std::string& name, bool cleanup = true);
     virtual void removeAllChildren() { removeAllChildrenWithCleanup(true); }
+    // Each child leaves in list order, once, even when an exit removes siblings;
+    // children added by the exits stay.
     virtual void removeAllChildrenWithCleanup(bool cleanup);
     // Gives a child of this node a new local z; it comes after its equals.
     virtual void reorderChild(Node* child, int localZOrder);

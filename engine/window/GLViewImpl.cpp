@@ -357,6 +357,8 @@ bool GLViewImpl::initWithRect(const std::string& viewName, const Rect& rect, flo
 
     glewExperimental = GL_TRUE;
     glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
+    // Clipping nodes take one stencil bit per nesting level.
+    glfwWindowHint(GLFW_STENCIL_BITS, 8);
     int width = static_cast<int>(rect.size.width * frameZoomFactor);
     int height = static_cast<int>(rect.size.height * frameZoomFactor);
     _mainWindow = glfwCreateWindow(width, height, viewName.c_str(), _monitor, nullptr);

@@ -1,6 +1,7 @@
 #include "engine/window/GLViewProtocol.h"
 
 #include "engine/window/DesignResolution.h"
+#include "engine/foundation/math/MathBase.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
@@ -104,10 +105,12 @@ void GLViewProtocol::updateDesignResolutionSize()
 
 std::array<int, 4> GLViewProtocol::pointsToPixels(float x, float y, float w, float h, float pixelsPerUnit) const
 {
+    // Saturating: a far-off rectangle or a degenerate scale must not reach an
+    // undefined float-to-int conversion.
     const float f = pixelsPerUnit;
-    return { static_cast<GLint>(x * _scaleX * f + _viewPortRect.origin.x * f),
-        static_cast<GLint>(y * _scaleY * f + _viewPortRect.origin.y * f), static_cast<GLsizei>(w * _scaleX * f),
-        static_cast<GLsizei>(h * _scaleY * f) };
+    return { truncateToInt(x * _scaleX * f + _viewPortRect.origin.x * f),
+        truncateToInt(y * _scaleY * f + _viewPortRect.origin.y * f), truncateToInt(w * _scaleX * f),
+        truncateToInt(h * _scaleY * f) };
 }
 
 void GLViewProtocol::setViewPortInPoints(float x, float y, float w, float h)

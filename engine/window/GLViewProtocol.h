@@ -96,7 +96,8 @@ public:
 
 protected:
     // A rectangle in design points as GL window coordinates {x, y, width,
-    // height}; `pixelsPerUnit` is the framebuffer pixels per window unit.
+    // height}; `pixelsPerUnit` is the framebuffer pixels per window unit. Values
+    // beyond the int range saturate.
     std::array<int, 4> pointsToPixels(float x, float y, float w, float h, float pixelsPerUnit) const;
 
     Size _frameSize;

@@ -2,6 +2,8 @@
 #include "engine/rendering/GLProgram.h"
 #include "engine/rendering/Image.h"
 #include "engine/rendering/TextureCache.h"
+#include "engine/rendering/text/FontAtlasCache.h"
+#include "engine/rendering/text/Label.h"
 #include "engine/scenegraph/SpriteFrame.h"
 #include "engine/scenegraph/SpriteFrameCache.h"
 #include "tests/engine/scenegraph/DrawingTestSupport.h"
@@ -56,13 +58,15 @@ protected:
     static std::vector<resgen::SheetSpec> frameList()
     {
         std::vector<resgen::SheetSpec> sheets;
-        EXPECT_TRUE(resgen::readFrameList(std::string(TOVSHOLT_RESOURCE_INPUTS) + "/frames.txt", 4096, sheets));
+        EXPECT_TRUE(
+            resgen::readFrameList(std::string(TOVSHOLT_RESOURCE_INPUTS) + "/frames.txt", 4096, sheets));
         return sheets;
     }
 
     static Texture2D* texture(const std::string& name)
     {
-        return Director::getInstance()->getTextureCache()->addImage(FileUtils::getInstance()->fullPathForFilename(name));
+        return Director::getInstance()->getTextureCache()->addImage(
+            FileUtils::getInstance()->fullPathForFilename(name));
     }
 };
 
@@ -112,19 +116,26 @@ TEST_F(ResourcesTest, FramesTheGameNamesInCodeExist)
     const std::map<std::string, std::vector<std::string>> framesBySheet = {
         { "spritesheets/ingame/TVL_ingame.plist",
             { "TVL_emptyPixel.png", "TVL_whitePixel.png", "TVL_willy_idle_01.png", "TVL_najib_punch_c.png",
-                "TVL_willy_powerup_icarus_tier_1_doublejump.png", "TVL_willy_powerup_jetpack_body_tier_1_walk_04.png",
-                "TVL_powerup_wings_04.png", "TVL_willy_invisible_03.png", "TVL_najib_gib_ice_leg_right.png",
-                "TVL_willy_gib_skeleton_belly.png", "TVL_mp_button_c_down.png", "TVL_challenge_button_down_green.png",
-                "TVL_platform_explosion_009.png", "TVL_Scooterblood0104.png", "TVL_waterFiller_ray_03.png",
-                "TVL_platform_middle_1_off.png", "TVL_cards_tier_1_verticalloop.png" } },
+                "TVL_willy_powerup_icarus_tier_1_doublejump.png",
+                "TVL_willy_powerup_jetpack_body_tier_1_walk_04.png", "TVL_powerup_wings_04.png",
+                "TVL_willy_invisible_03.png", "TVL_najib_gib_ice_leg_right.png",
+                "TVL_willy_gib_skeleton_belly.png", "TVL_mp_button_c_down.png",
+                "TVL_challenge_button_down_green.png", "TVL_platform_explosion_009.png",
+                "TVL_Scooterblood0104.png", "TVL_waterFiller_ray_03.png", "TVL_platform_middle_1_off.png",
+                "TVL_cards_tier_1_verticalloop.png" } },
         { "spritesheets/menu/TVL_menu.plist",
             { "TVL_menu_btn_arrow_small_disabled_selected.png", "TVL_menu_btn_arrow_up_small_pressed.png",
-                "TVL_menu_btn_campaign_disabled_selected.png", "TVL_menu_btn_numberselector_retry_selected.png",
-                "TVL_cards_menu_vericalloop.png", "TVL_menu_scorecard_small_05.png", "TVL_rajiv_win_11.png" } },
-        { "spritesheets/menu/TVL_menu_arena_select.plist", { "TVL_menu_lock0047.png", "TVL_levelselect_arena2_fish37.png" } },
-        { "spritesheets/menu/TVL_menu_card_shuffle.plist", { "TVL_cardselector_card_comet.png", "TVL_card_lock_open_21.png" } },
-        { "spritesheets/director/TVL_gonzo.plist", { "TVL_director_point_trans_body_08.png", "TVL_director_speechbubble_middle.png" } },
-        { "spritesheets/backgrounds/TVL_background_arena_3.plist", { "TVL_background_pillar_climber_59.png", "TVL_rails.png" } },
+                "TVL_menu_btn_campaign_disabled_selected.png",
+                "TVL_menu_btn_numberselector_retry_selected.png", "TVL_cards_menu_vericalloop.png",
+                "TVL_menu_scorecard_small_05.png", "TVL_rajiv_win_11.png" } },
+        { "spritesheets/menu/TVL_menu_arena_select.plist",
+            { "TVL_menu_lock0047.png", "TVL_levelselect_arena2_fish37.png" } },
+        { "spritesheets/menu/TVL_menu_card_shuffle.plist",
+            { "TVL_cardselector_card_comet.png", "TVL_card_lock_open_21.png" } },
+        { "spritesheets/director/TVL_gonzo.plist",
+            { "TVL_director_point_trans_body_08.png", "TVL_director_speechbubble_middle.png" } },
+        { "spritesheets/backgrounds/TVL_background_arena_3.plist",
+            { "TVL_background_pillar_climber_59.png", "TVL_rails.png" } },
     };
     SpriteFrameCache* cache = SpriteFrameCache::getInstance();
     for (const auto& [sheet, names] : framesBySheet) {
@@ -193,10 +204,27 @@ TEST_F(ResourcesTest, EveryFontHasItsPageAndCoversAsciiLatin1AndCyrillic)
             EXPECT_LE(std::stoi(glyph.at("y")) + std::stoi(glyph.at("height")), pageHeight) << glyph.at("id");
             EXPECT_GT(std::stoi(glyph.at("xadvance")), 0) << glyph.at("id");
         }
-        for (const auto& [first, last] : std::vector<std::pair<unsigned, unsigned>> { { 32, 126 }, { 160, 255 }, { 0x400, 0x45F } }) {
+        for (const auto& [first, last] :
+            std::vector<std::pair<unsigned, unsigned>> { { 32, 126 }, { 160, 255 }, { 0x400, 0x45F } }) {
             for (unsigned code = first; code <= last; ++code) {
                 EXPECT_EQ(characters.count(code), 1u) << "character " << code;
             }
+        }
+    }
+}
+
+TEST_F(ResourcesTest, EveryFontLaysOutAsABitmapFontLabel)
+{
+    for (const std::string& font : kFonts) {
+        SCOPED_TRACE(font);
+        Label* label
+            = Label::createWithBMFont("fonts/" + font + ".fnt", "Tovsholt \u00C5\u00D8 \u0416\u0436 0123");
+        ASSERT_NE(label, nullptr);
+        EXPECT_GT(label->getContentSize().width, 0.0f);
+        EXPECT_EQ(label->getLimitShowCount(), 19);
+        for (int i = 0; i < label->getLimitShowCount(); ++i) {
+            EXPECT_EQ(label->getLettersInfo()[static_cast<size_t>(i)].def.letterCharUTF16,
+                label->getUTF16String()[static_cast<size_t>(i)]);
         }
     }
 }
@@ -219,9 +247,11 @@ TEST_F(ResourcesTest, EveryGameShaderProgramLinksWithTheGameAttributes)
 
 TEST_F(ResourcesTest, EveryParticleDefinitionReadsWithItsTexture)
 {
-    for (const std::string name : { "RocketSmoke", "TVL_stickysmoke_particle", "TVL_waterfiller_bubbles", "TVL_willy_blood_spatter" }) {
+    for (const std::string name :
+        { "RocketSmoke", "TVL_stickysmoke_particle", "TVL_waterfiller_bubbles", "TVL_willy_blood_spatter" }) {
         SCOPED_TRACE(name);
-        const ValueMap dictionary = FileUtils::getInstance()->getValueMapFromFile("particles/" + name + ".plist");
+        const ValueMap dictionary
+            = FileUtils::getInstance()->getValueMapFromFile("particles/" + name + ".plist");
         ASSERT_FALSE(dictionary.empty());
         EXPECT_GT(dictionary.at("maxParticles").asInt(), 0);
         EXPECT_EQ(dictionary.at("emitterType").asInt(), 0);
@@ -245,7 +275,9 @@ TEST_F(ResourcesTest, PlainImagesLoadAndArenaButtonsHaveTransparentCorners)
         Image image;
         ASSERT_TRUE(image.initWithImageFile(name));
         ASSERT_EQ(image.getDataLen(), image.getWidth() * image.getHeight() * 4);
-        auto pixel = [&](int x, int y) { return image.getData() + (static_cast<std::size_t>(y) * image.getWidth() + x) * 4; };
+        auto pixel = [&](int x, int y) {
+            return image.getData() + (static_cast<std::size_t>(y) * image.getWidth() + x) * 4;
+        };
         const unsigned char* corner = pixel(0, 0);
         EXPECT_EQ(corner[0] | corner[1] | corner[2] | corner[3], 0) << "a hole for the pixel hit test";
         EXPECT_EQ(pixel(image.getWidth() / 2, image.getHeight() / 2)[3], 255);

@@ -1,11 +1,38 @@
 #include "engine/foundation/io/DictMaker.h"
 
+#include <charconv>
 #include <cstring>
 #include <utility>
 
 #include "engine/foundation/Utils.h"
 
 namespace engine {
+
+namespace {
+
+// The exact double of the text (white space around it allowed), so that what
+// the writer wrote reads back unchanged; text that is not a plain number falls
+// back to utils::atof's lenient reading.
+double readReal(const std::string& text)
+{
+    const char* first = text.data();
+    const char* last = first + text.size();
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    while (first < last && isSpace(*first)) {
+        ++first;
+    }
+    while (last > first && isSpace(last[-1])) {
+        --last;
+    }
+    double number = 0.0;
+    const auto result = std::from_chars(first, last, number);
+    if (result.ec == std::errc() && result.ptr == last) {
+        return number;
+    }
+    return utils::atof(text.c_str());
+}
+
+} // namespace
 
 ValueMap DictMaker::dictionaryWithContentsOfFile(const std::string& fileName)
 {
@@ -149,7 +176,7 @@ void DictMaker::endElement(void* /*ctx*/, const char* name)
         storeValue(Value(Value(_curValue).asInt()));
         _curValue.clear();
     } else if (std::strcmp(name, "real") == 0) {
-        storeValue(Value(utils::atof(_curValue.c_str())));
+        storeValue(Value(readReal(_curValue)));
         _curValue.clear();
     }
     _state = SAXState::NONE;

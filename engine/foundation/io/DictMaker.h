@@ -10,7 +10,7 @@
 namespace engine {
 
 // Builds a ValueMap or ValueVector from the events of a property-list walk.
-// "dict", "array", "key", "string", "integer" (atoi, saturating at the int range), "real" (utils::atof),
+// "dict", "array", "key", "string", "integer" (atoi, saturating at the int range), "real" (the exact double; utils::atof for text that is not a plain number),
 // "true" and "false" are understood; other elements produce nothing. A read
 // whose document does not start with the requested container gives an empty
 // result. One maker serves one parse.

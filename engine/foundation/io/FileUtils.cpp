@@ -1,6 +1,7 @@
 #include "engine/foundation/io/FileUtils.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -401,14 +402,25 @@ tinyxml2::XMLElement* plistDict(tinyxml2::XMLDocument& doc, const ValueMap& dict
 {
     tinyxml2::XMLElement* element = doc.NewElement("dict");
     for (const auto& [key, value] : dict) {
+        // A key without a value would make the whole file unreadable: such entries are left out.
+        tinyxml2::XMLElement* child = plistElement(doc, value);
+        if (!child) {
+            continue;
+        }
         tinyxml2::XMLElement* keyElement = doc.NewElement("key");
         keyElement->SetText(key.c_str());
         element->InsertEndChild(keyElement);
-        if (tinyxml2::XMLElement* child = plistElement(doc, value)) {
-            element->InsertEndChild(child);
-        }
+        element->InsertEndChild(child);
     }
     return element;
+}
+
+// The shortest text that reads back as the same number.
+template <typename Real> std::string shortestText(Real number)
+{
+    char text[64];
+    const auto result = std::to_chars(text, text + sizeof text, number);
+    return std::string(text, result.ptr);
 }
 
 // The element for one value; null for kinds a property list cannot hold.
@@ -421,9 +433,12 @@ tinyxml2::XMLElement* plistElement(tinyxml2::XMLDocument& doc, const Value& valu
         element->SetText(value.asString().c_str());
         break;
     case Value::Type::FLOAT:
+        element = doc.NewElement("real");
+        element->SetText(shortestText(value.asFloat()).c_str());
+        break;
     case Value::Type::DOUBLE:
         element = doc.NewElement("real");
-        element->SetText(value.asString().c_str());
+        element->SetText(shortestText(value.asDouble()).c_str());
         break;
     case Value::Type::BOOLEAN:
         element = doc.NewElement(value.asBool() ? "true" : "false");

@@ -88,7 +88,10 @@ public:
     // when the file cannot be read or has another root.
     virtual ValueMap getValueMapFromFile(const std::string& filename);
     // Writes the dictionary as a property-list document to the full path (no
-    // resolution). False when the document could not be saved.
+    // resolution). Reals are written in the shortest form that reads back as
+    // the same number; entries and array members whose value a property list
+    // cannot hold (none, byte, integer-keyed map) are left out. False when the
+    // document could not be saved.
     virtual bool writeToFile(const ValueMap& dict, const std::string& fullPath);
     virtual ValueVector getValueVectorFromFile(const std::string& filename);
 

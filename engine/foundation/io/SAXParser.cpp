@@ -1,56 +1,97 @@
 #include "engine/foundation/io/SAXParser.h"
 
-#include <cstring>
-#include <vector>
+#include <algorithm>
+#include <string>
 
-#include <tinyxml2.h>
+#include <expat.h>
 
 #include "engine/foundation/io/FileUtils.h"
 #include "engine/foundation/Log.h"
 
 namespace engine {
 
-// Turns tinyxml2's visits into delegate events; every other visit continues
-// the walk.
-class XmlSaxHander : public tinyxml2::XMLVisitor {
+namespace {
+
+// Hands expat's callbacks on to the delegate. Expat may split one text node
+// into several pieces (at entities and line ends); they are joined here and
+// reported as one text at the next element boundary.
+class ExpatEvents {
 public:
-    XmlSaxHander(SAXDelegator* delegator, void* ctx)
+    ExpatEvents(SAXDelegator* delegator, void* ctx)
         : _delegator(delegator)
         , _ctx(ctx)
     {
     }
 
-    bool VisitEnter(const tinyxml2::XMLElement& element, const tinyxml2::XMLAttribute* firstAttribute) override
+    static void XMLCALL start(void* user, const XML_Char* name, const XML_Char** atts)
     {
-        _attributes.clear();
-        for (const tinyxml2::XMLAttribute* attribute = firstAttribute; attribute != nullptr;
-             attribute = attribute->Next()) {
-            _attributes.push_back(attribute->Name());
-            _attributes.push_back(attribute->Value());
-        }
-        _attributes.push_back(nullptr);
-        _delegator->startElement(_ctx, element.Value(), _attributes.data());
-        return true;
+        auto* self = static_cast<ExpatEvents*>(user);
+        self->flushText();
+        self->_delegator->startElement(self->_ctx, name, atts);
     }
 
-    bool VisitExit(const tinyxml2::XMLElement& element) override
+    static void XMLCALL end(void* user, const XML_Char* name)
     {
-        _delegator->endElement(_ctx, element.Value());
-        return true;
+        auto* self = static_cast<ExpatEvents*>(user);
+        self->flushText();
+        self->_delegator->endElement(self->_ctx, name);
     }
 
-    bool Visit(const tinyxml2::XMLText& text) override
+    static void XMLCALL text(void* user, const XML_Char* s, int len)
     {
-        const char* value = text.Value();
-        _delegator->textHandler(_ctx, value, std::strlen(value));
-        return true;
+        static_cast<ExpatEvents*>(user)->_text.append(s, static_cast<std::size_t>(len));
     }
 
 private:
+    void flushText()
+    {
+        if (!_text.empty()) {
+            _delegator->textHandler(_ctx, _text.c_str(), _text.size());
+            _text.clear();
+        }
+    }
+
     SAXDelegator* _delegator;
     void* _ctx;
-    std::vector<const char*> _attributes;
+    std::string _text;
 };
+
+// One pass of expat over the whole document; events go to `events` when set.
+// Expat never fetches external entities or DTDs.
+bool runExpat(const char* xmlData, std::size_t dataLength, ExpatEvents* events)
+{
+    XML_Parser parser = XML_ParserCreate("UTF-8");
+    if (parser == nullptr) {
+        logMessage("SAXParser: cannot create the XML parser");
+        return false;
+    }
+    if (events != nullptr) {
+        XML_SetUserData(parser, events);
+        XML_SetElementHandler(parser, &ExpatEvents::start, &ExpatEvents::end);
+        XML_SetCharacterDataHandler(parser, &ExpatEvents::text);
+    }
+    bool ok = true;
+    // Expat takes its input in int-sized pieces.
+    constexpr std::size_t kPiece = 1u << 30;
+    std::size_t offset = 0;
+    do {
+        const std::size_t piece = std::min(kPiece, dataLength - offset);
+        const bool last = offset + piece == dataLength;
+        if (XML_Parse(parser, xmlData + offset, static_cast<int>(piece), last ? XML_TRUE : XML_FALSE)
+            != XML_STATUS_OK) {
+            logMessage("SAXParser: malformed XML at line %lu: %s",
+                static_cast<unsigned long>(XML_GetCurrentLineNumber(parser)),
+                XML_ErrorString(XML_GetErrorCode(parser)));
+            ok = false;
+            break;
+        }
+        offset += piece;
+    } while (offset < dataLength);
+    XML_ParserFree(parser);
+    return ok;
+}
+
+} // namespace
 
 bool SAXParser::parse(const std::string& filename)
 {
@@ -70,13 +111,12 @@ bool SAXParser::parse(const char* xmlData, std::size_t dataLength)
     if (_delegator == nullptr || xmlData == nullptr) {
         return false;
     }
-    tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
-    if (document.Parse(xmlData, dataLength) != tinyxml2::XML_SUCCESS) {
-        logMessage("SAXParser: malformed XML (%s)", document.ErrorStr());
+    // A checking pass first, so that a malformed document reports nothing.
+    if (!runExpat(xmlData, dataLength, nullptr)) {
         return false;
     }
-    XmlSaxHander handler(_delegator, this);
-    return document.Accept(&handler);
+    ExpatEvents events(_delegator, this);
+    return runExpat(xmlData, dataLength, &events);
 }
 
 } // namespace engine

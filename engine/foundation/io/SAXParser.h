@@ -16,10 +16,11 @@ public:
     virtual void textHandler(void* ctx, const char* s, std::size_t len) = 0;
 };
 
-// Parses XML with tinyxml2 (entities processed, whitespace preserved) and walks
-// the document, reporting to the delegate. A malformed document is rejected as
-// a whole: nothing is reported. The delegate is not owned and must outlive the
-// parse.
+// Parses XML with expat (entities processed, all text kept as written, white
+// space alone included; each text between two tags is reported once, whole)
+// and reports the document to the delegate. A malformed document is rejected
+// as a whole: nothing is reported. The delegate is not owned and must outlive
+// the parse.
 class SAXParser {
 public:
     void setDelegator(SAXDelegator* delegator) { _delegator = delegator; }

@@ -99,8 +99,13 @@ int ZipUtils::inflateMemory(const unsigned char* in, std::ptrdiff_t inLength, un
     return inflateMemoryWithHint(in, inLength, out, static_cast<std::ptrdiff_t>(kDefaultInflateHint));
 }
 
-int ZipUtils::inflateMemoryWithHint(const unsigned char* in, std::ptrdiff_t inLength, unsigned char** out,
-                                    std::ptrdiff_t outLengthHint)
+namespace {
+
+// Inflates into a buffer that starts at outLengthHint bytes and doubles up to
+// `limit`. Output beyond the limit fails the inflation, unless `prefixOnly`,
+// which ends it there with the first `limit` bytes.
+int inflateUpTo(const unsigned char* in, std::ptrdiff_t inLength, unsigned char** out,
+                std::ptrdiff_t outLengthHint, std::size_t limit, bool prefixOnly)
 {
     if (out == nullptr) {
         return 0;
@@ -110,8 +115,8 @@ int ZipUtils::inflateMemoryWithHint(const unsigned char* in, std::ptrdiff_t inLe
         logMessage("ZipUtils: cannot inflate %td input bytes", inLength);
         return 0;
     }
-    if (outLengthHint <= 0 || static_cast<std::size_t>(outLengthHint) > kMaxInflatedLength) {
-        logMessage("ZipUtils: first buffer of %td bytes refused (1 to %zu)", outLengthHint, kMaxInflatedLength);
+    if (outLengthHint <= 0 || static_cast<std::size_t>(outLengthHint) > limit) {
+        logMessage("ZipUtils: first buffer of %td bytes refused (1 to %zu)", outLengthHint, limit);
         return 0;
     }
     std::size_t capacity = static_cast<std::size_t>(outLengthHint);
@@ -134,9 +139,20 @@ int ZipUtils::inflateMemoryWithHint(const unsigned char* in, std::ptrdiff_t inLe
         return 0;
     }
 
+    const bool gzip = ZipUtils::isGZipBuffer(in, inLength);
     bool ok = false;
     for (;;) {
         status = inflate(&stream, Z_NO_FLUSH);
+        // A gzip file may hold several members one after the other (what
+        // `cat a.gz b.gz` makes): its data is all of theirs.
+        if (status == Z_STREAM_END && gzip && ZipUtils::isGZipBuffer(stream.next_in, stream.avail_in)) {
+            status = inflateReset(&stream);
+            if (status != Z_OK) {
+                logMessage("ZipUtils: inflateReset failed (zlib %d)", status);
+                break;
+            }
+            continue;
+        }
         if (status == Z_STREAM_END) {
             ok = true;
             break;
@@ -147,15 +163,17 @@ int ZipUtils::inflateMemoryWithHint(const unsigned char* in, std::ptrdiff_t inLe
         }
         // Room left but no end: the input ran out before the stream ended.
         if (stream.avail_out != 0) {
-            logMessage("ZipUtils: compressed stream is truncated (%lu bytes inflated)",
-                       static_cast<unsigned long>(stream.total_out));
+            logMessage("ZipUtils: compressed stream is truncated (%td bytes inflated)", stream.next_out - buffer);
             break;
         }
-        if (capacity >= kMaxInflatedLength) {
-            logMessage("ZipUtils: inflated data exceeds %zu bytes", kMaxInflatedLength);
+        if (capacity >= limit) {
+            ok = prefixOnly;
+            if (!ok) {
+                logMessage("ZipUtils: inflated data exceeds %zu bytes", limit);
+            }
             break;
         }
-        const std::size_t grown = std::min(capacity * 2, kMaxInflatedLength);
+        const std::size_t grown = std::min(capacity * 2, limit);
         auto* bigger = static_cast<unsigned char*>(std::realloc(buffer, grown));
         if (bigger == nullptr) {
             logMessage("ZipUtils: cannot grow the inflation buffer to %zu bytes", grown);
@@ -166,7 +184,8 @@ int ZipUtils::inflateMemoryWithHint(const unsigned char* in, std::ptrdiff_t inLe
         stream.avail_out = static_cast<uInt>(grown - capacity);
         capacity = grown;
     }
-    const std::size_t written = stream.total_out;
+    // Not total_out: it restarts with every gzip member.
+    const auto written = static_cast<std::size_t>(stream.next_out - buffer);
     inflateEnd(&stream);
     // An empty result is reported as a failure, so no buffer may stay behind.
     if (!ok || written == 0) {
@@ -175,6 +194,21 @@ int ZipUtils::inflateMemoryWithHint(const unsigned char* in, std::ptrdiff_t inLe
     }
     *out = buffer;
     return static_cast<int>(written);
+}
+
+} // namespace
+
+int ZipUtils::inflateMemoryWithHint(const unsigned char* in, std::ptrdiff_t inLength, unsigned char** out,
+                                    std::ptrdiff_t outLengthHint)
+{
+    return inflateUpTo(in, inLength, out, outLengthHint, kMaxInflatedLength, false);
+}
+
+int ZipUtils::inflatePrefix(const unsigned char* in, std::ptrdiff_t inLength, unsigned char** out, std::size_t maxLength)
+{
+    const std::size_t limit = std::min(maxLength, kMaxInflatedLength);
+    const auto hint = static_cast<std::ptrdiff_t>(std::min(limit, kDefaultInflateHint));
+    return inflateUpTo(in, inLength, out, hint, limit, true);
 }
 
 } // namespace engine

@@ -34,12 +34,20 @@ public:
     // inflateMemoryWithHint with a first buffer of kDefaultInflateHint bytes.
     static int inflateMemory(const unsigned char* in, std::ptrdiff_t inLength, unsigned char** out);
 
-    // Inflates a zlib or gzip stream (the header kind is detected), starting
+    // Inflates a zlib or gzip stream (the header kind is detected; a gzip file
+    // of several members gives all of them, one after the other), starting
     // with a buffer of outLengthHint bytes that doubles as needed. Returns the
     // inflated length, or 0 on failure: corrupt or truncated data, a stream that
     // needs a preset dictionary, or a result beyond kMaxInflatedLength.
     static int inflateMemoryWithHint(const unsigned char* in, std::ptrdiff_t inLength, unsigned char** out,
                                      std::ptrdiff_t outLengthHint);
+
+    // The first maxLength bytes (at most kMaxInflatedLength) of what a zlib or
+    // gzip stream inflates to, or all of it when it is shorter; inflation stops
+    // there, so the rest of the stream is neither inflated nor checked. Returns
+    // the length, or 0 when the part read is corrupt or truncated or maxLength is 0.
+    static int inflatePrefix(const unsigned char* in, std::ptrdiff_t inLength, unsigned char** out,
+                             std::size_t maxLength);
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cfloat>
+#include <climits>
 #include <cmath>
 
 namespace engine {
@@ -24,6 +25,22 @@ inline float unitLengthFactor(float lengthSquared)
     }
     const float length = std::sqrt(lengthSquared);
     return length < kMathTolerance ? 1.0f : 1.0f / length;
+}
+
+// Truncates toward zero; NaN gives 0 and values beyond the int range saturate
+// (a plain cast of those is undefined).
+inline int truncateToInt(double v)
+{
+    if (std::isnan(v)) {
+        return 0;
+    }
+    if (v <= static_cast<double>(INT_MIN)) {
+        return INT_MIN;
+    }
+    if (v >= static_cast<double>(INT_MAX)) {
+        return INT_MAX;
+    }
+    return static_cast<int>(v);
 }
 
 // Single-precision helpers for game code: each goes through the double-precision

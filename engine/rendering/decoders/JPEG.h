@@ -8,8 +8,10 @@
 namespace engine {
 
 // Decodes a JPEG file held in memory with libjpeg: grey sources give I8, every other
-// colour space RGB888. Images wider or higher than maxSide, data that ends before the
-// last row and corrupt headers fail; bytes after the last row are not examined. On
+// colour space RGB888. Images wider or higher than maxSide, pixels and library buffers
+// beyond 512 MiB together, data that ends before the last row, corrupt data within
+// the first half of the first scan and corrupt headers fail; bytes after the last row
+// are not examined. On
 // failure a reason is written to `error` (errorSize bytes, zero-terminated) and `out`
 // is left empty.
 bool decodeJpeg(const unsigned char* data, size_t length, uint32_t maxSide, DecodedPixels& out, char* error,

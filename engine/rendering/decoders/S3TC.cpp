@@ -12,10 +12,20 @@ static_assert(int32_t(S3TCDecodeFlag::DXT1) == int32_t(AlphaBlock::NONE)
     && int32_t(S3TCDecodeFlag::DXT3) == int32_t(AlphaBlock::EXPLICIT)
     && int32_t(S3TCDecodeFlag::DXT5) == int32_t(AlphaBlock::INTERPOLATED));
 
+// 5- and 6-bit channels widen by repeating their top bits: 31 becomes 255.
 Rgb expand565(uint16_t c)
 {
+    const int red = (c >> 11) & 0x1F;
     const int green = (c >> 5) & 0x3F;
-    return { ((c >> 11) & 0x1F) << 3, (green << 2) | (green >> 4), (c & 0x1F) << 3 };
+    const int blue = c & 0x1F;
+    return { (red << 3) | (red >> 2), (green << 2) | (green >> 4), (blue << 3) | (blue >> 2) };
+}
+
+// The colour between two end points, `weight` thirds of the way towards `to`
+// (integer division, as the reference decoders do).
+uint8_t third(int from, int to, int weight)
+{
+    return static_cast<uint8_t>(((3 - weight) * from + weight * to) / 3);
 }
 
 // An 8-byte colour block: two RGB565 end points, then 2-bit indexes, pixel 0 lowest.
@@ -32,20 +42,20 @@ void decodeColorBlock(const uint8_t* block, const uint8_t* alpha, uint8_t pixels
         { uint8_t(e1.r), uint8_t(e1.g), uint8_t(e1.b), 255 },
     };
     if (c0 > c1 || alpha) {
-        palette[2][0] = mixTwoToOne(e0.r, e1.r);
-        palette[2][1] = mixTwoToOne(e0.g, e1.g);
-        palette[2][2] = mixTwoToOne(e0.b, e1.b);
-        palette[3][0] = mixTwoToOne(e1.r, e0.r);
-        palette[3][1] = mixTwoToOne(e1.g, e0.g);
-        palette[3][2] = mixTwoToOne(e1.b, e0.b);
-        palette[3][3] = 255;
+        for (int weight = 1; weight <= 2; ++weight) {
+            uint8_t* entry = palette[1 + weight];
+            entry[0] = third(e0.r, e1.r, weight);
+            entry[1] = third(e0.g, e1.g, weight);
+            entry[2] = third(e0.b, e1.b, weight);
+            entry[3] = 255;
+        }
     } else {
         palette[2][0] = uint8_t((e0.r + e1.r) / 2);
         palette[2][1] = uint8_t((e0.g + e1.g) / 2);
         palette[2][2] = uint8_t((e0.b + e1.b) / 2);
+        palette[2][3] = 255;
         // palette[3] stays transparent black.
     }
-    palette[2][3] = 255;
     writePalettePixels(palette, readLittleEndian32(block + 4), alpha, pixels);
 }
 

@@ -24,6 +24,19 @@ size_t pixelCount(const TGAImage* info)
     return size_t(info->width) * size_t(info->height);
 }
 
+// Where the pixels start: after the header, the image ID (its length is byte 0)
+// and the colour map (bytes 5-6 entries of byte 7 bits each, when byte 1 says
+// there is one). Beyond `size` when the file is too short to hold them.
+size_t pixelDataOffset(const uint8_t* buffer)
+{
+    size_t offset = kHeaderSize + buffer[0];
+    if (buffer[1] != 0) {
+        const size_t entries = size_t(buffer[5] | (buffer[6] << 8));
+        offset += entries * ((size_t(buffer[7]) + 7) / 8);
+    }
+    return offset;
+}
+
 // TGA stores B, G, R(, A); the engine wants R, G, B(, A).
 void copyPixel(uint8_t* to, const uint8_t* from, size_t bpp, bool swapRedBlue)
 {
@@ -52,11 +65,15 @@ bool tgaLoadImageData(const uint8_t* buffer, size_t size, TGAImage* info)
 {
     const size_t bpp = bytesPerPixel(info);
     const size_t total = pixelCount(info) * bpp;
-    if (!info->imageData || size < kHeaderSize || size - kHeaderSize < total) {
+    if (!info->imageData || size < kHeaderSize) {
+        return false;
+    }
+    const size_t start = pixelDataOffset(buffer);
+    if (start > size || size - start < total) {
         return false;
     }
     const bool swap = info->pixelDepth >= 24;
-    const uint8_t* from = buffer + kHeaderSize;
+    const uint8_t* from = buffer + start;
     for (size_t offset = 0; offset < total; offset += bpp) {
         copyPixel(info->imageData + offset, from + offset, bpp, swap);
     }
@@ -66,13 +83,13 @@ bool tgaLoadImageData(const uint8_t* buffer, size_t size, TGAImage* info)
 bool tgaLoadRLEImageData(const uint8_t* buffer, size_t size, TGAImage* info)
 {
     const size_t bpp = bytesPerPixel(info);
-    if (!info->imageData || bpp == 0) {
+    if (!info->imageData || bpp == 0 || size < kHeaderSize) {
         return false;
     }
     const bool swap = info->pixelDepth >= 24;
     const size_t total = pixelCount(info);
     size_t written = 0;
-    size_t pos = kHeaderSize;
+    size_t pos = pixelDataOffset(buffer);
     uint8_t* out = info->imageData;
     while (written < total && pos < size) {
         const uint8_t packet = buffer[pos++];
@@ -151,7 +168,8 @@ TGAImage* tgaLoadBuffer(const uint8_t* buffer, size_t size)
     const size_t bpp = bytesPerPixel(info);
     const size_t pixels = pixelCount(info);
     // Size fields the data cannot back are refused before anything is allocated.
-    const size_t available = size - kHeaderSize;
+    const size_t start = pixelDataOffset(buffer);
+    const size_t available = start < size ? size - start : 0;
     const bool fits = info->type == 10 ? pixels <= available / (1 + bpp) * kMaxPixelsPerPacket
                                        : pixels * bpp <= available;
     if (pixels == 0 || !fits) {

@@ -28,14 +28,15 @@ struct TGAImage {
 };
 
 // Reads a whole TGA file from memory. Null only for a null buffer; otherwise check
-// `status`. Pixel data is taken from offset 18 (image ID and colour map are not read).
+// `status`. Pixel data follows the 18-byte header, the image ID and the colour map
+// (both skipped, by the lengths the header gives).
 TGAImage* tgaLoadBuffer(const uint8_t* buffer, size_t size);
 
 // The loader's steps, each false on failure.
 // Reads type, size, depth and origin from the 18-byte header.
 bool tgaLoadHeader(const uint8_t* buffer, size_t size, TGAImage* info);
 // Copies uncompressed pixels into info->imageData (allocated by the caller); false when
-// the buffer is shorter than the header plus the pixels.
+// the buffer is shorter than the header, image ID, colour map and pixels.
 bool tgaLoadImageData(const uint8_t* buffer, size_t size, TGAImage* info);
 // Expands run-length packets into info->imageData (allocated by the caller). Stops when
 // every pixel is written or the buffer ends; pixels never reached keep their contents.

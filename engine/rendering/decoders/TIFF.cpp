@@ -131,6 +131,37 @@ bool decodeTiff(const unsigned char* data, size_t length, uint32_t maxSide, Deco
         std::snprintf(error, errorSize, "size %u x %u (1 to %u per side)", width, height, maxSide);
         return false;
     }
+    // Every strip or tile must lie inside the data before the pixels are allocated:
+    // a forged header cannot claim memory for data the file does not hold.
+    const bool tiled = TIFFIsTiled(tiff) != 0;
+    const uint32_t striles = tiled ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff);
+    for (uint32_t i = 0; i < striles; ++i) {
+        const uint64_t offset = TIFFGetStrileOffset(tiff, i);
+        const uint64_t count = TIFFGetStrileByteCount(tiff, i);
+        if (count == 0 || offset > length || count > length - offset) {
+            TIFFClose(tiff);
+            std::snprintf(error, errorSize, "%s %u of %u (%llu bytes at %llu) lies outside the %zu bytes of data",
+                tiled ? "tile" : "strip", i, striles, static_cast<unsigned long long>(count),
+                static_cast<unsigned long long>(offset), length);
+            return false;
+        }
+    }
+    // The first row of the first strip or tile must decode before the whole raster
+    // is allocated: data that is garbage from the start claims no memory.
+    errors.reported = false;
+    const tmsize_t probeSize = tiled ? TIFFTileRowSize(tiff) : TIFFScanlineSize(tiff);
+    void* probe = probeSize > 0 ? _TIFFmalloc(probeSize) : nullptr;
+    const bool firstRowReads = probe
+        && (tiled ? TIFFReadEncodedTile(tiff, 0, probe, probeSize) : TIFFReadEncodedStrip(tiff, 0, probe, probeSize))
+            >= 0;
+    _TIFFfree(probe);
+    if (!firstRowReads) {
+        TIFFClose(tiff);
+        if (!errors.reported) {
+            std::snprintf(error, errorSize, "the first row cannot be read");
+        }
+        return false;
+    }
     // From here on any error the library reports spoils the pixels.
     errors.reported = false;
     const size_t pixelCount = size_t(width) * height;
@@ -140,7 +171,8 @@ bool decodeTiff(const unsigned char* data, size_t length, uint32_t maxSide, Deco
         std::snprintf(error, errorSize, "no memory for %u x %u pixels", width, height);
         return false;
     }
-    const int read = TIFFReadRGBAImageOriented(tiff, width, height, raster, ORIENTATION_TOPLEFT, 0);
+    // Stop at the first strip or tile that fails: the rest would be read for nothing.
+    const int read = TIFFReadRGBAImageOriented(tiff, width, height, raster, ORIENTATION_TOPLEFT, 1);
     TIFFClose(tiff);
     if (!read || errors.reported) {
         std::free(raster);

@@ -9,8 +9,10 @@ namespace engine {
 
 // Decodes the first image of a TIFF file held in memory with libtiff's RGBA interface:
 // always RGBA8888, top row first, with the colours premultiplied by alpha. Images wider
-// or higher than maxSide, and images whose pixels cannot all be read (any error the
-// library reports while reading them), fail. On failure a reason is written to
+// or higher than maxSide, images with a strip or tile outside the data or whose first
+// row does not decode (both checked before the pixels are allocated), and images
+// whose pixels cannot all be read (reading stops at the first error the library
+// reports), fail. On failure a reason is written to
 // `error` (errorSize bytes, zero-terminated) and `out` is left empty.
 bool decodeTiff(const unsigned char* data, size_t length, uint32_t maxSide, DecodedPixels& out, char* error,
     size_t errorSize);

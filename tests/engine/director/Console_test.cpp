@@ -56,6 +56,14 @@ protected:
 
     void runPostedWork() { Director::getInstance()->getScheduler()->update(0.0f); }
 
+    // Runs the command and the work it posted; what the console sent.
+    std::string exchange(const std::string& name, const std::string& args)
+    {
+        run(name, args);
+        runPostedWork();
+        return reply();
+    }
+
     Console* console = nullptr;
     int fds[2] = { -1, -1 };
 };
@@ -82,35 +90,69 @@ TEST_F(ConsoleTest, HelpAlignsTheDescriptions)
         std::string::npos);
 }
 
+const std::string kPrompt("> \0", 3);
+
 TEST_F(ConsoleTest, SimpleRepliesAndSwitches)
 {
-    run("version", "");
-    EXPECT_EQ(reply(), "engine 3.2\n");
-    run("debugmsg", "");
-    EXPECT_EQ(reply(), "Debug message is: off\n");
-    run("debugmsg", "on");
+    EXPECT_EQ(exchange("version", ""), "engine 3.2\n" + kPrompt);
+    EXPECT_EQ(exchange("debugmsg", ""), "Debug message is: off\n" + kPrompt);
+    EXPECT_EQ(exchange("debugmsg", "on"), kPrompt);
     EXPECT_TRUE(console->isSendDebugStrings());
-    run("projection", "4d");
-    EXPECT_EQ(reply(), "Unsupported argument: '4d'. Supported arguments: '2d' or '3d'\n");
+    EXPECT_EQ(exchange("projection", "4d"), "Unsupported argument: '4d'. Supported arguments: '2d' or '3d'\n" + kPrompt);
 
     run("projection", "2d");
     EXPECT_EQ(Director::getInstance()->getProjection(), Director::Projection::_3D);
     runPostedWork();
     EXPECT_EQ(Director::getInstance()->getProjection(), Director::Projection::_2D);
-    run("projection", "");
-    runPostedWork();
-    EXPECT_EQ(reply(), "Current projection: 2d\n");
+    EXPECT_EQ(reply(), kPrompt);
+    EXPECT_EQ(exchange("projection", ""), "Current projection: 2d\n" + kPrompt);
+    EXPECT_EQ(exchange("scenegraph", ""), "Total Nodes: 0\n" + kPrompt);
+}
 
-    run("scenegraph", "");
-    runPostedWork();
-    EXPECT_EQ(reply(), std::string("Total Nodes: 0\n> \0", 18));
+TEST_F(ConsoleTest, EveryReplyEndsWithOnePrompt)
+{
+    const std::pair<const char*, const char*> commands[] = { { "help", "" }, { "version", "" },
+        { "debugmsg", "off" }, { "fps", "" }, { "fps", "on" }, { "config", "" }, { "fileutils", "flush" },
+        { "fileutils", "x" }, { "texture", "x" }, { "projection", "3d" }, { "resolution", "" },
+        { "resolution", "a b c" }, { "director", "help" }, { "director", "resume" }, { "touch", "-h" },
+        { "touch", "tap" }, { "upload", "../x" }, { "scenegraph", "" } };
+    for (const auto& [name, args] : commands) {
+        const std::string text = exchange(name, args);
+        ASSERT_GE(text.size(), kPrompt.size()) << name << " " << args;
+        EXPECT_EQ(text.substr(text.size() - kPrompt.size()), kPrompt) << name << " " << args;
+        EXPECT_EQ(text.find(kPrompt), text.size() - kPrompt.size()) << name << " " << args;
+    }
+}
+
+TEST_F(ConsoleTest, ResolutionRefusesWhatNoWindowCanBe)
+{
+    Director* director = Director::getInstance();
+    auto* view = new tvtest::FakeView(nullptr);
+    view->setFrameSize(960, 640);
+    director->setOpenGLView(view);
+    view->release();
+
+    const std::string refusal
+        = "resolution: width and height must be numbers from 1 to 16384, the policy a whole number from 0 to 4\n"
+        + kPrompt;
+    for (const char* args : { "1e30 1e-30 2", "nan 640 2", "inf 640 2", "960 1e-30 2", "0 640 2", "-960 640 2",
+             "16385 640 2", "960 640 2.5", "960 640 5", "960 640 -1", "960 640", "960 640 2 9", "960x 640 2",
+             "0x10 640 2" }) {
+        EXPECT_EQ(exchange("resolution", args), refusal) << args;
+    }
+    EXPECT_EQ(view->getDesignResolutionSize().width, 0.0f) << "nothing refused reached the view";
+
+    EXPECT_EQ(exchange("resolution", "480 320 2"), kPrompt);
+    EXPECT_EQ(view->getDesignResolutionSize().height, 320.0f);
+    const std::string text = exchange("resolution", "");
+    EXPECT_NE(text.find(" x 320 (design resolution)\n"), std::string::npos) << text;
 }
 
 TEST_F(ConsoleTest, UploadRefusesNamesThatCouldLeaveTheWritableFolder)
 {
     for (const char* name : { "../escape", "dir/file", "a\\b", "c:x", "..", "", "what?" }) {
-        run("upload", std::string(name) + " aGVsbG8=");
-        EXPECT_EQ(reply(), "upload: invalid file name!\n") << name;
+        EXPECT_EQ(exchange("upload", std::string(name) + " aGVsbG8="), "upload: invalid file name!\n" + kPrompt)
+            << name;
     }
 }
 

@@ -130,3 +130,17 @@ TEST(PoolManager, NestedPoolBecomesCurrentUntilDestroyed)
     EXPECT_EQ(log, std::vector<std::string>{"x"});
     EXPECT_EQ(pool(), outer);
 }
+
+TEST(PoolManager, ObjectAutoreleasedDuringADyingPoolsClearIsReleased)
+{
+    std::vector<std::string> log;
+    auto* outer = pool();
+    {
+        engine::AutoreleasePool inner("inner");
+        auto* late = new Probe(&log, "late");
+        (new AutoreleasingProbe(late))->autorelease();
+    }
+    EXPECT_EQ(log, std::vector<std::string>{"late"});
+    EXPECT_EQ(pool(), outer);
+    EXPECT_EQ(outer->size(), 0u);
+}

@@ -90,6 +90,38 @@ TEST(StringUtf, Utf8ToUtf16Table)
     EXPECT_TRUE(out.empty());
 }
 
+struct Utf32Case {
+    const char* name;
+    std::string utf8;
+    bool ok;
+    std::u32string utf32;
+};
+
+TEST(StringUtf, Utf8ToUtf32AndWholeStringLegality)
+{
+    const Utf32Case cases[] = {
+        {"empty", "", true, U""},
+        {"one to four bytes", bytes({0x41, 0xC3, 0xA9, 0xE2, 0x82, 0xAC, 0xF0, 0x9F, 0x98, 0x80}), true,
+            U"A\u00E9\u20AC\U0001F600"},
+        {"highest scalar", bytes({0xF4, 0x8F, 0xBF, 0xBF}), true, U"\U0010FFFF"},
+        {"zero byte kept", std::string("a\0b", 3), true, std::u32string(U"a\0b", 3)},
+        {"overlong two", bytes({0xC0, 0xAF}), false, U""},
+        {"overlong three", bytes({0xE0, 0x80, 0x80}), false, U""},
+        {"overlong four", bytes({0xF0, 0x80, 0x80, 0x80}), false, U""},
+        {"encoded surrogate", bytes({0xED, 0xA0, 0x80}), false, U""},
+        {"above 10FFFF", bytes({0xF4, 0x90, 0x80, 0x80}), false, U""},
+        {"F5 lead", bytes({0xF5, 0x80, 0x80, 0x80}), false, U""},
+        {"lone continuation", bytes({0x41, 0x80}), false, U""},
+        {"truncated", bytes({0x41, 0xF0, 0x9F, 0x98}), false, U""},
+    };
+    for (const Utf32Case& c : cases) {
+        std::u32string out = U"untouched";
+        EXPECT_EQ(StringUtils::UTF8ToUTF32(c.utf8, out), c.ok) << c.name;
+        EXPECT_EQ(out, c.ok ? c.utf32 : U"untouched") << c.name;
+        EXPECT_EQ(StringUtils::isLegalUTF8String(c.utf8), c.ok) << c.name;
+    }
+}
+
 struct Utf16Case {
     const char* name;
     std::u16string utf16;

@@ -1,6 +1,7 @@
 #include "engine/rendering/Image.h"
 
 #include "engine/foundation/io/FileUtils.h"
+#include "tests/engine/rendering/AllocationCounter.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -481,6 +482,15 @@ TEST(Image, GzipAndEnzWrappedFilesDecodeLikeThePlainOne)
     broken.resize(broken.size() / 2);
     ImageRef image;
     EXPECT_FALSE(decode(image, broken));
+
+    // What `cat a.gz b.gz` makes of the file cut in two.
+    const Bytes png = rgbaPng();
+    Bytes members = gzip(Bytes(png.begin(), png.begin() + long(png.size() / 2)));
+    const Bytes second = gzip(Bytes(png.begin() + long(png.size() / 2), png.end()));
+    members.insert(members.end(), second.begin(), second.end());
+    ImageRef joined;
+    ASSERT_TRUE(decode(joined, members));
+    EXPECT_EQ(pixelBytes(joined.image), pixelBytes(plain.image));
 }
 
 TEST(Image, JpegGreyGivesI8AndColourGivesRgb888)
@@ -721,11 +731,11 @@ TEST(Image, DdsWithoutGpuSupportIsDecodedLevelByLevel)
     ASSERT_EQ(image->getDataLen(), 64 + 16 + 4);
     ASSERT_EQ(image->getNumberOfMipmaps(), 3);
     const engine::MipmapInfo* levels = image->getMipmaps();
-    EXPECT_EQ(Bytes(levels[0].address, levels[0].address + 4), (Bytes { 248, 0, 0, 255 }));
+    EXPECT_EQ(Bytes(levels[0].address, levels[0].address + 4), (Bytes { 255, 0, 0, 255 }));
     EXPECT_EQ(levels[1].len, 16);
     EXPECT_EQ(Bytes(levels[1].address + 12, levels[1].address + 16), (Bytes { 0, 255, 0, 255 }));
     EXPECT_EQ(levels[2].len, 4);
-    EXPECT_EQ(Bytes(levels[2].address, levels[2].address + 4), (Bytes { 0, 0, 248, 255 }));
+    EXPECT_EQ(Bytes(levels[2].address, levels[2].address + 4), (Bytes { 0, 0, 255, 255 }));
 }
 
 TEST(Image, DdsWithGpuSupportKeepsTheBlocks)
@@ -871,4 +881,130 @@ TEST(Image, LoadsFilesAndFailsOnMissingOnes)
     expectEmpty(missing);
     EXPECT_FALSE(missing->initWithImageData(nullptr, 10));
     EXPECT_FALSE(missing->initWithImageData(png.data(), 0));
+}
+
+// --- Hostile files ----------------------------------------------------------------
+
+namespace {
+
+// A gzip member of `file` followed by `zeros` zero bytes: small, but it inflates to
+// far more than the header asks for.
+Bytes gzipWithZeros(Bytes file, size_t zeros)
+{
+    file.resize(file.size() + zeros, 0);
+    return gzip(file);
+}
+
+// A grey (1 component) or colour (3) JPEG whose frame header claims side x side
+// pixels and whose scan is `garbage` bytes of noise, cut off by an end marker.
+Bytes forgedJpeg(int components, uint16_t side, size_t garbage)
+{
+    Bytes file = encodeJpeg(16, 16, components, Bytes(16 * 16 * size_t(components), 128));
+    for (size_t i = 0; i + 8 < file.size(); ++i) {
+        if (file[i] == 0xFF && file[i + 1] == 0xC0) {
+            append(file, {});
+            file[i + 5] = file[i + 7] = uint8_t(side >> 8);
+            file[i + 6] = file[i + 8] = uint8_t(side);
+        }
+        if (file[i] == 0xFF && file[i + 1] == 0xDA) {
+            file.resize(i + 2 + size_t(file[i + 2] << 8 | file[i + 3]));
+            uint32_t state = 7;
+            for (size_t n = 0; n < garbage; ++n) {
+                state = state * 1103515245u + 12345u;
+                file.push_back(uint8_t((state >> 16) % 0xFF));
+            }
+            append(file, { 0xFF, 0xD9 });
+            break;
+        }
+    }
+    return file;
+}
+
+// A little-endian TIFF of one strip of 8-bit grey: width x height, the strip
+// `stripBytes` of noise at `stripOffset` (0: right after the directory).
+Bytes forgedTiff(uint32_t width, uint32_t height, uint16_t compression, uint32_t stripOffset, uint32_t stripBytes)
+{
+    struct Entry {
+        uint16_t tag, type;
+        uint32_t value;
+    };
+    const Entry entries[] = { { 256, 4, width }, { 257, 4, height }, { 258, 3, 8 }, { 259, 3, compression },
+        { 262, 3, 1 }, { 273, 4, stripOffset }, { 277, 3, 1 }, { 278, 4, height }, { 279, 4, stripBytes } };
+    const uint16_t count = uint16_t(std::size(entries));
+    Bytes file = { 'I', 'I', 42, 0, 8, 0, 0, 0, uint8_t(count), 0 };
+    for (const Entry& e : entries) {
+        append(file, { uint8_t(e.tag), uint8_t(e.tag >> 8), uint8_t(e.type), 0, 1, 0, 0, 0 });
+        append(file, { uint8_t(e.value), uint8_t(e.value >> 8), uint8_t(e.value >> 16), uint8_t(e.value >> 24) });
+    }
+    append(file, { 0, 0, 0, 0 });
+    if (stripOffset == 0) {
+        putLE32(file, 10 + 5 * 12 + 8, uint32_t(file.size()));
+    }
+    for (uint32_t i = 0; i < stripBytes && stripOffset == 0; ++i) {
+        file.push_back(uint8_t(i * 37 + 11));
+    }
+    return file;
+}
+
+// Run-length TGA pixels: `packets` runs of 128 pixels of one 32-bit colour.
+Bytes tgaRuns(size_t packets)
+{
+    Bytes body;
+    for (size_t i = 0; i < packets; ++i) {
+        append(body, { 0xFF, 1, 2, 3, 4 });
+    }
+    return body;
+}
+
+constexpr int64_t MiB = 1024 * 1024;
+
+} // namespace
+
+TEST(ImageMemory, HostileFilesAreRefusedOrDecodedWithinABound)
+{
+    if (!tvtest::allocation::available()) {
+        GTEST_SKIP() << "the allocation counter is off under sanitizers";
+    }
+    struct Case {
+        const char* name;
+        Bytes file;
+        bool decodes;
+        // Most bytes the loader may hold at once for it.
+        int64_t bound;
+    };
+    const Case cases[] = {
+        { "TGA 65535 x 65535 run-length, gzip", gzip(tga(10, 0xFFFF, 0xFFFF, 32, tgaRuns(2'000'000))), false,
+            1 * MiB },
+        { "TGA 16384 x 16384 raw with one row of pixels, gzip", gzip(tga(2, 16384, 16384, 24, Bytes(16384 * 3))),
+            false, 1 * MiB },
+        { "TGA 16384 x 16384 run-length with 100 runs", tga(10, 16384, 16384, 32, tgaRuns(100)), false, 1 * MiB },
+        { "TGA 2048 x 2048 run-length, gzip with 16 MiB after it",
+            gzipWithZeros(tga(10, 2048, 2048, 32, tgaRuns(2048 * 2048 / 128)), 16 * MiB), true,
+            16 * MiB + 21 * MiB },
+        { "PKM 20000 x 20000, gzip with 16 MiB after it", gzipWithZeros(pkm(20000, 20000, 20000, 20000, {}), 16 * MiB),
+            false, 1 * MiB },
+        { "PKM 2048 x 2048, gzip with 16 MiB after it",
+            gzipWithZeros(pkm(2048, 2048, 2048, 2048, Bytes(2048 * 2048 / 2)), 16 * MiB), true,
+            12 * MiB + 3 * MiB },
+        { "DDS 60000 x 60000, gzip with 16 MiB after it", gzipWithZeros(dds(60000, 60000, 1, "DXT5", {}), 16 * MiB),
+            false, 1 * MiB },
+        { "KTX 30000 x 30000, gzip with 16 MiB after it",
+            gzipWithZeros(ktx(30000, 30000, 0x8C92, {}), 16 * MiB), false, 1 * MiB },
+        { "PVR 20000 x 20000, gzip with 16 MiB after it",
+            gzipWithZeros(pvr3(20000, 20000, kPvr3Rgba8888, 1, 0, {}, {}), 16 * MiB), false, 1 * MiB },
+        { "JPEG 16384 x 16384 grey with a garbage scan", forgedJpeg(1, 16384, 400), false, 4 * MiB },
+        { "JPEG 16384 x 16384 colour (more than the decoder may use)", forgedJpeg(3, 16384, 400), false, 1 * MiB },
+        { "TIFF 16384 x 16384 whose strip lies past the end", forgedTiff(16384, 16384, 1, 1 << 20, 4096), false,
+            1 * MiB },
+        { "TIFF 16384 x 16384 with a garbage deflate strip", forgedTiff(16384, 16384, 8, 0, 64), false, 1 * MiB },
+    };
+    for (const Case& c : cases) {
+        ImageRef image;
+        const tvtest::allocation::PeakScope scope;
+        EXPECT_EQ(decode(image, c.file), c.decodes) << c.name;
+        const int64_t peak = scope.bytes();
+        EXPECT_LE(peak, c.bound) << c.name;
+        std::printf("%-60s %7zu bytes of file, %6.1f MiB at most (bound %lld MiB)\n", c.name, c.file.size(),
+            double(peak) / double(MiB), static_cast<long long>(c.bound / MiB));
+    }
 }

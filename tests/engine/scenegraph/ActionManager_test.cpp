@@ -158,6 +158,25 @@ TEST_F(ActionManagerTest, ActionRemovingItselfIsReleasedAfterItsStep)
     EXPECT_EQ(takeLog(), (Log { "self.step", "self.returns", "self.released", "next.step" }));
 }
 
+TEST_F(ActionManagerTest, FinishedActionRemovedByItsOwnStopIsReleased)
+{
+    using Remover = std::function<void(ProbeAction*)>;
+    const std::pair<const char*, Remover> removers[] = {
+        {"removeAction", [&](ProbeAction* self) { manager->removeAction(self); }},
+        {"removeAllActionsFromTarget", [&](ProbeAction*) { manager->removeAllActionsFromTarget(a); }},
+    };
+    for (const auto& [name, remove] : removers) {
+        auto* self = probe("self", 1);
+        self->onStop = [&remove, self] { remove(self); };
+        manager->addAction(self, a, false);
+        endFrame();
+
+        manager->update(0.1f);
+        EXPECT_EQ(takeLog(), (Log { "self.step", "self.stop", "self.released" })) << name;
+        EXPECT_EQ(a->getReferenceCount(), 1u) << name;
+    }
+}
+
 TEST_F(ActionManagerTest, EntryEmptiedInItsTurnButRefilledStays)
 {
     auto* refill = probe("refill");

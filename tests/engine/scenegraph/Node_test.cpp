@@ -298,6 +298,31 @@ TEST_F(NodeTest, EnumerateChildrenMatchesWholeNamesByPath)
     EXPECT_EQ(calls, 2) << "returning true ends the search";
 }
 
+TEST_F(NodeTest, EnumerateChildrenSurvivesCallbacksThatRemoveChildren)
+{
+    Node* root = node();
+    for (const char* name : { "a", "b", "c", "d" }) {
+        Node* child = Node::create();
+        child->setName(name);
+        child->addChild(Node::create(), 0, std::string("inner"));
+        root->addChild(child);
+    }
+    endFrame();
+
+    // Each removal destroys the child: only the tree holds it.
+    std::vector<std::string> seen;
+    root->enumerateChildren("//[a-d]", [&](Node* n) {
+        seen.push_back(n->getName());
+        if (n->getName() == "b") {
+            root->removeChildByName("c");
+        }
+        n->removeFromParent();
+        return false;
+    });
+    EXPECT_EQ(seen, (std::vector<std::string> { "a", "b", "d" }));
+    EXPECT_EQ(root->getChildrenCount(), 0);
+}
+
 // Lifecycle
 
 TEST_F(NodeTest, EnterAndExitReachTheSubtreeInOrder)
@@ -360,6 +385,36 @@ TEST_F(NodeTest, RemovalFromARunningParentExitsThenCleansUp)
     EXPECT_EQ(takeLog(), (Log { "b.onExitTransitionDidStart", "b.onExit" }));
     parent->removeAllChildren();
     EXPECT_EQ(takeLog(), (Log { "c.onExitTransitionDidStart", "c.onExit", "c.cleanup" }));
+    parent->onExit();
+}
+
+TEST_F(NodeTest, RemoveAllChildrenLetsEachChildLeaveOnceWhenExitsRemoveSiblings)
+{
+    ProbeNode* parent = probe("P");
+    ProbeNode* a = probe("a");
+    ProbeNode* b = probe("b");
+    ProbeNode* c = probe("c");
+    ProbeNode* d = probe("d");
+    for (Node* child : { a, b, c, d }) {
+        parent->addChild(child);
+    }
+    parent->onEnter();
+    // b removes a sibling that has already left and one still to come.
+    b->setOnExitCallback([&] {
+        parent->removeChild(a, false);
+        parent->removeChild(c, false);
+    });
+    takeLog();
+
+    parent->removeAllChildrenWithCleanup(false);
+    EXPECT_EQ(takeLog(),
+        (Log { "a.onExitTransitionDidStart", "a.onExit", "b.onExitTransitionDidStart", "b.onExit",
+            "c.onExitTransitionDidStart", "c.onExit", "d.onExitTransitionDidStart", "d.onExit" }));
+    EXPECT_EQ(parent->getChildrenCount(), 0);
+    for (Node* child : { a, b, c, d }) {
+        EXPECT_EQ(child->getParent(), nullptr) << child->getName();
+        EXPECT_FALSE(child->isRunning()) << child->getName();
+    }
     parent->onExit();
 }
 

@@ -17,8 +17,8 @@ inline CallLog makeLog()
     return std::make_shared<std::vector<std::string>>();
 }
 
-// An action that records its steps, stop and destruction in a log, runs an
-// optional hook in each step and reports done after a set number of steps
+// An action that records its steps, stop and destruction in a log, runs
+// optional hooks in each step and after its stop, and reports done after a set number of steps
 // (never when negative).
 class ProbeAction : public engine::FiniteTimeAction {
 public:
@@ -48,9 +48,13 @@ public:
     {
         _log->push_back(_name + ".stop");
         FiniteTimeAction::stop();
+        if (onStop) {
+            onStop();
+        }
     }
 
     std::function<void()> onStep;
+    std::function<void()> onStop;
     int steps = 0;
     float elapsed = 0.0f;
 

@@ -126,7 +126,7 @@ TEST(DictMaker, DictionaryTable)
          "<dict><key>s</key><string>text</string><key>i</key><integer>12.9</integer>"
          "<key>r</key><real>0.123456789</real><key>t</key><true/><key>f</key><false/>"
          "<key>e</key><string></string></dict>",
-         map({{"s", Value("text")}, {"i", Value(12)}, {"r", Value(0.1234567)}, {"t", Value(true)},
+         map({{"s", Value("text")}, {"i", Value(12)}, {"r", Value(0.123456789)}, {"t", Value(true)},
               {"f", Value(false)}, {"e", Value("")}})},
         {"dangling key is replaced", "<dict><key>lost</key><key>kept</key><integer>1</integer></dict>",
          map({{"kept", Value(1)}})},
@@ -204,7 +204,7 @@ TEST(DictMaker, WriteAndReadBack)
     const std::string text = files->getStringFromFile(path);
     EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist PUBLIC", 0), 0u);
     EXPECT_NE(text.find("<plist version=\"1.0\">\n    <dict>\n"), std::string::npos);
-    EXPECT_NE(text.find("<key>none</key>\n"), std::string::npos);
+    EXPECT_EQ(text.find("<key>none</key>"), std::string::npos) << "a key without a value breaks other readers";
     EXPECT_NE(text.find("<true/>"), std::string::npos);
 
     ValueMap expected = original;
@@ -214,5 +214,88 @@ TEST(DictMaker, WriteAndReadBack)
     EXPECT_FALSE(files->writeToFile(original, temp.str() + "no/such/dir/out.plist"));
     EXPECT_TRUE(files->getValueMapFromFile(temp.str() + "missing.plist").empty());
     EXPECT_TRUE(files->getValueVectorFromFile(path).empty());
+    FileUtils::destroyInstance();
+}
+
+TEST(DictMaker, ReadsWhatPlistlibWrote)
+{
+    // plistlib.dumps of a dictionary with white-space-only keys and strings, a string
+    // ending in a line break and reals that need all their digits.
+    const std::string xml = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0">
+<dict>
+	<key>	</key>
+	<string>tab key</string>
+	<key>big</key>
+	<real>1.7976931348623157e+308</real>
+	<key>blank</key>
+	<string>   </string>
+	<key>list</key>
+	<array>
+		<string> </string>
+		<real>0.1</real>
+		<real>-2.5e-07</real>
+	</array>
+	<key>mixed</key>
+	<string> a &amp;
+</string>
+	<key>third</key>
+	<real>0.3333333333333333</real>
+	<key>tiny</key>
+	<real>1e-20</real>
+</dict>
+</plist>
+)";
+    DictMaker maker;
+    const ValueMap read = maker.dictionaryWithContentsOfData(xml.data(), xml.size());
+    ASSERT_EQ(read.size(), 7u);
+    EXPECT_EQ(read.at("\t").asString(), "tab key");
+    EXPECT_EQ(read.at("blank").asString(), "   ");
+    EXPECT_EQ(read.at("mixed").asString(), " a &\n");
+    EXPECT_EQ(read.at("big").asDouble(), 1.7976931348623157e308);
+    EXPECT_EQ(read.at("third").asDouble(), 1.0 / 3.0);
+    EXPECT_EQ(read.at("tiny").asDouble(), 1e-20);
+    const ValueVector& list = read.at("list").asValueVector();
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].asString(), " ");
+    EXPECT_EQ(list[1].asDouble(), 0.1);
+    EXPECT_EQ(list[2].asDouble(), -2.5e-7);
+}
+
+TEST(DictMaker, RealsAndWhiteSpaceSurviveAWriteAndRead)
+{
+    tvtest::TempDir temp;
+    FileUtils* files = FileUtils::getInstance();
+    ASSERT_NE(files, nullptr);
+
+    const double reals[] = { 1e-20, 0.1, 1.0 / 3.0, -2.5e-7, 6.02214076e23, 1.7976931348623157e308, 5e-324, 0.0 };
+    ValueVector realList;
+    for (double r : reals) {
+        realList.push_back(Value(r));
+    }
+    const ValueMap original = map({
+        {"reals", Value(std::move(realList))},
+        {"blank", Value("   ")},
+        {"\t", Value("tab key")},
+        {" ", Value("\n")},
+        {"gone", Value()},
+    });
+    const std::string path = temp.str() + "reals.plist";
+    ASSERT_TRUE(files->writeToFile(original, path));
+    const std::string text = files->getStringFromFile(path);
+    EXPECT_NE(text.find("<real>1e-20</real>"), std::string::npos) << text;
+    EXPECT_NE(text.find("<real>0.1</real>"), std::string::npos) << text;
+
+    const ValueMap read = files->getValueMapFromFile(path);
+    ASSERT_EQ(read.size(), 4u);
+    const ValueVector& back = read.at("reals").asValueVector();
+    ASSERT_EQ(back.size(), std::size(reals));
+    for (std::size_t i = 0; i < back.size(); ++i) {
+        EXPECT_EQ(back[i].asDouble(), reals[i]) << i;
+    }
+    EXPECT_EQ(read.at("blank").asString(), "   ");
+    EXPECT_EQ(read.at("\t").asString(), "tab key");
+    EXPECT_EQ(read.at(" ").asString(), "\n");
     FileUtils::destroyInstance();
 }

@@ -103,6 +103,62 @@ TEST(ZipUtils, InflatesZlibAndGzipBeyondTheFirstBuffer)
     EXPECT_EQ(small.vector(), plain);
 }
 
+TEST(ZipUtils, GzipOfSeveralMembersInflatesToAllOfThem)
+{
+    // printf 'first member\n' | gzip -9n; printf 'second member\n' | gzip -9n; one after the other.
+    const Bytes members = {0x1f, 0x8b, 0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x03, 0x4b, 0xcb, 0x2c, 0x2a,
+        0x2e, 0x51, 0xc8, 0x4d, 0xcd, 0x4d, 0x4a, 0x2d, 0xe2, 0x02, 0x00, 0xa7, 0xf4, 0x85, 0x0a, 0x0d, 0x00, 0x00,
+        0x00, 0x1f, 0x8b, 0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x03, 0x2b, 0x4e, 0x4d, 0xce, 0xcf, 0x4b, 0x51,
+        0xc8, 0x4d, 0xcd, 0x4d, 0x4a, 0x2d, 0xe2, 0x02, 0x00, 0x36, 0x18, 0x4b, 0x0e, 0x0e, 0x00, 0x00, 0x00};
+    const std::string expected = "first member\nsecond member\n";
+    for (std::ptrdiff_t hint : {std::ptrdiff_t(1), std::ptrdiff_t(1024)}) {
+        Inflated result;
+        result.length = ZipUtils::inflateMemoryWithHint(members.data(), std::ptrdiff_t(members.size()), &result.bytes, hint);
+        EXPECT_EQ(result.vector(), Bytes(expected.begin(), expected.end())) << hint;
+    }
+
+    // Three members made here, each beyond the first buffer; a cut last member fails.
+    const Bytes plain = pattern(300 * 1024);
+    Bytes packed;
+    for (std::size_t start = 0; start < plain.size(); start += 100 * 1024) {
+        const Bytes member = deflateBytes(Bytes(plain.begin() + std::ptrdiff_t(start), plain.begin() + std::ptrdiff_t(start + 100 * 1024)), 31);
+        packed.insert(packed.end(), member.begin(), member.end());
+    }
+    Inflated all;
+    all.length = ZipUtils::inflateMemory(packed.data(), std::ptrdiff_t(packed.size()), &all.bytes);
+    EXPECT_EQ(all.vector(), plain);
+    Inflated cut;
+    EXPECT_EQ(ZipUtils::inflateMemory(packed.data(), std::ptrdiff_t(packed.size() - 10), &cut.bytes), 0);
+    EXPECT_EQ(cut.bytes, nullptr);
+}
+
+TEST(ZipUtils, PrefixStopsInflatingAtItsLength)
+{
+    const Bytes plain = pattern(600 * 1024);
+    for (int windowBits : {15, 31}) {
+        Bytes packed = deflateBytes(plain, windowBits);
+        Inflated head;
+        head.length = ZipUtils::inflatePrefix(packed.data(), std::ptrdiff_t(packed.size()), &head.bytes, 300 * 1024 + 5);
+        EXPECT_EQ(head.vector(), Bytes(plain.begin(), plain.begin() + 300 * 1024 + 5)) << windowBits;
+
+        Inflated all;
+        all.length = ZipUtils::inflatePrefix(packed.data(), std::ptrdiff_t(packed.size()), &all.bytes, 1u << 30);
+        EXPECT_EQ(all.vector(), plain) << windowBits;
+
+        // Damage far past the prefix is never reached; damage inside it fails.
+        packed[packed.size() - 20] ^= 0xFF;
+        Inflated stillFine;
+        stillFine.length = ZipUtils::inflatePrefix(packed.data(), std::ptrdiff_t(packed.size()), &stillFine.bytes, 64);
+        EXPECT_EQ(stillFine.length, 64) << windowBits;
+        Inflated cut;
+        EXPECT_EQ(ZipUtils::inflatePrefix(packed.data(), std::ptrdiff_t(packed.size() / 2), &cut.bytes, 1u << 30), 0);
+        EXPECT_EQ(cut.bytes, nullptr);
+    }
+    Inflated none;
+    const Bytes packed = deflateBytes(plain, 15);
+    EXPECT_EQ(ZipUtils::inflatePrefix(packed.data(), std::ptrdiff_t(packed.size()), &none.bytes, 0), 0);
+}
+
 TEST(ZipUtils, InflationFailuresLeaveNoBuffer)
 {
     const Bytes plain = pattern(4096);

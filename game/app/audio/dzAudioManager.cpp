@@ -1,0 +1,475 @@
+#include "game/app/audio/dzAudioManager.h"
+
+#include "engine/director/Director.h"
+#include "engine/foundation/Log.h"
+#include "engine/foundation/Scheduler.h"
+#include "game/app/dzToString.h"
+#include "platform/fmod/Bank.h"
+#include "platform/fmod/Bus.h"
+#include "platform/fmod/CueInstance.h"
+#include "platform/fmod/EventDescription.h"
+#include "platform/fmod/EventInstance.h"
+#include "platform/fmod/System.h"
+
+using FMOD::Studio::Bank;
+using FMOD::Studio::EventCallbackType;
+using FMOD::Studio::EventDescription;
+using FMOD::Studio::EventInstance;
+using FMOD::Studio::LoadingState;
+using FMOD::Studio::StopMode;
+
+namespace {
+
+dzAudioManager* s_instance = nullptr;
+
+using EndReport = void (dzAudioManager::*)(EventInstance*, uint64_t);
+
+// Runs on the sound engine's thread: only posts to the main thread.
+void postEndReport(EventInstance* instance, EndReport report)
+{
+    engine::Director* director = engine::Director::existingInstance();
+    if (!director) {
+        return;
+    }
+    const uint64_t serial = instance->getSerial();
+    director->getScheduler()->performFunctionInMainThread(
+        [instance, serial, report] { (dzAudioManager::getInstance()->*report)(instance, serial); });
+}
+
+FMOD::Result oneShotCallback(EventCallbackType type, EventInstance* instance, void*)
+{
+    if (type == EventCallbackType::Stopped) {
+        postEndReport(instance, &dzAudioManager::onEventStopped);
+    }
+    return FMOD::OK;
+}
+
+FMOD::Result loopCallback(EventCallbackType type, EventInstance* instance, void*)
+{
+    if (type == EventCallbackType::Stopped) {
+        postEndReport(instance, &dzAudioManager::onLoopStopped);
+    }
+    return FMOD::OK;
+}
+
+void stopAndRelease(EventInstance* instance)
+{
+    checkFmodResult(instance->stop(StopMode::AllowFadeout), "EventInstance::stop");
+    checkFmodResult(instance->release(), "EventInstance::release");
+}
+
+} // namespace
+
+std::string fmodErrorText(FMOD::Result result)
+{
+    return "FMOD error:" + dzToString(result) + " - " + FMOD::errorString(result);
+}
+
+int checkFmodResult(FMOD::Result result, const char* call, const char* subject)
+{
+    if (result == FMOD::OK) {
+        return 0;
+    }
+    if (subject) {
+        engine::logMessage("audio: %s '%s': %s", call, subject, fmodErrorText(result).c_str());
+    } else {
+        engine::logMessage("audio: %s: %s", call, fmodErrorText(result).c_str());
+    }
+    return result;
+}
+
+dzAudioManager* dzAudioManager::getInstance()
+{
+    if (!s_instance) {
+        s_instance = new dzAudioManager();
+        s_instance->init(0);
+    }
+    return s_instance;
+}
+
+dzAudioManager* dzAudioManager::resetInstance(unsigned studioFlags)
+{
+    destroyInstance();
+    s_instance = new dzAudioManager();
+    s_instance->init(studioFlags);
+    return s_instance;
+}
+
+void dzAudioManager::destroyInstance()
+{
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+dzAudioManager::~dzAudioManager()
+{
+    // Releasing the system destroys every instance and bank it handed out.
+    if (_system) {
+        _system->release();
+    }
+}
+
+void dzAudioManager::init(unsigned studioFlags)
+{
+    if (checkFmodResult(FMOD::Studio::System::create(&_system), "System::create") == 0) {
+        if (checkFmodResult(_system->initialize(kChannels, studioFlags, 0, nullptr), "System::initialize")
+            != 0) {
+            _system->release();
+            _system = nullptr;
+        } else if (!(studioFlags & FMOD::Studio::INIT_MANUAL_CLOCK) && !_system->hasOutput()) {
+            engine::logMessage("audio: no sound device opened; playing silently");
+        }
+    }
+    for (int32_t handle = 0; handle < kMaxEvents; ++handle) {
+        _freeHandles[handle] = handle;
+    }
+    _freeHead = 0;
+    _freeCount = kMaxEvents;
+}
+
+void dzAudioManager::update()
+{
+    if (!_system) {
+        return;
+    }
+    checkFmodResult(_system->update(), "System::update");
+    if (_banksLoading) {
+        checkLoadingBanks();
+    } else if (_busMuteDirty) {
+        applyBusMute(kInterfaceBus, !_sfxOn);
+        applyBusMute(kSfxBus, !_sfxOn);
+        applyBusMute(kMusicBus, !_musicOn);
+        _busMuteDirty = false;
+    }
+}
+
+void dzAudioManager::checkLoadingBanks()
+{
+    for (auto it = _loadingBanks.begin(); it != _loadingBanks.end();) {
+        Bank* bank = *it;
+        LoadingState state = LoadingState::Error;
+        checkFmodResult(bank->getLoadingState(&state), "Bank::getLoadingState");
+        if (state == LoadingState::Error) {
+            std::string path;
+            bank->getPath(&path);
+            engine::logMessage("audio: bank '%s' failed to load (%s); going on without it", path.c_str(),
+                bank->getLoadingError().c_str());
+        }
+        if (state == LoadingState::Loaded || state == LoadingState::Error) {
+            it = _loadingBanks.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (!_loadingBanks.empty()) {
+        return;
+    }
+    _banksLoading = false;
+    _busMuteDirty = true;
+    if (_banksLoadedCallback) {
+        // A copy: the callback may replace itself.
+        const std::function<void()> callback = _banksLoadedCallback;
+        callback();
+    }
+}
+
+Bank* dzAudioManager::loadBank(const std::string& path)
+{
+    // Set even when the load fails at once, so that the banks-loaded callback
+    // still comes when every bank of a run failed.
+    _banksLoading = true;
+    if (!_system) {
+        return nullptr;
+    }
+    Bank* bank = nullptr;
+    if (checkFmodResult(_system->loadBankFile(path.c_str(), FMOD::Studio::LOAD_BANK_NONBLOCKING, &bank),
+            "loadBankFile", path.c_str())
+            != 0
+        || !bank) {
+        return nullptr;
+    }
+    _loadingBanks.push_back(bank);
+    checkFmodResult(bank->loadSampleData(), "Bank::loadSampleData", path.c_str());
+    return bank;
+}
+
+void dzAudioManager::setBanksLoadedCallback(std::function<void()> callback)
+{
+    _banksLoadedCallback = std::move(callback);
+}
+
+void dzAudioManager::setMusicOn(bool on)
+{
+    if (on != _musicOn) {
+        _musicOn = on;
+        _busMuteDirty = true;
+    }
+}
+
+void dzAudioManager::setSfxOn(bool on)
+{
+    if (on != _sfxOn) {
+        _sfxOn = on;
+        _busMuteDirty = true;
+    }
+}
+
+void dzAudioManager::applyBusMute(const char* path, bool mute)
+{
+    FMOD::Studio::Bus* bus = nullptr;
+    if (checkFmodResult(_system->getBus(path, &bus), "System::getBus", path) == 0) {
+        checkFmodResult(bus->setMute(mute), "Bus::setMute", path);
+    }
+}
+
+EventDescription* dzAudioManager::getEventDescription(const std::string& path)
+{
+    const auto cached = _eventDescriptions.find(path);
+    if (cached != _eventDescriptions.end()) {
+        return cached->second;
+    }
+    EventDescription* description = nullptr;
+    if (_system
+        && checkFmodResult(_system->getEvent(path.c_str(), &description), "getEvent", path.c_str()) == 0) {
+        checkFmodResult(description->loadSampleData(), "EventDescription::loadSampleData", path.c_str());
+    }
+    // While banks load, the event may still come: ask again next time.
+    if (description || !_banksLoading) {
+        _eventDescriptions.emplace(path, description);
+    }
+    return description;
+}
+
+EventInstance* dzAudioManager::startInstance(const std::string& path,
+    const std::vector<dzAudioParameter>* parameters, float depth, FMOD::Studio::EventCallback callback)
+{
+    EventDescription* description = getEventDescription(path);
+    if (!description) {
+        return nullptr;
+    }
+    EventInstance* instance = nullptr;
+    if (checkFmodResult(description->createInstance(&instance), "createInstance", path.c_str()) != 0) {
+        return nullptr;
+    }
+    if (parameters) {
+        setParameters(instance, *parameters);
+    }
+    if (depth != 0.0f) {
+        FMOD::Studio::Attributes3D attributes;
+        attributes.position.z = depth;
+        checkFmodResult(instance->set3DAttributes(&attributes), "set3DAttributes", path.c_str());
+    }
+    checkFmodResult(instance->start(), "EventInstance::start", path.c_str());
+    checkFmodResult(instance->setCallback(callback), "EventInstance::setCallback", path.c_str());
+    return instance;
+}
+
+int dzAudioManager::playEvent(
+    const std::string& path, const std::vector<dzAudioParameter>& parameters, float depth)
+{
+    if (_freeCount == 0) {
+        return -1;
+    }
+    EventInstance* instance = startInstance(path, &parameters, depth, oneShotCallback);
+    if (!instance) {
+        return -1;
+    }
+    const int handle = _freeHandles[_freeHead];
+    _freeHead = (_freeHead + 1) % kMaxEvents;
+    --_freeCount;
+    _instances[handle] = instance;
+    return handle;
+}
+
+int dzAudioManager::playEventWithParameter(
+    const std::string& path, const dzAudioParameter& parameter, float depth)
+{
+    return playEvent(path, std::vector<dzAudioParameter> { parameter }, depth);
+}
+
+EventInstance* dzAudioManager::getEventInstance(int handle) const
+{
+    return handle >= 0 && handle < kMaxEvents ? _instances[handle] : nullptr;
+}
+
+void dzAudioManager::freeHandle(int handle)
+{
+    _instances[handle] = nullptr;
+    _freeHandles[(_freeHead + _freeCount) % kMaxEvents] = handle;
+    ++_freeCount;
+}
+
+void dzAudioManager::stopEvent(int handle)
+{
+    if (EventInstance* instance = getEventInstance(handle)) {
+        stopAndRelease(instance);
+        freeHandle(handle);
+    }
+}
+
+void dzAudioManager::setParameter(EventInstance* instance, const dzAudioParameter& parameter)
+{
+    checkFmodResult(instance->setParameterValue(parameter.name.c_str(), parameter.value), "setParameterValue",
+        parameter.name.c_str());
+}
+
+void dzAudioManager::setParameters(EventInstance* instance, const std::vector<dzAudioParameter>& parameters)
+{
+    for (const dzAudioParameter& parameter : parameters) {
+        setParameter(instance, parameter);
+    }
+}
+
+void dzAudioManager::setEventParameters(int handle, const std::vector<dzAudioParameter>& parameters)
+{
+    if (EventInstance* instance = getEventInstance(handle)) {
+        setParameters(instance, parameters);
+    }
+}
+
+void dzAudioManager::setEventParameter(int handle, const dzAudioParameter& parameter)
+{
+    if (EventInstance* instance = getEventInstance(handle)) {
+        setParameter(instance, parameter);
+    }
+}
+
+void dzAudioManager::setEventVolume(int handle, float volume)
+{
+    EventInstance* instance = getEventInstance(handle);
+    if (instance && _sfxOn) {
+        checkFmodResult(instance->setVolume(volume), "EventInstance::setVolume");
+    }
+}
+
+void dzAudioManager::triggerCue(int handle, const std::string& cueName)
+{
+    EventInstance* instance = getEventInstance(handle);
+    if (!instance) {
+        return;
+    }
+    FMOD::Studio::CueInstance* cue = nullptr;
+    checkFmodResult(instance->getCue(cueName.c_str(), &cue), "EventInstance::getCue", cueName.c_str());
+    if (cue) {
+        cue->trigger();
+    }
+}
+
+void dzAudioManager::pauseAllEvents()
+{
+    for (EventInstance* instance : _instances) {
+        if (instance) {
+            checkFmodResult(instance->setPaused(true), "EventInstance::setPaused");
+        }
+    }
+}
+
+void dzAudioManager::resumeAllEvents()
+{
+    for (EventInstance* instance : _instances) {
+        if (instance) {
+            checkFmodResult(instance->setPaused(false), "EventInstance::setPaused");
+        }
+    }
+}
+
+void dzAudioManager::stopAllEvents()
+{
+    for (int handle = 0; handle < kMaxEvents; ++handle) {
+        stopEvent(handle);
+    }
+}
+
+void dzAudioManager::onEventStopped(EventInstance* instance, uint64_t serial)
+{
+    for (int handle = 0; handle < kMaxEvents; ++handle) {
+        // Only stored instances are alive, so the pointer is compared first.
+        if (_instances[handle] == instance && instance->getSerial() == serial) {
+            stopEvent(handle);
+            return;
+        }
+    }
+}
+
+void dzAudioManager::playLoop(const std::string& path, float depth)
+{
+    if (_loops.count(path)) {
+        return;
+    }
+    if (EventInstance* instance = startInstance(path, nullptr, depth, loopCallback)) {
+        _loops.emplace(path, instance);
+    }
+}
+
+void dzAudioManager::stopLoop(const std::string& name)
+{
+    const auto found = _loops.find(name);
+    if (found != _loops.end()) {
+        stopAndRelease(found->second);
+        _loops.erase(found);
+    }
+}
+
+void dzAudioManager::stopAllLoops()
+{
+    for (const auto& [name, instance] : _loops) {
+        stopAndRelease(instance);
+    }
+    _loops.clear();
+}
+
+void dzAudioManager::stopAllLoopsExcept(const std::string& name)
+{
+    for (auto it = _loops.begin(); it != _loops.end();) {
+        if (it->first != name) {
+            stopAndRelease(it->second);
+            it = _loops.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+bool dzAudioManager::isLoopPlaying(const std::string& name) const
+{
+    return _loops.count(name) != 0;
+}
+
+EventInstance* dzAudioManager::getLoop(const std::string& name) const
+{
+    const auto found = _loops.find(name);
+    return found == _loops.end() ? nullptr : found->second;
+}
+
+void dzAudioManager::setLoopVolume(const std::string& name, float volume)
+{
+    if (EventInstance* instance = getLoop(name)) {
+        checkFmodResult(instance->setVolume(volume), "EventInstance::setVolume", name.c_str());
+    }
+}
+
+void dzAudioManager::setLoopParameters(
+    const std::string& name, const std::vector<dzAudioParameter>& parameters)
+{
+    if (EventInstance* instance = getLoop(name)) {
+        setParameters(instance, parameters);
+    }
+}
+
+void dzAudioManager::setLoopParameter(const std::string& name, const dzAudioParameter& parameter)
+{
+    if (EventInstance* instance = getLoop(name)) {
+        setParameter(instance, parameter);
+    }
+}
+
+void dzAudioManager::onLoopStopped(EventInstance* instance, uint64_t serial)
+{
+    for (auto it = _loops.begin(); it != _loops.end(); ++it) {
+        if (it->second == instance && instance->getSerial() == serial) {
+            stopAndRelease(instance);
+            _loops.erase(it);
+            return;
+        }
+    }
+}

@@ -1,0 +1,153 @@
+#pragma once
+
+#include "platform/fmod/Fmod.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+// A value for a named event parameter, such as {"pitch", 0.5}.
+struct dzAudioParameter {
+    std::string name;
+    float value = 0.0f;
+};
+
+// The "FMOD error:" text of a result: "FMOD error:" + code + " - " + the
+// engine's error string.
+std::string fmodErrorText(FMOD::Result result);
+
+// 0 for OK; any other result is returned as its code after logging its text
+// with the failed call and what it was about (`subject` may be null).
+int checkFmodResult(FMOD::Result result, const char* call, const char* subject = nullptr);
+
+// The game's only way to make sound: one sound system, its banks, fire-and-
+// forget events under handles 0 to 63, named loops and the bus mutes.
+//
+// Main thread only. The sound engine reports the end of an instance on its own
+// thread; the report is posted to the director's scheduler and handled during
+// the next scheduler update (onEventStopped, onLoopStopped). Every report
+// carries the instance's serial, so a report about an instance that is gone
+// never touches a later instance that got the same address.
+//
+// Handles: a handle is either free or playing. Events take the oldest free
+// handle and give it back (as the newest) when stopped or finished, so a freed
+// handle is reused as late as possible. A stale handle does nothing, or after
+// reuse addresses another event: keep a handle only while its event plays.
+class dzAudioManager {
+public:
+    static constexpr int kMaxEvents = 64;
+    static constexpr int kChannels = 128;
+    static constexpr const char* kInterfaceBus = "bus:/Interface";
+    static constexpr const char* kSfxBus = "bus:/SFX";
+    static constexpr const char* kMusicBus = "bus:/Music";
+
+    // The process-wide manager, made and initialised on first use.
+    static dzAudioManager* getInstance();
+    // For tests: replaces the manager by a new one whose sound system starts
+    // with these studio flags (FMOD::Studio::INIT_MANUAL_CLOCK).
+    static dzAudioManager* resetInstance(unsigned studioFlags);
+    // For tests: destroys the manager and its sound system.
+    static void destroyInstance();
+
+    // Once per frame: advances the sound system, watches the loading banks
+    // (firing the banks-loaded callback when none is left) and, otherwise,
+    // applies changed mutes.
+    void update();
+
+    // Starts loading a bank without blocking. A bank that fails, at once or
+    // while loading, is dropped with a log line; the others still complete the
+    // wait. Returns the bank, or null when it could not even be started.
+    FMOD::Studio::Bank* loadBank(const std::string& path);
+    // Called by update(), once, when no bank is left loading; replaces any earlier one.
+    void setBanksLoadedCallback(std::function<void()> callback);
+
+    // Mutes follow on the frame after a change (and after the banks have loaded).
+    void setMusicOn(bool on);
+    void setSfxOn(bool on);
+    bool isMusicOn() const { return _musicOn; }
+    bool isSfxOn() const { return _sfxOn; }
+
+    // Starts a one-shot with the parameters set, placed at (0, 0, depth) when
+    // depth is not 0. Returns its handle, or -1 when all handles are in use or
+    // the event does not exist (then nothing plays and no handle is taken).
+    int playEvent(
+        const std::string& path, const std::vector<dzAudioParameter>& parameters = {}, float depth = 0.0f);
+    int playEventWithParameter(
+        const std::string& path, const dzAudioParameter& parameter, float depth = 0.0f);
+    // Stops and releases the event and frees its handle; unknown handles (-1 too) are ignored.
+    void stopEvent(int handle);
+    void setEventParameters(int handle, const std::vector<dzAudioParameter>& parameters);
+    void setEventParameter(int handle, const dzAudioParameter& parameter);
+    // Sets the volume (0 to 1) only while sound effects are on.
+    void setEventVolume(int handle, float volume);
+    // Triggers a cue of the event; "keyOff" lets a sustained event finish.
+    void triggerCue(int handle, const std::string& cueName);
+    // Pause and resume every one-shot; loops keep playing.
+    void pauseAllEvents();
+    void resumeAllEvents();
+    // Stops every one-shot and gives all handles back in ascending order.
+    void stopAllEvents();
+
+    // Loops are named by their event path; at most one per name.
+    // Starts the loop unless it already plays; a missing event starts nothing.
+    void playLoop(const std::string& path, float depth = 0.0f);
+    void stopLoop(const std::string& name);
+    void stopAllLoops();
+    void stopAllLoopsExcept(const std::string& name);
+    bool isLoopPlaying(const std::string& name) const;
+    // The loop's instance (owned by the manager), or null.
+    FMOD::Studio::EventInstance* getLoop(const std::string& name) const;
+    void setLoopVolume(const std::string& name, float volume);
+    void setLoopParameters(const std::string& name, const std::vector<dzAudioParameter>& parameters);
+    void setLoopParameter(const std::string& name, const dzAudioParameter& parameter);
+
+    // The cached description of an event, null when it does not exist. A miss
+    // is remembered once no bank is loading.
+    FMOD::Studio::EventDescription* getEventDescription(const std::string& path);
+
+    // End reports from the sound engine, on the main thread: the instance with
+    // that address and serial is stopped, released and forgotten; nothing when
+    // it was stopped already.
+    void onEventStopped(FMOD::Studio::EventInstance* instance, uint64_t serial);
+    void onLoopStopped(FMOD::Studio::EventInstance* instance, uint64_t serial);
+
+    // The one-shot's instance (owned by the manager), or null.
+    FMOD::Studio::EventInstance* getEventInstance(int handle) const;
+    // Handles not in use.
+    int getFreeHandleCount() const { return _freeCount; }
+    FMOD::Studio::System* getSystem() const { return _system; }
+
+private:
+    dzAudioManager() = default;
+    ~dzAudioManager();
+    void init(unsigned studioFlags);
+
+    // A started instance with `callback`, or null.
+    FMOD::Studio::EventInstance* startInstance(const std::string& path,
+        const std::vector<dzAudioParameter>* parameters, float depth, FMOD::Studio::EventCallback callback);
+    void setParameter(FMOD::Studio::EventInstance* instance, const dzAudioParameter& parameter);
+    void setParameters(
+        FMOD::Studio::EventInstance* instance, const std::vector<dzAudioParameter>& parameters);
+    void freeHandle(int handle);
+    void applyBusMute(const char* path, bool mute);
+    void checkLoadingBanks();
+
+    std::map<std::string, FMOD::Studio::EventDescription*> _eventDescriptions;
+    // Playing one-shots by handle; null where the handle is free.
+    std::array<FMOD::Studio::EventInstance*, kMaxEvents> _instances {};
+    // Free handles, oldest first, as a ring.
+    std::array<int32_t, kMaxEvents> _freeHandles {};
+    int _freeHead = 0;
+    int _freeCount = 0;
+    std::map<std::string, FMOD::Studio::EventInstance*> _loops;
+    std::vector<FMOD::Studio::Bank*> _loadingBanks;
+    FMOD::Studio::System* _system = nullptr;
+    std::function<void()> _banksLoadedCallback;
+    bool _banksLoading = false;
+    bool _busMuteDirty = false;
+    bool _musicOn = true;
+    bool _sfxOn = true;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace FMOD::Studio {
+
+// Decoded PCM of one WAV file: interleaved signed 16-bit samples.
+struct SoundData {
+    int channels = 0; // 1 or 2
+    int sampleRate = 0; // frames per second
+    std::vector<int16_t> samples; // frames x channels values
+
+    int64_t frames() const { return channels > 0 ? static_cast<int64_t>(samples.size()) / channels : 0; }
+    double durationMs() const { return sampleRate > 0 ? frames() * 1000.0 / sampleRate : 0.0; }
+};
+
+// Reads a WAV file (any sample format libsndfile reads inside a RIFF/WAVE
+// container) with one or two channels. On failure returns false and sets
+// *error to a sentence naming the file; *sound is then left empty.
+bool decodeWav(const std::string& path, SoundData* sound, std::string* error);
+
+} // namespace FMOD::Studio

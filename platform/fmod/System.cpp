@@ -1,0 +1,404 @@
+#include "platform/fmod/System.h"
+
+#include "platform/fmod/Bank.h"
+#include "platform/fmod/BankManifest.h"
+#include "platform/fmod/Bus.h"
+#include "platform/fmod/EventDescription.h"
+#include "platform/fmod/EventInstance.h"
+#include "platform/fmod/SoundData.h"
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+
+namespace FMOD::Studio {
+
+namespace {
+
+// How often the engine thread looks at its instances on the real clock.
+constexpr auto kRealClockRound = std::chrono::milliseconds(5);
+
+int64_t monotonicNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+std::string folderOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// What the engine thread reads for a bank, without the lock.
+struct BankContents {
+    BankManifest manifest;
+    std::map<std::string, SoundData> sounds; // by resolved file name
+    std::string error;
+};
+
+BankContents readBank(const std::string& path)
+{
+    BankContents contents;
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        contents.error = "cannot open the file";
+        return contents;
+    }
+    std::stringstream text;
+    text << file.rdbuf();
+    if (!parseBankManifest(text.str(), folderOf(path), &contents.manifest, &contents.error)) {
+        return contents;
+    }
+    for (const EventDefinition& event : contents.manifest.events) {
+        if (event.soundFile.empty() || contents.sounds.count(event.soundFile)) {
+            continue;
+        }
+        if (!decodeWav(event.soundFile, &contents.sounds[event.soundFile], &contents.error)) {
+            return contents;
+        }
+    }
+    return contents;
+}
+
+} // namespace
+
+Result System::create(System** system)
+{
+    if (!system) {
+        return ERR_INVALID_PARAM;
+    }
+    *system = new System();
+    return OK;
+}
+
+System::System() = default;
+
+System::~System()
+{
+    // Voices go back before their buffers and the device are closed.
+    for (auto& instance : _instances) {
+        _output.releaseSource(instance->_source);
+    }
+    _instances.clear();
+    for (auto& bank : _banks) {
+        for (uint32_t buffer : bank->_buffers) {
+            _output.deleteBuffer(buffer);
+        }
+    }
+}
+
+Result System::initialize(int maxChannels, unsigned studioFlags, unsigned, void*)
+{
+    if (maxChannels <= 0) {
+        return ERR_INVALID_PARAM;
+    }
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (_initialized) {
+        return ERR_INITIALIZED;
+    }
+    _manualClock = (studioFlags & INIT_MANUAL_CLOCK) != 0;
+    _epochNs = monotonicNs();
+    if (!_manualClock) {
+        _output.open(maxChannels);
+    }
+    _buses.emplace(kMasterBus, std::unique_ptr<Bus>(new Bus(this, kMasterBus)));
+    _initialized = true;
+    _engineThread = std::thread(&System::runEngineThread, this);
+    return OK;
+}
+
+Result System::release()
+{
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _quit = true;
+    }
+    _wake.notify_all();
+    if (_engineThread.joinable()) {
+        _engineThread.join();
+    }
+    delete this;
+    return OK;
+}
+
+bool System::hasOutput() const
+{
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _output.isOpen();
+}
+
+double System::nowMs() const
+{
+    if (_manualClock) {
+        return static_cast<double>(_manualNowMs);
+    }
+    return static_cast<double>(monotonicNs() - _epochNs) / 1e6;
+}
+
+Result System::update()
+{
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (!_initialized) {
+        return ERR_UNINITIALIZED;
+    }
+    const double now = nowMs();
+    for (auto& instance : _instances) {
+        if (instance->_state != PlaybackState::Starting) {
+            continue;
+        }
+        instance->_state = PlaybackState::Playing;
+        instance->markPosition(0.0, now);
+        const EventDescription* description = instance->_description;
+        if (description->_buffer && !instance->_source) {
+            instance->_source = _output.acquireSource();
+        }
+        _output.play(
+            instance->_source, description->_buffer, description->kind() != EventKind::OneShot, 0.0, 0.0f);
+        applyGain(instance.get());
+        if (instance->_paused) {
+            _output.pause(instance->_source);
+        }
+        queueCallback(instance.get(), EventCallbackType::Started);
+    }
+    return OK;
+}
+
+Result System::loadBankFile(const char* path, unsigned flags, Bank** bank)
+{
+    if (!bank) {
+        return ERR_INVALID_PARAM;
+    }
+    *bank = nullptr;
+    if (!path || !*path) {
+        return ERR_INVALID_PARAM;
+    }
+    std::unique_lock<std::mutex> lock(_mutex);
+    if (!_initialized) {
+        return ERR_UNINITIALIZED;
+    }
+    for (const auto& loaded : _banks) {
+        if (loaded->_path == path) {
+            return ERR_ALREADY_LOADED;
+        }
+    }
+    _banks.push_back(std::unique_ptr<Bank>(new Bank(this, path)));
+    Bank* added = _banks.back().get();
+    if (flags & LOAD_BANK_NONBLOCKING) {
+        _wake.notify_all();
+    } else {
+        loadBank(added, lock);
+    }
+    *bank = added;
+    return OK;
+}
+
+Result System::getEvent(const char* path, EventDescription** description)
+{
+    if (!description) {
+        return ERR_INVALID_PARAM;
+    }
+    *description = nullptr;
+    if (!path) {
+        return ERR_INVALID_PARAM;
+    }
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (!_initialized) {
+        return ERR_UNINITIALIZED;
+    }
+    const auto found = _events.find(path);
+    if (found == _events.end()) {
+        return ERR_NOT_FOUND;
+    }
+    *description = found->second.get();
+    return OK;
+}
+
+Result System::getBus(const char* path, Bus** bus)
+{
+    if (!bus) {
+        return ERR_INVALID_PARAM;
+    }
+    *bus = nullptr;
+    if (!path) {
+        return ERR_INVALID_PARAM;
+    }
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (!_initialized) {
+        return ERR_UNINITIALIZED;
+    }
+    *bus = busFor(path);
+    return *bus ? OK : ERR_NOT_FOUND;
+}
+
+Result System::advanceTime(int milliseconds)
+{
+    if (milliseconds < 0) {
+        return ERR_INVALID_PARAM;
+    }
+    std::unique_lock<std::mutex> lock(_mutex);
+    if (!_initialized) {
+        return ERR_UNINITIALIZED;
+    }
+    if (!_manualClock) {
+        return ERR_NOT_MANUAL;
+    }
+    if (std::this_thread::get_id() == _engineThread.get_id()) {
+        return ERR_INVALID_PARAM;
+    }
+    _manualNowMs += milliseconds;
+    const uint64_t round = ++_roundsRequested;
+    _wake.notify_all();
+    _roundDone.wait(lock, [&] { return _roundsDone >= round; });
+    return OK;
+}
+
+void System::runEngineThread()
+{
+    std::unique_lock<std::mutex> lock(_mutex);
+    while (!_quit) {
+        if (_manualClock) {
+            _wake.wait(lock, [&] { return _quit || _roundsRequested > _roundsDone; });
+        } else {
+            _wake.wait_for(lock, kRealClockRound);
+        }
+        if (_quit) {
+            break;
+        }
+        workRound(lock);
+        if (_manualClock) {
+            ++_roundsDone;
+            _roundDone.notify_all();
+        }
+    }
+}
+
+void System::workRound(std::unique_lock<std::mutex>& lock)
+{
+    for (auto& bank : _banks) {
+        if (bank->_state == LoadingState::Loading && !bank->_readStarted) {
+            loadBank(bank.get(), lock);
+        }
+    }
+    const double now = nowMs();
+    for (auto& instance : _instances) {
+        if (instance->_state == PlaybackState::Playing && instance->_description->kind() == EventKind::OneShot
+            && instance->positionMs(now) >= instance->_description->_definition.lengthMs) {
+            endInstance(instance.get());
+        }
+    }
+    // The instances stay alive while their callbacks run: destruction waits
+    // for _callbacksQueued to drop to 0, which happens only after the calls.
+    std::vector<std::pair<QueuedCallback, EventCallback>> calls;
+    calls.reserve(_callbacks.size());
+    for (const QueuedCallback& queued : _callbacks) {
+        calls.emplace_back(queued, queued.instance->_callback);
+    }
+    _callbacks.clear();
+    lock.unlock();
+    for (const auto& [queued, callback] : calls) {
+        if (callback) {
+            callback(queued.type, queued.instance, nullptr);
+        }
+    }
+    lock.lock();
+    for (const auto& call : calls) {
+        --call.first.instance->_callbacksQueued;
+    }
+    destroyFinishedInstances();
+}
+
+void System::loadBank(Bank* bank, std::unique_lock<std::mutex>& lock)
+{
+    bank->_readStarted = true;
+    const std::string path = bank->_path;
+    lock.unlock();
+    BankContents contents = readBank(path);
+    lock.lock();
+    if (contents.error.empty()) {
+        for (const EventDefinition& event : contents.manifest.events) {
+            if (_events.count(event.path)) {
+                contents.error = "event '" + event.path + "' is already loaded from another bank";
+                break;
+            }
+        }
+    }
+    if (!contents.error.empty()) {
+        bank->_state = LoadingState::Error;
+        bank->_error = contents.error;
+        return;
+    }
+    publishBank(bank, contents.manifest, contents.sounds);
+    bank->_state = LoadingState::Loaded;
+}
+
+void System::publishBank(
+    Bank* bank, const BankManifest& manifest, const std::map<std::string, SoundData>& sounds)
+{
+    for (const std::string& path : manifest.buses) {
+        if (!_buses.count(path)) {
+            _buses.emplace(path, std::unique_ptr<Bus>(new Bus(this, path)));
+        }
+    }
+    std::map<std::string, uint32_t> buffers;
+    for (const auto& [file, sound] : sounds) {
+        const uint32_t buffer = _output.createBuffer(sound);
+        buffers[file] = buffer;
+        if (buffer) {
+            bank->_buffers.push_back(buffer);
+        }
+    }
+    for (const EventDefinition& event : manifest.events) {
+        const auto buffer = buffers.find(event.soundFile);
+        _events.emplace(event.path,
+            std::unique_ptr<EventDescription>(new EventDescription(
+                this, event, busFor(event.bus), buffer == buffers.end() ? 0 : buffer->second)));
+    }
+}
+
+void System::endInstance(EventInstance* instance)
+{
+    const double now = nowMs();
+    instance->markPosition(instance->positionMs(now), now);
+    instance->_state = PlaybackState::Stopped;
+    _output.releaseSource(instance->_source);
+    instance->_source = 0;
+    queueCallback(instance, EventCallbackType::Stopped);
+}
+
+void System::queueCallback(EventInstance* instance, EventCallbackType type)
+{
+    ++instance->_callbacksQueued;
+    _callbacks.push_back({ instance, type });
+    if (!_manualClock) {
+        _wake.notify_all();
+    }
+}
+
+void System::applyGain(EventInstance* instance)
+{
+    const Bus* bus = instance->_description->_bus;
+    const bool muted = bus && bus->_muted;
+    _output.setGain(instance->_source, muted ? 0.0f : instance->_volume);
+}
+
+void System::destroyFinishedInstances()
+{
+    _instances.remove_if([this](const std::unique_ptr<EventInstance>& instance) {
+        const bool finished = instance->_released && instance->_state == PlaybackState::Stopped
+            && instance->_callbacksQueued == 0;
+        if (finished) {
+            _output.releaseSource(instance->_source);
+        }
+        return finished;
+    });
+}
+
+Bus* System::busFor(const std::string& path)
+{
+    const auto found = _buses.find(path);
+    return found == _buses.end() ? nullptr : found->second.get();
+}
+
+} // namespace FMOD::Studio

@@ -1,0 +1,158 @@
+#include "engine/rendering/text/BMFontConfiguration.h"
+
+#include "engine/foundation/AutoreleasePool.h"
+#include "engine/foundation/io/FileUtils.h"
+#include "engine/rendering/text/FontFNT.h"
+#include "tests/engine/rendering/text/TextTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace engine;
+
+class BMFontConfigurationTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        FontFNT::purgeCachedData();
+        PoolManager::getInstance()->getCurrentPool()->clear();
+    }
+
+    tvtest::TempDir _dir;
+};
+
+const BMFontDef* findDef(const BMFontConfiguration* config, uint32_t id)
+{
+    for (const BMFontDef& def : config->getFontDefs()) {
+        if (def.charID == id) {
+            return &def;
+        }
+    }
+    return nullptr;
+}
+
+// What the text and binary forms must agree on.
+void expectTestFont(const BMFontConfiguration* config, const std::string& folder)
+{
+    ASSERT_NE(config, nullptr);
+    EXPECT_EQ(config->getCommonHeight(), 20);
+    EXPECT_EQ(config->getPadding().top, 1);
+    EXPECT_EQ(config->getPadding().right, 2);
+    EXPECT_EQ(config->getPadding().bottom, 3);
+    EXPECT_EQ(config->getPadding().left, 4);
+    EXPECT_EQ(config->getAtlasName(), folder + "test_0.png");
+    const BMFontDef* v = findDef(config, 'V');
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->rect.origin.x, 8.0f);
+    EXPECT_EQ(v->rect.size.width, 8.0f);
+    EXPECT_EQ(v->rect.size.height, 16.0f);
+    EXPECT_EQ(v->xOffset, 1);
+    EXPECT_EQ(v->yOffset, 2);
+    EXPECT_EQ(v->xAdvance, 10);
+    EXPECT_EQ(config->getCharacterSet()->count('A'), 1u);
+    ASSERT_EQ(config->getKerningDictionary().size(), 1u);
+    EXPECT_EQ(config->getKerningDictionary().at(BMFontConfiguration::kerningKey('A', 'V')), -2);
+}
+
+TEST_F(BMFontConfigurationTest, TextAndBinaryFormsGiveTheSameFont)
+{
+    const std::string text = tvtest::writeTestFont(_dir, "fonts/test.fnt");
+    const std::string binary = _dir.write("fonts/binary.fnt", tvtest::testFntBinary());
+    expectTestFont(BMFontConfiguration::create(text), _dir.str() + "fonts/");
+    expectTestFont(BMFontConfiguration::create(binary), _dir.str() + "fonts/");
+}
+
+TEST_F(BMFontConfigurationTest, MissingOrEmptyFileGivesNull)
+{
+    EXPECT_EQ(BMFontConfiguration::create(_dir.str() + "none.fnt"), nullptr);
+    EXPECT_EQ(BMFontConfiguration::create(_dir.write("empty.fnt", "")), nullptr);
+    EXPECT_EQ(loadFntConfiguration(_dir.str() + "none.fnt"), nullptr);
+}
+
+TEST_F(BMFontConfigurationTest, TextWithoutKnownLinesStillParses)
+{
+    const BMFontConfiguration* config = BMFontConfiguration::create(_dir.write("odd.fnt", "hello\nworld\n"));
+    ASSERT_NE(config, nullptr);
+    EXPECT_TRUE(config->getFontDefs().empty());
+    EXPECT_TRUE(config->getCharacterSet()->empty());
+}
+
+TEST_F(BMFontConfigurationTest, MissingKeyReadsAsZeroWithoutTouchingOtherFields)
+{
+    const BMFontConfiguration* config = BMFontConfiguration::create(_dir.write("short.fnt",
+        "common lineHeight=18\n"
+        "char id=65 x=3 y=4 width=5 height=6 xoffset=1 yoffset=2\n"
+        "char id=66 x=1 y=1 width=2 height=2 xoffset=0 yoffset=0 xadvance=7\n"
+        "char id=67 x=abc\n"
+        "kerning first=65 amount=3\n"));
+    ASSERT_NE(config, nullptr);
+    EXPECT_EQ(config->getCommonHeight(), 18);
+    ASSERT_EQ(config->getFontDefs().size(), 3u);
+    const BMFontDef* a = findDef(config, 'A');
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->xAdvance, 0);
+    EXPECT_EQ(a->rect.origin.x, 3.0f);
+    EXPECT_EQ(a->yOffset, 2);
+    EXPECT_EQ(findDef(config, 'B')->xAdvance, 7);
+    EXPECT_EQ(findDef(config, 'C')->rect.origin.x, 0.0f);
+    EXPECT_EQ(config->getKerningDictionary().at(BMFontConfiguration::kerningKey('A', 0)), 3);
+}
+
+TEST_F(BMFontConfigurationTest, KeysMatchWholeWordsOnly)
+{
+    // "x=" must not be read out of "xoffset=" or "scaleX=".
+    const BMFontConfiguration* config = BMFontConfiguration::create(
+        _dir.write("order.fnt", "char id=65 xoffset=4 yoffset=5 xadvance=9 width=1 height=1 y=7 x=2\n"));
+    ASSERT_NE(config, nullptr);
+    const BMFontDef* a = findDef(config, 'A');
+    EXPECT_EQ(a->rect.origin.x, 2.0f);
+    EXPECT_EQ(a->rect.origin.y, 7.0f);
+    EXPECT_EQ(a->xOffset, 4);
+}
+
+TEST_F(BMFontConfigurationTest, BinaryReadsStayInsideBlocksAndFile)
+{
+    // A page name without its terminating zero ends at the block, and a block
+    // claiming more bytes than the file holds stops the reading.
+    const std::string name = "p.png";
+    std::vector<uint8_t> common;
+    tvtest::BinaryFnt::put16(common, 24);
+    const std::string truncated = tvtest::BinaryFnt()
+                                      .block(2, common)
+                                      .block(3, std::vector<uint8_t>(name.begin(), name.end()))
+                                      .block(4, tvtest::charRecord('A', 1, 2, 3, 4, 0, 0, 5))
+                                      .str()
+        + std::string("\x04\xff\xff\x00\x00", 5) + std::string(40, 'x');
+    const BMFontConfiguration* config = BMFontConfiguration::create(_dir.write("fonts/cut.fnt", truncated));
+    ASSERT_NE(config, nullptr);
+    EXPECT_EQ(config->getCommonHeight(), 24);
+    EXPECT_EQ(config->getAtlasName(), _dir.str() + "fonts/p.png");
+    ASSERT_EQ(config->getFontDefs().size(), 1u);
+    EXPECT_EQ(config->getFontDefs()[0].xAdvance, 5);
+}
+
+TEST_F(BMFontConfigurationTest, EveryTruncationOfABinaryFileParsesSafely)
+{
+    const std::string whole = tvtest::testFntBinary();
+    for (size_t length = 3; length < whole.size(); ++length) {
+        const BMFontConfiguration* config = BMFontConfiguration::create(
+            _dir.write("cut/" + std::to_string(length) + ".fnt", whole.substr(0, length)));
+        ASSERT_NE(config, nullptr) << length;
+        EXPECT_LE(config->getFontDefs().size(), 4u);
+    }
+}
+
+TEST_F(BMFontConfigurationTest, CacheKeysByPathAsWritten)
+{
+    const std::string path = tvtest::writeTestFont(_dir);
+    BMFontConfiguration* first = loadFntConfiguration(path);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(loadFntConfiguration(path), first);
+    const std::string otherSpelling = _dir.str() + "fonts/../fonts/test.fnt";
+    BMFontConfiguration* other = loadFntConfiguration(otherSpelling);
+    ASSERT_NE(other, nullptr);
+    EXPECT_NE(other, first);
+}
+
+} // namespace

@@ -1,0 +1,45 @@
+# Packs a JSON source, unpacks it again and compares; checks the failures.
+# Inputs: DATPACK, SOURCE (a JSON file), WORK_DIR.
+file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${WORK_DIR})
+
+function(run_datpack expect_ok)
+    execute_process(COMMAND ${DATPACK} ${ARGN} RESULT_VARIABLE result ERROR_VARIABLE errors)
+    if(expect_ok AND NOT result EQUAL 0)
+        message(FATAL_ERROR "datpack ${ARGN} failed (${result}): ${errors}")
+    elseif(NOT expect_ok AND result EQUAL 0)
+        message(FATAL_ERROR "datpack ${ARGN} succeeded")
+    endif()
+    set(errors "${errors}" PARENT_SCOPE)
+endfunction()
+
+run_datpack(TRUE ${SOURCE} ${WORK_DIR}/packed.dat)
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${SOURCE} ${WORK_DIR}/packed.dat RESULT_VARIABLE same)
+if(same EQUAL 0)
+    message(FATAL_ERROR "the packed file is the plain source")
+endif()
+file(SIZE ${SOURCE} source_size)
+file(SIZE ${WORK_DIR}/packed.dat packed_size)
+if(NOT source_size EQUAL packed_size)
+    message(FATAL_ERROR "packing changed the size: ${source_size} -> ${packed_size}")
+endif()
+run_datpack(TRUE --unpack ${WORK_DIR}/packed.dat ${WORK_DIR}/unpacked.json)
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${SOURCE} ${WORK_DIR}/unpacked.json RESULT_VARIABLE same)
+if(NOT same EQUAL 0)
+    message(FATAL_ERROR "unpacking does not give the source back")
+endif()
+
+# Broken JSON fails the build with the file named, and leaves nothing behind.
+file(WRITE ${WORK_DIR}/broken.json "{ \"carts\": { \"a\": 1, } }")
+run_datpack(FALSE ${WORK_DIR}/broken.json ${WORK_DIR}/broken.dat)
+if(EXISTS ${WORK_DIR}/broken.dat OR EXISTS ${WORK_DIR}/broken.dat.partial)
+    message(FATAL_ERROR "datpack left output for broken JSON")
+endif()
+if(NOT errors MATCHES "broken.json' is not valid JSON")
+    message(FATAL_ERROR "unclear message for broken JSON: ${errors}")
+endif()
+
+# A plain JSON file is not a packed one: unpacking it fails.
+run_datpack(FALSE --unpack ${SOURCE} ${WORK_DIR}/not-packed.json)
+run_datpack(FALSE ${WORK_DIR}/missing.json ${WORK_DIR}/missing.dat)
+run_datpack(FALSE ${SOURCE})

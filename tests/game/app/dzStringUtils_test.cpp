@@ -1,0 +1,39 @@
+#include "game/app/dzStringUtils.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Pieces = std::vector<std::string>;
+
+TEST(StringUtilsTest, SplitOnUnderscoreDropsEmptyRuns)
+{
+    EXPECT_EQ(splitOnUnderscore("challenge_12"), (Pieces { "challenge", "12" }));
+    EXPECT_EQ(splitOnUnderscore("_a__b_"), (Pieces { "a", "b" }));
+    EXPECT_EQ(splitOnUnderscore("plain"), (Pieces { "plain" }));
+    EXPECT_EQ(splitOnUnderscore(""), Pieces {});
+    EXPECT_EQ(splitOnUnderscore("___"), Pieces {});
+}
+
+TEST(StringUtilsTest, ReplaceAllNeverRescansReplacements)
+{
+    struct Case {
+        const char* text;
+        const char* from;
+        const char* to;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "aaaa", "aa", "a", "aa" },
+        { "a%ENTER%b%ENTER%", "%ENTER%", "\n", "a\nb\n" },
+        { "x", "x", "xx", "xx" },
+        { "none here", "%ENTER%", "\n", "none here" },
+        { "", "a", "b", "" },
+        { "abc", "", "z", "abc" },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(replaceAll(c.text, c.from, c.to), c.expected) << c.text;
+    }
+}
+
+} // namespace
