@@ -97,7 +97,14 @@ public:
             return;
         }
         _position = position;
-        markTransformDirty();
+        // A clean matrix of a node turned only in its plane needs no more
+        // than a new translation.
+        if (!_transformDirty) {
+            _onlyMoved = _planarMoveCached;
+        }
+        _inverseDirty = true;
+        _transformDirty = true;
+        _transformUpdated = true;
         _usingNormalizedPosition = false;
     }
     // Fractions of the parent's content size, turned into a position at the
@@ -383,11 +390,15 @@ protected:
     // show a change.
     uint32_t processParentFlags(const Mat4& parentTransform, uint32_t parentFlags);
     // Sets the inverse-dirty, transform-dirty and transform-updated flags.
+    // Writes the translation of the planar node-to-parent matrix from the
+    // position and _planarMove.
+    void placePlanarTranslation() const;
     void markTransformDirty()
     {
         _inverseDirty = true;
         _transformDirty = true;
         _transformUpdated = true;
+        _onlyMoved = false;
     }
 
     void addChildHelper(Node* child, int localZOrder, int tag, const std::string& name, bool setTag);
@@ -435,6 +446,24 @@ protected:
     GLProgramState* _glProgramState = nullptr;
     Mat4 _modelViewTransform;
     mutable Mat4 _transform;
+    // What the last planar node-to-parent matrix took from everything but the
+    // position, so that a move alone rewrites only the translation.
+    struct PlanarMove {
+        // x += anchorX and y -= anchorY put the anchor point at the position.
+        float anchorX = 0.0f;
+        float anchorY = 0.0f;
+        // Around the anchor, translation = back + (forward + placed position).
+        float forwardX = 0.0f;
+        float forwardY = 0.0f;
+        float backX = 0.0f;
+        float backY = 0.0f;
+        bool hasAnchor = false;
+    };
+    mutable PlanarMove _planarMove;
+    // _planarMove describes _transform.
+    mutable bool _planarMoveCached = false;
+    // Only the position (and its z) changed since _transform was computed.
+    mutable bool _onlyMoved = false;
 
     Vec2 _normalizedPosition;
     mutable Mat4 _inverse;
