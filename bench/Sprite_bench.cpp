@@ -1,28 +1,34 @@
 // Sprite storm: N bouncing 16 x 16 sprites drawn through the real frame path
 // (director, scene, sprites, renderer), either as plain Sprite nodes or inside
-// SpriteBatchNodes. The workload is fixed so that other 2D libraries can run
-// the same one on the same machine:
-//   960 x 640 hidden window, vsync off; one 64 x 64 RGBA texture made in
-//   memory, every sprite showing its top-left 16 x 16, alpha blending, nearest
-//   filtering; velocities of 0.5 to 3 points per frame per axis from a seeded
-//   generator, bouncing at the window edges; the screen cleared every frame;
-//   30 warm-up frames, then 300 measured ones.
-// One line per configuration and N:
-//   engine CONFIG N frames median_total_ms p90_total_ms median_submit_ms draw_calls allocations_per_frame
-// "submit" runs from the frame's start to just before the buffer swap, "total"
-// to after the swap and glFinish. Allocations count global operator new calls.
-// Needs a display: run under xvfb-run without one. Optional arguments CONFIG
-// and N run only that configuration and size.
-#include "engine/foundation/AutoreleasePool.h"
-#include "engine/foundation/Configuration.h"
+// SpriteBatchNodes, and the same frames drawn by a plain GL program the way the
+// renderer draws (bench/SpriteStormReference.h). The workload
+// (bench/SpriteStormWorkload.h) is fixed so that other 2D libraries can run it
+// on the same machine and compare frames pixel for pixel: 30 warm-up frames,
+// then 300 measured ones; after frame 330 the picture is read back and a line
+//   # engine CONFIG frame-check: non_background_px=N/614400 mean_rgb=(r,g,b)
+// printed. One line per configuration and N:
+//   engine CONFIG N frames median_total_ms p90_total_ms median_submit_ms draw_calls allocations_per_frame own_cpu_ns_per_sprite
+// and "reference gl ..." with the same columns. "submit" runs from the frame's
+// start to just before the buffer swap, "total" to after the swap and glFinish.
+// own_cpu_ns_per_sprite is the median main-thread CPU time from the frame's
+// start to the first vertex upload of a draw (the driver left out), divided by
+// N. Allocations count global operator new calls.
+// Needs a display: run under xvfb-run without one. Optional arguments: CONFIG
+// ("sprites", "batch" or "reference"), N and the number of measured frames,
+// to run only those (for profiling; see bench/SpriteStormMeter.h for callgrind).
+#include "bench/SpriteStormMeter.h"
+#include "bench/SpriteStormReference.h"
+#include "bench/SpriteStormWorkload.h"
 #include "engine/director/Director.h"
-#include "engine/window/GLView.h"
+#include "engine/foundation/AutoreleasePool.h"
+#include "engine/rendering/GLStateCache.h"
 #include "engine/rendering/Renderer.h"
 #include "engine/rendering/Texture2D.h"
 #include "engine/rendering/TextureAtlas.h"
 #include "engine/scenegraph/Scene.h"
 #include "engine/scenegraph/Sprite.h"
 #include "engine/scenegraph/SpriteBatchNode.h"
+#include "engine/window/GLView.h"
 #include "platform/FrameClock.h"
 
 #include <GL/glew.h>
@@ -30,11 +36,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -96,17 +100,35 @@ void operator delete[](void* memory, std::size_t) noexcept
     freeMemory(memory);
 }
 
+
 namespace {
 
 using namespace engine;
-using Clock = std::chrono::steady_clock;
+using storm::HEIGHT;
+using storm::WIDTH;
 
-constexpr int WIDTH = 960;
-constexpr int HEIGHT = 640;
-constexpr float SPRITE_SIZE = 16.0f;
 constexpr int WARM_UP_FRAMES = 30;
 constexpr int MEASURED_FRAMES = 300;
-constexpr unsigned SEED = 20261214;
+// At most this many frames of a new scene pass before its storm moves.
+constexpr int STARTING_FRAMES = 5;
+
+unsigned long long allocationCount()
+{
+    return g_allocations.load(std::memory_order_relaxed);
+}
+
+// The meter of the running configuration, told by the vertex-upload hook that
+// the frame's own work has ended.
+storm::FrameMeter* g_meter = nullptr;
+PFNGLBUFFERSUBDATAPROC g_bufferSubData = nullptr;
+
+void GLAPIENTRY meteredBufferSubData(GLenum target, GLintptr offset, GLsizeiptr size, const void* data)
+{
+    if (g_meter) {
+        g_meter->markOwnWorkEnd();
+    }
+    g_bufferSubData(target, offset, size, data);
+}
 
 // Advances one tick (1/60 s) per frame, so every frame has the same time step.
 class StepClock : public platform::FrameClock {
@@ -120,111 +142,111 @@ private:
     int64_t _now = 1;
 };
 
-// The bench window as the director's view; notes when the swap starts.
+// Moves the sprites every frame through the scheduler. A sprite's anchor is its
+// top-left corner, so its position is the workload's corner in y-up points.
+class Storm : public Node {
+public:
+    static Storm* create(int n)
+    {
+        auto* storm = new Storm(n);
+        storm->autorelease();
+        return storm;
+    }
+
+    // Not retained: the scene holds the sprites.
+    void add(Sprite* sprite)
+    {
+        sprite->setAnchorPoint(Vec2(0.0f, 1.0f));
+        _sprites.push_back(sprite);
+        place(_sprites.size() - 1);
+    }
+
+    void update(float) override
+    {
+        for (std::size_t i = 0; i < _sprites.size(); ++i) {
+            _workload.step(i);
+            place(i);
+        }
+        ++_steps;
+    }
+
+    // Frames moved so far; the first frames of a new scene do not move it.
+    int steps() const { return _steps; }
+
+private:
+    explicit Storm(int n)
+        : _workload(n)
+    {
+        _sprites.reserve(static_cast<std::size_t>(n));
+    }
+
+    void place(std::size_t i) { _sprites[i]->setPosition(Vec2(_workload.x[i], HEIGHT - _workload.y[i])); }
+
+    storm::Workload _workload;
+    std::vector<Sprite*> _sprites;
+    int _steps = 0;
+};
+
+// The bench window as the director's view; ends the submission when the swap
+// starts and reads the frame back first when asked to.
 class BenchView : public GLView {
 public:
     explicit BenchView(GLFWwindow* window)
         : _window(window)
+        , _readBack(static_cast<std::size_t>(WIDTH * HEIGHT * 4))
     {
     }
     void end() override { release(); }
     bool isOpenGLReady() override { return true; }
     void swapBuffers() override
     {
-        submitEnd = Clock::now();
+        if (meter) {
+            meter->markSubmitEnd();
+        }
+        if (frameCheckLabel && checkedStorm && checkedStorm->steps() == storm::CHECKED_FRAME) {
+            storm::printFrameCheck(frameCheckLabel, _readBack);
+            frameCheckLabel = nullptr;
+        }
         glfwSwapBuffers(_window);
     }
     void setIMEKeyboardState(bool) override { }
     bool windowShouldClose() override { return false; }
     void pollEvents() override { }
 
-    Clock::time_point submitEnd;
+    storm::FrameMeter* meter = nullptr;
+    // Checks the frame in which the storm makes its CHECKED_FRAME-th step.
+    const Storm* checkedStorm = nullptr;
+    const char* frameCheckLabel = nullptr;
 
 private:
     GLFWwindow* _window;
-};
-
-// Moves the sprites every frame through the scheduler and bounces them at the
-// window edges.
-class Storm : public Node {
-public:
-    static Storm* create()
-    {
-        auto* storm = new Storm();
-        storm->autorelease();
-        return storm;
-    }
-
-    void add(Sprite* sprite, float vx, float vy)
-    {
-        _sprites.push_back(sprite);
-        _velocities.push_back(Vec2(vx, vy));
-    }
-
-    void update(float) override
-    {
-        constexpr float half = SPRITE_SIZE / 2.0f;
-        for (std::size_t i = 0; i < _sprites.size(); ++i) {
-            Vec2& velocity = _velocities[i];
-            Vec2 position = _sprites[i]->getPosition() + velocity;
-            if (position.x < half || position.x > WIDTH - half) {
-                velocity.x = -velocity.x;
-                position.x = std::clamp(position.x, half, WIDTH - half);
-            }
-            if (position.y < half || position.y > HEIGHT - half) {
-                velocity.y = -velocity.y;
-                position.y = std::clamp(position.y, half, HEIGHT - half);
-            }
-            _sprites[i]->setPosition(position);
-        }
-    }
-
-private:
-    // Not retained: the scene holds the sprites.
-    std::vector<Sprite*> _sprites;
-    std::vector<Vec2> _velocities;
+    std::vector<unsigned char> _readBack;
 };
 
 Texture2D* makeTexture()
 {
-    std::vector<unsigned char> pixels(64 * 64 * 4);
-    for (int y = 0; y < 64; ++y) {
-        for (int x = 0; x < 64; ++x) {
-            unsigned char* pixel = &pixels[static_cast<std::size_t>((y * 64 + x) * 4)];
-            pixel[0] = static_cast<unsigned char>(x * 4);
-            pixel[1] = static_cast<unsigned char>(y * 4);
-            pixel[2] = 200;
-            pixel[3] = ((x + y) % 8 == 0) ? 128 : 255;
-        }
-    }
+    const std::vector<unsigned char> pixels = storm::texturePixels();
     auto* texture = new Texture2D();
-    texture->setAliasTexParameters();
     texture->initWithData(pixels.data(), static_cast<int64_t>(pixels.size()), Texture2D::PixelFormat::RGBA8888,
-        64, 64, Size(64, 64));
+        storm::TEXTURE_SIZE, storm::TEXTURE_SIZE, Size(storm::TEXTURE_SIZE, storm::TEXTURE_SIZE));
+    texture->setAliasTexParameters();
     return texture;
 }
 
 // A scene of n sprites, directly under the storm or spread over batch nodes.
-Scene* buildScene(Texture2D* texture, int n, bool batched)
+Scene* buildScene(Texture2D* texture, int n, bool batched, Storm** stormOut)
 {
     Scene* scene = Scene::create();
-    Storm* storm = Storm::create();
+    Storm* storm = Storm::create(n);
+    *stormOut = storm;
     scene->addChild(storm);
     storm->scheduleUpdate();
 
-    std::mt19937 random(SEED);
-    std::uniform_real_distribution<float> speed(0.5f, 3.0f);
-    std::uniform_real_distribution<float> x(SPRITE_SIZE / 2, WIDTH - SPRITE_SIZE / 2);
-    std::uniform_real_distribution<float> y(SPRITE_SIZE / 2, HEIGHT - SPRITE_SIZE / 2);
-    std::bernoulli_distribution negative(0.5);
-
+    const Rect shown(0, 0, storm::SPRITE_SIZE, storm::SPRITE_SIZE);
     SpriteBatchNode* batch = nullptr;
     for (int i = 0; i < n; ++i) {
-        Sprite* sprite = Sprite::createWithTexture(texture, Rect(0, 0, SPRITE_SIZE, SPRITE_SIZE));
-        sprite->setPosition(Vec2(x(random), y(random)));
-        const float vx = negative(random) ? -speed(random) : speed(random);
-        const float vy = negative(random) ? -speed(random) : speed(random);
-        storm->add(sprite, vx, vy);
+        Sprite* sprite = Sprite::createWithTexture(texture, shown);
+        storm->add(sprite);
         if (!batched) {
             storm->addChild(sprite);
             continue;
@@ -238,63 +260,65 @@ Scene* buildScene(Texture2D* texture, int n, bool batched)
     return scene;
 }
 
-double milliseconds(Clock::duration duration)
+void runStorm(Director* director, BenchView* view, StepClock* clock, Texture2D* texture, const std::string& config,
+    int n, int measuredFrames)
 {
-    return std::chrono::duration<double, std::milli>(duration).count();
-}
-
-double percentile(std::vector<double> values, double fraction)
-{
-    std::sort(values.begin(), values.end());
-    const auto index = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
-    return values[index];
-}
-
-void runStorm(Director* director, BenchView* view, StepClock* clock, Texture2D* texture, const char* config,
-    int n, bool batched)
-{
-    Scene* scene = buildScene(texture, n, batched);
+    Storm* storm = nullptr;
+    Scene* scene = buildScene(texture, n, config == "batch", &storm);
     if (director->getRunningScene()) {
         director->replaceScene(scene);
     } else {
         director->runWithScene(scene);
     }
 
-    std::vector<double> total;
-    std::vector<double> submit;
-    total.reserve(MEASURED_FRAMES);
-    submit.reserve(MEASURED_FRAMES);
+    const std::string who = "engine " + config;
+    storm::FrameMeter meter(measuredFrames);
+    g_meter = &meter;
+    view->meter = &meter;
+    view->checkedStorm = storm;
+    view->frameCheckLabel = who.c_str();
     unsigned long long allocations = 0;
     int drawCalls = 0;
-    for (int frame = 0; frame < WARM_UP_FRAMES + MEASURED_FRAMES; ++frame) {
-        const bool measured = frame >= WARM_UP_FRAMES;
-        const unsigned long long allocationsBefore = g_allocations.load(std::memory_order_relaxed);
-        const Clock::time_point start = Clock::now();
+    // Frames are counted by the storm's steps: the frames that start a scene
+    // (no time step yet, or the storm not yet running) move nothing.
+    const int frames = WARM_UP_FRAMES + measuredFrames;
+    for (int loop = 0; storm->steps() < frames && loop < frames + STARTING_FRAMES; ++loop) {
+        const bool measured = storm->steps() >= WARM_UP_FRAMES;
+        const unsigned long long allocationsBefore = allocationCount();
+        meter.beginFrame(measured);
         clock->advance();
         director->mainLoop();
         glFinish();
-        const Clock::time_point end = Clock::now();
+        meter.endFrame();
         if (measured) {
-            allocations += g_allocations.load(std::memory_order_relaxed) - allocationsBefore;
-            total.push_back(milliseconds(end - start));
-            submit.push_back(milliseconds(view->submitEnd - start));
+            allocations += allocationCount() - allocationsBefore;
             drawCalls = director->getRenderer()->getDrawnBatches();
         }
     }
-    std::printf("engine %s %d %d %.3f %.3f %.3f %d %.2f\n", config, n, MEASURED_FRAMES, percentile(total, 0.5),
-        percentile(total, 0.9), percentile(submit, 0.5), drawCalls,
-        static_cast<double>(allocations) / MEASURED_FRAMES);
-    std::fflush(stdout);
+    g_meter = nullptr;
+    view->meter = nullptr;
+    view->checkedStorm = nullptr;
+    view->frameCheckLabel = nullptr;
+    meter.print(who.c_str(), n, drawCalls, static_cast<double>(allocations) / std::max(1, measuredFrames));
+}
+
+void runReference(GLFWwindow* window, Director* director, Texture2D* texture, int n, int measuredFrames)
+{
+    const Mat4 projection = director->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
+    storm::ReferenceRun run { window, projection.m, texture->getName(), n, WARM_UP_FRAMES, measuredFrames,
+        &allocationCount };
+    storm::runPlainGLReference(run);
+    // The reference set GL state behind the engine's cache.
+    GL::invalidateStateCache();
 }
 
 } // namespace
 
-// Arguments, both optional: a configuration ("sprites" or "batch") and an N,
-// to run only those (for profiling).
 int main(int argc, char** argv)
 {
     const std::string onlyConfig = argc > 1 ? argv[1] : "";
     const int onlyN = argc > 2 ? std::atoi(argv[2]) : 0;
+    const int measuredFrames = argc > 3 ? std::max(1, std::atoi(argv[3])) : MEASURED_FRAMES;
 
     if (!glfwInit()) {
         std::fprintf(stderr, "sprite_storm: GLFW cannot start (no display? run under xvfb-run)\n");
@@ -319,6 +343,8 @@ int main(int argc, char** argv)
         return 1;
     }
     while (glGetError() != GL_NO_ERROR) { }
+    g_bufferSubData = glBufferSubData;
+    glBufferSubData = meteredBufferSubData;
 
     StepClock clock;
     Director* director = Director::getInstance();
@@ -330,14 +356,19 @@ int main(int argc, char** argv)
     director->setWinSizeInPoints(Size(WIDTH, HEIGHT));
     director->setProjection(Director::Projection::_2D);
     director->startAnimation();
+    glClearColor(storm::CLEAR_RGB[0] / 255.0f, storm::CLEAR_RGB[1] / 255.0f, storm::CLEAR_RGB[2] / 255.0f, 1.0f);
 
     Texture2D* texture = makeTexture();
-    for (const auto& [config, batched] : { std::pair { "sprites", false }, std::pair { "batch", true } }) {
+    for (const char* config : { "sprites", "batch", "reference" }) {
         for (int n : { 1000, 10000, 50000 }) {
             if ((!onlyConfig.empty() && onlyConfig != config) || (onlyN != 0 && onlyN != n)) {
                 continue;
             }
-            runStorm(director, view, &clock, texture, config, n, batched);
+            if (std::string(config) == "reference") {
+                runReference(window, director, texture, n, measuredFrames);
+            } else {
+                runStorm(director, view, &clock, texture, config, n, measuredFrames);
+            }
         }
     }
 

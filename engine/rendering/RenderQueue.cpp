@@ -4,18 +4,6 @@
 
 namespace engine {
 
-void RenderQueue::push_back(RenderCommand* command)
-{
-    const float order = command->getGlobalOrder();
-    if (order < 0.0f) {
-        _commandsNegative.push_back(command);
-    } else if (order > 0.0f) {
-        _commandsPositive.push_back(command);
-    } else {
-        _commandsZero.push_back(command);
-    }
-}
-
 size_t RenderQueue::size() const
 {
     return _commandsNegative.size() + _commandsZero.size() + _commandsPositive.size();

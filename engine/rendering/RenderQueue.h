@@ -1,18 +1,28 @@
 #pragma once
 
+#include "engine/rendering/RenderCommand.h"
+
 #include <cstddef>
 #include <vector>
 
 namespace engine {
-
-class RenderCommand;
 
 // The commands of one render queue in draw order: those with a negative
 // global order, then order 0, then positive, each part in submission order.
 // Commands are not owned.
 class RenderQueue {
 public:
-    void push_back(RenderCommand* command);
+    void push_back(RenderCommand* command)
+    {
+        const float order = command->getGlobalOrder();
+        if (order < 0.0f) {
+            _commandsNegative.push_back(command);
+        } else if (order > 0.0f) {
+            _commandsPositive.push_back(command);
+        } else {
+            _commandsZero.push_back(command);
+        }
+    }
     size_t size() const;
     // Element i counts through the negative, zero and positive parts in turn;
     // null past the end.

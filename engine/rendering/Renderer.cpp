@@ -40,6 +40,33 @@ inline void copyTransformed(const float* m, const V3F_C4B_T2F& source, V3F_C4B_T
     destination.texCoords = source.texCoords;
 }
 
+// The entries of a planar affine matrix (Mat4::isPlanarAffine), which moves a
+// point leaving out the terms that are zero: that changes at most the sign of
+// a zero.
+struct PlanarTransform {
+    float a, b, c, d, scaleZ, tx, ty, tz;
+
+    explicit PlanarTransform(const float* m)
+        : a(m[0])
+        , b(m[1])
+        , c(m[4])
+        , d(m[5])
+        , scaleZ(m[10])
+        , tx(m[12])
+        , ty(m[13])
+        , tz(m[14])
+    {
+    }
+
+    void copy(const V3F_C4B_T2F& source, V3F_C4B_T2F& destination) const
+    {
+        const Vec3& v = source.vertices;
+        destination.vertices = Vec3(a * v.x + c * v.y + tx, b * v.x + d * v.y + ty, scaleZ * v.z + tz);
+        destination.colors = source.colors;
+        destination.texCoords = source.texCoords;
+    }
+};
+
 } // namespace
 
 Renderer::Renderer()
@@ -93,14 +120,6 @@ void Renderer::clear()
     if (_glViewAssigned) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-}
-
-void Renderer::addCommand(RenderCommand* command)
-{
-    if (!command) {
-        return;
-    }
-    _renderGroups[static_cast<size_t>(_commandGroupStack.top())].push_back(command);
 }
 
 void Renderer::pushGroup(int renderQueueID)
@@ -219,7 +238,8 @@ void Renderer::processQuadCommand(QuadCommand* command)
         drawBatchedQuads();
     }
     // A command larger than the batch is copied and drawn in batch-sized runs.
-    const float* m = command->getModelView().m;
+    const Mat4& modelView = command->getModelView();
+    const bool planar = modelView.isPlanarAffine();
     int copied = 0;
     while (copied < quadCount) {
         if (_numQuads == VBO_SIZE) {
@@ -229,11 +249,22 @@ void Renderer::processQuadCommand(QuadCommand* command)
         appendToBatch(command, run);
         const V3F_C4B_T2F_Quad* from = source + copied;
         V3F_C4B_T2F_Quad* to = &_quads[static_cast<size_t>(_numQuads)];
-        for (int i = 0; i < run; ++i) {
-            copyTransformed(m, from[i].tl, to[i].tl);
-            copyTransformed(m, from[i].bl, to[i].bl);
-            copyTransformed(m, from[i].tr, to[i].tr);
-            copyTransformed(m, from[i].br, to[i].br);
+        if (planar) {
+            const PlanarTransform m(modelView.m);
+            for (int i = 0; i < run; ++i) {
+                m.copy(from[i].tl, to[i].tl);
+                m.copy(from[i].bl, to[i].bl);
+                m.copy(from[i].tr, to[i].tr);
+                m.copy(from[i].br, to[i].br);
+            }
+        } else {
+            const float* m = modelView.m;
+            for (int i = 0; i < run; ++i) {
+                copyTransformed(m, from[i].tl, to[i].tl);
+                copyTransformed(m, from[i].bl, to[i].bl);
+                copyTransformed(m, from[i].tr, to[i].tr);
+                copyTransformed(m, from[i].br, to[i].br);
+            }
         }
         _numQuads += run;
         copied += run;

@@ -47,7 +47,12 @@ public:
     void clear();
 
     // Appends to the queue on top of the group stack. Null is ignored.
-    void addCommand(RenderCommand* command);
+    void addCommand(RenderCommand* command)
+    {
+        if (command) {
+            _renderGroups[static_cast<size_t>(_commandGroupStack.top())].push_back(command);
+        }
+    }
     // An id that names no queue is logged and ignored.
     void pushGroup(int renderQueueID);
     // The default queue 0 is never popped.

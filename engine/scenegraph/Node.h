@@ -91,7 +91,22 @@ public:
 
     // In the parent's space. Setting a position stops the use of a normalized one.
     virtual void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
-    virtual void setPosition(const Vec2& position);
+    virtual void setPosition(const Vec2& position)
+    {
+        if (_position.equals(position)) {
+            return;
+        }
+        _position = position;
+        // A clean matrix of a node turned only in its plane needs no more
+        // than a new translation.
+        if (!_transformDirty) {
+            _onlyMoved = _planarMoveCached;
+        }
+        _inverseDirty = true;
+        _transformDirty = true;
+        _transformUpdated = true;
+        _usingNormalizedPosition = false;
+    }
     // Fractions of the parent's content size, turned into a position at the
     // next visit after the parent's (or this node's) content size changes.
     virtual void setNormalizedPosition(const Vec2& position);
@@ -375,7 +390,16 @@ protected:
     // show a change.
     uint32_t processParentFlags(const Mat4& parentTransform, uint32_t parentFlags);
     // Sets the inverse-dirty, transform-dirty and transform-updated flags.
-    void markTransformDirty();
+    // Writes the translation of the planar node-to-parent matrix from the
+    // position and _planarMove.
+    void placePlanarTranslation() const;
+    void markTransformDirty()
+    {
+        _inverseDirty = true;
+        _transformDirty = true;
+        _transformUpdated = true;
+        _onlyMoved = false;
+    }
 
     void addChildHelper(Node* child, int localZOrder, int tag, const std::string& name, bool setTag);
     void insertChild(Node* child, int localZOrder);
@@ -414,11 +438,32 @@ protected:
     bool _visible = true;
     bool _ignoreAnchorPointForPosition = false;
     bool _reorderChildDirty = false;
+    // Whether _modelViewTransform is planar affine (Mat4::isPlanarAffine); set
+    // with it by the visit, read by the children's visits.
+    bool _modelViewPlanar = false;
     Node* _parent = nullptr;
     Vector<Node*> _children;
     GLProgramState* _glProgramState = nullptr;
     Mat4 _modelViewTransform;
     mutable Mat4 _transform;
+    // What the last planar node-to-parent matrix took from everything but the
+    // position, so that a move alone rewrites only the translation.
+    struct PlanarMove {
+        // x += anchorX and y -= anchorY put the anchor point at the position.
+        float anchorX = 0.0f;
+        float anchorY = 0.0f;
+        // Around the anchor, translation = back + (forward + placed position).
+        float forwardX = 0.0f;
+        float forwardY = 0.0f;
+        float backX = 0.0f;
+        float backY = 0.0f;
+        bool hasAnchor = false;
+    };
+    mutable PlanarMove _planarMove;
+    // _planarMove describes _transform.
+    mutable bool _planarMoveCached = false;
+    // Only the position (and its z) changed since _transform was computed.
+    mutable bool _onlyMoved = false;
 
     Vec2 _normalizedPosition;
     mutable Mat4 _inverse;

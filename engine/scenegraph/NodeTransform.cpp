@@ -44,50 +44,24 @@ Vec2 transformPoint(const Mat4& transform, const Vec2& point)
     return Vec2(result.x, result.y);
 }
 
-// Stores the node-to-parent matrix of a node turned only in its plane: the
-// affine part, z translation and z scale, and, around the anchor, the anchor
-// translations the general path puts on either side of a 3-D rotation.
-void writePlanarTransform(Mat4& transform, const AffineTransform& plane, float z, float scaleZ,
-    bool aroundAnchor, const Vec2& anchor)
+// Stores the linear part of the node-to-parent matrix of a node turned only in
+// its plane (the translation is written apart). Around the anchor, the anchor
+// translations the general path puts on either side of a 3-D rotation cancel
+// but for rounding; adding 0 turns -0 into +0 as those products do.
+void writePlanarLinearPart(Mat4& transform, float a, float b, float c, float d, float scaleZ, bool aroundAnchor)
 {
     float* out = transform.m;
     out[2] = out[3] = out[6] = out[7] = out[8] = out[9] = out[11] = 0.0f;
     out[15] = 1.0f;
-    if (!aroundAnchor) {
-        out[0] = plane.a;
-        out[1] = plane.b;
-        out[4] = plane.c;
-        out[5] = plane.d;
-        out[10] = scaleZ;
-        out[12] = plane.tx;
-        out[13] = plane.ty;
-        out[14] = z;
-        return;
-    }
-    // translate(anchor) and then translate(-anchor), which cancel but for
-    // rounding, written out with the sums Mat4::translate forms, so the result
-    // is that of the general path bit for bit; adding 0 turns -0 into +0 as
-    // those sums do.
-    const float movedX = ((0.0f + plane.a * anchor.x) + plane.c * anchor.y) + plane.tx;
-    const float movedY = ((0.0f + plane.b * anchor.x) + plane.d * anchor.y) + plane.ty;
-    out[0] = 0.0f + plane.a;
-    out[1] = 0.0f + plane.b;
-    out[4] = 0.0f + plane.c;
-    out[5] = 0.0f + plane.d;
-    out[10] = 0.0f + scaleZ;
-    out[12] = ((0.0f + plane.a * -anchor.x) + plane.c * -anchor.y) + movedX;
-    out[13] = ((0.0f + plane.b * -anchor.x) + plane.d * -anchor.y) + movedY;
-    out[14] = 0.0f + z;
+    const float zero = aroundAnchor ? 0.0f : -0.0f;
+    out[0] = zero + a;
+    out[1] = zero + b;
+    out[4] = zero + c;
+    out[5] = zero + d;
+    out[10] = zero + scaleZ;
 }
 
 } // namespace
-
-void Node::markTransformDirty()
-{
-    _inverseDirty = true;
-    _transformDirty = true;
-    _transformUpdated = true;
-}
 
 // Scale
 
@@ -132,16 +106,6 @@ void Node::setScale(float scale)
 }
 
 // Position
-
-void Node::setPosition(const Vec2& position)
-{
-    if (_position.equals(position)) {
-        return;
-    }
-    _position = position;
-    markTransformDirty();
-    _usingNormalizedPosition = false;
-}
 
 void Node::setNormalizedPosition(const Vec2& position)
 {
@@ -310,7 +274,17 @@ uint32_t Node::processParentFlags(const Mat4& parentTransform, uint32_t parentFl
     }
 
     if (flags & (FLAGS_TRANSFORM_DIRTY | FLAGS_CONTENT_SIZE_DIRTY)) {
-        Mat4::multiply(parentTransform, getNodeToParentTransform(), &_modelViewTransform);
+        const Mat4& local = getNodeToParentTransform();
+        // A parent passing its own matrix has told whether it is planar.
+        const bool parentPlanar = _parent && &parentTransform == &_parent->_modelViewTransform
+            ? _parent->_modelViewPlanar
+            : parentTransform.isPlanarAffine();
+        _modelViewPlanar = parentPlanar && local.isPlanarAffine();
+        if (_modelViewPlanar) {
+            Mat4::multiplyPlanarAffine(parentTransform, local, &_modelViewTransform);
+        } else {
+            Mat4::multiply(parentTransform, local, &_modelViewTransform);
+        }
     }
 
     _transformUpdated = false;
@@ -363,9 +337,39 @@ void Node::updateTransform()
 
 // Transforms
 
+void Node::placePlanarTranslation() const
+{
+    float x = _position.x;
+    float y = _position.y;
+    if (_ignoreAnchorPointForPosition) {
+        x += _anchorPointInPoints.x;
+        y += _anchorPointInPoints.y;
+    }
+    if (_planarMove.hasAnchor) {
+        x += _planarMove.anchorX;
+        y -= _planarMove.anchorY;
+    }
+    float* out = _transform.m;
+    if (_ignoreAnchorPointForPosition) {
+        out[12] = x;
+        out[13] = y;
+        out[14] = _positionZ;
+        return;
+    }
+    out[12] = _planarMove.backX + (_planarMove.forwardX + x);
+    out[13] = _planarMove.backY + (_planarMove.forwardY + y);
+    out[14] = 0.0f + _positionZ;
+}
+
 const Mat4& Node::getNodeToParentTransform() const
 {
     if (!_transformDirty) {
+        return _transform;
+    }
+    if (_onlyMoved) {
+        placePlanarTranslation();
+        _onlyMoved = false;
+        _transformDirty = false;
         return _transform;
     }
 
@@ -396,12 +400,8 @@ const Mat4& Node::getNodeToParentTransform() const
     const float sax = ax * _scaleX;
     const float say = ay * _scaleY;
     const bool hasAnchor = !_anchorPointInPoints.equals(Vec2::ZERO);
-
-    // Puts the content's anchor point at the position.
-    if (!needsSkew && hasAnchor) {
-        x += sx * say - cy * sax;
-        y -= sy * sax + cx * say;
-    }
+    const float anchorX = sx * say - cy * sax;
+    const float anchorY = sy * sax + cx * say;
 
     const float a = _scaleX * cy;
     const float b = _scaleX * sy;
@@ -409,10 +409,22 @@ const Mat4& Node::getNodeToParentTransform() const
     const float d = _scaleY * cx;
 
     if (_rotationX == 0.0f && _rotationY == 0.0f && !needsSkew && !_useAdditionalTransform) {
-        const AffineTransform plane { a, b, c, d, x, y };
-        writePlanarTransform(_transform, plane, z, _scaleZ, !_ignoreAnchorPointForPosition, Vec2(sax, say));
+        // translate(sax, say) and translate(-sax, -say) written out with the
+        // sums Mat4::translate forms, so that the result is that of the
+        // general path bit for bit.
+        _planarMove = { anchorX, anchorY, (0.0f + a * sax) + c * say, (0.0f + b * sax) + d * say,
+            (0.0f + a * -sax) + c * -say, (0.0f + b * -sax) + d * -say, hasAnchor };
+        writePlanarLinearPart(_transform, a, b, c, d, _scaleZ, !_ignoreAnchorPointForPosition);
+        placePlanarTranslation();
+        _planarMoveCached = true;
         _transformDirty = false;
         return _transform;
+    }
+
+    // Puts the content's anchor point at the position.
+    if (!needsSkew && hasAnchor) {
+        x += anchorX;
+        y -= anchorY;
     }
 
     Mat4 m(a, c, 0, x, b, d, 0, y, 0, 0, _scaleZ, z, 0, 0, 0, 1);
@@ -452,6 +464,7 @@ const Mat4& Node::getNodeToParentTransform() const
     }
 
     _transform = m;
+    _planarMoveCached = false;
     _transformDirty = false;
     return _transform;
 }
@@ -464,6 +477,8 @@ AffineTransform Node::getNodeToParentAffineTransform() const
 void Node::setNodeToParentTransform(const Mat4& transform)
 {
     _transform = transform;
+    _planarMoveCached = false;
+    _onlyMoved = false;
     _transformDirty = false;
     _transformUpdated = true;
 }

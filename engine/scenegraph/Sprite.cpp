@@ -16,6 +16,7 @@
 #include "engine/scenegraph/SpriteFrameCache.h"
 
 #include <new>
+#include <typeinfo>
 #include <utility>
 
 namespace engine {
@@ -463,6 +464,19 @@ void Sprite::updateColor()
 }
 
 // Drawing
+
+void Sprite::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags)
+{
+    if (!_children.empty() || typeid(*this) != typeid(Sprite)) {
+        Node::visit(renderer, parentTransform, parentFlags);
+        return;
+    }
+    if (!_visible) {
+        return;
+    }
+    const uint32_t flags = processParentFlags(parentTransform, parentFlags);
+    Sprite::draw(renderer, _modelViewTransform, flags);
+}
 
 void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
 {

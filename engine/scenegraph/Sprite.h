@@ -77,6 +77,11 @@ public:
     void reorderChild(Node* child, int localZOrder) override;
     void sortAllChildren() override;
 
+    // Node's visit. A sprite of this very class without children draws without
+    // pushing the Director's model-view stack: nothing in its draw reads it.
+    // Subclasses, whose draw may read it, always push it.
+    void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
+    using Node::visit;
     // Submits the quad (and the wrap copy) unless the last on-screen test
     // failed and the skip flag is clear. The test runs only when flags carry
     // FLAGS_TRANSFORM_DIRTY and the skip flag is clear.

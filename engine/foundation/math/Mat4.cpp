@@ -7,20 +7,6 @@
 
 namespace engine {
 
-namespace {
-
-// Whether the matrix maps the x-y plane onto itself without mixing in z: rows
-// and columns 0 and 1 are free of z terms and the bottom row is (0, 0, 0, 1).
-// The z scale and z translation may be anything. Node transforms without a
-// 3-D rotation, and their products, are of this kind.
-inline bool isPlanarAffine(const float* m)
-{
-    return m[2] == 0.0f && m[3] == 0.0f && m[6] == 0.0f && m[7] == 0.0f && m[8] == 0.0f && m[9] == 0.0f
-        && m[11] == 0.0f && m[15] == 1.0f;
-}
-
-} // namespace
-
 const Mat4 Mat4::IDENTITY;
 
 void Mat4::set(const Mat4& other)
@@ -133,36 +119,8 @@ void Mat4::multiply(const Mat4& m1, const Mat4& m2, Mat4* dst)
 {
     const float* a = m1.m;
     const float* b = m2.m;
-    if (isPlanarAffine(a) && isPlanarAffine(b)) {
-        // The sums of the loop below with the terms left out that are exactly
-        // zero; each still starts from 0, so for finite elements the results
-        // are the same bit for bit (signed zeros included). Everything is read
-        // before dst is written: dst may be m1 or m2.
-        const float r0 = (0.0f + a[0] * b[0]) + a[4] * b[1];
-        const float r1 = (0.0f + a[1] * b[0]) + a[5] * b[1];
-        const float r4 = (0.0f + a[0] * b[4]) + a[4] * b[5];
-        const float r5 = (0.0f + a[1] * b[4]) + a[5] * b[5];
-        const float r10 = 0.0f + a[10] * b[10];
-        const float r12 = ((0.0f + a[0] * b[12]) + a[4] * b[13]) + a[12];
-        const float r13 = ((0.0f + a[1] * b[12]) + a[5] * b[13]) + a[13];
-        const float r14 = (0.0f + a[10] * b[14]) + a[14];
-        float* out = dst->m;
-        out[0] = r0;
-        out[1] = r1;
-        out[2] = 0.0f;
-        out[3] = 0.0f;
-        out[4] = r4;
-        out[5] = r5;
-        out[6] = 0.0f;
-        out[7] = 0.0f;
-        out[8] = 0.0f;
-        out[9] = 0.0f;
-        out[10] = r10;
-        out[11] = 0.0f;
-        out[12] = r12;
-        out[13] = r13;
-        out[14] = r14;
-        out[15] = 1.0f;
+    if (m1.isPlanarAffine() && m2.isPlanarAffine()) {
+        multiplyPlanarAffine(m1, m2, dst);
         return;
     }
     // Computed aside first so that dst may be m1 or m2.

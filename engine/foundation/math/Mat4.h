@@ -40,10 +40,39 @@ public:
     static void createRotationY(float angle, Mat4* dst);
     static void createTranslation(float x, float y, float z, Mat4* dst);
 
+    // Whether the matrix maps the x-y plane onto itself without mixing in z:
+    // rows and columns 0 and 1 are free of z terms and the bottom row is
+    // (0, 0, 0, 1). The z scale and z translation may be anything. Node
+    // transforms without a 3-D rotation, and their products, are of this kind.
+    bool isPlanarAffine() const
+    {
+        return m[2] == 0.0f && m[3] == 0.0f && m[6] == 0.0f && m[7] == 0.0f && m[8] == 0.0f && m[9] == 0.0f
+            && m[11] == 0.0f && m[15] == 1.0f;
+    }
+
     // dst = m1 x m2. When neither operand mixes z into x and y (node
     // transforms without a 3-D rotation) the product skips the terms that are
     // zero; the result is the same bit for bit for finite elements.
     static void multiply(const Mat4& m1, const Mat4& m2, Mat4* dst);
+    // multiply() for two planar affine operands, without testing them.
+    static void multiplyPlanarAffine(const Mat4& m1, const Mat4& m2, Mat4* dst)
+    {
+        const float* a = m1.m;
+        const float* b = m2.m;
+        // The sums of the full product with the terms left out that are
+        // exactly zero; each still starts from 0, so for finite elements the
+        // results are the same bit for bit (signed zeros included). Everything
+        // is read before dst is written: dst may be m1 or m2.
+        const float r0 = (0.0f + a[0] * b[0]) + a[4] * b[1];
+        const float r1 = (0.0f + a[1] * b[0]) + a[5] * b[1];
+        const float r4 = (0.0f + a[0] * b[4]) + a[4] * b[5];
+        const float r5 = (0.0f + a[1] * b[4]) + a[5] * b[5];
+        const float r10 = 0.0f + a[10] * b[10];
+        const float r12 = ((0.0f + a[0] * b[12]) + a[4] * b[13]) + a[12];
+        const float r13 = ((0.0f + a[1] * b[12]) + a[5] * b[13]) + a[13];
+        const float r14 = (0.0f + a[10] * b[14]) + a[14];
+        *dst = Mat4(r0, r4, 0.0f, r12, r1, r5, 0.0f, r13, 0.0f, 0.0f, r10, r14, 0.0f, 0.0f, 0.0f, 1.0f);
+    }
     // dst = every element of m times the scalar.
     static void multiply(const Mat4& m, float scalar, Mat4* dst);
     // this = this x m.

@@ -71,11 +71,6 @@ float Vec2::getDistance(const Vec2& v) const
     return std::sqrt(dx * dx + dy * dy);
 }
 
-bool Vec2::equals(const Vec2& v) const
-{
-    return std::fabs(x - v.x) < kFloatEpsilon && std::fabs(y - v.y) < kFloatEpsilon;
-}
-
 void Vec2::normalize()
 {
     scale(unitLengthFactor(x * x + y * y));

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cfloat>
+#include <cmath>
+
 namespace engine {
 
 // A 2-D point or vector in points (the arena is 960 x 640, origin bottom left).
@@ -36,7 +39,10 @@ public:
     float getDistance(const Vec2& v) const;
 
     // Both coordinates differ by strictly less than FLT_EPSILON.
-    bool equals(const Vec2& v) const;
+    bool equals(const Vec2& v) const
+    {
+        return std::fabs(x - v.x) < FLT_EPSILON && std::fabs(y - v.y) < FLT_EPSILON;
+    }
 
     // Scales to unit length. A unit vector is left bit for bit; a vector of
     // (near) zero length is left unchanged.

@@ -227,3 +227,47 @@ TEST(NodeTransform, MatricesAreThoseOfTheFullStepsBitForBit)
     parent->release();
     engine::PoolManager::getInstance()->getCurrentPool()->clear();
 }
+
+// A node whose matrix was computed elsewhere and which then only moves (z
+// included, which setPosition3D stores without marking) rewrites just the
+// translation; the result must be that of a node placed there from the start.
+TEST(NodeTransform, MovedNodeHasTheMatrixOfOnePlacedThere)
+{
+    for (const Placement& p : placements()) {
+        Placement before = p;
+        before.position = Vec2(p.position.x + 123.375f, p.position.y - 7.5f);
+        before.positionZ = p.positionZ + 2.0f;
+        Node* node = placed(before);
+        node->getNodeToParentTransform();
+        node->setPosition(Vec2(-5.0f, 6.0f));
+        node->getNodeToParentTransform();
+        node->setPosition3D(Vec3(p.position.x, p.position.y, p.positionZ));
+        const Mat4 expected = stepByStep(p);
+        const Mat4& actual = node->getNodeToParentTransform();
+        for (int i = 0; i < 16; ++i) {
+            EXPECT_EQ(std::bit_cast<uint32_t>(expected.m[i]), std::bit_cast<uint32_t>(actual.m[i]))
+                << describe(p) << ", moved: m[" << i << "] " << expected.m[i] << " != " << actual.m[i];
+        }
+    }
+    engine::PoolManager::getInstance()->getCurrentPool()->clear();
+}
+
+// A move after another change of placement takes the full path.
+TEST(NodeTransform, MoveAfterAnotherChangeKeepsThatChange)
+{
+    Node* node = Node::create();
+    node->setContentSize(Size(10, 10));
+    node->setAnchorPoint(Vec2(0.5f, 0.5f));
+    node->getNodeToParentTransform();
+    node->setScale(2.0f);
+    node->setPosition(Vec2(100, 50));
+    EXPECT_FLOAT_EQ(node->getNodeToParentTransform().m[0], 2.0f);
+    EXPECT_FLOAT_EQ(node->getNodeToParentTransform().m[12], 90.0f);
+    node->setRotation(90.0f);
+    node->setPosition(Vec2(0, 0));
+    EXPECT_NEAR(node->getNodeToParentTransform().m[1], -2.0f, 1e-6f);
+    node->setNodeToParentTransform(Mat4());
+    node->setPosition(Vec2(7, 8));
+    EXPECT_NEAR(node->getNodeToParentTransform().m[1], -2.0f, 1e-6f);
+    engine::PoolManager::getInstance()->getCurrentPool()->clear();
+}
