@@ -4,6 +4,7 @@
 #include "game/arena/traps/dzTrapsController.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace engine {
@@ -61,6 +62,10 @@ public:
     // Set by the arcade manager; null in other modes.
     dzCardManager* cardManager = nullptr;
     dzGameScene* scene = nullptr;
+    // Restarts the scene's vertical screen shake (duration in seconds,
+    // amplitude in points); the scene binds it to its screen effects. Empty:
+    // no shake.
+    std::function<void(float duration, int32_t amplitude)> startVerticalShake;
     dzTrapsController trapsController;
     dzPickupsController pickupsController;
     std::vector<dzSpriteEntity*> extraEntities;
