@@ -115,23 +115,20 @@ int dzGmBaseManager::chooseSpawnCell(const std::vector<engine::Vec2>& avoid, std
         if (avoid.empty()) {
             return cell;
         }
+        // Any failed test rules the candidate out, so the first one ends its checks.
         bool ok = true;
         for (const engine::Vec2& point : avoid) {
             const float shift = centre.x > point.x ? -kArenaWidth : kArenaWidth;
             const engine::Vec2 wrapped(centre.x + shift, centre.y);
             if (centre.getDistance(point) < minDistance || wrapped.getDistance(point) < minDistance) {
                 ok = false;
-                continue;
+                break;
             }
-            if (occupied) {
-                if (occupied->count(cell) != 0) {
-                    ok = false;
-                }
-                for (int other : *occupied) {
-                    if (centre.getDistance(grid.getCellCenter(other)) <= minDistance) {
-                        ok = false;
-                    }
-                }
+        }
+        if (ok && occupied) {
+            ok = occupied->count(cell) == 0;
+            for (auto other = occupied->begin(); ok && other != occupied->end(); ++other) {
+                ok = centre.getDistance(grid.getCellCenter(*other)) > minDistance;
             }
         }
         if (ok) {
