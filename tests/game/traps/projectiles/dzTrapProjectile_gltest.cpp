@@ -1,5 +1,6 @@
 #include "game/traps/projectiles/dzTrapProjectile.h"
 
+#include "game/traps/projectiles/dzTrapPojectileWaterDrup.h"
 #include "game/traps/projectiles/dzWarningIndicator.h"
 #include "tests/game/arena/ArenaTestSupport.h"
 
@@ -89,6 +90,41 @@ TEST_F(TrapProjectileTest, IndicatorSidesPlaceAndMirrorTheMarker)
     indicator->setSide(7);
     EXPECT_EQ(indicator->side, 7);
     EXPECT_TRUE(indicator->isVisible());
+}
+
+TEST_F(TrapProjectileTest, WaterDropsPushOncePerStepAndSplashOnEveryContact)
+{
+    gbxPlayer* player = addPlayer(0, 300, 300);
+    std::vector<dzTrapPojectileWaterDrup*> drops;
+    for (int i = 0; i < 2; ++i) {
+        dzTrapPojectileWaterDrup* drop = dzTrapPojectileWaterDrup::create(&world, true, 100.0f, engine::Vec2(300, 300));
+        ASSERT_NE(drop, nullptr);
+        entityWorld->trapsController.addTrapObject(drop, 44);
+        entityWorld->trapsController.trackTrapObject(drop);
+        drop->body->velocity = engine::Vec2(0, -900);
+        drops.push_back(drop);
+    }
+    EXPECT_EQ(drops[0]->getTag(), kDzTrapTypeWaterCannon);
+    EXPECT_TRUE(drops[0]->active);
+    ASSERT_NE(drops[0]->splashSprite, nullptr);
+    step();
+    EXPECT_FLOAT_EQ(player->body->force.y, -100.0f);
+    for (dzTrapPojectileWaterDrup* drop : drops) {
+        EXPECT_TRUE(drop->splashing);
+        EXPECT_FLOAT_EQ(drop->body->velocity.y, -700.0f) << "falls no faster than 700";
+        EXPECT_FLOAT_EQ(drop->getScaleX(), 2.0f);
+    }
+    EXPECT_EQ(drops[0]->splashSprite->getOpacity(), 255);
+    // With no player to touch the splash only fades.
+    players.clear();
+    step();
+    EXPECT_EQ(drops[0]->splashSprite->getOpacity(), 254) << "one step of opacity per update";
+
+    engine::Node* splash = drops[1]->splashSprite;
+    drops[1]->setInWater(true);
+    step();
+    EXPECT_TRUE(drops[1]->removed);
+    EXPECT_EQ(splash->getParent(), nullptr);
 }
 
 } // namespace
