@@ -20,8 +20,8 @@ constexpr float kSplashSpeed = 700.0f;
 
 } // namespace
 
-dzTrapPojectileWaterDrup* dzTrapPojectileWaterDrup::create(gbxWorld* world, bool facingRight, float pushForce,
-    const engine::Vec2& position)
+dzTrapPojectileWaterDrup* dzTrapPojectileWaterDrup::create(
+    gbxWorld* world, bool facingRight, float pushForce, const engine::Vec2& position)
 {
     auto* drop = new dzTrapPojectileWaterDrup();
     if (!drop->initDrop(world, facingRight, pushForce, position)) {
@@ -32,8 +32,8 @@ dzTrapPojectileWaterDrup* dzTrapPojectileWaterDrup::create(gbxWorld* world, bool
     return drop;
 }
 
-bool dzTrapPojectileWaterDrup::initDrop(gbxWorld* physicsWorld, bool isFacingRight, float push,
-    const engine::Vec2& position)
+bool dzTrapPojectileWaterDrup::initDrop(
+    gbxWorld* physicsWorld, bool isFacingRight, float push, const engine::Vec2& position)
 {
     if (!physicsWorld || !initWithFrameName(kFrame, nullptr)) {
         return false;

@@ -16,8 +16,8 @@ class Sprite;
 class dzTrapPojectileWaterDrup : public dzTrapProjectile {
 public:
     // Autoreleased, active; null when init fails.
-    static dzTrapPojectileWaterDrup* create(gbxWorld* world, bool facingRight, float pushForce,
-        const engine::Vec2& position);
+    static dzTrapPojectileWaterDrup* create(
+        gbxWorld* world, bool facingRight, float pushForce, const engine::Vec2& position);
 
     bool initDrop(gbxWorld* world, bool facingRight, float pushForce, const engine::Vec2& position);
 

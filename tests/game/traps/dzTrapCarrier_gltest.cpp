@@ -276,9 +276,8 @@ TEST_F(TrapCarrierTest, TheFactoryMakesNoCarrierForKindsWithoutOne)
 
 TEST_F(TrapCarrierTest, SpawnedCarriersJoinTheLayerAndDismissSendsThemAway)
 {
-    dzTrapsController::carrierFactory = [](const dzCarrierSpawnInfo& info) -> dzTrap* {
-        return TestCarrier::create(info);
-    };
+    dzTrapsController::carrierFactory
+        = [](const dzCarrierSpawnInfo& info) -> dzTrap* { return TestCarrier::create(info); };
     int arrived = 0;
     auto* listener = engine::EventListenerCustom::create(
         "event_cart_object_arrived", [&](engine::EventCustom*) { ++arrived; });

@@ -33,9 +33,9 @@ protected:
     }
     size_t listedIndicators() const
     {
-        return static_cast<size_t>(std::count_if(entityWorld->extraEntities.begin(),
-            entityWorld->extraEntities.end(),
-            [](dzSpriteEntity* e) { return dynamic_cast<dzWarningIndicator*>(e) != nullptr; }));
+        return static_cast<size_t>(
+            std::count_if(entityWorld->extraEntities.begin(), entityWorld->extraEntities.end(),
+                [](dzSpriteEntity* e) { return dynamic_cast<dzWarningIndicator*>(e) != nullptr; }));
     }
 };
 
@@ -73,8 +73,8 @@ TEST_F(TrapProjectileTest, IndicatorSidesPlaceAndMirrorTheMarker)
         float scaleX;
         bool visible;
     };
-    const Case cases[] = { { kDzIndicatorLeft, 10.0f, -2.0f, true }, { kDzIndicatorRight, 950.0f, 2.0f, true },
-        { kDzIndicatorHidden, 950.0f, 2.0f, false } };
+    const Case cases[] = { { kDzIndicatorLeft, 10.0f, -2.0f, true },
+        { kDzIndicatorRight, 950.0f, 2.0f, true }, { kDzIndicatorHidden, 950.0f, 2.0f, false } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.side);
         indicator->setSide(c.side);
@@ -97,7 +97,8 @@ TEST_F(TrapProjectileTest, WaterDropsPushOncePerStepAndSplashOnEveryContact)
     gbxPlayer* player = addPlayer(0, 300, 300);
     std::vector<dzTrapPojectileWaterDrup*> drops;
     for (int i = 0; i < 2; ++i) {
-        dzTrapPojectileWaterDrup* drop = dzTrapPojectileWaterDrup::create(&world, true, 100.0f, engine::Vec2(300, 300));
+        dzTrapPojectileWaterDrup* drop
+            = dzTrapPojectileWaterDrup::create(&world, true, 100.0f, engine::Vec2(300, 300));
         ASSERT_NE(drop, nullptr);
         entityWorld->trapsController.addTrapObject(drop, 44);
         entityWorld->trapsController.trackTrapObject(drop);
