@@ -242,17 +242,17 @@ void dzEntityWorld::hitPlayer(dzTrap* trap, gbxPlayer* player)
     }
     const int32_t tag = trap->getTag();
     if (trap->kind == kDzEntityKindTrapCarrier) {
-        if (tag != kDzTrapWaterFiller) {
+        if (tag != kDzTrapTypeWaterFiller) {
             player->kill(tag, trap);
         }
         return;
     }
-    if (tag == kDzTrapWaterCannon) {
+    if (tag == kDzTrapTypeWaterCannon) {
         if (!player->pushedThisFrame && trap->body && player->body) {
             player->body->force.add(trap->body->velocity.getNormalized() * trap->getPushForce());
             player->setPushedThisFrame(true);
         }
-    } else if (tag == kDzTrapGoo) {
+    } else if (tag == kDzTrapTypeGoo) {
         player->inGoo = true;
         if (player->body) {
             player->body->velocity = player->body->velocity * (1.0f / gooDivisor(trap->getSlowFactor()));
@@ -265,14 +265,14 @@ void dzEntityWorld::hitPlayer(dzTrap* trap, gbxPlayer* player)
 void dzEntityWorld::hitPickups(dzTrap* trap)
 {
     const int32_t tag = trap->getTag();
-    if (trap->kind != kDzEntityKindTrapProjectile || (tag != kDzTrapNailgun && tag != kDzTrapLaser)) {
+    if (trap->kind != kDzEntityKindTrapProjectile || (tag != kDzTrapTypeNailgun && tag != kDzTrapTypeLaser)) {
         return;
     }
     for (dzPickup* pickup : pickupsController.pickups) {
         if (!actsOnNails(pickup->type) || !trap->overlaps(pickup)) {
             continue;
         }
-        if (tag == kDzTrapLaser) {
+        if (tag == kDzTrapTypeLaser) {
             pickup->collect(trap->getOwnerPlayer());
         } else if (pickup->type == kDzPickupBarrel) {
             pickup->destroyBy(trap);

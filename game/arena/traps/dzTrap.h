@@ -1,19 +1,9 @@
 #pragma once
 
+#include "game/app/data/dzTrapType.h"
 #include "game/arena/entities/dzSpriteEntity.h"
 
 class gbxPlayer;
-
-// kDzTrapType values the arena's referee tells apart; the node tag of every
-// trap object holds its type.
-enum kDzTrapType : int32_t {
-    kDzTrapLaser = 1,
-    kDzTrapWaterCannon = 4,
-    kDzTrapWaterFiller = 5,
-    kDzTrapGoo = 9,
-    kDzTrapNailgun = 15,
-    kDzTrapNone = 31,
-};
 
 // Base of every trap object (carriers and their projectiles): an entity that
 // aims at a player. The entity world retargets traps whose fixedTarget is
@@ -22,7 +12,7 @@ enum kDzTrapType : int32_t {
 //
 // Three hooks let the referee read the kinds it cannot see: the push of a
 // water-cannon drop, the slowdown of a goo ball and the player a laser beam
-// belongs to.
+// belongs to; a fourth lets the traps controller send a carrier away.
 class dzTrap : public dzSpriteEntity {
 public:
     // While the retarget interval is greater than the clock, the clock
@@ -37,6 +27,9 @@ public:
     virtual float getSlowFactor() const { return 1.0f; }
     // The player a laser beam fires for, or null. Default null.
     virtual gbxPlayer* getOwnerPlayer() const { return nullptr; }
+    // Sends a carrier off its rail (dzTrapsController::dismissAll). Default:
+    // nothing.
+    virtual void startLeaving() { }
 
     engine::Vec2 targetPosition;
     gbxPlayer* targetPlayer = nullptr;

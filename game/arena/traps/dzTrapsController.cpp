@@ -3,6 +3,8 @@
 #include "engine/foundation/Log.h"
 #include "game/arena/traps/dzTrap.h"
 
+dzTrapsController::CarrierFactory dzTrapsController::carrierFactory;
+
 dzTrapsController::~dzTrapsController()
 {
     clear();
@@ -24,6 +26,37 @@ engine::Node* dzTrapsController::addTrapObject(engine::Node* node, int32_t z)
     }
     layer->addChild(node, z);
     return node;
+}
+
+dzTrap* dzTrapsController::spawnCarrier(const dzCarrierSpawnInfo* info)
+{
+    if (!info || !carrierFactory) {
+        return nullptr;
+    }
+    if (!layer) {
+        engine::logMessage("dzTrapsController::spawnCarrier: not bound; no carrier spawned");
+        return nullptr;
+    }
+    dzTrap* carrier = carrierFactory(*info);
+    if (!carrier) {
+        return nullptr;
+    }
+    addTrapObject(carrier, kCarrierZ);
+    pendingObjects.push_back(carrier);
+    return carrier;
+}
+
+void dzTrapsController::dismissAll()
+{
+    for (const std::vector<dzTrap*>* list : { &liveObjects, &pendingObjects }) {
+        for (dzTrap* trap : *list) {
+            if (trap->kind == kDzEntityKindTrapCarrier) {
+                trap->startLeaving();
+            } else if (trap->getTag() != kDzTrapTypeLaser) {
+                trap->setRemoved(true);
+            }
+        }
+    }
 }
 
 void dzTrapsController::trackTrapObject(engine::Node* node)

@@ -3,12 +3,14 @@
 #include "engine/foundation/Ref.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace engine {
 class Node;
 }
 
+struct dzCarrierSpawnInfo;
 class dzEntityWorld;
 class dzTrap;
 class gbxWorld;
@@ -20,8 +22,25 @@ class gbxWorld;
 // entity world, which binds it (layer, world, itself). Main thread only.
 class dzTrapsController : public engine::Ref {
 public:
+    // Makes the carrier a spawn info asks for, autoreleased, or null. The traps
+    // room installs its carrier factory here; until then nothing spawns.
+    using CarrierFactory = std::function<dzTrap*(const dzCarrierSpawnInfo&)>;
+    static CarrierFactory carrierFactory;
+
+    // The carrier z order in the arena layer.
+    static constexpr int32_t kCarrierZ = 65;
+
     dzTrapsController() = default;
     ~dzTrapsController() override;
+
+    // Null info, no factory or no carrier for the cart gives null, and so does
+    // an unbound controller (logged). Otherwise the carrier gets the physics
+    // and entity worlds, joins the layer at z 65 and the pending list, and is
+    // returned.
+    dzTrap* spawnCarrier(const dzCarrierSpawnInfo* info);
+    // Live list, then pending list: carriers start leaving their rails; every
+    // other object but the player's laser beam (tag 1) is flagged removed.
+    void dismissAll();
 
     // Null, or an unbound controller (logged), gives null. Otherwise an entity gets the physics world and the
     // entity world; the node is added to the layer at z and returned, but not

@@ -70,10 +70,10 @@ TEST_F(EntityWorldTest, TrapsHurtPlayersByKindAndTag)
         bool kills;
     };
     const Case cases[] = {
-        { kDzEntityKindTrapCarrier, kDzTrapWaterFiller, false },
+        { kDzEntityKindTrapCarrier, kDzTrapTypeWaterFiller, false },
         { kDzEntityKindTrapCarrier, 0, true },
         { kDzEntityKindTrapProjectile, 14, true },
-        { kDzEntityKindTrapProjectile, kDzTrapWaterFiller, true },
+        { kDzEntityKindTrapProjectile, kDzTrapTypeWaterFiller, true },
         { kDzEntityKindOther, 14, false },
     };
     for (const Case& c : cases) {
@@ -95,7 +95,7 @@ TEST_F(EntityWorldTest, WaterDropsPushAPlayerOncePerStep)
 {
     gbxPlayer* player = addPlayer(0, 300, 300);
     for (int i = 0; i < 3; ++i) {
-        TestTrap* drop = addTrap(kDzEntityKindTrapProjectile, kDzTrapWaterCannon, 300, 300);
+        TestTrap* drop = addTrap(kDzEntityKindTrapProjectile, kDzTrapTypeWaterCannon, 300, 300);
         drop->pushForce = 100.0f;
         drop->body->velocity = Vec2(0, -7);
     }
@@ -118,7 +118,7 @@ TEST_F(EntityWorldTest, GooSlowsAPlayerButNeverSpeedsItUp)
         SCOPED_TRACE(c.slowFactor);
         players.clear();
         gbxPlayer* player = addPlayer(0, 300, 300);
-        addTrap(kDzEntityKindTrapProjectile, kDzTrapGoo, 300, 300)->slowFactor = c.slowFactor;
+        addTrap(kDzEntityKindTrapProjectile, kDzTrapTypeGoo, 300, 300)->slowFactor = c.slowFactor;
         player->body->velocity = Vec2(100, -100);
         // A held control keeps the player's own braking out of the way.
         player->rightHeld = true;
@@ -192,11 +192,11 @@ TEST_F(EntityWorldTest, NailsAndLasersAgainstPickups)
     entityWorld->pickupsController.spawnAfterDelay(activeBomb, -1, nullptr);
     entityWorld->pickupsController.spawnAfterDelay(defusedBomb, -1, nullptr);
 
-    TestTrap* nailOnBarrel = addTrap(kDzEntityKindTrapProjectile, kDzTrapNailgun, 100, 300);
-    TestTrap* nailOnButton = addTrap(kDzEntityKindTrapProjectile, kDzTrapNailgun, 300, 300);
-    TestTrap* nailOnCoin = addTrap(kDzEntityKindTrapProjectile, kDzTrapNailgun, 500, 300);
-    TestTrap* nailOnActive = addTrap(kDzEntityKindTrapProjectile, kDzTrapNailgun, 700, 300);
-    TestTrap* nailOnDefused = addTrap(kDzEntityKindTrapProjectile, kDzTrapNailgun, 900, 300);
+    TestTrap* nailOnBarrel = addTrap(kDzEntityKindTrapProjectile, kDzTrapTypeNailgun, 100, 300);
+    TestTrap* nailOnButton = addTrap(kDzEntityKindTrapProjectile, kDzTrapTypeNailgun, 300, 300);
+    TestTrap* nailOnCoin = addTrap(kDzEntityKindTrapProjectile, kDzTrapTypeNailgun, 500, 300);
+    TestTrap* nailOnActive = addTrap(kDzEntityKindTrapProjectile, kDzTrapTypeNailgun, 700, 300);
+    TestTrap* nailOnDefused = addTrap(kDzEntityKindTrapProjectile, kDzTrapTypeNailgun, 900, 300);
     step();
     EXPECT_EQ(delegate.calls, std::vector<std::string> { "destroyed" });
     EXPECT_FALSE(nailOnBarrel->removed);
@@ -205,7 +205,7 @@ TEST_F(EntityWorldTest, NailsAndLasersAgainstPickups)
     EXPECT_TRUE(nailOnActive->removed);
     EXPECT_FALSE(nailOnDefused->removed);
 
-    TestTrap* laser = addTrap(kDzEntityKindTrapProjectile, kDzTrapLaser, 100, 300);
+    TestTrap* laser = addTrap(kDzEntityKindTrapProjectile, kDzTrapTypeLaser, 100, 300);
     laser->owner = owner;
     step();
     ASSERT_EQ(delegate.collectors.size(), 1u);
