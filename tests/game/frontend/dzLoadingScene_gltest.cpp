@@ -16,13 +16,13 @@ namespace {
 using namespace engine;
 
 // The loading layer in the running scene, on a 60 Hz stepped clock, with the
-// generated resources and a folder of sound banks on the search paths.
+// folder of sound banks ahead of the generated resources on the search paths.
 class dzLoadingSceneTest : public tvtest::DrawingTest {
 protected:
     void SetUp() override
     {
         DrawingTest::SetUp();
-        FileUtils::getInstance()->setSearchPaths({ TOVSHOLT_RESOURCES_DIR, banks.str() });
+        FileUtils::getInstance()->setSearchPaths({ banks.str(), TOVSHOLT_RESOURCES_DIR });
         audio = dzAudioManager::resetInstance(FMOD::Studio::INIT_MANUAL_CLOCK);
         layer = dzLoadingScene::create();
         ASSERT_NE(layer, nullptr);
@@ -72,6 +72,13 @@ TEST_F(dzLoadingSceneTest, MissingBanksAreLoggedAndTheLayerStays)
     const std::string manifest = R"({ "buses": ["bus:/Interface", "bus:/SFX", "bus:/Music"] })";
     banks.write("media/Master Bank.bank", manifest);
     banks.write("media/Music.bank", manifest);
+    // The other ten are unreadable here, whatever the generated folder holds.
+    for (const char* path : dzLoadingScene::kBankPaths) {
+        const std::string name(path);
+        if (name != "media/Master Bank.bank" && name != "media/Music.bank") {
+            banks.write(name, "not a bank");
+        }
+    }
     tvtest::LogCapture log;
     layer->loadAssets();
     EXPECT_FALSE(layer->areBanksLoaded());
@@ -79,7 +86,7 @@ TEST_F(dzLoadingSceneTest, MissingBanksAreLoggedAndTheLayerStays)
     EXPECT_TRUE(layer->areBanksLoaded());
     // Ten of the twelve are missing; the game goes on without them.
     EXPECT_EQ(log.count("failed to load"), 10);
-    EXPECT_EQ(log.count("'media/Other.bank'"), 1) << log.lines.front();
+    EXPECT_EQ(log.count("media/Other.bank'"), 1) << log.lines.front();
     for (int i = 0; i < 3; ++i) {
         frame();
     }
