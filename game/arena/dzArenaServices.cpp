@@ -1,15 +1,15 @@
 #include "game/arena/dzArenaServices.h"
 
 #include "engine/scenegraph/Sprite.h"
-
-#include <cstdlib>
+#include "game/app/dzGameSetup.h"
+#include "game/app/dzRandom.h"
 
 namespace {
 
 dzArenaServices defaults()
 {
     dzArenaServices services;
-    services.gameMode = [] { return 0; };
+    services.gameMode = [] { return static_cast<int32_t>(currentGameSetup.gameMode); };
     services.playEvent = [](const std::string&) { return -1; };
     services.triggerCue = [](int32_t, const std::string&) {};
     services.playAnimation
@@ -19,7 +19,7 @@ dzArenaServices defaults()
               }
               return false;
           };
-    services.random = [] { return std::rand(); };
+    services.random = [] { return static_cast<int>(dzRandom::next()); };
     return services;
 }
 

@@ -15,7 +15,7 @@ class Sprite;
 // install their own and call reset when done).
 struct dzArenaServices {
     // kDzGameMode of the round: 0 arcade, 1 campaign, 2 versus, 3 co-op.
-    // Default: 0.
+    // Default: the mode of currentGameSetup.
     std::function<int32_t()> gameMode;
     // Starts a one-shot sound event by path; its handle, or -1 when nothing
     // plays. Default: -1.
@@ -31,7 +31,7 @@ struct dzArenaServices {
     std::function<bool(engine::Sprite* sprite, const std::string& animation, bool forever, int tag,
         bool removeWhenDone, float delayPerFrame)>
         playAnimation;
-    // The game's random source, a non-negative int. Default: std::rand.
+    // The game's random source, a non-negative int. Default: dzRandom::next.
     std::function<int()> random;
 
     // The process-wide set, holding the defaults until something is installed.
