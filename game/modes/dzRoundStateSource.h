@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+class dzBackground;
+
 // kDzSceneState of the round: 0 none, 1 intro, 2 card selection, 3 playing,
 // 5 game over, 6 challenge failed, 7 challenge won.
 enum kDzSceneState : int32_t {
@@ -19,6 +21,8 @@ enum kDzSceneState : int32_t {
 class dzRoundStateSource {
 public:
     virtual int32_t getState() const = 0;
+    // The arena's scenery, whose stands the managers fill; null without one.
+    virtual dzBackground* getBackground() const { return nullptr; }
 
 protected:
     ~dzRoundStateSource() = default;
