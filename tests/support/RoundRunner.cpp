@@ -13,6 +13,8 @@
 #include "game/app/dzRandom.h"
 #include "game/app/registry/dzAnimationRegistry.h"
 #include "game/app/registry/dzAssetRegistration.h"
+#include "game/app/settings/dzSettingsManager.h"
+#include "game/app/stats/dzStats.h"
 #include "game/arena/dzArenaServices.h"
 #include "game/arena/dzFixedStepObserver.h"
 #include "game/arena/entities/dzEntityWorld.h"
@@ -28,6 +30,8 @@
 namespace tvtest {
 
 namespace {
+
+constexpr float kFrameSeconds = 1.0f / 60.0f;
 
 // The round's own events, recorded unless a test replaces the list.
 const char* const kRoundEvents[] = { "event_new_round", "event_dimiss_all_cards", "event_player_died",
@@ -72,6 +76,8 @@ RoundRunner::~RoundRunner()
     dzArenaServices::reset();
     dzAudioManager::destroyInstance();
     steam::Storefront::shutdown();
+    dzSettingsManager::resetInstance();
+    dzStats::resetInstance(false);
     dzAnimationRegistry::destroyInstance();
     engine::GLProgramCache::destroyInstance();
     engine::SpriteFrameCache::destroyInstance();
@@ -89,11 +95,13 @@ bool RoundRunner::start()
     }
     setenv("TOVSHOLT_DATA_DIR", _dataDir.str().c_str(), 1);
     if (steam::Storefront::init(_dataDir.str())) {
-        steam::Storefront* storefront = steam::Storefront::get();
-        storefront->userStats().requestCurrentStats();
-        storefront->runCallbacks();
-        storefront->userStats().setRecording(true);
+        steam::Storefront::get()->userStats().setRecording(true);
     }
+    // Fresh settings files and stats store over that storefront, as at start-up.
+    dzSettingsManager::resetInstance();
+    dzSettingsManager::getInstance()->addFile("save.sav", nullptr, true);
+    dzSettingsManager::getInstance()->addFile("defaults.sav", nullptr, false);
+    dzStats::resetInstance(true);
 
     purgeDirector();
     engine::Director* director = engine::Director::getInstance();
@@ -177,8 +185,9 @@ void RoundRunner::runFrame()
     _clock.advance();
     engine::Director::getInstance()->mainLoop();
     audio->update();
+    // Pumps the storefront's callbacks and saves what changed.
+    dzStats::getInstance()->update(kFrameSeconds);
     if (steam::Storefront* storefront = steam::Storefront::get()) {
-        storefront->runCallbacks();
         const auto& records = storefront->userStats().records();
         if (records.size() != _record.storefront.size()) {
             _record.storefront = records;

@@ -63,7 +63,8 @@ struct RoundRecord {
 // scene's init applies through dzRandom::seedForRound), controls come from
 // the script, sounds go to the sound engine on its manual clock (one-shots end
 // after their length, sustained ones at "keyOff") and are recorded, and the
-// storefront runs over a fresh TOVSHOLT_DATA_DIR and records what it is told.
+// storefront runs over a fresh TOVSHOLT_DATA_DIR (with fresh "save.sav",
+// "defaults.sav" and stats store) and records what it is told.
 // The scene reports each fixed step through dzFixedStepObserver::notify; the
 // runner hashes the state then.
 //
@@ -78,11 +79,12 @@ struct RoundRecord {
 // in which the scene enters; frame N's scripted controls are dispatched just
 // before its main loop, so its listeners see them while frame() == N. In each
 // frame: controls, sound clock (16 or 17 ms, exact over 3 frames), director
-// main loop, audio update, storefront callbacks.
+// main loop, audio update, stats update (storefront callbacks, saves).
 //
 // One runner at a time; the destructor ends the director and puts back every
-// process-wide thing it changed (audio manager, storefront, observer, fixed
-// seed, arena services, caches, search paths, TOVSHOLT_DATA_DIR).
+// process-wide thing it changed (audio manager, storefront, settings files,
+// stats store, observer, fixed seed, arena services, caches, search paths,
+// TOVSHOLT_DATA_DIR).
 class RoundRunner {
 public:
     // Makes the scene, autoreleased (null fails start()); called inside

@@ -5,6 +5,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerCustom.h"
 #include "game/arena/physics/gbxMovableObject.h"
+#include "game/app/stats/dzStats.h"
 #include "game/arena/player/gbxPlayer.h"
 #include "tests/support/TestRoundScene.h"
 
@@ -133,6 +134,26 @@ TEST(RoundRunnerTest, APlacedPlayerFallsToTheFloorWithinAFrameLimit)
     EXPECT_NEAR(player->getPositionX(), 420.0f, 0.01f);
     EXPECT_LT(player->getPositionY(), 100.0f);
     EXPECT_FALSE(runner.runUntil([] { return false; }, 3));
+}
+
+} // namespace
+
+namespace {
+
+TEST(RoundRunnerTest, TheStorefrontRecordsWhatTheRoundToldIt)
+{
+    RoundRunner runner(makeTestRound);
+    ASSERT_TRUE(runner.start());
+    unlockAchievement(20);
+    dzStats::getInstance()->addToStat("total_number_of_deaths", engine::Value(1));
+    runner.runFrames(2);
+    const auto& records = runner.record().storefront;
+    using Record = steam::UserStats::Record;
+    EXPECT_NE(std::find(records.begin(), records.end(),
+                  Record { Record::Kind::Achievement, "death_by_icicle_direct_hit", 1.0 }),
+        records.end());
+    EXPECT_NE(std::find(records.begin(), records.end(), Record { Record::Kind::Stat, "total_number_of_deaths", 1.0 }),
+        records.end());
 }
 
 } // namespace
