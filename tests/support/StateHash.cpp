@@ -12,7 +12,6 @@
 #include <xxhash.h>
 
 #include <bit>
-#include <cstring>
 
 namespace tvtest {
 

@@ -1,6 +1,5 @@
 #include "tests/support/TestRoundScene.h"
 
-#include "engine/director/Director.h"
 #include "engine/events/EventCustom.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerCustom.h"
@@ -68,12 +67,6 @@ TestRoundScene* TestRoundScene::create()
     }
     scene->autorelease();
     return scene;
-}
-
-TestRoundScene::~TestRoundScene()
-{
-    // The lists point into the arena root, which goes with the scene.
-    _world.grid = nullptr;
 }
 
 bool TestRoundScene::init()

@@ -36,7 +36,6 @@ public:
     // Autoreleased; null when init fails.
     static TestRoundScene* create();
 
-    ~TestRoundScene() override;
     bool init() override;
     void onEnter() override;
     void onExit() override;
