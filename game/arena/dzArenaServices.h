@@ -39,7 +39,8 @@ struct dzArenaServices {
     std::function<int()> random;
     // Starts a one-shot sound event with its parameters, placed at depth
     // (0 is at the listener); its handle, or -1. Default: -1.
-    std::function<int32_t(const std::string& path, const std::vector<dzAudioParameter>& parameters, float depth)>
+    std::function<int32_t(
+        const std::string& path, const std::vector<dzAudioParameter>& parameters, float depth)>
         playEventAt;
     // Loops named by their event path: starts one unless it plays, sets one
     // of its parameters, stops it. Default: nothing.

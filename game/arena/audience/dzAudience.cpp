@@ -27,7 +27,8 @@ engine::EventDispatcher* dispatcher()
     return engine::Director::getInstance()->getEventDispatcher();
 }
 
-engine::EventListenerCustom* listen(const char* event, const std::function<void(engine::EventCustom*)>& callback)
+engine::EventListenerCustom* listen(
+    const char* event, const std::function<void(engine::EventCustom*)>& callback)
 {
     engine::EventListenerCustom* listener = engine::EventListenerCustom::create(event, callback);
     dispatcher()->addEventListenerWithFixedPriority(listener, kListenerPriority);
@@ -79,7 +80,8 @@ void dzAudience::start()
         const bool fell = player && player->lastDeathCause == gbxPlayer::kCauseFellOut;
         react(fell ? kDzAudienceDeathByFall : kDzAudienceDeathByObject);
     });
-    idleListener = listen("event_player_idle", [this](engine::EventCustom*) { react(kDzAudienceIdlePlayer); });
+    idleListener
+        = listen("event_player_idle", [this](engine::EventCustom*) { react(kDzAudienceIdlePlayer); });
     // The campaign's challenges set the fill themselves.
     if (services.gameMode() != kGameModeCampaign) {
         newRoundListener = listen("event_new_round", [this](engine::EventCustom*) { onNewRound(); });

@@ -47,8 +47,8 @@ bool dzSpectator::init()
     fadingIn = true;
     setOpacity(0);
     const float seconds = static_cast<float>(randomValue() % kFadeSteps) * kFadeStepSeconds;
-    auto* fade = engine::Sequence::create(
-        engine::FadeTo::create(seconds, 255), engine::CallFunc::create([this] { fadingIn = false; }), nullptr);
+    auto* fade = engine::Sequence::create(engine::FadeTo::create(seconds, 255),
+        engine::CallFunc::create([this] { fadingIn = false; }), nullptr);
     fade->setTag(kFadeTag);
     runAction(fade);
     return true;

@@ -7,7 +7,8 @@
 // (1 - t)^2 start + 2 t (1 - t) control + t^2 end.
 struct QuadraticBezier {
     QuadraticBezier() = default;
-    QuadraticBezier(const engine::Vec2& startPoint, const engine::Vec2& controlPoint, const engine::Vec2& endPoint)
+    QuadraticBezier(
+        const engine::Vec2& startPoint, const engine::Vec2& controlPoint, const engine::Vec2& endPoint)
         : start(startPoint)
         , control(controlPoint)
         , end(endPoint)

@@ -79,7 +79,8 @@ int randomValue()
 
 } // namespace
 
-dzLimb* dzLimb::create(int32_t cause, int32_t character, gbxWorld* world, int32_t limbIndex, const Vec2& position)
+dzLimb* dzLimb::create(
+    int32_t cause, int32_t character, gbxWorld* world, int32_t limbIndex, const Vec2& position)
 {
     auto* limb = new dzLimb();
     if (!limb->init(cause, character, world, limbIndex, position)) {
@@ -129,7 +130,8 @@ Vec2 dzLimb::bodyOffsetOf(int32_t limbIndex)
     return kBodyOffsets[clampedPart(limbIndex)];
 }
 
-bool dzLimb::init(int32_t deathCause, int32_t character, gbxWorld* physicsWorld, int32_t index, const Vec2& position)
+bool dzLimb::init(
+    int32_t deathCause, int32_t character, gbxWorld* physicsWorld, int32_t index, const Vec2& position)
 {
     if (!physicsWorld) {
         engine::logMessage("dzLimb::init: no physics world for gib %d", index);
@@ -246,7 +248,8 @@ void dzLimb::startTrail()
     }
     sprite->setPosition(getPosition() + Vec2(0.0f, kTrailHeight));
     parent->addChild(sprite, kGoreZ);
-    dzArenaServices::get().playAnimation(sprite, "TVL_blood_scooter", true, engine::Action::INVALID_TAG, false, 0.0f);
+    dzArenaServices::get().playAnimation(
+        sprite, "TVL_blood_scooter", true, engine::Action::INVALID_TAG, false, 0.0f);
     sprite->runAction(lifetime(engine::CallFunc::create([sprite] { sprite->removeFromParent(); })));
     sprite->retain();
     trail = sprite;

@@ -15,7 +15,6 @@ class Sprite;
 } // namespace engine
 
 class dzGrid;
-class dzGridCell;
 
 // One gib of a dead player: a tumbling, bouncing sprite entity of kind 4 with
 // its own body. A bleeding gib (every death cause but the sweepers, lightning
@@ -45,14 +44,15 @@ public:
 
     // New, init, autoreleased; null (logged) when the frame is missing or
     // there is no world.
-    static dzLimb* create(int32_t cause, int32_t character, gbxWorld* world, int32_t limbIndex,
-        const engine::Vec2& position);
+    static dzLimb* create(
+        int32_t cause, int32_t character, gbxWorld* world, int32_t limbIndex, const engine::Vec2& position);
 
     ~dzLimb() override;
 
     // The gib's frame with a body of the frame's unscaled size (gravity
     // scale 1) at position + the limb's offset, and the 45 s + 3 s life.
-    bool init(int32_t cause, int32_t character, gbxWorld* world, int32_t limbIndex, const engine::Vec2& position);
+    bool init(
+        int32_t cause, int32_t character, gbxWorld* world, int32_t limbIndex, const engine::Vec2& position);
 
     // Sprite frame of a gib: ash for the sweepers, willy's skeleton for
     // lightning, ice for the nail gun, blood otherwise; the character name is

@@ -50,7 +50,8 @@ void spawnPlayerGibs(int32_t cause, kDzCharacter character, gbxWorld* world, dzE
         const Impulse& impulse = kImpulses[index];
         const float sign = dzArenaServices::get().random() % 2 == 1 ? -1.0f : 1.0f;
         if (gibs[index] && gibs[index]->body) {
-            gibs[index]->body->force.add(engine::Vec2(sign * impulse.x, fall ? impulse.yAfterFall : impulse.y));
+            gibs[index]->body->force.add(
+                engine::Vec2(sign * impulse.x, fall ? impulse.yAfterFall : impulse.y));
         }
     }
     for (dzLimb* gib : gibs) {

@@ -37,11 +37,11 @@ protected:
         dzArenaServices& services = dzArenaServices::get();
         services.random = [this] { return nextRandom++; };
         services.gameMode = [this] { return gameMode; };
-        services.playEventAt = [this](const std::string& path, const std::vector<dzAudioParameter>& parameters,
-                                   float depth) {
-            sounds.push_back({ path, parameters, depth });
-            return 0;
-        };
+        services.playEventAt
+            = [this](const std::string& path, const std::vector<dzAudioParameter>& parameters, float depth) {
+                  sounds.push_back({ path, parameters, depth });
+                  return 0;
+              };
         services.playLoop = [this](const std::string& path) { loopCalls.push_back("play " + path); };
         services.stopLoop = [this](const std::string& path) { loopCalls.push_back("stop " + path); };
         services.setLoopParameter = [this](const std::string& path, const dzAudioParameter& parameter) {

@@ -22,8 +22,8 @@ TEST_F(AudienceTest, StartsAndStopsOnce)
     audience->start();
     audience->start();
     EXPECT_EQ(loopCalls,
-        (std::vector<std::string> { "play event:/Audience/AudienceIdle",
-            "set event:/Audience/AudienceIdle nrOfSpectators" }));
+        (std::vector<std::string> {
+            "play event:/Audience/AudienceIdle", "set event:/Audience/AudienceIdle nrOfSpectators" }));
     dispatch("event_new_round");
     EXPECT_EQ(audience->roundCount, 1);
     ASSERT_EQ(sounds.size(), 1u);

@@ -42,9 +42,8 @@ TEST_F(AudienceTest, ASpectatorFadesInIdlesAndCheers)
 
 TEST_F(AudienceTest, ASpectatorWithoutAnimationsStandsStill)
 {
-    dzArenaServices::get().animationAction = [](const std::string&) -> engine::FiniteTimeAction* {
-        return nullptr;
-    };
+    dzArenaServices::get().animationAction
+        = [](const std::string&) -> engine::FiniteTimeAction* { return nullptr; };
     dzSpectator* spectator = dzSpectator::create();
     ASSERT_NE(spectator, nullptr);
     _scene->addChild(spectator);
