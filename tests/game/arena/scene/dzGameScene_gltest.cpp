@@ -1,0 +1,474 @@
+#include "game/arena/scene/dzGameScene.h"
+
+#include "engine/scenegraph/Sprite.h"
+#include "game/app/cards/dzCardActivation.h"
+#include "game/app/stats/dzRemoteStats.h"
+#include "game/arena/background/dzBackground.h"
+#include "game/arena/nodes/dzCage.h"
+#include "game/arena/player/gbxPlayer.h"
+#include "game/frontend/dzCutScene.h"
+#include "game/frontend/dzDirectorNode.h"
+#include "game/frontend/dzMenuChallengeFailed.h"
+#include "game/frontend/dzMenuChallengeSucceeded.h"
+#include "game/frontend/dzMenuPause.h"
+#include "game/ui/dzMenuScene.h"
+#include "tests/game/arena/ArenaTestSupport.h"
+#include "tests/game/arena/scene/SceneTestSupport.h"
+#include "tests/support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using tvtest::SceneTest;
+
+namespace {
+
+template <typename T> T* findChild(engine::Node* parent)
+{
+    for (engine::Node* child : parent->getChildren()) {
+        if (auto* found = dynamic_cast<T*>(child)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(SceneTest, SetUpPlacesThePlayersCurtainsAndArrowsWithoutStartingTheRound)
+{
+    useSetup(0, kDzGameModeVersus, kDzGameSubModeVersusButtons);
+    dzGameScene* scene = dzGameScene::create(true);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->getState(), kDzSceneStateNone);
+    EXPECT_FALSE(gameSceneRunning);
+    ASSERT_EQ(scene->players.size(), 2u);
+    const engine::Vec2 first = scene->players[0]->getPosition();
+    EXPECT_FLOAT_EQ(scene->players[1]->getPositionX(), first.x + 30.0f);
+    EXPECT_FLOAT_EQ(scene->players[1]->getPositionY(), first.y);
+    EXPECT_EQ(scene->players[0]->getParent(), scene->arenaRoot);
+    EXPECT_EQ(scene->players[0]->getLocalZOrder(), 10);
+    EXPECT_FLOAT_EQ(scene->arenaRoot->getPositionX(), 0.0f);
+
+    for (engine::Sprite* arrow : { scene->loopArrowTop, scene->loopArrowBottom }) {
+        EXPECT_FLOAT_EQ(arrow->getRotation(), 90.0f);
+        EXPECT_FALSE(arrow->isVisible());
+    }
+    EXPECT_FLOAT_EQ(scene->loopArrowTop->getPositionY(), 640.0f);
+    EXPECT_FLOAT_EQ(scene->loopArrowBottom->getPositionY(), 0.0f);
+    EXPECT_FLOAT_EQ(scene->pushArrowRight->getPositionX(), 960.0f);
+    int mirroredCurtains = 0;
+    for (engine::Node* child : scene->getChildren()) {
+        if (child->getLocalZOrder() == 999 && child->getScaleX() == -2.0f) {
+            ++mirroredCurtains;
+            EXPECT_FLOAT_EQ(child->getPositionX(), 960.0f + 42.0f);
+        }
+    }
+    EXPECT_EQ(mirroredCurtains, 1);
+    EXPECT_EQ(scene->getBackground(), scene->background);
+    EXPECT_EQ(scene->modeManager->delegate, scene);
+    EXPECT_EQ(scene->modeManager->railManager, &scene->railManager);
+    EXPECT_EQ(managers.starts, 0);
+}
+
+TEST_F(SceneTest, EachModeEntersItsRoundFromTheFirstFrame)
+{
+    struct Case {
+        kDzGameMode mode;
+        int32_t state;
+        int starts;
+    };
+    for (const Case& round : { Case { kDzGameModeCampaign, kDzSceneStatePlaying, 1 },
+             Case { kDzGameModeVersus, kDzSceneStatePlaying, 1 }, Case { kDzGameModeCoop, kDzSceneStatePlaying, 1 },
+             Case { kDzGameModeArcade, kDzSceneStateCardSelection, 1 } }) {
+        managers = {};
+        dzGameScene* scene = start(round.mode);
+        ASSERT_NE(scene, nullptr);
+        EXPECT_TRUE(gameSceneRunning);
+        EXPECT_EQ(scene->getState(), round.state) << "mode " << round.mode;
+        EXPECT_EQ(managers.starts, round.starts);
+        // Setting the state again neither starts the manager again nor changes anything.
+        scene->setState(round.state);
+        EXPECT_EQ(managers.starts, round.starts);
+        frames(3);
+        EXPECT_EQ(managers.updates, 3) << "mode " << round.mode;
+    }
+}
+
+TEST_F(SceneTest, ArcadeWaitsInTheCardSelectionUntilTheFirstBarrel)
+{
+    dzGameScene* scene = start(kDzGameModeArcade);
+    ASSERT_NE(scene, nullptr);
+    frames(10);
+    EXPECT_EQ(scene->getState(), kDzSceneStateCardSelection);
+    auto* coin = tvtest::TestPickup::create(3);
+    scene->gameModeDidCollectPickup(scene->modeManager, coin);
+    EXPECT_EQ(scene->getState(), kDzSceneStateCardSelection);
+    auto* barrel = tvtest::TestPickup::create(0);
+    scene->gameModeDidCollectPickup(scene->modeManager, barrel);
+    EXPECT_EQ(scene->getState(), kDzSceneStatePlaying);
+    EXPECT_EQ(managers.starts, 2);
+}
+
+TEST_F(SceneTest, CampaignIntroCagesTheFirstPlayerUntilTheDirectorFinishes)
+{
+    dzGameScene* scene = start(kDzGameModeCampaign, false);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->getState(), kDzSceneStateIntro);
+    auto* director = findChild<dzDirectorNode>(scene->arenaRoot);
+    ASSERT_NE(director, nullptr);
+    EXPECT_EQ(director->textKey, "convo_campaign_0");
+    ASSERT_EQ(scene->entityWorld.getCages().size(), 1u);
+    EXPECT_EQ(static_cast<dzCage*>(scene->entityWorld.getCages().front())->caged, scene->players[0]);
+
+    director->finish();
+    EXPECT_EQ(findChild<dzDirectorNode>(scene->arenaRoot), nullptr);
+    frames(20);
+    EXPECT_EQ(scene->getState(), kDzSceneStatePlaying);
+    for (dzSpriteEntity* cage : scene->entityWorld.getCages()) {
+        EXPECT_TRUE(cage->isRemoved());
+    }
+}
+
+TEST_F(SceneTest, FixedStepsAreCappedPerFrameAndCarryAtMostATenthOfASecond)
+{
+    dzGameScene* scene = start(kDzGameModeVersus);
+    ASSERT_NE(scene, nullptr);
+    scene->unscheduleAllCallbacks();
+    scene->stepAccumulator = 0.0f;
+    const int64_t before = scene->getStepCount();
+
+    scene->fixedUpdate(0.5f);
+    EXPECT_EQ(scene->getStepCount(), before + 25);
+    EXPECT_NEAR(scene->stepAccumulator, 0.5f - 25.0f / 60.0f, 1e-4);
+
+    // A two-second stall: 25 steps, and the rest is cut to 0.1 s.
+    scene->stepAccumulator = 0.0f;
+    scene->fixedUpdate(2.0f);
+    EXPECT_EQ(scene->getStepCount(), before + 50);
+    EXPECT_FLOAT_EQ(scene->stepAccumulator, dzGameScene::kMaxCarryOver);
+
+    scene->stepAccumulator = 0.0f;
+    scene->fixedUpdate(0.01f);
+    EXPECT_EQ(scene->getStepCount(), before + 50);
+
+    // Paused steps use up their time without work.
+    scene->pause();
+    scene->stepAccumulator = 0.0f;
+    scene->fixedUpdate(0.2f);
+    EXPECT_EQ(scene->getStepCount(), before + 50);
+    EXPECT_LT(scene->stepAccumulator, dzGameScene::kStep);
+}
+
+TEST_F(SceneTest, PauseWorksOnlyFromTheIntroToPlayAndStopsInputAndSteps)
+{
+    useSetup(0, kDzGameModeVersus);
+    dzGameScene* idle = dzGameScene::create(true);
+    ASSERT_NE(idle, nullptr);
+    idle->pause();
+    EXPECT_FALSE(idle->isPaused());
+
+    dzGameScene* scene = startRound(true);
+    ASSERT_NE(scene, nullptr);
+    gbxPlayer* player = scene->players[0];
+    player->leftHeld = true;
+    scene->pause();
+    ASSERT_TRUE(scene->isPaused());
+    EXPECT_EQ(scene->menuController.count(), 1u);
+    EXPECT_NE(dynamic_cast<dzMenuPause*>(scene->menuController.top()), nullptr);
+    EXPECT_FALSE(player->inputEnabled);
+    EXPECT_FALSE(player->leftHeld);
+    const int64_t steps = scene->getStepCount();
+    const int updates = managers.updates;
+    frames(5);
+    EXPECT_EQ(scene->getStepCount(), steps);
+    EXPECT_EQ(managers.updates, updates);
+
+    // A second pause and input while paused do nothing; restart is refused.
+    sendControl(kDzControlPause, true);
+    scene->pause();
+    EXPECT_EQ(scene->menuController.count(), 1u);
+    sendControl(kDzControlRight, true);
+    EXPECT_FALSE(player->rightHeld);
+    sendControl(kDzControlRestart, true);
+    frames(20);
+    EXPECT_EQ(managers.made, 2);
+    EXPECT_EQ(_director->getRunningScene(), scene->getParent());
+
+    // The pause menu's confirm resumes.
+    sendControl(kDzControlConfirm, true);
+    EXPECT_FALSE(scene->isPaused());
+    EXPECT_EQ(scene->menuController.count(), 0u);
+    EXPECT_TRUE(player->inputEnabled);
+    frames(2);
+    EXPECT_GT(scene->getStepCount(), steps);
+
+    for (int32_t ended : { kDzSceneStateGameOver, kDzSceneStateChallengeFailed, kDzSceneStateChallengeWon }) {
+        scene->setState(ended);
+        scene->pause();
+        EXPECT_FALSE(scene->isPaused()) << "state " << ended;
+    }
+}
+
+TEST_F(SceneTest, ResumeWaitsForTheOverlayToCloseAndForFewerThanThreeMenus)
+{
+    dzGameScene* scene = start(kDzGameModeCoop);
+    ASSERT_NE(scene, nullptr);
+    steam::Overlay::notify({ 2 });
+    EXPECT_FALSE(scene->isPaused());
+    steam::Overlay::notify({ 1 });
+    ASSERT_TRUE(scene->isPaused());
+    EXPECT_TRUE(scene->overlayActive);
+    scene->resume();
+    EXPECT_TRUE(scene->isPaused());
+    steam::Overlay::notify({ 0 });
+    EXPECT_TRUE(scene->isPaused());
+    scene->resume();
+    EXPECT_FALSE(scene->isPaused());
+
+    scene->pause();
+    scene->menuController.push(dzMenuScene::create(), 999);
+    scene->menuController.push(dzMenuScene::create(), 999);
+    scene->resume();
+    EXPECT_TRUE(scene->isPaused());
+    scene->menuController.pop();
+    scene->resume();
+    EXPECT_FALSE(scene->isPaused());
+    EXPECT_EQ(scene->menuController.count(), 0u);
+}
+
+TEST_F(SceneTest, PauseRequestsAndTheAppLeavingPauseTheRound)
+{
+    dzGameScene* scene = start(kDzGameModeVersus);
+    ASSERT_NE(scene, nullptr);
+    scene->players[1]->rightHeld = true;
+    send("event_if_game_running_do_paus");
+    EXPECT_TRUE(scene->isPaused());
+    EXPECT_FALSE(scene->players[1]->rightHeld);
+    EXPECT_FALSE(scene->players[1]->inputEnabled);
+    scene->resume();
+    send("event_app_did_enter_background");
+    EXPECT_TRUE(scene->isPaused());
+}
+
+TEST_F(SceneTest, RestartBuildsANewRoundThatSkipsTheIntro)
+{
+    dzGameScene* scene = start(kDzGameModeCampaign, false);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->getState(), kDzSceneStateIntro);
+    sendControl(kDzControlRestart, true);
+    EXPECT_EQ(managers.made, 2);
+    frames(30);
+    engine::Scene* running = _director->getRunningScene();
+    ASSERT_EQ(running->getName(), "dzGameScene");
+    auto* next = static_cast<dzGameScene*>(running->getChildren().front());
+    EXPECT_EQ(next->getState(), kDzSceneStatePlaying);
+    EXPECT_TRUE(gameSceneRunning);
+}
+
+TEST_F(SceneTest, PlayerDeathsEndArcadeAndCampaignRoundsOnly)
+{
+    struct Case {
+        kDzGameMode mode;
+        int32_t state;
+        int finishes;
+    };
+    for (const Case& round : { Case { kDzGameModeVersus, kDzSceneStatePlaying, 0 },
+             Case { kDzGameModeCoop, kDzSceneStatePlaying, 0 }, Case { kDzGameModeArcade, kDzSceneStateGameOver, 0 },
+             Case { kDzGameModeCampaign, kDzSceneStateChallengeFailed, 1 } }) {
+        managers = {};
+        dzGameScene* scene = start(round.mode);
+        ASSERT_NE(scene, nullptr);
+        send("event_player_died", scene->players[0]);
+        EXPECT_EQ(scene->getState(), round.state) << "mode " << round.mode;
+        EXPECT_EQ(managers.finishes, round.finishes);
+        frames(70);
+        EXPECT_EQ(scene->menuController.count(), round.state == kDzSceneStatePlaying ? 0u : 1u)
+            << "mode " << round.mode;
+    }
+}
+
+TEST_F(SceneTest, EndedRoundsShowOneBoardAndIgnoreLaterReports)
+{
+    struct Case {
+        kDzGameMode mode;
+        bool won;
+        int32_t state;
+    };
+    for (const Case& round : { Case { kDzGameModeVersus, true, kDzSceneStateGameOver },
+             Case { kDzGameModeCoop, false, kDzSceneStateGameOver },
+             Case { kDzGameModeCampaign, true, kDzSceneStateChallengeWon } }) {
+        dzGameScene* scene = start(round.mode);
+        ASSERT_NE(scene, nullptr);
+        scene->players[0]->leftHeld = true;
+        for (int report = 0; report < 5; ++report) {
+            scene->gameModeDidFinish(scene->modeManager, round.won);
+            frame();
+        }
+        EXPECT_EQ(scene->getState(), round.state);
+        scene->setState(round.state);
+        frames(70);
+        EXPECT_EQ(scene->menuController.count(), 1u) << "mode " << round.mode;
+        EXPECT_FALSE(scene->players[0]->inputEnabled);
+        EXPECT_FALSE(scene->players[0]->leftHeld);
+        EXPECT_FALSE(scene->screenEffects.enabled);
+    }
+}
+
+TEST_F(SceneTest, AWonChallengeStillChecksTheDeathAchievements)
+{
+    dzGameScene* scene = start(kDzGameModeCampaign);
+    ASSERT_NE(scene, nullptr);
+    dzStats* stats = dzStats::resetInstance(true);
+    stats->update(0.016f);
+    stats->update(0.016f);
+    stats->addToStat("total_number_of_deaths", engine::Value(5));
+    const size_t backgroundChildren = scene->background->getChildrenCount();
+
+    scene->modeManager->finish(true);
+    EXPECT_EQ(scene->getState(), kDzSceneStateChallengeWon);
+    EXPECT_EQ(stats->findStat("total_number_of_deaths")->value.asInt(), 5);
+    bool achieved = false;
+    ASSERT_TRUE(stats->getRemote()->isAchieved(achievementName(0), achieved));
+    EXPECT_TRUE(achieved);
+    EXPECT_GT(scene->background->getChildrenCount(), backgroundChildren);
+    frames(70);
+    EXPECT_NE(dynamic_cast<dzMenuChallengeSucceeded*>(scene->menuController.top()), nullptr);
+}
+
+TEST_F(SceneTest, ALostChallengeCountsTheDeathInItsArena)
+{
+    useSetup(1, kDzGameModeCampaign);
+    dzGameScene* scene = startRound(true);
+    ASSERT_NE(scene, nullptr);
+    scene->modeManager->finish(false);
+    EXPECT_EQ(dzStats::getInstance()->findStat("total_number_of_deaths")->value.asInt(), 1);
+    EXPECT_EQ(dzStats::getInstance()->findStat("total_number_of_deaths_arena_two")->value.asInt(), 1);
+    frames(70);
+    EXPECT_NE(dynamic_cast<dzMenuChallengeFailed*>(scene->menuController.top()), nullptr);
+}
+
+TEST_F(SceneTest, TheLastChallengeIsMutedAndEndsInTheLastCutScene)
+{
+    dzGameSetup setup;
+    setup.set(2, kDzGameModeCampaign, kDzGameSubModeBarrels, "LAST", "TVL_level_1.dat", "TVL_progression_69.dat",
+        "TVL_config_coin_6.dat");
+    setup.params["challengeNum"] = engine::Value(10);
+    setup.makeCurrent();
+    dzGameScene* scene = startRound(true);
+    ASSERT_NE(scene, nullptr);
+    scene->modeManager->finish(true);
+    frames(62 + 130);
+    auto* cutScene = findChild<dzCutScene>(_director->getRunningScene());
+    ASSERT_NE(cutScene, nullptr);
+    EXPECT_EQ(cutScene->act, 3);
+}
+
+TEST_F(SceneTest, SweepersAndTheLoopCardShowTheEdgeArrows)
+{
+    dzGameScene* scene = start(kDzGameModeVersus);
+    ASSERT_NE(scene, nullptr);
+    engine::Node* carrier = engine::Node::create();
+    for (const auto& [tag, scaleX] : { std::pair { 7, 2.0f }, std::pair { 8, -2.0f } }) {
+        carrier->setTag(tag);
+        send("event_cart_object_arrived", carrier);
+        EXPECT_TRUE(scene->pushArrowLeft->isVisible());
+        EXPECT_FLOAT_EQ(scene->pushArrowRight->getScaleX(), scaleX);
+        send("event_cart_object_removed", carrier);
+        EXPECT_FALSE(scene->pushArrowLeft->isVisible());
+    }
+    carrier->setTag(3);
+    send("event_cart_object_arrived", carrier);
+    EXPECT_FALSE(scene->pushArrowRight->isVisible());
+
+    dzCardDefinition definition;
+    dzCardActivation activation;
+    activation.definition = &definition;
+    definition.type = kDzCardTypeShield;
+    send("cardmanager_card_activated", &activation);
+    EXPECT_FALSE(scene->loopArrowTop->isVisible());
+    definition.type = static_cast<kDzCardType>(13);
+    send("cardmanager_card_activated", &activation);
+    EXPECT_TRUE(scene->loopArrowTop->isVisible());
+    EXPECT_TRUE(scene->loopArrowBottom->isVisible());
+    send("cardmanager_card_deactivated", &activation);
+    EXPECT_FALSE(scene->loopArrowBottom->isVisible());
+}
+
+TEST_F(SceneTest, ARoundThatCannotRunIsNotBuiltAndSaysWhy)
+{
+    tvtest::LogCapture log;
+    useSetup(0, kDzGameModeVersus);
+    dzGameModeTable::set({});
+    EXPECT_EQ(dzGameScene::createScene(true), nullptr);
+    EXPECT_EQ(log.count("no game-mode manager for mode 2, sub-mode 0"), 1);
+
+    installTestManagers();
+    managers.setupResult = false;
+    useSetup(0, kDzGameModeVersus);
+    EXPECT_EQ(dzGameScene::createScene(true), nullptr);
+    EXPECT_EQ(log.count("cannot be set up from 'TVL_config_coin_6.dat'"), 1);
+
+    dzGameSetup setup;
+    setup.set(0, kDzGameModeCoop, kDzGameSubModeBalloons, "NO_LEVEL", "TVL_level_missing.dat", "", "");
+    setup.makeCurrent();
+    managers.setupResult = true;
+    EXPECT_EQ(dzGameScene::createScene(true), nullptr);
+    EXPECT_EQ(log.count("the arena map 'TVL_level_missing.dat' cannot be read"), 1);
+}
+
+TEST_F(SceneTest, TeardownLeavesNoPickupPointingAtTheDeletedManager)
+{
+    dzGameScene* scene = start(kDzGameModeVersus);
+    ASSERT_NE(scene, nullptr);
+    auto* manager = static_cast<tvtest::TestManager*>(scene->modeManager);
+    for (float delay : { 30.0f, -1.0f }) {
+        auto* pickup = tvtest::TestPickup::create(3);
+        tvtest::giveBody(pickup, &scene->world, 300.0f, 600.0f, 20.0f, 20.0f);
+        pickup->delegate = manager;
+        scene->entityWorld.pickupsController.spawnAfterDelay(pickup, delay, nullptr);
+    }
+    frames(2);
+    ASSERT_EQ(scene->entityWorld.pickupsController.pendingSpawns.size(), 1u);
+    ASSERT_EQ(scene->entityWorld.pickupsController.pickups.size(), 1u);
+
+    _director->replaceScene(engine::Scene::create());
+    frames(2);
+    EXPECT_FALSE(gameSceneRunning);
+    EXPECT_EQ(managers.made, 1);
+    EXPECT_FALSE(managers.deletedWhilePickupsHeldIt);
+}
+
+TEST_F(SceneTest, TwoRunsOfTheSameRoundStepAlike)
+{
+    auto run = [this] {
+        std::vector<float> trace;
+        dzGameScene* scene = start(kDzGameModeVersus);
+        EXPECT_NE(scene, nullptr);
+        int64_t lastStep = 0;
+        dzFixedStepObserver::set([&trace, &lastStep, scene](dzEntityWorld& world, int64_t step) {
+            EXPECT_EQ(&world, &scene->entityWorld);
+            EXPECT_EQ(step, lastStep + 1);
+            lastStep = step;
+            for (gbxPlayer* player : scene->players) {
+                trace.push_back(player->getPositionX());
+                trace.push_back(player->getPositionY());
+            }
+        });
+        lastStep = scene->getStepCount();
+        for (int i = 0; i < 90; ++i) {
+            sendControl(kDzControlRight, i < 40, 0);
+            sendControl(kDzControlJump, i % 30 == 5, 1);
+            frame();
+        }
+        dzFixedStepObserver::set(nullptr);
+        return trace;
+    };
+    const std::vector<float> first = run();
+    const std::vector<float> second = run();
+    ASSERT_GE(first.size(), 80u * 4u);
+    EXPECT_TRUE(first.size() == second.size()
+        && std::memcmp(first.data(), second.data(), first.size() * sizeof(float)) == 0);
+    EXPECT_NE(first.front(), first[first.size() - 4]);
+}
