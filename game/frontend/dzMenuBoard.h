@@ -3,6 +3,10 @@
 #include "game/app/input/dzInputDispatcher.h"
 #include "game/ui/dzMenuScene.h"
 
+namespace engine {
+class EventListenerCustom;
+}
+
 // A plain menu screen that hears the control event ("DZ_EVENT_CONTROL") with
 // scene-graph priority while it is on stage and hands each press to
 // onControlPressed. The pause menu and the round's result boards are built on

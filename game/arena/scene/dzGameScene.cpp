@@ -656,7 +656,6 @@ void dzGameScene::showConversation(const std::string& textKey)
     if (dzCage* cage = dzCage::create(&world, caged)) {
         cage->setPosition(caged->getPosition());
         entityWorld.addEntity(cage, kPlayerZ);
-        entityWorld.extraEntities.push_back(cage);
     }
 }
 
