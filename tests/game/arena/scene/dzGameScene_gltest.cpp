@@ -317,6 +317,14 @@ TEST_F(SceneTest, EndedRoundsShowOneBoardAndIgnoreLaterReports)
         EXPECT_FALSE(scene->players[0]->inputEnabled);
         EXPECT_FALSE(scene->players[0]->leftHeld);
         EXPECT_FALSE(scene->screenEffects.enabled);
+        // The board's confirm retries the round.
+        const int made = managers.made;
+        sendControl(kDzControlConfirm, true);
+        EXPECT_EQ(managers.made, made + 1);
+        frames(20);
+        engine::Scene* running = _director->getRunningScene();
+        ASSERT_EQ(running->getName(), "dzGameScene");
+        EXPECT_EQ(static_cast<dzGameScene*>(running->getChildren().front())->getState(), kDzSceneStatePlaying);
     }
 }
 
