@@ -4,6 +4,7 @@
 #include "engine/scenegraph/Scene.h"
 #include "engine/scenegraph/SpriteFrameCache.h"
 #include "game/app/dzGameSetup.h"
+#include "game/app/dzRandom.h"
 #include "game/arena/dzArenaServices.h"
 #include "game/arena/entities/dzSpriteEntity.h"
 #include "game/arena/physics/gbxMovableObject.h"
@@ -59,7 +60,7 @@ void catchUpFrame(benchmark::State& state)
     dzGameModeTable::set({ { kDzGameModeVersus, dzGameModeTable::kAnySubMode, [] { return new BenchManager(); },
         [](dzGmBaseManager& manager, gbxWorld* world, dzEntityWorld* entities, std::vector<gbxPlayer*>* players,
             const std::string&) { return manager.init(world, entities, players); } } });
-    dzGameScene::seedSource = [] { return 25u; };
+    dzRandom::setFixedRoundSeed(25);
     dzGameSetup setup;
     setup.set(0, kDzGameModeVersus, kDzGameSubModeVersusButtons, "BENCH", "TVL_level_1.dat", "TVL_progression_69.dat",
         "TVL_config_versus_buttons_3.dat");
@@ -100,6 +101,7 @@ void catchUpFrame(benchmark::State& state)
     scene->onExit();
     scene->release();
     dzGameModeTable::reset();
+    dzRandom::clearFixedRoundSeed();
     dzArenaServices::reset();
 }
 BENCHMARK(catchUpFrame)->Unit(benchmark::kMicrosecond);

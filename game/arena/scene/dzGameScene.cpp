@@ -18,7 +18,7 @@
 #include "engine/scenegraph/actions/Repeat.h"
 #include "engine/scenegraph/actions/Sequence.h"
 #include "engine/scenegraph/transitions/TransitionFade.h"
-#include "engine/window/GLViewImpl.h"
+#include "engine/window/GLView.h"
 #include "game/app/audio/dzAudioManager.h"
 #include "game/app/cards/dzCardActivation.h"
 #include "game/app/cards/dzCardCatalogue.h"
@@ -54,11 +54,8 @@
 #include "game/traps/dzTrapCarrierFactory.h"
 
 #include <algorithm>
-#include <ctime>
 
 bool gameSceneRunning = false;
-
-std::function<uint32_t()> dzGameScene::seedSource = [] { return static_cast<uint32_t>(std::time(nullptr)); };
 
 namespace {
 
@@ -230,6 +227,18 @@ void dzGameScene::installServices()
         dzAudioManager::getInstance()->triggerCue(handle, cue);
     };
     services.playAnimation = playRegisteredAnimation;
+    services.playEventAt = [](const std::string& path, const std::vector<dzAudioParameter>& parameters, float depth) {
+        return dzAudioManager::getInstance()->playEvent(path, parameters, depth);
+    };
+    services.playLoop = [](const std::string& path) {
+        if (!dzAudioManager::getInstance()->isLoopPlaying(path)) {
+            dzAudioManager::getInstance()->playLoop(path);
+        }
+    };
+    services.setLoopParameter = [](const std::string& path, const dzAudioParameter& parameter) {
+        dzAudioManager::getInstance()->setLoopParameter(path, parameter);
+    };
+    services.stopLoop = [](const std::string& path) { dzAudioManager::getInstance()->stopLoop(path); };
     dzTrapCarrierFactory::install();
 }
 
@@ -286,7 +295,7 @@ bool dzGameScene::init(bool skipIntroFlag)
 
     gameSceneRunning = false;
     skipIntro = skipIntroFlag;
-    dzRandom::seed(seedSource ? seedSource() : 1u);
+    dzRandom::seedForRound();
     return buildArena();
 }
 
@@ -989,7 +998,7 @@ void dzGameScene::onOverlayActivated(const steam::GameOverlayActivated& payload)
 
 void dzGameScene::setCursorHidden(bool hidden)
 {
-    if (auto* view = dynamic_cast<engine::GLViewImpl*>(director()->getOpenGLView())) {
+    if (engine::GLView* view = director()->getOpenGLView()) {
         view->setCursorHidden(hidden);
     }
 }

@@ -63,19 +63,15 @@ public:
     static constexpr int32_t kShredderTopValue = 7;
     static constexpr int32_t kShredderBottomValue = 8;
 
-    // The seed of the game's random source for a new round; the time of day
-    // unless a test or harness sets its own.
-    static std::function<uint32_t()> seedSource;
-
     // A scene named "dzGameScene" holding the round's layer, autoreleased;
     // null (logged) when the round cannot be built, so the caller keeps its
     // screen.
     static engine::Scene* createScene(bool skipIntro);
     // The initialised layer, autoreleased, or null (deleted) when init fails.
     static dzGameScene* create(bool skipIntro);
-    // Puts the game's own services behind the arena: sound events through the
-    // audio manager, animations through the animation registry, carriers
-    // through the carrier factory.
+    // Puts the game's own services behind the arena: sound events and loops
+    // through the audio manager, animations through the animation registry,
+    // carriers through the carrier factory.
     static void installServices();
 
     ~dzGameScene() override;

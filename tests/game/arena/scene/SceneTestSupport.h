@@ -1,22 +1,20 @@
 #pragma once
 
+#include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
-#include "engine/foundation/io/FileUtils.h"
+#include "engine/scenegraph/Scene.h"
 #include "game/app/dzGameSetup.h"
 #include "game/app/input/dzInputDispatcher.h"
-#include "game/app/settings/dzSettingsManager.h"
-#include "game/app/stats/dzStats.h"
-#include "game/arena/dzArenaServices.h"
-#include "game/arena/dzFixedStepObserver.h"
 #include "game/arena/pickups/dzPickupDelegate.h"
 #include "game/arena/pickups/dzPickupsController.h"
 #include "game/arena/scene/dzGameModeTable.h"
 #include "game/arena/scene/dzGameScene.h"
 #include "game/modes/dzGmBaseManager.h"
-#include "platform/steam/Storefront.h"
-#include "tests/game/arena/ArenaResourceTest.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/RoundRunner.h"
 
+#include <gtest/gtest.h>
+
+#include <memory>
 #include <string>
 
 namespace tvtest {
@@ -73,22 +71,17 @@ public:
     ManagerRecord* record;
 };
 
-// A running director on the generated resources, a storefront in a fresh
-// folder, the test managers for every mode and a fixed round seed. start()
-// makes a round of the given set-up the running scene.
-class SceneTest : public ArenaResourceTest {
+// Rounds of the game's scene through the round runner (stepped clock, fixed
+// seed, fresh storefront and settings, the generated resources), with a test
+// manager for every mode.
+class SceneTest : public ::testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { installTestManagers(); }
+
+    void TearDown() override
     {
-        ArenaResourceTest::SetUp();
-        engine::FileUtils::getInstance()->setSearchPaths({ std::string(TOVSHOLT_RESOURCES_DIR) + "/",
-            std::string(TOVSHOLT_RESOURCES_DIR) + "/balancing/" });
-        ASSERT_TRUE(steam::Storefront::init(folder.str()));
-        dzSettingsManager::resetInstance();
-        dzStats::resetInstance(false);
-        dzArenaServices::reset();
-        dzGameScene::seedSource = [] { return 7u; };
-        installTestManagers();
+        runner.reset();
+        dzGameModeTable::reset();
     }
 
     // Every mode gets a test manager, set up through the base init.
@@ -105,68 +98,57 @@ protected:
         dzGameModeTable::set(entries);
     }
 
-    void TearDown() override
-    {
-        // The round leaves the stage and goes with the pool.
-        _director->replaceScene(engine::Scene::create());
-        frame();
-        frame();
-        dzFixedStepObserver::set(nullptr);
-        dzGameModeTable::reset();
-        dzGameScene::seedSource = [] { return 1u; };
-        dzStats::resetInstance(false);
-        dzSettingsManager::resetInstance();
-        steam::Storefront::shutdown();
-        dzArenaServices::reset();
-        ArenaResourceTest::TearDown();
-    }
-
-    static void useSetup(int arena, kDzGameMode mode, kDzGameSubMode subMode = kDzGameSubModeBalloons)
+    static dzGameSetup setupFor(int arena, kDzGameMode mode, kDzGameSubMode subMode = kDzGameSubModeBalloons)
     {
         dzGameSetup setup;
-        setup.set(arena, mode, subMode, "TEST_ROUND", "TVL_level_1.dat", "TVL_progression_69.dat",
-            "TVL_config_coin_6.dat");
-        setup.makeCurrent();
+        setup.set(arena, mode, subMode, "TEST_ROUND", "balancing/TVL_level_1.dat", "balancing/TVL_progression_69.dat",
+            "balancing/TVL_config_coin_6.dat");
+        return setup;
     }
 
-    // The round of the current set-up on stage after one frame; null when it
-    // cannot be built.
-    dzGameScene* startRound(bool skipIntro)
+    // The round of the set-up on stage after the runner's first frame; null
+    // when it cannot be built.
+    dzGameScene* startRound(const dzGameSetup& setup, bool skipIntro)
     {
-        engine::Scene* scene = dzGameScene::createScene(skipIntro);
-        if (!scene) {
-            return nullptr;
-        }
-        _director->replaceScene(scene);
-        frame();
-        return static_cast<dzGameScene*>(scene->getChildren().front());
+        runner.reset();
+        runner = std::make_unique<RoundRunner>([skipIntro] { return dzGameScene::createScene(skipIntro); });
+        runner->setup = setup;
+        runner->seed = 7;
+        runner->resourcesDir = TOVSHOLT_RESOURCES_DIR;
+        return runner->start() ? roundOnStage() : nullptr;
     }
 
     dzGameScene* start(kDzGameMode mode, bool skipIntro = true, int arena = 0)
     {
-        useSetup(arena, mode);
-        return startRound(skipIntro);
+        return startRound(setupFor(arena, mode), skipIntro);
     }
 
-    void frames(int count)
+    // The round's layer of the running scene, or null when another scene runs.
+    static dzGameScene* roundOnStage()
     {
-        for (int i = 0; i < count; ++i) {
-            frame();
+        engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+        if (!running || running->getName() != "dzGameScene" || running->getChildren().empty()) {
+            return nullptr;
         }
+        return static_cast<dzGameScene*>(running->getChildren().front());
     }
 
-    void sendControl(kDzControl control, bool pressed, int32_t player = 0)
+    static engine::Scene* runningScene() { return engine::Director::getInstance()->getRunningScene(); }
+
+    void frame() { runner->runFrames(1); }
+    void frames(int count) { runner->runFrames(count); }
+
+    static void sendControl(kDzControl control, bool pressed, int32_t player = 0)
     {
-        dzControlInput input { control, pressed, player };
-        _director->getEventDispatcher()->dispatchCustomEvent(kDzControlEventName, &input);
+        dzInputDispatcher::dispatchControl(control, pressed, player);
     }
 
-    void send(const char* eventName, void* userData = nullptr)
+    static void send(const char* eventName, void* userData = nullptr)
     {
-        _director->getEventDispatcher()->dispatchCustomEvent(eventName, userData);
+        engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(eventName, userData);
     }
 
-    TempDir folder;
+    std::unique_ptr<RoundRunner> runner;
     ManagerRecord managers;
 };
 

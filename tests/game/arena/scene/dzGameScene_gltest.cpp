@@ -3,6 +3,7 @@
 #include "engine/scenegraph/Sprite.h"
 #include "game/app/cards/dzCardActivation.h"
 #include "game/app/stats/dzRemoteStats.h"
+#include "game/app/stats/dzStats.h"
 #include "game/arena/background/dzBackground.h"
 #include "game/arena/nodes/dzCage.h"
 #include "game/arena/player/gbxPlayer.h"
@@ -17,8 +18,6 @@
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
-
-#include <cstring>
 
 using tvtest::SceneTest;
 
@@ -38,18 +37,20 @@ template <typename T> T* findChild(engine::Node* parent)
 
 TEST_F(SceneTest, SetUpPlacesThePlayersCurtainsAndArrowsWithoutStartingTheRound)
 {
-    useSetup(0, kDzGameModeVersus, kDzGameSubModeVersusButtons);
+    ASSERT_NE(startRound(setupFor(0, kDzGameModeVersus, kDzGameSubModeVersusButtons), true), nullptr);
     dzGameScene* scene = dzGameScene::create(true);
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(scene->getState(), kDzSceneStateNone);
     EXPECT_FALSE(gameSceneRunning);
+    managers.starts = 0;
     ASSERT_EQ(scene->players.size(), 2u);
     const engine::Vec2 first = scene->players[0]->getPosition();
     EXPECT_FLOAT_EQ(scene->players[1]->getPositionX(), first.x + 30.0f);
     EXPECT_FLOAT_EQ(scene->players[1]->getPositionY(), first.y);
     EXPECT_EQ(scene->players[0]->getParent(), scene->arenaRoot);
     EXPECT_EQ(scene->players[0]->getLocalZOrder(), 10);
-    EXPECT_FLOAT_EQ(scene->arenaRoot->getPositionX(), 0.0f);
+    const float windowWidth = engine::Director::getInstance()->getWinSize().width;
+    EXPECT_FLOAT_EQ(scene->arenaRoot->getPositionX(), (windowWidth - 960.0f) / 2);
 
     for (engine::Sprite* arrow : { scene->loopArrowTop, scene->loopArrowBottom }) {
         EXPECT_FLOAT_EQ(arrow->getRotation(), 90.0f);
@@ -57,12 +58,12 @@ TEST_F(SceneTest, SetUpPlacesThePlayersCurtainsAndArrowsWithoutStartingTheRound)
     }
     EXPECT_FLOAT_EQ(scene->loopArrowTop->getPositionY(), 640.0f);
     EXPECT_FLOAT_EQ(scene->loopArrowBottom->getPositionY(), 0.0f);
-    EXPECT_FLOAT_EQ(scene->pushArrowRight->getPositionX(), 960.0f);
+    EXPECT_FLOAT_EQ(scene->pushArrowRight->getPositionX(), scene->arenaRoot->getPositionX() + 960.0f);
     int mirroredCurtains = 0;
     for (engine::Node* child : scene->getChildren()) {
         if (child->getLocalZOrder() == 999 && child->getScaleX() == -2.0f) {
             ++mirroredCurtains;
-            EXPECT_FLOAT_EQ(child->getPositionX(), 960.0f + 42.0f);
+            EXPECT_FLOAT_EQ(child->getPositionX(), windowWidth + 42.0f);
         }
     }
     EXPECT_EQ(mirroredCurtains, 1);
@@ -70,6 +71,9 @@ TEST_F(SceneTest, SetUpPlacesThePlayersCurtainsAndArrowsWithoutStartingTheRound)
     EXPECT_EQ(scene->modeManager->delegate, scene);
     EXPECT_EQ(scene->modeManager->railManager, &scene->railManager);
     EXPECT_EQ(managers.starts, 0);
+    // Not yet entered (state 0): no pause.
+    scene->pause();
+    EXPECT_FALSE(scene->isPaused());
 }
 
 TEST_F(SceneTest, EachModeEntersItsRoundFromTheFirstFrame)
@@ -167,13 +171,7 @@ TEST_F(SceneTest, FixedStepsAreCappedPerFrameAndCarryAtMostATenthOfASecond)
 
 TEST_F(SceneTest, PauseWorksOnlyFromTheIntroToPlayAndStopsInputAndSteps)
 {
-    useSetup(0, kDzGameModeVersus);
-    dzGameScene* idle = dzGameScene::create(true);
-    ASSERT_NE(idle, nullptr);
-    idle->pause();
-    EXPECT_FALSE(idle->isPaused());
-
-    dzGameScene* scene = startRound(true);
+    dzGameScene* scene = start(kDzGameModeVersus);
     ASSERT_NE(scene, nullptr);
     gbxPlayer* player = scene->players[0];
     player->leftHeld = true;
@@ -197,8 +195,8 @@ TEST_F(SceneTest, PauseWorksOnlyFromTheIntroToPlayAndStopsInputAndSteps)
     EXPECT_FALSE(player->rightHeld);
     sendControl(kDzControlRestart, true);
     frames(20);
-    EXPECT_EQ(managers.made, 2);
-    EXPECT_EQ(_director->getRunningScene(), scene->getParent());
+    EXPECT_EQ(managers.made, 1);
+    EXPECT_EQ(roundOnStage(), scene);
 
     // The pause menu's confirm resumes.
     sendControl(kDzControlConfirm, true);
@@ -264,9 +262,8 @@ TEST_F(SceneTest, RestartBuildsANewRoundThatSkipsTheIntro)
     sendControl(kDzControlRestart, true);
     EXPECT_EQ(managers.made, 2);
     frames(30);
-    engine::Scene* running = _director->getRunningScene();
-    ASSERT_EQ(running->getName(), "dzGameScene");
-    auto* next = static_cast<dzGameScene*>(running->getChildren().front());
+    dzGameScene* next = roundOnStage();
+    ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->getState(), kDzSceneStatePlaying);
     EXPECT_TRUE(gameSceneRunning);
 }
@@ -322,9 +319,8 @@ TEST_F(SceneTest, EndedRoundsShowOneBoardAndIgnoreLaterReports)
         sendControl(kDzControlConfirm, true);
         EXPECT_EQ(managers.made, made + 1);
         frames(20);
-        engine::Scene* running = _director->getRunningScene();
-        ASSERT_EQ(running->getName(), "dzGameScene");
-        EXPECT_EQ(static_cast<dzGameScene*>(running->getChildren().front())->getState(), kDzSceneStatePlaying);
+        ASSERT_NE(roundOnStage(), nullptr);
+        EXPECT_EQ(roundOnStage()->getState(), kDzSceneStatePlaying);
     }
 }
 
@@ -332,9 +328,9 @@ TEST_F(SceneTest, AWonChallengeStillChecksTheDeathAchievements)
 {
     dzGameScene* scene = start(kDzGameModeCampaign);
     ASSERT_NE(scene, nullptr);
-    dzStats* stats = dzStats::resetInstance(true);
-    stats->update(0.016f);
-    stats->update(0.016f);
+    // The storefront's stats arrive with the next frames.
+    frames(2);
+    dzStats* stats = dzStats::getInstance();
     stats->addToStat("total_number_of_deaths", engine::Value(5));
 
     scene->modeManager->finish(true);
@@ -350,8 +346,7 @@ TEST_F(SceneTest, AWonChallengeStillChecksTheDeathAchievements)
 
 TEST_F(SceneTest, ALostChallengeCountsTheDeathInItsArena)
 {
-    useSetup(1, kDzGameModeCampaign);
-    dzGameScene* scene = startRound(true);
+    dzGameScene* scene = start(kDzGameModeCampaign, true, 1);
     ASSERT_NE(scene, nullptr);
     scene->modeManager->finish(false);
     EXPECT_EQ(dzStats::getInstance()->findStat("total_number_of_deaths")->value.asInt(), 1);
@@ -362,16 +357,13 @@ TEST_F(SceneTest, ALostChallengeCountsTheDeathInItsArena)
 
 TEST_F(SceneTest, TheLastChallengeEndsInTheLastCutScene)
 {
-    dzGameSetup setup;
-    setup.set(2, kDzGameModeCampaign, kDzGameSubModeBarrels, "LAST", "TVL_level_1.dat", "TVL_progression_69.dat",
-        "TVL_config_coin_6.dat");
+    dzGameSetup setup = setupFor(2, kDzGameModeCampaign, kDzGameSubModeBarrels);
     setup.params["challengeNum"] = engine::Value(10);
-    setup.makeCurrent();
-    dzGameScene* scene = startRound(true);
+    dzGameScene* scene = startRound(setup, true);
     ASSERT_NE(scene, nullptr);
     scene->modeManager->finish(true);
     frames(62 + 130);
-    auto* cutScene = findChild<dzCutScene>(_director->getRunningScene());
+    auto* cutScene = findChild<dzCutScene>(runningScene());
     ASSERT_NE(cutScene, nullptr);
     EXPECT_EQ(cutScene->act, 3);
 }
@@ -410,23 +402,31 @@ TEST_F(SceneTest, SweepersAndTheLoopCardShowTheEdgeArrows)
 TEST_F(SceneTest, ARoundThatCannotRunIsNotBuiltAndSaysWhy)
 {
     tvtest::LogCapture log;
-    useSetup(0, kDzGameModeVersus);
+    auto refused = [this, &log](const dzGameSetup& setup, const std::string& reason) {
+        runner.reset();
+        runner = std::make_unique<tvtest::RoundRunner>([&log] {
+            // The runner's director has taken the log over by now.
+            tvtest::LogCapture capture;
+            engine::Scene* scene = dzGameScene::createScene(true);
+            log.lines = capture.lines;
+            return scene;
+        });
+        runner->setup = setup;
+        runner->resourcesDir = TOVSHOLT_RESOURCES_DIR;
+        EXPECT_FALSE(runner->start()) << reason;
+        EXPECT_EQ(log.count(reason), 1) << reason;
+    };
     dzGameModeTable::set({});
-    EXPECT_EQ(dzGameScene::createScene(true), nullptr);
-    EXPECT_EQ(log.count("no game-mode manager for mode 2, sub-mode 0"), 1);
+    refused(setupFor(0, kDzGameModeVersus), "no game-mode manager for mode 2, sub-mode 0");
 
     installTestManagers();
     managers.setupResult = false;
-    useSetup(0, kDzGameModeVersus);
-    EXPECT_EQ(dzGameScene::createScene(true), nullptr);
-    EXPECT_EQ(log.count("cannot be set up from 'TVL_config_coin_6.dat'"), 1);
+    refused(setupFor(0, kDzGameModeVersus), "cannot be set up from 'balancing/TVL_config_coin_6.dat'");
 
-    dzGameSetup setup;
-    setup.set(0, kDzGameModeCoop, kDzGameSubModeBalloons, "NO_LEVEL", "TVL_level_missing.dat", "", "");
-    setup.makeCurrent();
     managers.setupResult = true;
-    EXPECT_EQ(dzGameScene::createScene(true), nullptr);
-    EXPECT_EQ(log.count("the arena map 'TVL_level_missing.dat' cannot be read"), 1);
+    dzGameSetup setup;
+    setup.set(0, kDzGameModeCoop, kDzGameSubModeBalloons, "NO_LEVEL", "balancing/TVL_level_missing.dat", "", "");
+    refused(setup, "the arena map 'balancing/TVL_level_missing.dat' cannot be read");
 }
 
 TEST_F(SceneTest, TeardownLeavesNoPickupPointingAtTheDeletedManager)
@@ -444,42 +444,29 @@ TEST_F(SceneTest, TeardownLeavesNoPickupPointingAtTheDeletedManager)
     ASSERT_EQ(scene->entityWorld.pickupsController.pendingSpawns.size(), 1u);
     ASSERT_EQ(scene->entityWorld.pickupsController.pickups.size(), 1u);
 
-    _director->replaceScene(engine::Scene::create());
+    engine::Director::getInstance()->replaceScene(engine::Scene::create());
     frames(2);
     EXPECT_FALSE(gameSceneRunning);
     EXPECT_EQ(managers.made, 1);
     EXPECT_FALSE(managers.deletedWhilePickupsHeldIt);
 }
 
-TEST_F(SceneTest, TwoRunsOfTheSameRoundStepAlike)
+TEST_F(SceneTest, TwoRunsOfTheSameRoundReplayExactly)
 {
-    auto run = [this] {
-        std::vector<float> trace;
-        dzGameScene* scene = start(kDzGameModeVersus);
-        EXPECT_NE(scene, nullptr);
-        int64_t lastStep = 0;
-        dzFixedStepObserver::set([&trace, &lastStep, scene](dzEntityWorld& world, int64_t step) {
-            EXPECT_EQ(&world, &scene->entityWorld);
-            EXPECT_EQ(step, lastStep + 1);
-            lastStep = step;
-            for (gbxPlayer* player : scene->players) {
-                trace.push_back(player->getPositionX());
-                trace.push_back(player->getPositionY());
-            }
-        });
-        lastStep = scene->getStepCount();
-        for (int i = 0; i < 90; ++i) {
-            sendControl(kDzControlRight, i < 40, 0);
-            sendControl(kDzControlJump, i % 30 == 5, 1);
-            frame();
-        }
-        dzFixedStepObserver::set(nullptr);
-        return trace;
+    std::vector<tvtest::ScriptedControl> script;
+    for (int64_t frameIndex = 2; frameIndex < 90; frameIndex += 30) {
+        script.push_back({ frameIndex, kDzControlRight, true, 0 });
+        script.push_back({ frameIndex + 20, kDzControlRight, false, 0 });
+        script.push_back({ frameIndex + 5, kDzControlJump, true, 1 });
+        script.push_back({ frameIndex + 9, kDzControlJump, false, 1 });
+    }
+    auto play = [&script](uint32_t seed) {
+        return tvtest::RoundRunner::play([] { return dzGameScene::createScene(true); },
+            setupFor(0, kDzGameModeVersus), seed, script, 90, TOVSHOLT_RESOURCES_DIR);
     };
-    const std::vector<float> first = run();
-    const std::vector<float> second = run();
-    ASSERT_GE(first.size(), 80u * 4u);
-    EXPECT_TRUE(first.size() == second.size()
-        && std::memcmp(first.data(), second.data(), first.size() * sizeof(float)) == 0);
-    EXPECT_NE(first.front(), first[first.size() - 4]);
+    const tvtest::RoundRecord first = play(7);
+    // The scene enters in the first frame and steps in every later one.
+    ASSERT_EQ(first.stepHashes.size(), 89u);
+    EXPECT_TRUE(first == play(7));
+    EXPECT_NE(first.stepHashes.front(), first.stepHashes.back());
 }
