@@ -6,8 +6,7 @@
 #include "game/app/dzGameSetup.h"
 #include "game/app/dzRandom.h"
 #include "game/arena/dzArenaServices.h"
-#include "game/arena/entities/dzSpriteEntity.h"
-#include "game/arena/physics/gbxMovableObject.h"
+#include "game/arena/gore/dzPlayerGibs.h"
 #include "game/arena/pickups/dzCoin.h"
 #include "game/arena/scene/dzGameModeTable.h"
 #include "game/arena/scene/dzGameScene.h"
@@ -24,52 +23,18 @@ public:
     BenchManager() = default;
 };
 
-// A limb-sized falling body, as a gib is.
-class BenchGib : public dzSpriteEntity {
-public:
-    BenchGib() = default;
-};
-
-dzSpriteEntity* makeGib(gbxWorld* world, float x, float y)
+// The round on stage: a versus round in the first arena with two players,
+// 50 coins that never expire and the 12 gibs of two dead players; null when
+// it cannot be built. The caller ends it with endRound.
+engine::Scene* startRound()
 {
-    auto* gib = new BenchGib();
-    gib->initWithFrameName("TVL_limb_missing.png", world);
-    gib->autorelease();
-    gbxMovableObject* body = world->acquireBody();
-    body->reset(8.0f, 8.0f, 1.0f);
-    gib->setBody(body);
-    gib->setPosition(x, y);
-    body->velocity = engine::Vec2(60.0f * ((static_cast<int>(x) % 5) - 2), 300.0f);
-    return gib;
-}
-
-// One frame that owes 25 steps (a stall) of a versus round in the first
-// arena: two players, 50 coins that never expire and 12 gibs bouncing on the
-// platforms. The counter "step" is the time per fixed step.
-void catchUpFrame(benchmark::State& state)
-{
-    if (!tvbench::benchWindow()) {
-        state.SkipWithError("no GL window");
-        return;
-    }
-    engine::Director* director = engine::Director::getInstance();
-    director->setWinSizeInPoints(engine::Size(960, 640));
-    const std::string resources = std::string(TOVSHOLT_RESOURCES_DIR) + "/";
-    engine::FileUtils::getInstance()->setSearchPaths({ resources, resources + "balancing/" });
-    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("spritesheets/ingame/TVL_ingame.plist");
-    dzGameModeTable::set({ { kDzGameModeVersus, dzGameModeTable::kAnySubMode, [] { return new BenchManager(); },
-        [](dzGmBaseManager& manager, gbxWorld* world, dzEntityWorld* entities, std::vector<gbxPlayer*>* players,
-            const std::string&) { return manager.init(world, entities, players); } } });
-    dzRandom::setFixedRoundSeed(25);
     dzGameSetup setup;
     setup.set(0, kDzGameModeVersus, kDzGameSubModeVersusButtons, "BENCH", "TVL_level_1.dat", "TVL_progression_69.dat",
         "TVL_config_versus_buttons_3.dat");
     setup.makeCurrent();
-
     engine::Scene* scene = dzGameScene::createScene(true);
     if (!scene) {
-        state.SkipWithError("the round cannot be built");
-        return;
+        return nullptr;
     }
     scene->retain();
     auto* round = static_cast<dzGameScene*>(scene->getChildren().front());
@@ -81,25 +46,66 @@ void catchUpFrame(benchmark::State& state)
             round->entityWorld.pickupsController.spawnAfterDelay(coin, -1.0f, nullptr);
         }
     }
-    for (int index = 0; index < 12; ++index) {
-        dzSpriteEntity* gib = makeGib(&round->world, 300.0f + 30.0f * index, 500.0f);
-        round->entityWorld.addEntity(gib, 43);
+    for (float x : { 300.0f, 600.0f }) {
+        spawnPlayerGibs(0, kDzCharacterWilly, &round->world, &round->entityWorld, round->arenaRoot,
+            engine::Vec2(x, 500.0f));
     }
     scene->onEnter();
     round->unscheduleAllCallbacks();
+    return scene;
+}
 
-    const float frame = dzGameScene::kMaxStepsPerFrame * dzGameScene::kStep;
+void endRound(engine::Scene* scene)
+{
+    scene->onExitTransitionDidStart();
+    scene->onExit();
+    scene->release();
+}
+
+// One frame that owes 25 steps (a stall) of that round. The round starts
+// afresh every 60 frames (25 s of play), before its gibs fade. The counter
+// "step" is the time per fixed step.
+void catchUpFrame(benchmark::State& state)
+{
+    if (!tvbench::benchWindow()) {
+        state.SkipWithError("no GL window");
+        return;
+    }
+    engine::Director::getInstance()->setWinSizeInPoints(engine::Size(960, 640));
+    const std::string resources = std::string(TOVSHOLT_RESOURCES_DIR) + "/";
+    engine::FileUtils::getInstance()->setSearchPaths({ resources, resources + "balancing/" });
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("spritesheets/ingame/TVL_ingame.plist");
+    dzGameModeTable::set({ { kDzGameModeVersus, dzGameModeTable::kAnySubMode, [] { return new BenchManager(); },
+        [](dzGmBaseManager& manager, gbxWorld* world, dzEntityWorld* entities, std::vector<gbxPlayer*>* players,
+            const std::string&) { return manager.init(world, entities, players); } } });
+    dzRandom::setFixedRoundSeed(25);
+
+    engine::Scene* scene = startRound();
+    const float frame = dzGameScene::kMaxStepsPerFrame * dzGameScene::kStep + dzGameScene::kStep * 0.5f;
+    int framesOfRound = 0;
     for (auto _ : state) {
+        if (!scene) {
+            state.SkipWithError("the round cannot be built");
+            break;
+        }
+        if (++framesOfRound > 60) {
+            state.PauseTiming();
+            endRound(scene);
+            scene = startRound();
+            framesOfRound = 1;
+            state.ResumeTiming();
+        }
+        auto* round = static_cast<dzGameScene*>(scene->getChildren().front());
         round->stepAccumulator = 0.0f;
-        round->fixedUpdate(frame + dzGameScene::kStep * 0.5f);
+        round->fixedUpdate(frame);
         benchmark::DoNotOptimize(round->getStepCount());
     }
     state.counters["step"] = benchmark::Counter(static_cast<double>(state.iterations()) * dzGameScene::kMaxStepsPerFrame,
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 
-    scene->onExitTransitionDidStart();
-    scene->onExit();
-    scene->release();
+    if (scene) {
+        endRound(scene);
+    }
     dzGameModeTable::reset();
     dzRandom::clearFixedRoundSeed();
     dzArenaServices::reset();
