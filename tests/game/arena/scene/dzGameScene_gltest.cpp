@@ -110,6 +110,10 @@ TEST_F(SceneTest, ArcadeWaitsInTheCardSelectionUntilTheFirstBarrel)
     ASSERT_NE(scene, nullptr);
     frames(10);
     EXPECT_EQ(scene->getState(), kDzSceneStateCardSelection);
+    scene->pause();
+    EXPECT_TRUE(scene->isPaused());
+    scene->resume();
+    EXPECT_FALSE(scene->isPaused());
     auto* coin = tvtest::TestPickup::create(3);
     scene->gameModeDidCollectPickup(scene->modeManager, coin);
     EXPECT_EQ(scene->getState(), kDzSceneStateCardSelection);
@@ -124,6 +128,9 @@ TEST_F(SceneTest, CampaignIntroCagesTheFirstPlayerUntilTheDirectorFinishes)
     dzGameScene* scene = start(kDzGameModeCampaign, false);
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(scene->getState(), kDzSceneStateIntro);
+    scene->pause();
+    EXPECT_TRUE(scene->isPaused());
+    scene->resume();
     auto* director = findChild<dzDirectorNode>(scene->arenaRoot);
     ASSERT_NE(director, nullptr);
     EXPECT_EQ(director->textKey, "convo_campaign_0");
