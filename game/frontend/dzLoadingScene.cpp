@@ -10,8 +10,13 @@
 #include "engine/scenegraph/actions/Repeat.h"
 #include "engine/scenegraph/actions/RotateBy.h"
 #include "engine/scenegraph/actions/Sequence.h"
+#include "engine/director/Director.h"
+#include "engine/scenegraph/Scene.h"
+#include "engine/scenegraph/transitions/TransitionFade.h"
 #include "game/app/audio/dzAudioManager.h"
+#include "game/app/dzGameSetup.h"
 #include "game/app/registry/dzAssetRegistration.h"
+#include "game/arena/scene/dzGameScene.h"
 
 dzLoadingScene* dzLoadingScene::create()
 {
@@ -72,6 +77,7 @@ void dzLoadingScene::loadAssets()
     registerShaderPrograms();
     loadSpriteSheets();
     registerGameAnimations();
+    dzGameScene::installServices();
     _assetsLoaded = true;
     loadSoundBanks();
 }
@@ -92,4 +98,20 @@ void dzLoadingScene::onBanksLoaded()
     _banksLoaded = true;
     dzAudioManager::getInstance()->setBanksLoadedCallback(nullptr);
     engine::logMessage("dzLoadingScene: sound banks loaded");
+    startFirstRound();
+}
+
+void dzLoadingScene::startFirstRound()
+{
+    dzGameSetup setup;
+    setup.set(0, kDzGameModeArcade, kDzGameSubModeUnknown, "ARCADE_ARENA_ONE", "TVL_level_1.dat",
+        "TVL_progression_69.dat", "TVL_config_coin_6.dat");
+    setup.makeCurrent();
+    engine::Scene* round = dzGameScene::createScene(false);
+    if (!round) {
+        engine::logMessage("dzLoadingScene: the arcade round cannot start; the loading screen stays");
+        return;
+    }
+    engine::Director::getInstance()->replaceScene(
+        engine::TransitionFade::create(kRoundFadeSeconds, round, engine::Color3B(0, 0, 0)));
 }

@@ -12,7 +12,8 @@ class Sprite;
 // indicator on black. Half a second after the layer starts running it
 // registers the game's shader programs, resident sprite sheets and animations
 // and starts loading the sound banks without blocking; it then stays on screen.
-// Missing art or banks are logged and left out.
+// Missing art or banks are logged and left out. Once the banks are loaded it
+// fades to an arcade round in the first arena (the menus come later).
 class dzLoadingScene : public engine::LayerColor {
 public:
     // The banks, in load order, as found through the search paths.
@@ -31,6 +32,7 @@ public:
         "media/Cutscenes.bank",
     };
     static constexpr float kAssetDelay = 0.5f;
+    static constexpr float kRoundFadeSeconds = 0.25f;
 
     // Autoreleased; null when the colour layer cannot be set up.
     static dzLoadingScene* create();
@@ -45,7 +47,11 @@ public:
     void loadSoundBanks();
     // From the audio manager's update, once no bank is left loading; the
     // callback is withdrawn, so the manager keeps no pointer to the layer.
+    // Then the first round starts.
     void onBanksLoaded();
+    // Makes an arcade round in the first arena current and fades to it; the
+    // loading screen stays (logged) when the round cannot be built.
+    void startFirstRound();
 
     bool areAssetsLoaded() const { return _assetsLoaded; }
     bool areBanksLoaded() const { return _banksLoaded; }

@@ -1,0 +1,6 @@
+#include "game/frontend/dzMenuChallengeSucceeded.h"
+
+dzMenuChallengeSucceeded* dzMenuChallengeSucceeded::create()
+{
+    return createMenuBoard<dzMenuChallengeSucceeded>();
+}

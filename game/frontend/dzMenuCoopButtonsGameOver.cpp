@@ -1,0 +1,6 @@
+#include "game/frontend/dzMenuCoopButtonsGameOver.h"
+
+dzMenuCoopButtonsGameOver* dzMenuCoopButtonsGameOver::create()
+{
+    return createMenuBoard<dzMenuCoopButtonsGameOver>();
+}

@@ -1,0 +1,6 @@
+#include "game/frontend/dzMenuVersusButtonsGameOver.h"
+
+dzMenuVersusButtonsGameOver* dzMenuVersusButtonsGameOver::create()
+{
+    return createMenuBoard<dzMenuVersusButtonsGameOver>();
+}

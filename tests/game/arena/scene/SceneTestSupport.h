@@ -1,0 +1,155 @@
+#pragma once
+
+#include "engine/director/Director.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/scenegraph/Scene.h"
+#include "game/app/dzGameSetup.h"
+#include "game/app/input/dzInputDispatcher.h"
+#include "game/arena/pickups/dzPickupDelegate.h"
+#include "game/arena/pickups/dzPickupsController.h"
+#include "game/arena/scene/dzGameModeTable.h"
+#include "game/arena/scene/dzGameScene.h"
+#include "game/modes/dzGmBaseManager.h"
+#include "tests/support/RoundRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace tvtest {
+
+// What the scene did to the test managers, kept across scenes of one test.
+struct ManagerRecord {
+    int made = 0;
+    int starts = 0;
+    int updates = 0;
+    int finishes = 0;
+    bool setupResult = true;
+    // A pickup still had the manager as its delegate when it was deleted.
+    bool deletedWhilePickupsHeldIt = false;
+};
+
+// A game-mode manager that counts what the scene asks of it.
+class TestManager : public dzGmBaseManager, public dzPickupDelegate {
+public:
+    explicit TestManager(ManagerRecord* log)
+        : record(log)
+    {
+        ++record->made;
+    }
+    ~TestManager() override
+    {
+        if (!entityWorld) {
+            return;
+        }
+        const dzPickupsController& pickups = entityWorld->pickupsController;
+        auto holds = [this](dzPickup* pickup) { return pickup->delegate == this; };
+        for (const auto& pending : pickups.pendingSpawns) {
+            record->deletedWhilePickupsHeldIt |= holds(pending.pickup);
+        }
+        for (dzPickup* pickup : pickups.pickups) {
+            record->deletedWhilePickupsHeldIt |= holds(pickup);
+        }
+    }
+    void start() override
+    {
+        ++record->starts;
+        dzGmBaseManager::start();
+    }
+    void update(float dt) override
+    {
+        ++record->updates;
+        dzGmBaseManager::update(dt);
+    }
+    void finish(bool won) override
+    {
+        ++record->finishes;
+        dzGmBaseManager::finish(won);
+    }
+
+    ManagerRecord* record;
+};
+
+// Rounds of the game's scene through the round runner (stepped clock, fixed
+// seed, fresh storefront and settings, the generated resources), with a test
+// manager for every mode.
+class SceneTest : public ::testing::Test {
+protected:
+    void SetUp() override { installTestManagers(); }
+
+    void TearDown() override
+    {
+        runner.reset();
+        dzGameModeTable::reset();
+    }
+
+    // Every mode gets a test manager, set up through the base init.
+    void installTestManagers()
+    {
+        std::vector<dzGameModeTable::Entry> entries;
+        for (int32_t mode = kDzGameModeArcade; mode <= kDzGameModeCoop; ++mode) {
+            entries.push_back({ mode, dzGameModeTable::kAnySubMode, [this] { return new TestManager(&managers); },
+                [this](dzGmBaseManager& manager, gbxWorld* world, dzEntityWorld* entities,
+                    std::vector<gbxPlayer*>* players, const std::string&) {
+                    return manager.init(world, entities, players) && managers.setupResult;
+                } });
+        }
+        dzGameModeTable::set(entries);
+    }
+
+    static dzGameSetup setupFor(int arena, kDzGameMode mode, kDzGameSubMode subMode = kDzGameSubModeBalloons)
+    {
+        dzGameSetup setup;
+        setup.set(arena, mode, subMode, "TEST_ROUND", "balancing/TVL_level_1.dat", "balancing/TVL_progression_69.dat",
+            "balancing/TVL_config_coin_6.dat");
+        return setup;
+    }
+
+    // The round of the set-up on stage after the runner's first frame; null
+    // when it cannot be built.
+    dzGameScene* startRound(const dzGameSetup& setup, bool skipIntro)
+    {
+        runner.reset();
+        runner = std::make_unique<RoundRunner>([skipIntro] { return dzGameScene::createScene(skipIntro); });
+        runner->setup = setup;
+        runner->seed = 7;
+        runner->resourcesDir = TOVSHOLT_RESOURCES_DIR;
+        return runner->start() ? roundOnStage() : nullptr;
+    }
+
+    dzGameScene* start(kDzGameMode mode, bool skipIntro = true, int arena = 0)
+    {
+        return startRound(setupFor(arena, mode), skipIntro);
+    }
+
+    // The round's layer of the running scene, or null when another scene runs.
+    static dzGameScene* roundOnStage()
+    {
+        engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+        if (!running || running->getName() != "dzGameScene" || running->getChildren().empty()) {
+            return nullptr;
+        }
+        return static_cast<dzGameScene*>(running->getChildren().front());
+    }
+
+    static engine::Scene* runningScene() { return engine::Director::getInstance()->getRunningScene(); }
+
+    void frame() { runner->runFrames(1); }
+    void frames(int count) { runner->runFrames(count); }
+
+    static void sendControl(kDzControl control, bool pressed, int32_t player = 0)
+    {
+        dzInputDispatcher::dispatchControl(control, pressed, player);
+    }
+
+    static void send(const char* eventName, void* userData = nullptr)
+    {
+        engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(eventName, userData);
+    }
+
+    std::unique_ptr<RoundRunner> runner;
+    ManagerRecord managers;
+};
+
+} // namespace tvtest
