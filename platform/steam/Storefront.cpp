@@ -122,9 +122,9 @@ void Storefront::unregisterOverlayCallback(uint64_t id)
     std::erase_if(_overlayReceivers, [id](const OverlayRegistration& entry) { return entry.id == id; });
 }
 
-void Storefront::simulateOverlay(bool active)
+void Storefront::simulateOverlay(uint8_t active)
 {
-    const GameOverlayActivated payload { static_cast<uint8_t>(active ? 1 : 0) };
+    const GameOverlayActivated payload { active };
     _pump.post([this, payload] {
         // Receivers may register or unregister while they hear it: walk the
         // ids of now and skip those gone meanwhile.

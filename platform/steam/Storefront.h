@@ -63,8 +63,8 @@ public:
     void unregisterOverlayCallback(uint64_t id);
 
     // Test hooks.
-    // The user opens (true) or closes the overlay.
-    void simulateOverlay(bool active);
+    // The overlay reports active (1 opened, 0 closed; other bytes pass as they are).
+    void simulateOverlay(uint8_t active);
     void setUiLanguage(std::string language) { _language = std::move(language); }
     void setIpCountry(std::string country) { _country = std::move(country); }
     void setPersonaName(uint64_t user, std::string name);

@@ -244,8 +244,10 @@ void dzGameScene::installServices()
 
 dzGameScene::dzGameScene()
 {
-    overlayCallback = steam::Overlay::registerCallback(
-        [this](const steam::GameOverlayActivated& payload) { onOverlayActivated(payload); });
+    if (steam::Storefront* storefront = steam::Storefront::get()) {
+        overlayCallback = storefront->registerOverlayCallback(
+            [this](const steam::GameOverlayActivated& payload) { onOverlayActivated(payload); });
+    }
 }
 
 dzGameScene::~dzGameScene()
@@ -255,8 +257,9 @@ dzGameScene::~dzGameScene()
     forgetManagerInPickups();
     delete modeManager;
     modeManager = nullptr;
-    if (overlayCallback != 0) {
-        steam::Overlay::unregisterCallback(overlayCallback);
+    steam::Storefront* storefront = steam::Storefront::get();
+    if (overlayCallback != 0 && storefront != nullptr) {
+        storefront->unregisterOverlayCallback(overlayCallback);
         overlayCallback = 0;
     }
     menuController.clear();

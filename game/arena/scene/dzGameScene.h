@@ -9,7 +9,7 @@
 #include "game/modes/dzRoundStateSource.h"
 #include "game/traps/dzRailManager.h"
 #include "game/ui/dzMenuSceneController.h"
-#include "platform/steam/Overlay.h"
+#include "platform/steam/Storefront.h"
 
 #include <cstdint>
 #include <functional>
@@ -133,7 +133,7 @@ public:
     bool overlayActive = false;
     std::string musicEvent;
     float stepAccumulator = 0.0f;
-    steam::Overlay::Registration overlayCallback = 0;
+    uint64_t overlayCallback = 0;
 
 protected:
     dzGameScene();

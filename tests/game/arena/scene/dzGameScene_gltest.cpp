@@ -220,18 +220,29 @@ TEST_F(SceneTest, PauseWorksOnlyFromTheIntroToPlayAndStopsInputAndSteps)
     }
 }
 
+namespace {
+// The storefront delivers overlay changes from its callback pump.
+void simulateOverlay(uint8_t active)
+{
+    steam::Storefront* storefront = steam::Storefront::get();
+    ASSERT_NE(storefront, nullptr);
+    storefront->simulateOverlay(active);
+    storefront->runCallbacks();
+}
+}
+
 TEST_F(SceneTest, ResumeWaitsForTheOverlayToCloseAndForFewerThanThreeMenus)
 {
     dzGameScene* scene = start(kDzGameModeCoop);
     ASSERT_NE(scene, nullptr);
-    steam::Overlay::notify({ 2 });
+    simulateOverlay(2);
     EXPECT_FALSE(scene->isPaused());
-    steam::Overlay::notify({ 1 });
+    simulateOverlay(1);
     ASSERT_TRUE(scene->isPaused());
     EXPECT_TRUE(scene->overlayActive);
     scene->resume();
     EXPECT_TRUE(scene->isPaused());
-    steam::Overlay::notify({ 0 });
+    simulateOverlay(0);
     EXPECT_TRUE(scene->isPaused());
     scene->resume();
     EXPECT_FALSE(scene->isPaused());
