@@ -3,6 +3,7 @@
 #include "engine/scenegraph/Sprite.h"
 #include "game/app/dzGameSetup.h"
 #include "game/app/dzRandom.h"
+#include "game/app/stats/dzStats.h"
 
 namespace {
 
@@ -12,6 +13,7 @@ dzArenaServices defaults()
     services.gameMode = [] { return static_cast<int32_t>(currentGameSetup.gameMode); };
     services.playEvent = [](const std::string&) { return -1; };
     services.triggerCue = [](int32_t, const std::string&) {};
+    services.stopEvent = [](int32_t) {};
     services.playAnimation
         = [](engine::Sprite* sprite, const std::string&, bool, int, bool removeWhenDone, float) {
               if (removeWhenDone && sprite) {
@@ -20,6 +22,7 @@ dzArenaServices defaults()
               return false;
           };
     services.random = [] { return static_cast<int>(dzRandom::next()); };
+    services.unlockAchievement = [](int index) { ::unlockAchievement(index); };
     return services;
 }
 
