@@ -393,9 +393,10 @@ void gbxPlayer::didCollideWithCell(gbxMovableObject* collider, gbxGrid* grid, co
     }
     if (entityWorld) {
         // The top face of the cell landed on.
-        const float top = std::trunc(static_cast<float>(row * grid->cellHeight) + grid->halfCellSize.y) + 16.0f
-            + static_cast<float>(grid->originY);
-        addDust(entityWorld->layer, "TVL_willy_dust_land_01.png", "willy_dust_land", Vec2(getPositionX(), top));
+        const float top = std::trunc(static_cast<float>(row * grid->cellHeight) + grid->halfCellSize.y)
+            + 16.0f + static_cast<float>(grid->originY);
+        addDust(
+            entityWorld->layer, "TVL_willy_dust_land_01.png", "willy_dust_land", Vec2(getPositionX(), top));
     }
     if (activeCard == kDzCardTypeShockwave) {
         dzArenaServices::get().playEvent("event:/Cards/cometImpact");
@@ -496,8 +497,8 @@ void gbxPlayer::absorbHit()
         entityWorld->cardManager->deactivateCard();
     }
     if (entityWorld) {
-        entityWorld->addEntity(dzOneShotEntity::create("TVL_card_shield_explode_01.png", "TVL_card_shield_explode",
-                                   getPosition(), 0.2f, 3.0f),
+        entityWorld->addEntity(dzOneShotEntity::create("TVL_card_shield_explode_01.png",
+                                   "TVL_card_shield_explode", getPosition(), 0.2f, 3.0f),
             kBurstZ);
     }
 }

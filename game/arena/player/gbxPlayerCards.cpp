@@ -38,7 +38,8 @@ float cardParameter(const dzCardActivation& activation, const char* name, float 
         return value;
     }
     engine::logMessage("gbxPlayer: card %d has no '%s' at level %d; using %g",
-        static_cast<int>(activation.definition->type), name, activation.levelIndex, static_cast<double>(fallback));
+        static_cast<int>(activation.definition->type), name, activation.levelIndex,
+        static_cast<double>(fallback));
     return fallback;
 }
 
@@ -202,8 +203,8 @@ void gbxPlayer::updateShockwave()
         cardOverlay->setVisible(false);
     }
     if (body->onGround && !body->wasOnGround && entityWorld) {
-        entityWorld->addEntity(dzOneShotEntity::create("TVL_card_comet_impact_01.png", "TVL_card_comet_impact",
-                                   getPosition() + Vec2(0.0f, 3.0f)),
+        entityWorld->addEntity(dzOneShotEntity::create("TVL_card_comet_impact_01.png",
+                                   "TVL_card_comet_impact", getPosition() + Vec2(0.0f, 3.0f)),
             kImpactZ);
     }
 }

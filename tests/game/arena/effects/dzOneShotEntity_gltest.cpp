@@ -42,19 +42,19 @@ TEST_F(OneShotEntityTest, LastsAsLongAsItsAnimationOrItsScaling)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string playedName;
-        dzArenaServices::get().playAnimation = [&](engine::Sprite* sprite, const std::string& name, bool forever,
-                                                   int tag, bool, float) {
-            playedName = name;
-            EXPECT_FALSE(forever);
-            if (c.animationSeconds > 0.0f) {
-                engine::Action* animation = engine::DelayTime::create(c.animationSeconds);
-                animation->setTag(tag);
-                sprite->runAction(animation);
-            }
-            return c.animationSeconds > 0.0f;
-        };
-        dzOneShotEntity* burst
-            = dzOneShotEntity::create("TVL_missing_frame.png", "TVL_burst", Vec2(100, 200), c.scaleTime, 3.0f);
+        dzArenaServices::get().playAnimation
+            = [&](engine::Sprite* sprite, const std::string& name, bool forever, int tag, bool, float) {
+                  playedName = name;
+                  EXPECT_FALSE(forever);
+                  if (c.animationSeconds > 0.0f) {
+                      engine::Action* animation = engine::DelayTime::create(c.animationSeconds);
+                      animation->setTag(tag);
+                      sprite->runAction(animation);
+                  }
+                  return c.animationSeconds > 0.0f;
+              };
+        dzOneShotEntity* burst = dzOneShotEntity::create(
+            "TVL_missing_frame.png", "TVL_burst", Vec2(100, 200), c.scaleTime, 3.0f);
         entityWorld->addEntity(burst, 43);
         burst->retain();
         EXPECT_EQ(playedName, "TVL_burst");

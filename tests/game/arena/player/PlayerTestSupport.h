@@ -93,7 +93,10 @@ protected:
         std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
         return text;
     }
-    static engine::EventDispatcher* dispatcher() { return engine::Director::getInstance()->getEventDispatcher(); }
+    static engine::EventDispatcher* dispatcher()
+    {
+        return engine::Director::getInstance()->getEventDispatcher();
+    }
 
     // Runs the director's scheduler (timers and actions) for the time, in
     // steps of 1/60 s, without stepping the round.

@@ -27,7 +27,8 @@ TEST_F(PlayerRoundTest, EveryCardPoofsShowsItsOverlayAndEndsClean)
         EXPECT_EQ(player->cardOverlay->isVisible(), card != kDzCardTypeShockwave);
         EXPECT_EQ(player->cardOverlay->getLocalZOrder(), card == kDzCardTypeRocketBoots ? -1 : 1);
         EXPECT_TRUE(player->cardIcon->isVisible());
-        EXPECT_NE(player->cardIcon->getActionByTag(gbxPlayer::kCardIconActionTag), nullptr) << "warning blinks";
+        EXPECT_NE(player->cardIcon->getActionByTag(gbxPlayer::kCardIconActionTag), nullptr)
+            << "warning blinks";
         step();
         EXPECT_FALSE(player->poof->isVisible()) << "the poof hides once its animation is over";
 
@@ -59,8 +60,10 @@ TEST_F(PlayerRoundTest, CardsReadTheirParametersAndFallBackWhenOneIsMissing)
         int missing;
     };
     const Case cases[] = {
-        { kDzCardTypeMagnet, { { "radius", { 150 } }, { "force_multiplier", { 4 } } }, &gbxPlayer::magnetRadius, 150, 0 },
-        { kDzCardTypeMagnet, { { "radius", { 150 } }, { "force_multiplier", { 4 } } }, &gbxPlayer::magnetForce, 4, 0 },
+        { kDzCardTypeMagnet, { { "radius", { 150 } }, { "force_multiplier", { 4 } } },
+            &gbxPlayer::magnetRadius, 150, 0 },
+        { kDzCardTypeMagnet, { { "radius", { 150 } }, { "force_multiplier", { 4 } } },
+            &gbxPlayer::magnetForce, 4, 0 },
         { kDzCardTypeGreed, { { "coin_multiplier", { 3 } } }, &gbxPlayer::coinMultiplier, 3, 0 },
         { kDzCardTypeGreed, {}, &gbxPlayer::coinMultiplier, 1, 1 },
         { kDzCardTypeAthlete, { { "max_move_speed", { 320 } } }, &gbxPlayer::athleteMaxSpeed, 320, 0 },
@@ -203,16 +206,17 @@ TEST_F(PlayerRoundTest, TheCometChargesInTheFallAndItsLandingWaveCollectsBarrels
     // One-shot animations last a tenth of a second, so the impact outlives
     // its first step.
     dzArenaServices& services = dzArenaServices::get();
-    services.playAnimation = [record = services.playAnimation](engine::Sprite* sprite, const std::string& name,
-                                 bool forever, int tag, bool removeWhenDone, float delay) {
-        record(sprite, name, forever, tag, removeWhenDone, delay);
-        if (!forever && tag != engine::Action::INVALID_TAG) {
-            engine::Action* animation = engine::DelayTime::create(0.1f);
-            animation->setTag(tag);
-            sprite->runAction(animation);
-        }
-        return true;
-    };
+    services.playAnimation
+        = [record = services.playAnimation](engine::Sprite* sprite, const std::string& name, bool forever,
+              int tag, bool removeWhenDone, float delay) {
+              record(sprite, name, forever, tag, removeWhenDone, delay);
+              if (!forever && tag != engine::Action::INVALID_TAG) {
+                  engine::Action* animation = engine::DelayTime::create(0.1f);
+                  animation->setTag(tag);
+                  sprite->runAction(animation);
+              }
+              return true;
+          };
     std::vector<dzBarrel*> barrels;
     // Cells 10 and 25 on the floor row, which the wave runs along; 160 is a
     // cell of row 5, off the wave.
@@ -249,7 +253,8 @@ TEST_F(PlayerRoundTest, TheCometChargesInTheFallAndItsLandingWaveCollectsBarrels
     EXPECT_EQ(cues, std::vector<std::string> { "1 stop" }) << "the charge stops on the ground";
 
     advance(1.5f);
-    EXPECT_EQ(delegate.collectors, (std::vector<dzSpriteEntity*> { player, player })) << "cells 10 and 25, not 160";
+    EXPECT_EQ(delegate.collectors, (std::vector<dzSpriteEntity*> { player, player }))
+        << "cells 10 and 25, not 160";
 }
 
 } // namespace

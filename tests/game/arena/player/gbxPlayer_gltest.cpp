@@ -427,8 +427,8 @@ TEST_F(PlayerRoundTest, ControlsReachTheirPlayerOnlyWhenTheyMay)
         const dzControlInput input { c.control, true, c.from };
         player->handleControl(&input);
         const bool held = c.control == kDzControlJump ? player->jumpPressed && player->jumpHeld
-            : c.control == kDzControlLeft            ? player->leftHeld
-                                                     : player->rightHeld;
+            : c.control == kDzControlLeft             ? player->leftHeld
+                                                      : player->rightHeld;
         EXPECT_EQ(held, c.takes);
         EXPECT_EQ(active.count, c.takes ? 1 : 0);
         EXPECT_FLOAT_EQ(player->idleTimer, c.takes ? 0.0f : 3.0f);
