@@ -75,8 +75,9 @@ public:
 
     void onEnter() override;
     void onExit() override;
-    // One fixed step: ceiling, idle clock, drowning, the entity update, the
-    // sprite and body wrap, braking, run, jetpack and jump, then the animation.
+    // One fixed step: ceiling, idle clock, the comet card, drowning, the
+    // invisible card, the entity update, the sprite and body wrap, braking,
+    // run, jetpack and jump, then the animation.
     void update(float dt) override;
     // Unless removed: with vertical_loop worn the player re-enters at the top
     // (y 640); otherwise invincible ends, the screen shakes (1 s, 2) and the
@@ -222,7 +223,6 @@ private:
     void showFrame(engine::Sprite* sprite, const std::string& frameName);
     // A pending run of the timer is dropped before it is scheduled anew.
     void restartTimer(engine::SEL_SCHEDULE selector, float delay);
-    void stopStunSound();
     // Stops a sound at once and forgets its handle.
     static void stopSound(int32_t& handle);
     // Lets a sustained sound finish ("keyOff") and forgets its handle.
