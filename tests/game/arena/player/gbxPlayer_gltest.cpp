@@ -1,5 +1,7 @@
 #include "game/arena/player/gbxPlayer.h"
 
+#include "engine/foundation/io/FileUtils.h"
+#include "engine/scenegraph/SpriteFrameCache.h"
 #include "game/app/input/dzInputDispatcher.h"
 #include "game/modes/cards/dzCardManager.h"
 #include "tests/game/arena/player/PlayerTestSupport.h"
@@ -582,6 +584,10 @@ TEST_F(PlayerRoundTest, LivesDecideTheRespawns)
 
 TEST_F(PlayerRoundTest, TheDeathIsAnnouncedBeforeItsEffects)
 {
+    // The gibs need the game's sheet.
+    engine::FileUtils::getInstance()->setSearchPaths({ std::string(TOVSHOLT_RESOURCES_DIR) + "/" });
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("spritesheets/ingame/TVL_ingame.plist");
+    engine::FileUtils::getInstance()->setSearchPaths({});
     dzCardManager cards;
     cards.activeCard = kDzCardTypeGreed;
     entityWorld->cardManager = &cards;
@@ -592,12 +598,14 @@ TEST_F(PlayerRoundTest, TheDeathIsAnnouncedBeforeItsEffects)
     bool seenAlive = false;
     size_t soundsSeen = 99;
     size_t childrenSeen = 0;
+    size_t gibsSeen = 99;
     kDzCardType cardSeen = kDzCardTypeGreed;
     EventProbe died("event_player_died", [&](engine::EventCustom* event) {
         EXPECT_EQ(event->getUserData(), player);
         seenAlive = !player->removed;
         soundsSeen = sounds.size();
         childrenSeen = layer->getChildrenCount();
+        gibsSeen = entityWorld->extraEntities.size();
         cardSeen = cards.activeCard;
     });
 
@@ -607,7 +615,9 @@ TEST_F(PlayerRoundTest, TheDeathIsAnnouncedBeforeItsEffects)
     EXPECT_EQ(soundsSeen, 0u) << "before the death sound";
     EXPECT_EQ(childrenSeen, childrenBefore) << "before the blood";
     EXPECT_EQ(cardSeen, kDzCardTypeNone) << "after the card ended";
-    EXPECT_EQ(layer->getChildrenCount(), childrenBefore + 1);
+    EXPECT_EQ(gibsSeen, 0u) << "before the gibs";
+    EXPECT_EQ(entityWorld->extraEntities.size(), 6u) << "six gibs";
+    EXPECT_EQ(countPlayed("playerBloodDeadRadial"), 1);
     EXPECT_FALSE(player->stunned) << "death ends the stun";
     EXPECT_EQ(cues, std::vector<std::string> { "1 keyOff" });
 
