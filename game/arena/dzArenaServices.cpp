@@ -5,6 +5,7 @@
 #include "game/app/dzGameSetup.h"
 #include "game/app/dzRandom.h"
 #include "game/app/registry/dzAnimationRegistry.h"
+#include "game/app/stats/dzStats.h"
 
 namespace {
 
@@ -14,6 +15,7 @@ dzArenaServices defaults()
     services.gameMode = [] { return static_cast<int32_t>(currentGameSetup.gameMode); };
     services.playEvent = [](const std::string&) { return -1; };
     services.triggerCue = [](int32_t, const std::string&) {};
+    services.stopEvent = [](int32_t) {};
     services.playAnimation
         = [](engine::Sprite* sprite, const std::string&, bool, int, bool removeWhenDone, float) {
               if (removeWhenDone && sprite) {
@@ -22,6 +24,7 @@ dzArenaServices defaults()
               return false;
           };
     services.random = [] { return static_cast<int>(dzRandom::next()); };
+    services.unlockAchievement = [](int index) { ::unlockAchievement(index); };
     services.playEventAt = [](const std::string&, const std::vector<dzAudioParameter>&, float) { return -1; };
     services.playLoop = [](const std::string&) {};
     services.setLoopParameter = [](const std::string&, const dzAudioParameter&) {};

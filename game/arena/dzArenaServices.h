@@ -26,6 +26,8 @@ struct dzArenaServices {
     std::function<int32_t(const std::string&)> playEvent;
     // Triggers a cue ("keyOff") on a playing event. Default: nothing.
     std::function<void(int32_t, const std::string&)> triggerCue;
+    // Stops a playing event at once. Default: nothing.
+    std::function<void(int32_t)> stopEvent;
     // Plays the registered animation of that name on the sprite as an action
     // with the tag: once, or forever; a delayPerFrame above 0 plays a clone
     // at that many seconds per frame. With removeWhenDone the sprite removes
@@ -37,6 +39,9 @@ struct dzArenaServices {
         playAnimation;
     // The game's random source, a non-negative int. Default: dzRandom::next.
     std::function<int()> random;
+    // Unlocks the achievement of that index. Default: the stats store's
+    // unlockAchievement.
+    std::function<void(int)> unlockAchievement;
     // Starts a one-shot sound event with its parameters, placed at depth
     // (0 is at the listener); its handle, or -1. Default: -1.
     std::function<int32_t(

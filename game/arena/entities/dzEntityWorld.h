@@ -9,6 +9,7 @@
 
 namespace engine {
 class Node;
+struct Color3B;
 }
 
 class dzCardManager;
@@ -66,6 +67,12 @@ public:
     // amplitude in points); the scene binds it to its screen effects. Empty:
     // no shake.
     std::function<void(float duration, int32_t amplitude)> startVerticalShake;
+    // Restarts the scene's screen shake on both axes, the same way. Empty: no
+    // shake.
+    std::function<void(float duration, int32_t amplitude)> startShake;
+    // Flashes the scene's screen in the colour for the duration in seconds;
+    // the scene binds it to its screen effects. Empty: no flash.
+    std::function<void(float duration, const engine::Color3B& colour)> flashScreen;
     dzTrapsController trapsController;
     dzPickupsController pickupsController;
     std::vector<dzSpriteEntity*> extraEntities;

@@ -2,12 +2,24 @@
 
 #include "engine/events/EventDispatcher.h"
 #include "engine/foundation/Log.h"
+#include "engine/rendering/Texture2D.h"
+#include "engine/scenegraph/ActionInstant.h"
 #include "engine/scenegraph/SpriteFrame.h"
+#include "engine/scenegraph/actions/ActionInterval.h"
+#include "engine/scenegraph/actions/Sequence.h"
+#include "game/app/data/dzTrapType.h"
+#include "game/app/input/dzInputDispatcher.h"
 #include "game/arena/dzArenaServices.h"
+#include "game/arena/effects/dzOneShotEntity.h"
 #include "game/arena/entities/dzEntityWorld.h"
+#include "game/arena/gore/dzPlayerGibs.h"
+#include "game/arena/grid/dzGrid.h"
 #include "game/arena/physics/gbxGrid.h"
 #include "game/arena/physics/gbxMovableObject.h"
 #include "game/arena/physics/gbxWorld.h"
+#include "game/arena/pickups/dzBarrel.h"
+#include "game/arena/traps/dzTrap.h"
+#include "game/modes/cards/dzCardManager.h"
 
 #include <cmath>
 
@@ -25,6 +37,34 @@ constexpr float kSwimFallDelay = 0.3f;
 constexpr float kPunchSeconds = 0.5f;
 constexpr float kAthleteFrameSeconds = 0.05f;
 constexpr int kLandActionTag = 1;
+constexpr int32_t kIcicleAchievement = 20;
+constexpr int32_t kBurstZ = 43;
+constexpr int kBloodZ = 99999;
+
+// The same recording for both characters.
+const char* deathSound(int32_t cause)
+{
+    switch (cause) {
+    case kDzTrapTypeLaser:
+    case kDzTrapTypeSweeper:
+        return "event:/Character/willy/dead_sweeper";
+    case kDzTrapTypeBoulder:
+    case kDzTrapTypeBoulderBouncing:
+        return "event:/Character/willy/dead_boulder";
+    case kDzTrapTypeSun:
+        return "event:/Character/willy/dead_shredder";
+    case kDzTrapTypeNailgun:
+        return "event:/Character/willy/dead_nailgun";
+    default:
+        return "event:/Character/willy/dead_rocket";
+    }
+}
+
+bool bleeds(int32_t cause)
+{
+    return cause != kDzTrapTypeSweeper && cause != kDzTrapTypeSweeperReverse && cause != kDzTrapTypeLightning
+        && cause != kDzTrapTypeNailgun;
+}
 
 } // namespace
 
@@ -43,10 +83,7 @@ gbxPlayer::~gbxPlayer()
 {
     aniNode = nullptr;
     stunned = false;
-    if (stunSound != -1) {
-        dzArenaServices::get().triggerCue(stunSound, "keyOff");
-        stunSound = -1;
-    }
+    releaseSound(stunSound);
 }
 
 bool gbxPlayer::init(gbxWorld* physicsWorld, int32_t index, const Vec2& position)
@@ -115,15 +152,51 @@ engine::Sprite* gbxPlayer::addChildSprite(const std::string& frameName, const Ve
 void gbxPlayer::onEnter()
 {
     dzSpriteEntity::onEnter();
-    inputEnabled = true;
+    setInputEnabled(true);
 }
 
 void gbxPlayer::onExit()
 {
-    inputEnabled = false;
-    leftHeld = false;
-    rightHeld = false;
+    setInputEnabled(false);
     dzSpriteEntity::onExit();
+}
+
+void gbxPlayer::setInputEnabled(bool enabled)
+{
+    inputEnabled = enabled;
+    if (!enabled) {
+        leftHeld = false;
+        rightHeld = false;
+    }
+}
+
+void gbxPlayer::handleControl(const dzControlInput* input)
+{
+    if (!input || !inputEnabled || (input->player != playerIndex && !acceptsAnyPlayerInput)) {
+        return;
+    }
+    switch (input->control) {
+    case kDzControlJump:
+        jumpPressed = input->pressed;
+        jumpHeld = input->pressed;
+        if (input->pressed) {
+            jetpackActive = false;
+        }
+        break;
+    case kDzControlLeft:
+        leftHeld = input->pressed;
+        break;
+    case kDzControlRight:
+        rightHeld = input->pressed;
+        break;
+    default:
+        return;
+    }
+    if (idleReported) {
+        getEventDispatcher()->dispatchCustomEvent("event_player_active", nullptr);
+    }
+    idleReported = false;
+    idleTimer = 0.0f;
 }
 
 void gbxPlayer::update(float dt)
@@ -146,6 +219,9 @@ void gbxPlayer::update(float dt)
     } else {
         idleTimer += dt;
     }
+    if (activeCard == kDzCardTypeShockwave) {
+        updateShockwave();
+    }
 
     if (inWater && !removed && !isHiddenStill()) {
         if (airTimer > maxAir) {
@@ -157,6 +233,9 @@ void gbxPlayer::update(float dt)
         airBubble->setScale(1.0f - airTimer / maxAir);
     } else {
         airBubble->setVisible(false);
+    }
+    if (activeCard == kDzCardTypeInvisible) {
+        updateInvisible();
     }
 
     dzSpriteEntity::update(dt);
@@ -200,6 +279,9 @@ void gbxPlayer::update(float dt)
     updateAnimation(dt);
     jumpedThisStep = false;
     inGoo = false;
+    if (poof->isVisible() && !poof->getActionByTag(kPoofActionTag)) {
+        poof->setVisible(false);
+    }
 }
 
 void gbxPlayer::wrapBody()
@@ -236,10 +318,7 @@ void gbxPlayer::updateJetpack(float dt)
 void gbxPlayer::endJetpack()
 {
     cardEffect->setVisible(false);
-    if (jetpackSound != -1) {
-        dzArenaServices::get().triggerCue(jetpackSound, "keyOff");
-        jetpackSound = -1;
-    }
+    releaseSound(jetpackSound);
 }
 
 void gbxPlayer::jump()
@@ -307,15 +386,38 @@ void gbxPlayer::addDust(
 }
 
 void gbxPlayer::didCollideWithCell(gbxMovableObject* collider, gbxGrid* grid, const gbxAABB& /*cellBox*/,
-    const gbxContact& /*contact*/, int32_t /*col*/, int32_t row)
+    const gbxContact& /*contact*/, int32_t col, int32_t row)
 {
-    if (!collider->onGround || collider->wasOnGround || !entityWorld) {
+    if (!collider->onGround || collider->wasOnGround) {
         return;
     }
-    // The top face of the cell landed on.
-    const float top = std::trunc(static_cast<float>(row * grid->cellHeight) + grid->halfCellSize.y) + 16.0f
-        + static_cast<float>(grid->originY);
-    addDust(entityWorld->layer, "TVL_willy_dust_land_01.png", "willy_dust_land", Vec2(getPositionX(), top));
+    if (entityWorld) {
+        // The top face of the cell landed on.
+        const float top = std::trunc(static_cast<float>(row * grid->cellHeight) + grid->halfCellSize.y)
+            + 16.0f + static_cast<float>(grid->originY);
+        addDust(
+            entityWorld->layer, "TVL_willy_dust_land_01.png", "willy_dust_land", Vec2(getPositionX(), top));
+    }
+    if (activeCard == kDzCardTypeShockwave) {
+        dzArenaServices::get().playEvent("event:/Cards/cometImpact");
+        if (auto* platforms = dynamic_cast<dzGrid*>(grid)) {
+            platforms->platformWave(
+                row * grid->cols + col, [this](int32_t cellIndex) { collectBarrelsOnCell(cellIndex); });
+        }
+    }
+}
+
+void gbxPlayer::collectBarrelsOnCell(int32_t cellIndex)
+{
+    if (!entityWorld) {
+        return;
+    }
+    for (dzPickup* pickup : entityWorld->pickupsController.getBarrels()) {
+        auto* barrel = dynamic_cast<dzBarrel*>(pickup);
+        if (barrel && barrel->cell == cellIndex) {
+            barrel->collect(this);
+        }
+    }
 }
 
 void gbxPlayer::setInWater(bool isInWater, float damping)
@@ -334,23 +436,197 @@ void gbxPlayer::setInWater(bool isInWater, float damping)
 
 void gbxPlayer::fellOutOfArena()
 {
+    if (removed) {
+        return;
+    }
+    dzArenaServices& services = dzArenaServices::get();
+    if (activeCard == kDzCardTypeVerticalLoop && getPositionY() < 0.0f) {
+        services.playEvent("event:/Cards/portal");
+        setPosition(getPositionX(), kArenaHeight);
+        return;
+    }
+    if (activeCard == kDzCardTypeInvincible && entityWorld && entityWorld->cardManager) {
+        entityWorld->cardManager->deactivateCard();
+    }
+    if (entityWorld && entityWorld->startShake) {
+        entityWorld->startShake(1.0f, 2);
+    }
     kill(kCauseFellOut, nullptr);
 }
 
-void gbxPlayer::kill(int32_t cause, dzSpriteEntity* /*killer*/)
+void gbxPlayer::setRemoved(bool isRemoved)
 {
-    lastDeathCause = cause;
-    setRemoved(true);
+    if (isRemoved && !removed) {
+        getEventDispatcher()->dispatchCustomEvent("event_player_died", this);
+        setVisible(false);
+    }
+    dzSpriteEntity::setRemoved(isRemoved);
 }
 
-void gbxPlayer::stun(float /*duration*/)
+void gbxPlayer::kill(int32_t cause, dzSpriteEntity* killer)
+{
+    if (removed) {
+        return;
+    }
+    // Nothing saves a player from falling out of the bottom.
+    if (getPositionY() >= 0.0f) {
+        if (isProtected || isHiddenStill() || activeCard == kDzCardTypeInvincible) {
+            return;
+        }
+        if (activeCard == kDzCardTypeShield) {
+            absorbHit();
+            return;
+        }
+    }
+    die(cause, killer);
+}
+
+void gbxPlayer::absorbHit()
+{
+    ++shieldHits;
+    airTimer = 0.0f;
+    isProtected = true;
+    dzArenaServices::get().playEvent("event:/Cards/theShield");
+    // Every absorbed hit protects for a while, not only the breaking one, so
+    // a shield of several hits never leaves the player protected for good.
+    restartTimer(schedule_selector(gbxPlayer::endProtection), kShieldProtection);
+    if (shieldHits < shieldMaxHits) {
+        return;
+    }
+    if (entityWorld && entityWorld->cardManager) {
+        entityWorld->cardManager->deactivateCard();
+    }
+    if (entityWorld) {
+        entityWorld->addEntity(dzOneShotEntity::create("TVL_card_shield_explode_01.png",
+                                   "TVL_card_shield_explode", getPosition(), 0.2f, 3.0f),
+            kBurstZ);
+    }
+}
+
+void gbxPlayer::die(int32_t cause, dzSpriteEntity* killer)
+{
+    if (entityWorld && entityWorld->cardManager) {
+        entityWorld->cardManager->deactivateCard();
+    }
+    // Arcade and campaign leave both at 0: a death there is final.
+    const bool unlimited = maxLives == -1.0f;
+    if (livesLeft > 0.0f || unlimited) {
+        livesLeft -= 1.0f;
+        if (livesLeft > 0.0f || unlimited) {
+            restartTimer(schedule_selector(gbxPlayer::respawn), respawnDelay);
+        }
+    }
+    endStun();
+    lastDeathCause = cause;
+    setRemoved(true);
+    if (body) {
+        body->active = false;
+    }
+    showDeathEffects(cause, killer);
+}
+
+void gbxPlayer::showDeathEffects(int32_t cause, dzSpriteEntity* killer)
+{
+    const bool sweeper = cause == kDzTrapTypeSweeper || cause == kDzTrapTypeSweeperReverse;
+    if (sweeper && entityWorld && entityWorld->startShake) {
+        entityWorld->startShake(0.7f, 20);
+    }
+    engine::Node* parent = getParent();
+    dzArenaServices& services = dzArenaServices::get();
+    if (bleeds(cause) && parent) {
+        engine::Sprite* blood = makeSprite("TVL_whitePixel.png");
+        if (engine::Texture2D* texture = blood->getTexture()) {
+            texture->setAliasTexParameters();
+        }
+        blood->setScale(2.0f);
+        blood->setPosition(getPosition());
+        parent->addChild(blood, kBloodZ);
+        services.playAnimation(blood, "playerBloodDeadRadial", false, -1, false, 0.0f);
+    }
+    services.playEvent(deathSound(cause));
+    if (cause == kDzTrapTypeSweeper && entityWorld && entityWorld->flashScreen) {
+        entityWorld->flashScreen(0.001f, engine::Color3B::WHITE);
+    }
+    if (cause == kDzTrapTypeNailgun) {
+        auto* nail = dynamic_cast<dzTrap*>(killer);
+        if (nail && nail->isFlying()) {
+            services.unlockAchievement(kIcicleAchievement);
+        }
+    }
+    spawnPlayerGibs(cause, static_cast<kDzCharacter>(character), world, entityWorld, parent, getPosition());
+}
+
+void gbxPlayer::respawn(float /*dt*/)
+{
+    if (respawnBlocked) {
+        return;
+    }
+    isProtected = true;
+    jumpPressed = false;
+    jumpHeld = false;
+    if (body) {
+        body->active = true;
+        body->velocity = Vec2();
+    }
+    setPosition(kRespawnX, kRespawnY);
+    setVisible(true);
+    setRemoved(false);
+    restartTimer(schedule_selector(gbxPlayer::endProtection), respawnProtection);
+    setOpacity(200);
+}
+
+void gbxPlayer::endProtection(float /*dt*/)
+{
+    setOpacity(255);
+    isProtected = false;
+}
+
+void gbxPlayer::stun(float duration)
 {
     if (stunned || stunImmune) {
         return;
     }
+    if (stunSound == -1) {
+        stunSound = dzArenaServices::get().playEvent("event:/Character/willy/stun");
+    }
     stunned = true;
     leftHeld = false;
     rightHeld = false;
+    restartTimer(schedule_selector(gbxPlayer::endStun), duration);
+}
+
+void gbxPlayer::endStun(float /*dt*/)
+{
+    unschedule(schedule_selector(gbxPlayer::endStun));
+    stunned = false;
+    stunImmune = true;
+    if (aniNode) {
+        aniNode->runAction(engine::Sequence::create(engine::DelayTime::create(kStunImmunity),
+            engine::CallFunc::create([this] { stunImmune = false; }), nullptr));
+    }
+    releaseSound(stunSound);
+}
+
+void gbxPlayer::restartTimer(engine::SEL_SCHEDULE selector, float delay)
+{
+    unschedule(selector);
+    scheduleOnce(selector, delay);
+}
+
+void gbxPlayer::stopSound(int32_t& handle)
+{
+    if (handle != -1) {
+        dzArenaServices::get().stopEvent(handle);
+        handle = -1;
+    }
+}
+
+void gbxPlayer::releaseSound(int32_t& handle)
+{
+    if (handle != -1) {
+        dzArenaServices::get().triggerCue(handle, "keyOff");
+        handle = -1;
+    }
 }
 
 bool gbxPlayer::isHiddenStill() const

@@ -7,8 +7,11 @@
 #include <cstdint>
 #include <string>
 
+class dzCardActivation;
+class dzGrid;
 class dzFlacon;
 class dzTrapPojectileLaser;
+struct dzControlInput;
 
 // kDzCharacter: who a player is drawn as.
 enum kDzCharacter : int32_t {
@@ -16,12 +19,18 @@ enum kDzCharacter : int32_t {
     kDzCharacterWilly = 1,
 };
 
-// A character steered through the arena: runs, jumps and double-jumps, swims,
-// flies the rocket-boots jetpack and shows the animation of its state. Player
-// index 0 plays willy, every other index najib. Stepped by the entity world
-// once per fixed step, after the physics step, so every impulse it adds (to
-// its body's force) acts in the next physics step. The player owns its body
-// through dzSpriteEntity and its child sprites through the scene graph.
+// A character steered through the arena: takes its controls, runs, jumps and
+// double-jumps, swims, wears the power-up cards, gets stunned, dies with a
+// cause and respawns while lives allow. Player index 0 plays willy, every
+// other index najib. Stepped by the entity world once per fixed step, after
+// the physics step, so every impulse it adds (to its body's force) acts in the
+// next physics step. Timers (respawn, end of protection, end of stun) run on
+// the player's scheduler. The player owns its body through dzSpriteEntity and
+// its child sprites through the scene graph.
+//
+// Events: "event_player_died" (this player; on every death, before any death
+// effect), "event_player_idle" (5 s without move or jump input, once) and
+// "event_player_active" (the first such input after it).
 // Units: arena points, points per second, seconds.
 class gbxPlayer : public dzSpriteEntity, public gbxMovableObjectDelegate {
 public:
@@ -40,6 +49,17 @@ public:
     static constexpr float kSecondJump = 700.0f;
     static constexpr float kCeilingY = 639.0f;
     static constexpr int kOverlayActionTag = 123;
+    // Where every respawn puts the player.
+    static constexpr float kRespawnX = 480.0f;
+    static constexpr float kRespawnY = 600.0f;
+    // Seconds a stun-free player stays immune after a stun ends.
+    static constexpr float kStunImmunity = 0.2f;
+    // Seconds of protection after an absorbed shield hit.
+    static constexpr float kShieldProtection = 1.0f;
+    // Action tag of the card icon's warning blinks.
+    static constexpr int kCardIconActionTag = 124;
+    // Action tag of the poof's animation; the poof hides once it ends.
+    static constexpr int kPoofActionTag = 125;
     // Death cause of drowning.
     static constexpr int32_t kCauseDrowned = 5;
     // Death cause of a fall out of the bottom of the arena.
@@ -55,11 +75,19 @@ public:
 
     void onEnter() override;
     void onExit() override;
-    // One fixed step: ceiling, idle clock, drowning, the entity update, the
-    // sprite and body wrap, braking, run, jetpack and jump, then the animation.
+    // One fixed step: ceiling, idle clock, the comet card, drowning, the
+    // invisible card, the entity update, the sprite and body wrap, braking,
+    // run, jetpack and jump, then the animation.
     void update(float dt) override;
-    // A fall out of the bottom kills with cause 31.
+    // Unless removed: with vertical_loop worn the player re-enters at the top
+    // (y 640); otherwise invincible ends, the screen shakes (1 s, 2) and the
+    // fall kills with cause 31, whatever protects the player.
     void fellOutOfArena() override;
+    // Becoming removed first sends "event_player_died" (the listeners still
+    // see the player alive), then hides the player, then stores the flag.
+    void setRemoved(bool isRemoved) override;
+    void onCardActivated(dzCardActivation* activation) override;
+    void onCardDeactivated(dzCardActivation* activation) override;
     // Entering resets the air clock; leaving kicks the player up by 100 and
     // gives back its jumps. Then the entity's water state and damping.
     void setInWater(bool inWater, float damping) override;
@@ -71,12 +99,36 @@ public:
     // Picks the animation state from the body and controls and applies it
     // when it changed (or animRefresh is set).
     void updateAnimation(float dt);
-    // Records the cause and marks the player removed. killer may be null.
+    // A control of the scene's control listener. Ignored while input is off,
+    // and for another player's controls unless acceptsAnyPlayerInput. Jump,
+    // left and right (pressed or released) set their flags and reset the idle
+    // clock; a jump press ends a jetpack burst; other controls do nothing.
+    void handleControl(const dzControlInput* input);
+    // Off also releases left and right.
+    void setInputEnabled(bool enabled);
+    // A hit with a death cause (kDzTrapType, 5 drowned, 31 fell out); killer,
+    // the trap object, may be null. A removed player is not hit again. Above
+    // the bottom edge a hit is ignored while protected, hidden still or
+    // invincible, and a shield absorbs it. Otherwise the player dies: the card
+    // ends, a respawn is scheduled while lives allow, "event_player_died" goes
+    // out, then the shake, blood, death sound and gibs.
     virtual void kill(int32_t cause, dzSpriteEntity* killer);
-    // Stuns the player: the move controls drop and the run and jump steps are
-    // skipped. Ignored while stunned or stun-immune.
+    // Scheduled after a death: back at (480, 600), protected for
+    // respawnProtection seconds. Nothing once respawnBlocked is set.
+    void respawn(float dt = 0.0f);
+    // Full opacity, protection off.
+    void endProtection(float dt = 0.0f);
+    // Stuns the player for duration seconds: the move controls drop and the
+    // run and jump steps are skipped. Ignored while stunned or stun-immune.
     virtual void stun(float duration);
-    void setMagnetPulling(bool pulling) { magnetPulling = pulling; }
+    // Ends a stun (a death does too): stun-immune for 0.2 s, the stun sound
+    // let go.
+    void endStun(float dt = 0.0f);
+    // The magnet sound follows the changes: on starts it, off lets it go.
+    void setMagnetPulling(bool pulling);
+    // Every barrel of the entity world standing on the cell is collected by
+    // this player (the comet's platform wave).
+    void collectBarrelsOnCell(int32_t cellIndex);
     // The invisible card is worn and both body velocity components are below 1
     // in magnitude.
     bool isHiddenStill() const;
@@ -118,8 +170,11 @@ public:
     bool acceptsAnyPlayerInput = false;
     float maxLives = 0.0f;
     float livesLeft = 0.0f;
+    int32_t shieldHits = 0;
+    int32_t shieldMaxHits = 0;
     float magnetRadius = 0.0f;
     float magnetForce = 0.0f;
+    float coinMultiplier = 1.0f;
     float jetpackThrust = 0.0f;
     float athleteMaxSpeed = 0.0f;
     float respawnProtection = 3.0f;
@@ -166,4 +221,20 @@ private:
         const engine::Vec2& position);
     void applyLook(const gbxPlayerLook& look, float delayPerFrame);
     void showFrame(engine::Sprite* sprite, const std::string& frameName);
+    // A pending run of the timer is dropped before it is scheduled anew.
+    void restartTimer(engine::SEL_SCHEDULE selector, float delay);
+    // Stops a sound at once and forgets its handle.
+    static void stopSound(int32_t& handle);
+    // Lets a sustained sound finish ("keyOff") and forgets its handle.
+    static void releaseSound(int32_t& handle);
+    // A hit absorbed by the shield; the shield breaks on its last hit.
+    void absorbHit();
+    void die(int32_t cause, dzSpriteEntity* killer);
+    void showDeathEffects(int32_t cause, dzSpriteEntity* killer);
+    void updateShockwave();
+    void updateInvisible();
+    void startCardEffect(int32_t card, const dzCardActivation& activation);
+    void setMini(bool mini);
+    // The platform grid of the world, or null.
+    dzGrid* platformGrid() const;
 };

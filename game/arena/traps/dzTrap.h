@@ -12,7 +12,8 @@ class gbxPlayer;
 //
 // Three hooks let the referee read the kinds it cannot see: the push of a
 // water-cannon drop, the slowdown of a goo ball and the player a laser beam
-// belongs to; a fourth lets the traps controller send a carrier away.
+// belongs to; a fourth lets the traps controller send a carrier away, and a
+// fifth tells the player's death a nail's direct hit.
 class dzTrap : public dzSpriteEntity {
 public:
     // While the retarget interval is greater than the clock, the clock
@@ -30,6 +31,9 @@ public:
     // Sends a carrier off its rail (dzTrapsController::dismissAll). Default:
     // nothing.
     virtual void startLeaving() { }
+    // Whether the object is still in its first, flying state (a nail not yet
+    // stuck). Default false.
+    virtual bool isFlying() const { return false; }
 
     engine::Vec2 targetPosition;
     gbxPlayer* targetPlayer = nullptr;

@@ -1,108 +1,17 @@
 #include "game/arena/player/gbxPlayer.h"
 
-#include "engine/events/EventCustom.h"
-#include "engine/events/EventDispatcher.h"
-#include "engine/events/EventListenerCustom.h"
-#include "game/arena/physics/gbxGrid.h"
-#include "tests/game/arena/ArenaTestSupport.h"
-#include "tests/game/arena/physics/PhysicsTestSupport.h"
-
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <string>
-#include <vector>
+#include "engine/foundation/io/FileUtils.h"
+#include "engine/scenegraph/SpriteFrameCache.h"
+#include "game/app/input/dzInputDispatcher.h"
+#include "game/modes/cards/dzCardManager.h"
+#include "tests/game/arena/player/PlayerTestSupport.h"
 
 namespace {
 
 using engine::Vec2;
-
-// Height of a standing player's body centre on the floor row (top face 32).
-constexpr float kStandingY = 32.0f + 17.5f;
-
-struct PlayedAnimation {
-    engine::Sprite* sprite;
-    std::string name;
-    bool forever;
-    int tag;
-    bool removeWhenDone;
-    float delayPerFrame;
-};
-
-// Rounds on a generated level: a solid floor row, gravity 45 per step, the
-// physics step then the entity world's update, as the game scene runs them.
-// Sounds and animations are recorded instead of played.
-class PlayerRoundTest : public tvtest::ArenaTest {
-protected:
-    void SetUp() override
-    {
-        ArenaTest::SetUp();
-        tvtest::initArenaGrid(grid);
-        std::vector<int32_t> cells = tvtest::levelCells({});
-        tvtest::fillRow(cells, 0, 3);
-        grid.setCells(cells.data());
-        world.grid = &grid;
-        world.gravity = 45.0f;
-
-        dzArenaServices& services = dzArenaServices::get();
-        services.playAnimation = [this](engine::Sprite* sprite, const std::string& name, bool forever,
-                                     int tag, bool removeWhenDone, float delay) {
-            played.push_back({ sprite, name, forever, tag, removeWhenDone, delay });
-            return true;
-        };
-        services.playEvent = [this](const std::string& path) {
-            sounds.push_back(path);
-            return static_cast<int32_t>(sounds.size());
-        };
-        services.triggerCue = [this](int32_t handle, const std::string& cue) {
-            cues.push_back(std::to_string(handle) + " " + cue);
-        };
-    }
-
-    void TearDown() override
-    {
-        world.grid = nullptr;
-        ArenaTest::TearDown();
-    }
-
-    void roundStep()
-    {
-        world.step(tvtest::kArenaStep);
-        step();
-    }
-    void roundSteps(int count)
-    {
-        for (int i = 0; i < count; ++i) {
-            roundStep();
-        }
-    }
-    // A jump press as the controls give it: pending and held, and a press
-    // ends a jetpack burst.
-    static void press(gbxPlayer* player)
-    {
-        player->jumpPressed = true;
-        player->jumpHeld = true;
-        player->jetpackActive = false;
-    }
-    int countPlayed(const std::string& name) const
-    {
-        return static_cast<int>(std::count_if(
-            played.begin(), played.end(), [&](const PlayedAnimation& p) { return p.name == name; }));
-    }
-    gbxPlayer* standingPlayer(float x)
-    {
-        gbxPlayer* player = addPlayer(0, x, kStandingY);
-        roundSteps(3);
-        EXPECT_TRUE(player->body->onGround);
-        played.clear();
-        return player;
-    }
-
-    gbxGrid grid;
-    std::vector<PlayedAnimation> played;
-    std::vector<std::string> sounds;
-    std::vector<std::string> cues;
-};
+using tvtest::kStandingY;
+using tvtest::PlayedAnimation;
+using tvtest::PlayerRoundTest;
 
 TEST_F(PlayerRoundTest, CreationBuildsTheCharacterItsBodyAndItsChildren)
 {
@@ -448,6 +357,406 @@ TEST_F(PlayerRoundTest, TheLandingAnimationHoldsOffThePunch)
     // ends and the player stands idle.
     roundStep();
     EXPECT_EQ(player->animState, kDzPlayerAnimIdle);
+}
+
+// Counts a custom event and keeps what its listener saw.
+class EventProbe {
+public:
+    EventProbe(const std::string& name, std::function<void(engine::EventCustom*)> seen = nullptr)
+    {
+        listener = engine::EventListenerCustom::create(name, [this, seen](engine::EventCustom* event) {
+            ++count;
+            if (seen) {
+                seen(event);
+            }
+        });
+        engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
+    }
+    ~EventProbe() { engine::Director::getInstance()->getEventDispatcher()->removeEventListener(listener); }
+    EventProbe(const EventProbe&) = delete;
+    EventProbe& operator=(const EventProbe&) = delete;
+
+    int count = 0;
+    engine::EventListenerCustom* listener = nullptr;
+};
+
+// A nail that tells whether it still flies.
+class TestNail : public tvtest::TestTrap {
+public:
+    static TestNail* create(bool flying)
+    {
+        auto* nail = new TestNail();
+        nail->initWithFrameName("test_missing_frame.png", nullptr);
+        nail->kind = kDzEntityKindTrapProjectile;
+        nail->setTag(kDzTrapTypeNailgun);
+        nail->stillFlying = flying;
+        nail->autorelease();
+        return nail;
+    }
+    bool isFlying() const override { return stillFlying; }
+    bool stillFlying = false;
+};
+
+TEST_F(PlayerRoundTest, ControlsReachTheirPlayerOnlyWhenTheyMay)
+{
+    struct Case {
+        const char* name;
+        int32_t mode;
+        bool inputOn;
+        int32_t from;
+        kDzControl control;
+        bool takes;
+    };
+    const Case cases[] = {
+        { "own jump in versus", 2, true, 0, kDzControlJump, true },
+        { "the other player's jump in versus", 2, true, 1, kDzControlJump, false },
+        { "any-player input in co-op", 3, true, -1, kDzControlLeft, false },
+        { "the second control set in arcade", 0, true, 1, kDzControlRight, true },
+        { "any-player input in the campaign", 1, true, -1, kDzControlLeft, true },
+        { "input switched off", 0, false, 0, kDzControlJump, false },
+        { "a menu control", 0, true, 0, kDzControlConfirm, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dzArenaServices::get().gameMode = [&c] { return c.mode; };
+        gbxPlayer* player = addPlayer(0, 300, kStandingY);
+        player->setInputEnabled(c.inputOn);
+        player->idleTimer = 3.0f;
+        player->idleReported = true;
+        player->jetpackActive = true;
+        EventProbe active("event_player_active");
+
+        const dzControlInput input { c.control, true, c.from };
+        player->handleControl(&input);
+        const bool held = c.control == kDzControlJump ? player->jumpPressed && player->jumpHeld
+            : c.control == kDzControlLeft             ? player->leftHeld
+                                                      : player->rightHeld;
+        EXPECT_EQ(held, c.takes);
+        EXPECT_EQ(active.count, c.takes ? 1 : 0);
+        EXPECT_FLOAT_EQ(player->idleTimer, c.takes ? 0.0f : 3.0f);
+        EXPECT_EQ(player->jetpackActive, !(c.takes && c.control == kDzControlJump));
+        player->removeFromParent();
+    }
+}
+
+TEST_F(PlayerRoundTest, ReleasesResetTheIdleClockAndActiveFollowsIdleOnce)
+{
+    gbxPlayer* player = standingPlayer(300);
+    const dzControlInput leftDown { kDzControlLeft, true, 0 };
+    const dzControlInput leftUp { kDzControlLeft, false, 0 };
+    const dzControlInput jumpUp { kDzControlJump, false, 0 };
+    player->handleControl(&leftDown);
+    player->handleControl(&leftUp);
+    EXPECT_FALSE(player->leftHeld);
+
+    EventProbe idle("event_player_idle");
+    EventProbe active("event_player_active");
+    roundSteps(310);
+    ASSERT_EQ(idle.count, 1);
+    player->handleControl(&leftUp);
+    EXPECT_FLOAT_EQ(player->idleTimer, 0.0f) << "a release counts as input";
+    EXPECT_EQ(active.count, 1);
+    player->jetpackActive = true;
+    player->handleControl(&jumpUp);
+    EXPECT_EQ(active.count, 1) << "only the first input after idle";
+    EXPECT_TRUE(player->jetpackActive) << "only a press ends a burst";
+
+    roundSteps(200);
+    EXPECT_EQ(idle.count, 1);
+    player->handleControl(&leftDown);
+    player->setInputEnabled(false);
+    EXPECT_FALSE(player->leftHeld);
+    player->setInputEnabled(true);
+    player->handleControl(&leftDown);
+    player->removeFromParent();
+    EXPECT_FALSE(player->leftHeld) << "leaving the scene releases the controls";
+    EXPECT_FALSE(player->inputEnabled);
+}
+
+TEST_F(PlayerRoundTest, AFallKillsWhateverProtectsAndVerticalLoopReentersAtTheTop)
+{
+    struct Case {
+        const char* name;
+        int32_t card;
+        bool isProtected;
+        bool survivesAHit;
+    };
+    const Case cases[] = {
+        { "unprotected", kDzCardTypeNone, false, false },
+        { "protected", kDzCardTypeNone, true, true },
+        { "invisible and still", kDzCardTypeInvisible, false, true },
+        { "invincible", kDzCardTypeInvincible, false, true },
+        { "shielded", kDzCardTypeShield, false, true },
+        { "vertical loop", kDzCardTypeVerticalLoop, false, false },
+    };
+    dzCardManager cards;
+    entityWorld->cardManager = &cards;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gbxPlayer* player = standingPlayer(300);
+        player->activeCard = c.card;
+        player->shieldMaxHits = 3;
+        player->isProtected = c.isProtected;
+        player->body->velocity = Vec2();
+        player->kill(kDzTrapTypeRocket, nullptr);
+        EXPECT_EQ(player->removed, !c.survivesAHit);
+        player->removeFromParent();
+
+        player = standingPlayer(300);
+        player->activeCard = c.card;
+        player->shieldMaxHits = 3;
+        player->isProtected = c.isProtected;
+        cards.activeCard = static_cast<kDzCardType>(c.card);
+        sounds.clear();
+        effects.clear();
+        player->setPosition(300.0f, -5.0f);
+        player->body->velocity = Vec2();
+        step();
+        if (c.card == kDzCardTypeVerticalLoop) {
+            EXPECT_FALSE(player->removed);
+            EXPECT_FLOAT_EQ(player->getPositionY(), 640.0f);
+            EXPECT_FLOAT_EQ(player->body->position.y, 640.0f);
+            EXPECT_EQ(sounds, std::vector<std::string> { "event:/Cards/portal" });
+            EXPECT_TRUE(effects.empty());
+        } else {
+            EXPECT_TRUE(player->removed);
+            EXPECT_EQ(player->lastDeathCause, gbxPlayer::kCauseFellOut);
+            EXPECT_EQ(effects, std::vector<std::string> { "shake 1 2" });
+            EXPECT_EQ(countSounds("event:/Character/willy/dead_rocket"), 1);
+            EXPECT_EQ(cards.activeCard, kDzCardTypeNone) << "the worn card ends";
+        }
+        player->removeFromParent();
+    }
+    entityWorld->cardManager = nullptr;
+}
+
+TEST_F(PlayerRoundTest, LivesDecideTheRespawns)
+{
+    struct Case {
+        const char* name;
+        float maxLives;
+        float livesLeft;
+        bool blocked;
+        std::vector<bool> respawns;
+    };
+    const Case cases[] = {
+        { "arcade: one death is final", 0.0f, 0.0f, false, { false } },
+        { "three lives", 3.0f, 3.0f, false, { true, true, false } },
+        { "unlimited", -1.0f, -1.0f, false, { true, true, true, true } },
+        { "the mode has ended", -1.0f, -1.0f, true, { false } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gbxPlayer* player = standingPlayer(200);
+        player->maxLives = c.maxLives;
+        player->livesLeft = c.livesLeft;
+        player->respawnBlocked = c.blocked;
+        for (size_t death = 0; death < c.respawns.size(); ++death) {
+            SCOPED_TRACE(death);
+            player->jumpPressed = true;
+            player->kill(kDzTrapTypeBoulder, nullptr);
+            ASSERT_TRUE(player->removed);
+            EXPECT_FALSE(player->isVisible());
+            EXPECT_FALSE(player->body->active);
+            advance(4.9f);
+            EXPECT_TRUE(player->removed) << "not before five seconds";
+            advance(0.2f);
+            EXPECT_EQ(!player->removed, c.respawns[death]);
+            if (player->removed) {
+                break;
+            }
+            EXPECT_TRUE(player->isVisible());
+            EXPECT_TRUE(player->body->active);
+            EXPECT_TRUE(player->getPosition().equals(Vec2(480, 600)));
+            EXPECT_FLOAT_EQ(player->body->position.y, 600.0f);
+            EXPECT_FALSE(player->jumpPressed);
+            EXPECT_TRUE(player->isProtected);
+            EXPECT_EQ(player->getOpacity(), 200);
+            player->kill(kDzTrapTypeBoulder, nullptr);
+            EXPECT_FALSE(player->removed) << "protected after a respawn";
+            advance(3.05f);
+            EXPECT_FALSE(player->isProtected);
+            EXPECT_EQ(player->getOpacity(), 255);
+        }
+        player->removeFromParent();
+    }
+}
+
+TEST_F(PlayerRoundTest, TheDeathIsAnnouncedBeforeItsEffects)
+{
+    // The gibs need the game's sheet.
+    engine::FileUtils::getInstance()->setSearchPaths({ std::string(TOVSHOLT_RESOURCES_DIR) + "/" });
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("spritesheets/ingame/TVL_ingame.plist");
+    engine::FileUtils::getInstance()->setSearchPaths({});
+    dzCardManager cards;
+    cards.activeCard = kDzCardTypeGreed;
+    entityWorld->cardManager = &cards;
+    gbxPlayer* player = standingPlayer(300);
+    player->stun(2.0f);
+    sounds.clear();
+    size_t childrenBefore = layer->getChildrenCount();
+    bool seenAlive = false;
+    size_t soundsSeen = 99;
+    size_t childrenSeen = 0;
+    size_t gibsSeen = 99;
+    kDzCardType cardSeen = kDzCardTypeGreed;
+    EventProbe died("event_player_died", [&](engine::EventCustom* event) {
+        EXPECT_EQ(event->getUserData(), player);
+        seenAlive = !player->removed;
+        soundsSeen = sounds.size();
+        childrenSeen = layer->getChildrenCount();
+        gibsSeen = entityWorld->extraEntities.size();
+        cardSeen = cards.activeCard;
+    });
+
+    player->kill(kDzTrapTypeRocket, nullptr);
+    EXPECT_EQ(died.count, 1);
+    EXPECT_TRUE(seenAlive) << "listeners still see the player alive";
+    EXPECT_EQ(soundsSeen, 0u) << "before the death sound";
+    EXPECT_EQ(childrenSeen, childrenBefore) << "before the blood";
+    EXPECT_EQ(cardSeen, kDzCardTypeNone) << "after the card ended";
+    EXPECT_EQ(gibsSeen, 0u) << "before the gibs";
+    EXPECT_EQ(entityWorld->extraEntities.size(), 6u) << "six gibs";
+    EXPECT_EQ(countPlayed("playerBloodDeadRadial"), 1);
+    EXPECT_FALSE(player->stunned) << "death ends the stun";
+    EXPECT_EQ(cues, std::vector<std::string> { "1 keyOff" });
+
+    player->kill(kDzTrapTypeRocket, nullptr);
+    player->setRemoved(true);
+    EXPECT_EQ(died.count, 1) << "a dead player dies once";
+    entityWorld->cardManager = nullptr;
+}
+
+TEST_F(PlayerRoundTest, EachCauseHasItsSoundBloodShakeAndFlash)
+{
+    struct Case {
+        int32_t cause;
+        const char* sound;
+        bool blood;
+        std::vector<std::string> effects;
+    };
+    const Case cases[] = {
+        { kDzTrapTypeRocket, "dead_rocket", true, {} },
+        { kDzTrapTypeLaser, "dead_sweeper", true, {} },
+        { kDzTrapTypeBoulderBouncing, "dead_boulder", true, {} },
+        { gbxPlayer::kCauseDrowned, "dead_rocket", true, {} },
+        { kDzTrapTypeSweeper, "dead_sweeper", false, { "shake 0.7 20", "flash 0.001 white" } },
+        { kDzTrapTypeSweeperReverse, "dead_rocket", false, { "shake 0.7 20" } },
+        { kDzTrapTypeSun, "dead_shredder", true, {} },
+        { kDzTrapTypeLightning, "dead_rocket", false, {} },
+        { kDzTrapTypeNailgun, "dead_nailgun", false, {} },
+        { kDzTrapTypeRocketHeat, "dead_rocket", true, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cause);
+        gbxPlayer* player = addPlayer(1, 300, 200);
+        sounds.clear();
+        effects.clear();
+        played.clear();
+        player->kill(c.cause, nullptr);
+        EXPECT_EQ(player->lastDeathCause, c.cause);
+        EXPECT_EQ(sounds, std::vector<std::string> { std::string("event:/Character/willy/") + c.sound });
+        EXPECT_EQ(effects, c.effects);
+        const auto blood = std::find_if(played.begin(), played.end(),
+            [](const PlayedAnimation& p) { return p.name == "playerBloodDeadRadial"; });
+        ASSERT_EQ(blood != played.end(), c.blood);
+        if (c.blood) {
+            EXPECT_FALSE(blood->forever);
+            EXPECT_FALSE(blood->removeWhenDone) << "the blood stays";
+            EXPECT_EQ(blood->sprite->getParent(), layer);
+            EXPECT_EQ(blood->sprite->getLocalZOrder(), 99999);
+            EXPECT_TRUE(blood->sprite->getPosition().equals(Vec2(300, 200)));
+            blood->sprite->removeFromParent();
+        }
+        player->removeFromParent();
+    }
+}
+
+TEST_F(PlayerRoundTest, OnlyANailStillInFlightUnlocksTheIcicleAchievement)
+{
+    for (bool flying : { false, true }) {
+        SCOPED_TRACE(flying);
+        gbxPlayer* player = addPlayer(0, 300, 200);
+        TestNail* nail = TestNail::create(flying);
+        player->kill(kDzTrapTypeNailgun, nail);
+        EXPECT_EQ(achievements, flying ? std::vector<int> { 20 } : std::vector<int> {});
+        player->removeFromParent();
+    }
+}
+
+TEST_F(PlayerRoundTest, AStunWithinAStunOrJustAfterIsIgnored)
+{
+    struct Case {
+        const char* name;
+        float waitAfterEnd;
+        bool stunsAgain;
+    };
+    const Case cases[] = {
+        { "at once", 0.0f, false },
+        { "0.15 s after", 0.15f, false },
+        { "0.25 s after", 0.25f, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gbxPlayer* player = standingPlayer(300);
+        sounds.clear();
+        cues.clear();
+        player->leftHeld = true;
+        player->stun(2.0f);
+        EXPECT_TRUE(player->stunned);
+        EXPECT_FALSE(player->leftHeld);
+        EXPECT_EQ(sounds, std::vector<std::string> { "event:/Character/willy/stun" });
+        advance(1.0f);
+        player->stun(2.0f);
+        advance(1.05f);
+        EXPECT_FALSE(player->stunned) << "a stun within a stun does not extend it";
+        EXPECT_TRUE(player->stunImmune);
+        EXPECT_EQ(cues, std::vector<std::string> { "1 keyOff" });
+        EXPECT_EQ(player->stunSound, -1);
+        advance(c.waitAfterEnd);
+        player->stun(2.0f);
+        EXPECT_EQ(player->stunned, c.stunsAgain);
+        player->removeFromParent();
+    }
+}
+
+TEST_F(PlayerRoundTest, EveryShieldHitProtectsForASecondAndTheLastBreaksIt)
+{
+    dzCardManager cards;
+    cards.activeCard = kDzCardTypeShield;
+    entityWorld->cardManager = &cards;
+    gbxPlayer* player = standingPlayer(300);
+    activateCard(kDzCardTypeShield, { { "maxHits", { 2.0f } } });
+    ASSERT_EQ(player->shieldMaxHits, 2);
+    player->setInWater(true, 0.9f);
+    player->airTimer = 5.0f;
+    sounds.clear();
+
+    player->kill(kDzTrapTypeRocket, nullptr);
+    EXPECT_FALSE(player->removed);
+    EXPECT_EQ(player->shieldHits, 1);
+    EXPECT_FLOAT_EQ(player->airTimer, 0.0f) << "a hit in water restarts the air";
+    EXPECT_TRUE(player->isProtected);
+    EXPECT_EQ(sounds, std::vector<std::string> { "event:/Cards/theShield" });
+    EXPECT_EQ(cards.activeCard, kDzCardTypeShield);
+    player->kill(kDzTrapTypeRocket, nullptr);
+    EXPECT_EQ(player->shieldHits, 1) << "protected: the hit is ignored";
+    advance(1.05f);
+    EXPECT_FALSE(player->isProtected) << "a hit that does not break the shield protects for 1 s only";
+
+    const size_t extras = entityWorld->extraEntities.size();
+    player->kill(kDzTrapTypeRocket, nullptr);
+    EXPECT_FALSE(player->removed);
+    EXPECT_EQ(cards.activeCard, kDzCardTypeNone) << "the second hit breaks the shield";
+    ASSERT_EQ(entityWorld->extraEntities.size(), extras + 1);
+    dzSpriteEntity* burst = entityWorld->extraEntities.back();
+    EXPECT_EQ(burst->getLocalZOrder(), 43);
+    EXPECT_TRUE(burst->getPosition().equals(player->getPosition()));
+    EXPECT_EQ(countPlayed("TVL_card_shield_explode"), 1);
+    EXPECT_TRUE(player->isProtected);
+    advance(1.05f);
+    EXPECT_FALSE(player->isProtected);
+    entityWorld->cardManager = nullptr;
 }
 
 } // namespace
