@@ -66,6 +66,8 @@ public:
     // amplitude in points); the scene binds it to its screen effects. Empty:
     // no shake.
     std::function<void(float duration, int32_t amplitude)> startVerticalShake;
+    // The same for both axes at once (a rocket's explosion). Empty: no shake.
+    std::function<void(float duration, int32_t amplitude)> startShake;
     dzTrapsController trapsController;
     dzPickupsController pickupsController;
     std::vector<dzSpriteEntity*> extraEntities;
