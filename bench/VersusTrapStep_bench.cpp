@@ -63,7 +63,8 @@ struct VersusRound {
         entityWorld.init(layer, &world, nullptr);
 
         for (int32_t index = 0; index < 2; ++index) {
-            gbxPlayer* player = gbxPlayer::create(&world, index, engine::Vec2(300.0f + 360.0f * index, 120.0f));
+            gbxPlayer* player
+                = gbxPlayer::create(&world, index, engine::Vec2(300.0f + 360.0f * index, 120.0f));
             player->setEntityWorld(&entityWorld);
             layer->addChild(player, 10);
             players.push_back(player);
@@ -89,8 +90,9 @@ struct VersusRound {
         std::uniform_real_distribution<float> x(20.0f, 940.0f);
         std::uniform_real_distribution<float> speed(-150.0f, 150.0f);
         for (int i = 0; i < 50; ++i) {
-            dzCoin* coin = dzCoin::create(&world, "bronze", engine::Vec2(x(random), 100.0f + 160.0f * (i % 3)),
-                engine::Vec2(speed(random), 200.0f), 0.9f);
+            dzCoin* coin
+                = dzCoin::create(&world, "bronze", engine::Vec2(x(random), 100.0f + 160.0f * (i % 3)),
+                    engine::Vec2(speed(random), 200.0f), 0.9f);
             entityWorld.pickupsController.spawnAfterDelay(coin, -1.0f, nullptr);
         }
         for (int i = 0; i < 2; ++i) {

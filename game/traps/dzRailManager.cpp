@@ -59,8 +59,10 @@ void dzRailManager::addListeners()
             dispatcher()->addEventListenerWithFixedPriority(handle, kListenerPriority);
         }
     };
-    add(newRoundListener, "event_new_round", [this](engine::EventCustom*) { changeRound(int64_t(round) + 1); });
-    add(prevRoundListener, "event_prev_round", [this](engine::EventCustom*) { changeRound(int64_t(round) - 1); });
+    add(newRoundListener, "event_new_round",
+        [this](engine::EventCustom*) { changeRound(int64_t(round) + 1); });
+    add(prevRoundListener, "event_prev_round",
+        [this](engine::EventCustom*) { changeRound(int64_t(round) - 1); });
     add(nRoundListener, "event_n_round", [this](engine::EventCustom* event) { onNthRound(event); });
     add(dismissAllListener, "event_dimiss_all_cards", [this](engine::EventCustom*) {
         if (started) {
@@ -136,12 +138,14 @@ void dzRailManager::spawn(int32_t type, int32_t level, int32_t isBottom)
 {
     const auto cart = carts.find(static_cast<kDzTrapType>(type));
     if (cart == carts.end()) {
-        engine::logMessage("dzRailManager: no active cart for trap type %d (level %d, %s rail); nothing spawned",
+        engine::logMessage(
+            "dzRailManager: no active cart for trap type %d (level %d, %s rail); nothing spawned",
             static_cast<int>(type), static_cast<int>(level), isBottom == 1 ? "bottom" : "top");
         return;
     }
     if (!entityWorld) {
-        engine::logMessage("dzRailManager: no entity world; trap type %d not spawned", static_cast<int>(type));
+        engine::logMessage(
+            "dzRailManager: no entity world; trap type %d not spawned", static_cast<int>(type));
         return;
     }
     const dzCarrierSpawnInfo info { &cart->second, level, isBottom };

@@ -109,7 +109,8 @@ void dzTrapCarrierRocket::update(float dt)
     if (heatSeeking) {
         const float angle = std::atan2(d.x, d.y) * 180.0f / static_cast<float>(M_PI);
         bodySprite->setRotation(isBottom == 1 ? angle : angle + 180.0f);
-        rocket->followCarrier(getPosition() + engine::Vec2(0.0f, kHeatTubeRise * side) + d * kHeatTubeRise, this, dt);
+        rocket->followCarrier(
+            getPosition() + engine::Vec2(0.0f, kHeatTubeRise * side) + d * kHeatTubeRise, this, dt);
     } else {
         rocket->followCarrier(getPosition() + engine::Vec2(0.0f, kStraightTubeRise * side), this, dt);
     }
@@ -127,8 +128,8 @@ void dzTrapCarrierRocket::releaseHeldObject()
     if (phase == kDzCarrierAttack) {
         const int32_t tag = getTag();
         if (tag == kDzTrapTypeRocketHeat) {
-            dzArenaServices::get().playAnimation(
-                bodySprite, "TVL_rocket_heatseeking_body_recoil", false, engine::Node::INVALID_TAG, false, 0.0f);
+            dzArenaServices::get().playAnimation(bodySprite, "TVL_rocket_heatseeking_body_recoil", false,
+                engine::Node::INVALID_TAG, false, 0.0f);
             dzArenaServices::get().playEvent("event:/Traps/rocketheat/shoot");
         } else if (tag == kDzTrapTypeRocket) {
             dzArenaServices::get().playAnimation(

@@ -19,7 +19,8 @@ const engine::Color3B kRestColour(255, 255, 255);
 engine::Sprite* tubeSprite(const char* frameName, int32_t tag, float x)
 {
     engine::Sprite* sprite = engine::Sprite::create();
-    if (engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName)) {
+    if (engine::SpriteFrame* frame
+        = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName)) {
         sprite->setSpriteFrame(frame);
     }
     sprite->setAnchorPoint(engine::Vec2(0.5f, 1.0f));
@@ -55,8 +56,9 @@ bool dzTrapCarrierRocketRow::initWithSpawnInfo(const dzCarrierSpawnInfo* info)
     const int32_t holesAsked = static_cast<int32_t>(getParameter("carrierHolesAmount"));
     holeCount = std::clamp(holesAsked, 0, std::min(tubeCount - 1, kMaxHoles));
     if (tubeCount != tubesAsked || holeCount != holesAsked) {
-        engine::logMessage("dzTrapCarrierRocketRow: cart %d level %d asks %d tubes with %d holes; using %d and %d",
-            getTag(), static_cast<int>(level), static_cast<int>(tubesAsked), static_cast<int>(holesAsked),
+        engine::logMessage(
+            "dzTrapCarrierRocketRow: cart %d level %d asks %d tubes with %d holes; using %d and %d", getTag(),
+            static_cast<int>(level), static_cast<int>(tubesAsked), static_cast<int>(holesAsked),
             static_cast<int>(tubeCount), static_cast<int>(holeCount));
     }
     holes.fill(-1);
@@ -132,7 +134,8 @@ void dzTrapCarrierRocketRow::update(float dt)
     for (dzTrapPojectileRocket* rocket : rockets) {
         const float offset = tubeOffset(rocket->slotIndex);
         // The row is turned over on the bottom rail, so its tubes run mirrored.
-        const engine::Vec2 place = isBottom == 1 ? engine::Vec2(-offset, kTubeRise) : engine::Vec2(offset, -kTubeRise);
+        const engine::Vec2 place
+            = isBottom == 1 ? engine::Vec2(-offset, kTubeRise) : engine::Vec2(offset, -kTubeRise);
         rocket->followCarrier(getPosition() + place, this, dt);
     }
 }

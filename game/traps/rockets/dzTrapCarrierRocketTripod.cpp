@@ -59,7 +59,8 @@ void dzTrapCarrierRocketTripod::loadRockets()
     const float life = getParameter("objectLifeDuration");
     for (size_t i = 0; i < rockets.size(); ++i) {
         const float rocketSpeed = getParameter(i == 0 ? "objectInnerMoveSpeed" : "objectOuterMoveSpeed");
-        rockets[i] = dzTrapPojectileRocket::createForCarrier(this, getPosition(), directions[i], rocketSpeed, life);
+        rockets[i]
+            = dzTrapPojectileRocket::createForCarrier(this, getPosition(), directions[i], rocketSpeed, life);
         if (rockets[i]) {
             rockets[i]->setHeatSeeking(false);
         }

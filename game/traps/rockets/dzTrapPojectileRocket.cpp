@@ -37,7 +37,8 @@ bool straightTag(int32_t tag)
 
 bool solidAt(const gbxGrid& grid, int32_t index)
 {
-    return index >= 0 && index < grid.cols * grid.rows && grid.cells[static_cast<size_t>(index)] >= kGbxCellSolid;
+    return index >= 0 && index < grid.cols * grid.rows
+        && grid.cells[static_cast<size_t>(index)] >= kGbxCellSolid;
 }
 
 engine::Vec2 truncated(const engine::Vec2& point)
@@ -47,8 +48,8 @@ engine::Vec2 truncated(const engine::Vec2& point)
 
 } // namespace
 
-dzTrapPojectileRocket* dzTrapPojectileRocket::create(const engine::Vec2& position, const engine::Vec2& direction,
-    gbxWorld* world, float moveSpeed, float lifeDuration)
+dzTrapPojectileRocket* dzTrapPojectileRocket::create(const engine::Vec2& position,
+    const engine::Vec2& direction, gbxWorld* world, float moveSpeed, float lifeDuration)
 {
     auto* rocket = new dzTrapPojectileRocket();
     if (!rocket->initRocket(position, direction, world, moveSpeed, lifeDuration)) {
@@ -197,7 +198,8 @@ void dzTrapPojectileRocket::steer()
     setRotationFromDirection();
 }
 
-void dzTrapPojectileRocket::followCarrier(const engine::Vec2& position, const dzTrapCarrier* carrier, float dt)
+void dzTrapPojectileRocket::followCarrier(
+    const engine::Vec2& position, const dzTrapCarrier* carrier, float dt)
 {
     setPosition(position);
     targetPosition = carrier->targetPosition;

@@ -52,8 +52,8 @@ protected:
         };
         rail->carts[kDzTrapTypeRocket] = quietCart(kDzTrapTypeRocket);
         rail->carts[kDzTrapTypeRocketTripod] = quietCart(kDzTrapTypeRocketTripod);
-        rail->plan.progression.rounds = { dzTrapRound { { { kDzTrapTypeRocket, 2, 1 } },
-            { { kDzTrapTypeRocketTripod, 1, 1 } }, true } };
+        rail->plan.progression.rounds = { dzTrapRound {
+            { { kDzTrapTypeRocket, 2, 1 } }, { { kDzTrapTypeRocketTripod, 1, 1 } }, true } };
     }
     void TearDown() override
     {
@@ -86,7 +86,8 @@ TEST_F(RailManagerTest, ARoundSendsItsPairOnceAndTheNextWaitsForTheLeavingCarrie
 {
     rail->markStarted();
     rail->spawnCarriersForRound(rail->getRound());
-    EXPECT_EQ(spawned, (std::vector<Spawned> { { kDzTrapTypeRocket, 2, 0 }, { kDzTrapTypeRocketTripod, 1, 1 } }));
+    EXPECT_EQ(
+        spawned, (std::vector<Spawned> { { kDzTrapTypeRocket, 2, 0 }, { kDzTrapTypeRocketTripod, 1, 1 } }));
     fixedStep();
     EXPECT_EQ(liveCarriers(), 2);
 

@@ -85,8 +85,8 @@ TEST_F(TrapPlanTest, ARailWithoutEntriesNeverStartsTheRound)
 
 TEST_F(TrapPlanTest, TheFirstPickWrapsFromItsRandomStartPastRepeats)
 {
-    plan.progression.rounds = { round(
-        { entry(kDzTrapTypeRocket), entry(kDzTrapTypeGattler), entry(kDzTrapTypeBirds) }, {}) };
+    plan.progression.rounds
+        = { round({ entry(kDzTrapTypeRocket), entry(kDzTrapTypeGattler), entry(kDzTrapTypeBirds) }, {}) };
     plan.lastTop = kDzTrapTypeBirds;
     // Starts at birds (index 2), a repeat, and wraps to rocket.
     draws = { 0, 2 };
@@ -114,8 +114,8 @@ TEST_F(TrapPlanTest, ARepeatedTopFallsBackToTheBottomAndAllRepeatsGiveNone)
 
 TEST_F(TrapPlanTest, DuplicatesAllowedAcceptTheFirstEntryTriedAndRepeatPartners)
 {
-    plan.progression.rounds = { round({ entry(kDzTrapTypeRocket), entry(kDzTrapTypeGattler) },
-        { entry(kDzTrapTypeGoo) }, true) };
+    plan.progression.rounds
+        = { round({ entry(kDzTrapTypeRocket), entry(kDzTrapTypeGattler) }, { entry(kDzTrapTypeGoo) }, true) };
     plan.lastTop = kDzTrapTypeRocket;
     plan.lastBottom = kDzTrapTypeGoo;
     draws = { 0, 0, 0 };
@@ -192,8 +192,8 @@ TEST_F(TrapPlanTest, ExclusionsCountOnlyUnderTheFirstPicksTypeForPartnersWithout
 
 TEST_F(TrapPlanTest, RoundIndexesAreClampedToTheRounds)
 {
-    plan.progression.rounds = { round({ entry(kDzTrapTypeRocket) }, {}, true),
-        round({ entry(kDzTrapTypeGattler) }, {}, true) };
+    plan.progression.rounds
+        = { round({ entry(kDzTrapTypeRocket) }, {}, true), round({ entry(kDzTrapTypeGattler) }, {}, true) };
     const std::pair<int32_t, int32_t> cases[]
         = { { -5, kDzTrapTypeRocket }, { 1, kDzTrapTypeGattler }, { 99, kDzTrapTypeGattler } };
     for (const auto& [index, top] : cases) {

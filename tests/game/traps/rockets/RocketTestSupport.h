@@ -25,15 +25,15 @@ protected:
     {
         ArenaTest::SetUp();
         engine::FileUtils::getInstance()->setSearchPaths({ std::string(TOVSHOLT_RESOURCES_DIR) + "/" });
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("spritesheets/ingame/TVL_ingame.plist");
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
+            "spritesheets/ingame/TVL_ingame.plist");
         dzArenaServices::get().playEvent = [this](const std::string& path) {
             played.push_back(path);
             return ++lastHandle;
         };
         dzArenaServices::get().stopEvent = [this](int32_t handle) { stopped.push_back(handle); };
-        entityWorld->startShake = [this](float duration, int32_t amplitude) {
-            shakes.emplace_back(duration, amplitude);
-        };
+        entityWorld->startShake
+            = [this](float duration, int32_t amplitude) { shakes.emplace_back(duration, amplitude); };
         dzArenaServices::get().random = [this] {
             if (draws.empty()) {
                 return nextDraw++;
@@ -55,9 +55,11 @@ protected:
     }
 
     // A released rocket flying in the entity world.
-    dzTrapPojectileRocket* fire(engine::Vec2 position, engine::Vec2 direction, float speed, float life, bool heat)
+    dzTrapPojectileRocket* fire(
+        engine::Vec2 position, engine::Vec2 direction, float speed, float life, bool heat)
     {
-        dzTrapPojectileRocket* rocket = dzTrapPojectileRocket::create(position, direction, &world, speed, life);
+        dzTrapPojectileRocket* rocket
+            = dzTrapPojectileRocket::create(position, direction, &world, speed, life);
         rocket->setHeatSeeking(heat);
         entityWorld->trapsController.addTrapObject(rocket, dzTrapPojectileRocket::kRocketZ);
         rocket->setActive(true);
@@ -67,8 +69,8 @@ protected:
 
     // A carrier of the kind from the factory, on its rail's way in, with its
     // parameters at every level.
-    dzTrapCarrier* spawn(kDzTrapType type, const std::map<std::string, float>& parameters, int32_t isBottom,
-        int32_t level = 0)
+    dzTrapCarrier* spawn(
+        kDzTrapType type, const std::map<std::string, float>& parameters, int32_t isBottom, int32_t level = 0)
     {
         carts[type] = cartOf(type, parameters);
         const dzCarrierSpawnInfo info { &carts[type], level, isBottom };
