@@ -142,9 +142,18 @@ void versusFixedStep(benchmark::State& state)
     dzArenaServices::get().gameMode = [] { return 2; };
     dzTrapCarrierFactory::install();
 
+    size_t trapObjects = 0;
+    size_t extraEntities = 0;
+    size_t pickups = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto round = std::make_unique<VersusRound>(random);
+        const dzTrapsController& traps = round->entityWorld.trapsController;
+        trapObjects = traps.liveObjects.size() + traps.pendingObjects.size();
+        extraEntities = round->entityWorld.extraEntities.size();
+        pickups = round->entityWorld.pickupsController.pickups.size()
+            + round->entityWorld.pickupsController.newPickups.size()
+            + round->entityWorld.pickupsController.pendingSpawns.size();
         state.ResumeTiming();
         for (int i = 0; i < kStepsPerRound; ++i) {
             round->step();
@@ -156,6 +165,10 @@ void versusFixedStep(benchmark::State& state)
     }
     state.counters["time_per_step"] = benchmark::Counter(
         kStepsPerRound, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    // The workload at the start of a run, to see it is the one described.
+    state.counters["trap_objects"] = static_cast<double>(trapObjects);
+    state.counters["gibs_and_markers"] = static_cast<double>(extraEntities);
+    state.counters["coins"] = static_cast<double>(pickups);
     dzTrapsController::carrierFactory = nullptr;
     dzArenaServices::reset();
 }
