@@ -14,8 +14,8 @@ dzArenaServices defaults()
     dzArenaServices services;
     services.gameMode = [] { return static_cast<int32_t>(currentGameSetup.gameMode); };
     services.playEvent = [](const std::string&) { return -1; };
-    services.triggerCue = [](int32_t, const std::string&) {};
     services.stopEvent = [](int32_t) {};
+    services.triggerCue = [](int32_t, const std::string&) {};
     services.playAnimation
         = [](engine::Sprite* sprite, const std::string&, bool, int, bool removeWhenDone, float) {
               if (removeWhenDone && sprite) {

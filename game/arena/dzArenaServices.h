@@ -24,10 +24,10 @@ struct dzArenaServices {
     // Starts a one-shot sound event by path; its handle, or -1 when nothing
     // plays. Default: -1.
     std::function<int32_t(const std::string&)> playEvent;
+    // Stops a playing event by the handle playEvent gave. Default: nothing.
+    std::function<void(int32_t)> stopEvent;
     // Triggers a cue ("keyOff") on a playing event. Default: nothing.
     std::function<void(int32_t, const std::string&)> triggerCue;
-    // Stops a playing event at once. Default: nothing.
-    std::function<void(int32_t)> stopEvent;
     // Plays the registered animation of that name on the sprite as an action
     // with the tag: once, or forever; a delayPerFrame above 0 plays a clone
     // at that many seconds per frame. With removeWhenDone the sprite removes

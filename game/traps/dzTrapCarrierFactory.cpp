@@ -3,6 +3,9 @@
 #include "game/app/data/dzCartDefinition.h"
 #include "game/arena/traps/dzTrapsController.h"
 #include "game/traps/dzTrapCarrier.h"
+#include "game/traps/rockets/dzTrapCarrierRocket.h"
+#include "game/traps/rockets/dzTrapCarrierRocketRow.h"
+#include "game/traps/rockets/dzTrapCarrierRocketTripod.h"
 
 dzTrapCarrier* dzTrapCarrierFactory::createCarrier(const dzCarrierSpawnInfo* info)
 {
@@ -10,7 +13,15 @@ dzTrapCarrier* dzTrapCarrierFactory::createCarrier(const dzCarrierSpawnInfo* inf
         return nullptr;
     }
     switch (info->cart->type) {
-    // Carrier kinds join here as they are built.
+    case kDzTrapTypeRocket:
+    case kDzTrapTypeRocketHeat:
+        return dzTrapCarrierRocket::create(info);
+    case kDzTrapTypeRocketRow:
+    case kDzTrapTypeRocketRowArenaThree:
+        return dzTrapCarrierRocketRow::create(info);
+    case kDzTrapTypeRocketTripod:
+        return dzTrapCarrierRocketTripod::create(info);
+    // Further carrier kinds join here as they are built.
     default:
         return nullptr;
     }

@@ -20,6 +20,7 @@
 #include "game/arena/entities/dzEntityWorld.h"
 #include "game/arena/physics/gbxMovableObject.h"
 #include "game/arena/player/gbxPlayer.h"
+#include "game/traps/dzRailManager.h"
 #include "platform/fmod/System.h"
 #include "platform/steam/Storefront.h"
 #include "tests/support/StateHash.h"
@@ -38,13 +39,6 @@ const char* const kRoundEvents[] = { "event_new_round", "event_dimiss_all_cards"
     "event_player_idle", "event_barrel_grabbed", "event_grid_cell_destroyed", "event_flash_grid_lights",
     "event_cart_object_arrived", "event_cart_object_removed", "event_game_did_pause",
     "event_game_did_unpause" };
-
-// The user data of "event_spawn_trap", field for field.
-struct SpawnTrapRequest {
-    int32_t isBottom = 0;
-    int32_t trapType = 0;
-    int32_t level = 0;
-};
 
 // Sound-clock milliseconds of frame n (from 1): the whole milliseconds that
 // n frames of 1/60 s have reached, less those of n - 1 frames.
@@ -119,6 +113,7 @@ bool RoundRunner::start()
     audio->setRecorder([this](const dzAudioCall& call) { _record.sounds.push_back({ _frame, call }); });
     dzArenaServices& services = dzArenaServices::get();
     services.playEvent = [](const std::string& path) { return dzAudioManager::getInstance()->playEvent(path); };
+    services.stopEvent = [](int32_t handle) { dzAudioManager::getInstance()->stopEvent(handle); };
     services.triggerCue = [](int32_t handle, const std::string& cue) {
         dzAudioManager::getInstance()->triggerCue(handle, cue);
     };
@@ -243,7 +238,7 @@ bool RoundRunner::placePlayer(int32_t playerIndex, const engine::Vec2& position)
 
 void RoundRunner::spawnTrap(bool bottom, int32_t trapType, int32_t level)
 {
-    SpawnTrapRequest request { bottom ? 1 : 0, trapType, level };
+    dzSpawnTrapRequest request { bottom ? 1 : 0, trapType, level };
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("event_spawn_trap", &request);
 }
 

@@ -2,6 +2,8 @@
 
 #include "game/app/data/dzJsonField.h"
 
+#include <algorithm>
+
 bool parseExclusionsData(const char* text, dzTrapExclusions& exclusions, const char* source)
 {
     dzTrapExclusions parsed;
@@ -16,4 +18,13 @@ bool parseExclusionsData(const char* text, dzTrapExclusions& exclusions, const c
         exclusions = std::move(parsed);
     }
     return ok;
+}
+
+bool dzTrapExclusions::isExcluded(bool bottomTable, int32_t key, int32_t other) const
+{
+    const auto& table = bottomTable ? bottom : top;
+    const auto found = table.find(static_cast<kDzTrapType>(key));
+    return found != table.end()
+        && std::find(found->second.begin(), found->second.end(), static_cast<kDzTrapType>(other))
+        != found->second.end();
 }

@@ -2,12 +2,17 @@
 
 #include "game/app/data/dzTrapType.h"
 
+#include <cstdint>
 #include <map>
 #include <vector>
 
 // Trap kinds that must not come together: kind -> the kinds excluded next to
 // it, per rail, in file order.
 struct dzTrapExclusions {
+    // Whether the bottom table (bottomTable true) or the top table lists other
+    // under key.
+    bool isExcluded(bool bottomTable, int32_t key, int32_t other) const;
+
     std::map<kDzTrapType, std::vector<kDzTrapType>> top;
     std::map<kDzTrapType, std::vector<kDzTrapType>> bottom;
 };

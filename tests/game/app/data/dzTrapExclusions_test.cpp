@@ -25,4 +25,29 @@ TEST(TrapExclusionsTest, EntriesGoToTheirRailInFileOrder)
     EXPECT_EQ(exclusions.bottom.at(kDzTrapTypeLaser), (Kinds { kDzTrapTypeRocketRow, kDzTrapTypeGoo }));
 }
 
+TEST(TrapExclusionsTest, IsExcludedLooksOnlyUnderTheKeyOfTheChosenTable)
+{
+    dzTrapExclusions exclusions;
+    exclusions.top[kDzTrapTypeWaterCannon] = { kDzTrapTypeWaterFiller };
+    exclusions.bottom[kDzTrapTypeSweeper] = { kDzTrapTypeGoo, kDzTrapTypeSweeperReverse };
+    struct Case {
+        bool bottom;
+        int32_t key;
+        int32_t other;
+        bool excluded;
+    };
+    const Case cases[] = {
+        { false, kDzTrapTypeWaterCannon, kDzTrapTypeWaterFiller, true },
+        { true, kDzTrapTypeWaterCannon, kDzTrapTypeWaterFiller, false },
+        { false, kDzTrapTypeWaterFiller, kDzTrapTypeWaterCannon, false },
+        { true, kDzTrapTypeSweeper, kDzTrapTypeSweeperReverse, true },
+        { true, kDzTrapTypeSweeper, kDzTrapTypeSweeper, false },
+        { true, kDzTrapTypeGoo, kDzTrapTypeSweeper, false },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(exclusions.isExcluded(c.bottom, c.key, c.other), c.excluded)
+            << c.bottom << " " << c.key << " " << c.other;
+    }
+}
+
 } // namespace
