@@ -53,7 +53,8 @@ const char* const kHudFont = "fonts/TVL_dorv.fnt";
 // missing, so the HUD and the effects always have their nodes. Autoreleased.
 engine::Sprite* spriteOfFrame(const char* frameName)
 {
-    if (engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName)) {
+    if (engine::SpriteFrame* frame
+        = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName)) {
         return engine::Sprite::createWithSpriteFrame(frame);
     }
     engine::logMessage("dzGmArcadeManager: sprite frame '%s' is missing; drawn empty", frameName);
@@ -102,8 +103,8 @@ dzGmArcadeManager::~dzGmArcadeManager()
     }
 }
 
-bool dzGmArcadeManager::setupFromFile(
-    gbxWorld* world, dzEntityWorld* entities, std::vector<gbxPlayer*>* roundPlayers, const std::string& configPath)
+bool dzGmArcadeManager::setupFromFile(gbxWorld* world, dzEntityWorld* entities,
+    std::vector<gbxPlayer*>* roundPlayers, const std::string& configPath)
 {
     init(world, entities, roundPlayers);
     running = false;
@@ -111,8 +112,8 @@ bool dzGmArcadeManager::setupFromFile(
     firstBarrelPending = true;
     const gbxGrid* grid = world ? world->grid : nullptr;
     if (!grid) {
-        engine::logMessage("dzGmArcadeManager: no grid in world %p; the arcade cannot be set up",
-            static_cast<void*>(world));
+        engine::logMessage(
+            "dzGmArcadeManager: no grid in world %p; the arcade cannot be set up", static_cast<void*>(world));
         return false;
     }
     startPosition = grid->getCellCenter(currentGameSetup.arena == 2 ? kStartCellArenaThree : kStartCell);
@@ -132,15 +133,17 @@ bool dzGmArcadeManager::setupFromFile(
     readCoinConfig(configPath);
 
     engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-    const auto listen = [dispatcher](const char* eventName, std::function<void(engine::EventCustom*)> callback) {
-        engine::EventListenerCustom* listener = engine::EventListenerCustom::create(eventName, std::move(callback));
-        dispatcher->addEventListenerWithFixedPriority(listener, -1);
-        return listener;
-    };
-    repositionListener = listen(
-        "event_cart_barrelmanipulator_reposition_barrel", [this](engine::EventCustom*) { onBarrelReposition(); });
-    hideListener
-        = listen("event_cart_barrelmanipulator_hide_barrel", [this](engine::EventCustom*) { onBarrelHide(); });
+    const auto listen
+        = [dispatcher](const char* eventName, std::function<void(engine::EventCustom*)> callback) {
+              engine::EventListenerCustom* listener
+                  = engine::EventListenerCustom::create(eventName, std::move(callback));
+              dispatcher->addEventListenerWithFixedPriority(listener, -1);
+              return listener;
+          };
+    repositionListener = listen("event_cart_barrelmanipulator_reposition_barrel",
+        [this](engine::EventCustom*) { onBarrelReposition(); });
+    hideListener = listen(
+        "event_cart_barrelmanipulator_hide_barrel", [this](engine::EventCustom*) { onBarrelHide(); });
     cardActivatedListener = listen("cardmanager_card_activated", [this](engine::EventCustom* event) {
         onCardActivated(static_cast<const dzCardActivation*>(event->getUserData()));
     });
@@ -169,8 +172,8 @@ void dzGmArcadeManager::readCoinConfig(const std::string& configPath)
             ++kind;
             continue;
         }
-        engine::logMessage("dzGmArcadeManager: coin kind '%s' in '%s' is worth %d; left out", kind->first.c_str(),
-            configPath.c_str(), kind->second.value);
+        engine::logMessage("dzGmArcadeManager: coin kind '%s' in '%s' is worth %d; left out",
+            kind->first.c_str(), configPath.c_str(), kind->second.value);
         kind = kinds.erase(kind);
     }
     if (coinConfig.rounds.empty() || kinds.empty()) {
@@ -185,8 +188,8 @@ void dzGmArcadeManager::readCoinConfig(const std::string& configPath)
         greedCoinKind = std::max_element(kinds.begin(), kinds.end(), [](const auto& a, const auto& b) {
             return a.second.value < b.second.value;
         })->first;
-        engine::logMessage(
-            "dzGmArcadeManager: '%s' has no gold coins; greed gives '%s'", configPath.c_str(), greedCoinKind.c_str());
+        engine::logMessage("dzGmArcadeManager: '%s' has no gold coins; greed gives '%s'", configPath.c_str(),
+            greedCoinKind.c_str());
     }
 }
 
@@ -211,7 +214,8 @@ void dzGmArcadeManager::buildHud()
     cardFill->setFill(0.0f);
     holder->addChild(cardFill);
     const bool showsCards = !cardManager.ownedCards.empty();
-    for (engine::Node* node : { static_cast<engine::Node*>(cardFrame), static_cast<engine::Node*>(cardFill) }) {
+    for (engine::Node* node :
+        { static_cast<engine::Node*>(cardFrame), static_cast<engine::Node*>(cardFill) }) {
         node->setVisible(showsCards);
         node->setCascadeColorEnabled(true);
         node->setOpacity(0);
@@ -251,7 +255,8 @@ void dzGmArcadeManager::fadeInHud()
     if (cardManager.ownedCards.empty()) {
         return;
     }
-    for (engine::Node* node : { static_cast<engine::Node*>(cardFill), static_cast<engine::Node*>(cardFrame) }) {
+    for (engine::Node* node :
+        { static_cast<engine::Node*>(cardFill), static_cast<engine::Node*>(cardFrame) }) {
         if (node) {
             node->runAction(engine::FadeIn::create(kHudFadeIn));
         }
@@ -296,7 +301,8 @@ float dzGmArcadeManager::barrelMinDistance() const
 
 int dzGmArcadeManager::chooseBarrelCell()
 {
-    const std::vector<engine::Vec2> avoid = positionOf(players && !players->empty() ? players->front() : nullptr);
+    const std::vector<engine::Vec2> avoid
+        = positionOf(players && !players->empty() ? players->front() : nullptr);
     return chooseSpawnCell(avoid, candidateCells, &occupiedCells, barrelMinDistance());
 }
 
@@ -304,7 +310,8 @@ void dzGmArcadeManager::spawnBarrel(float delay)
 {
     const int cell = chooseBarrelCell();
     if (cell < 0) {
-        engine::logMessage("dzGmArcadeManager: no cell for a barrel among %zu candidates", candidateCells.size());
+        engine::logMessage(
+            "dzGmArcadeManager: no cell for a barrel among %zu candidates", candidateCells.size());
         return;
     }
     dzBarrel* barrel = dzBarrel::create(physicsWorld, getCellPosition(cell, engine::Vec2(0.0f, 1.0f)));
@@ -324,14 +331,15 @@ void dzGmArcadeManager::spawnBarrel(float delay)
         beam->setVisible(false);
         entityWorld->pickupsController.layer->addChild(beam, kBeamZ);
     }
-    occupiedCells.insert(cell);
     if (delay == 0.0f) {
         if (addPickupNow(barrel, kBarrelZ)) {
+            occupiedCells.insert(cell);
             showBarrelAppear(barrel);
         }
         return;
     }
     if (entityWorld) {
+        occupiedCells.insert(cell);
         entityWorld->pickupsController.spawnAfterDelay(
             barrel, delay, [this](engine::Node* node) { showBarrelAppear(static_cast<dzBarrel*>(node)); });
     }
@@ -344,8 +352,9 @@ void dzGmArcadeManager::showBarrelAppear(dzBarrel* barrel)
         return;
     }
     beam->setScaleX(0.0f);
-    beam->runAction(engine::Sequence::create(engine::EaseSineIn::create(engine::ScaleTo::create(0.0f, 2.0f, 2.0f)),
-        engine::DelayTime::create(0.1f), engine::ScaleTo::create(0.2f, 0.0f, 2.0f), nullptr));
+    beam->runAction(
+        engine::Sequence::create(engine::EaseSineIn::create(engine::ScaleTo::create(0.0f, 2.0f, 2.0f)),
+            engine::DelayTime::create(0.1f), engine::ScaleTo::create(0.2f, 0.0f, 2.0f), nullptr));
     beam->setPosition(barrel->getPosition());
     beam->setVisible(true);
 }
@@ -559,7 +568,8 @@ void dzGmArcadeManager::showDissolveCloud(const engine::Vec2& position)
     cloud->setScale(2.0f);
     cloud->setPosition(position);
     layer->addChild(cloud);
-    dzArenaServices::get().playAnimation(cloud, "TVL_barrelmanipulator_dissolvecloud", false, kOneShotTag, true, 0.0f);
+    dzArenaServices::get().playAnimation(
+        cloud, "TVL_barrelmanipulator_dissolvecloud", false, kOneShotTag, true, 0.0f);
 }
 
 void dzGmArcadeManager::onCardActivated(const dzCardActivation* activation)
@@ -588,7 +598,8 @@ void dzGmArcadeManager::onCardActivated(const dzCardActivation* activation)
 
 void dzGmArcadeManager::onCardDeactivated(const dzCardActivation* activation)
 {
-    const kDzCardType type = activation && activation->definition ? activation->definition->type : kDzCardTypeNone;
+    const kDzCardType type
+        = activation && activation->definition ? activation->definition->type : kDzCardTypeNone;
     if (type == kDzCardTypeBarrels) {
         barrelsCardActive = false;
     } else if (type == kDzCardTypeGreed && entityWorld) {
@@ -626,7 +637,8 @@ void dzGmArcadeManager::updateHighScore()
     dzStats* stats = dzStats::getInstance();
     dzStatRecord* record = stats->findStat(name);
     if (!record) {
-        engine::logMessage("dzGmArcadeManager: no stat '%s'; score %d not kept", name.c_str(), barrelsGrabbed);
+        engine::logMessage(
+            "dzGmArcadeManager: no stat '%s'; score %d not kept", name.c_str(), barrelsGrabbed);
         return;
     }
     const int stored = record->value.asInt();

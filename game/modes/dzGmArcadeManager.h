@@ -58,8 +58,8 @@ public:
     // the barrel manipulator and the card events, readies the card manager and
     // builds the HUD; the audience fills to 0.2. False (logged) without a
     // world grid.
-    bool setupFromFile(gbxWorld* world, dzEntityWorld* entities, std::vector<gbxPlayer*>* roundPlayers,
-        const std::string& configPath);
+    virtual bool setupFromFile(gbxWorld* world, dzEntityWorld* entities,
+        std::vector<gbxPlayer*>* roundPlayers, const std::string& configPath);
     // Ignored while running; otherwise the first barrel stands at once and the
     // deck starts from its first card.
     void start() override;
@@ -85,8 +85,8 @@ public:
     // multiplier); all gold under greed (the most valuable kind when there is
     // no "gold"). Nothing without rounds or kinds.
     void spawnCoins(int level, const engine::Vec2& position, float multiplier);
-    void spawnCoin(
-        const std::string& kind, int value, const engine::Vec2& position, float decayDuration, float friction);
+    void spawnCoin(const std::string& kind, int value, const engine::Vec2& position, float decayDuration,
+        float friction);
     void showDissolveCloud(const engine::Vec2& position);
 
     void onBarrelReposition();

@@ -44,7 +44,8 @@ std::vector<kDzCardType> dzCardManager::ownedCardTypes(const std::vector<dzCardC
     for (const dzCardCatalogueEntry* entry : entries) {
         const kDzCardType type = cardTypeFromName(entry->name.c_str());
         if (type == kDzCardTypeNone) {
-            engine::logMessage("dzCardManager: owned card '%s' is no card kind; left out", entry->name.c_str());
+            engine::logMessage(
+                "dzCardManager: owned card '%s' is no card kind; left out", entry->name.c_str());
             continue;
         }
         types.push_back(type);
@@ -86,7 +87,8 @@ void dzCardManager::onBarrelGrabbed()
     if (const gbxPlayer* player = arcadeManager->findPlayer(0)) {
         avoid.push_back(player->getPosition());
     }
-    const int cell = arcadeManager->chooseSpawnCell(avoid, arcadeManager->candidateCells, nullptr, kCardMinDistance);
+    const int cell
+        = arcadeManager->chooseSpawnCell(avoid, arcadeManager->candidateCells, nullptr, kCardMinDistance);
     if (cell < 0) {
         engine::logMessage("dzCardManager: no platform for the card of barrel %d", barrelCounter);
         return;

@@ -62,7 +62,10 @@ public:
 
 struct RecordingModeDelegate : dzGameModeManagerDelegate {
     void gameModeDidFinish(dzGmBaseManager*, bool) override { }
-    void gameModeDidCollectPickup(dzGmBaseManager*, dzPickup* pickup) override { collected.push_back(pickup->type); }
+    void gameModeDidCollectPickup(dzGmBaseManager*, dzPickup* pickup) override
+    {
+        collected.push_back(pickup->type);
+    }
     std::vector<int32_t> collected;
 };
 
@@ -86,7 +89,8 @@ protected:
         ArenaTest::SetUp();
         engine::FileUtils::getInstance()->setSearchPaths({ std::string(TOVSHOLT_RESOURCES_DIR) + "/",
             std::string(TOVSHOLT_RESOURCES_DIR) + "/balancing/", folder.str() });
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("spritesheets/ingame/TVL_ingame.plist");
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
+            "spritesheets/ingame/TVL_ingame.plist");
         dzStats::resetInstance(false);
         dzRandom::seed(7);
         currentGameSetup.arena = 0;
@@ -94,8 +98,8 @@ protected:
             log.push_back("sound:" + path);
             return -1;
         };
-        for (const char* name : { "cardmanager_card_activated", "cardmanager_card_deactivated", "event_new_round",
-                 "event_barrel_grabbed" }) {
+        for (const char* name : { "cardmanager_card_activated", "cardmanager_card_deactivated",
+                 "event_new_round", "event_barrel_grabbed" }) {
             listen(name);
         }
         grid.init(32, 32, 960, 640, 0, 0);

@@ -72,8 +72,8 @@ TEST_F(ArcadeManagerTest, SetUpStandsTheDirectorByArenaAndKeepsBarrelsOffTheEdge
     EXPECT_FALSE(manager->running);
     EXPECT_TRUE(manager->firstBarrelPending);
     EXPECT_EQ(roundScene->background->fills.back(), 0.2f);
-    for (auto* listener : { manager->repositionListener, manager->hideListener, manager->cardActivatedListener,
-             manager->cardDeactivatedListener }) {
+    for (auto* listener : { manager->repositionListener, manager->hideListener,
+             manager->cardActivatedListener, manager->cardDeactivatedListener }) {
         ASSERT_NE(listener, nullptr);
         EXPECT_EQ(listener->getFixedPriority(), -1);
     }
@@ -89,9 +89,10 @@ TEST_F(ArcadeManagerTest, TheHudStaysTransparentUntilTheFirstBarrel)
     EXPECT_EQ(manager->walletCounter->text, std::to_string(getTotalCurrency()) + "x");
     EXPECT_FALSE(manager->cardFrame->isVisible()) << "no owned card: no card display";
     EXPECT_FALSE(manager->cardFill->isVisible());
-    for (engine::Node* node : { static_cast<engine::Node*>(manager->barrelCounter),
-             static_cast<engine::Node*>(manager->walletCounter), static_cast<engine::Node*>(manager->cardFrame),
-             static_cast<engine::Node*>(manager->cardFill) }) {
+    for (engine::Node* node :
+        { static_cast<engine::Node*>(manager->barrelCounter),
+            static_cast<engine::Node*>(manager->walletCounter),
+            static_cast<engine::Node*>(manager->cardFrame), static_cast<engine::Node*>(manager->cardFill) }) {
         EXPECT_EQ(opacityOf(node), 0);
     }
     manager->start();
@@ -248,8 +249,9 @@ TEST_F(ArcadeManagerTest, CoinBudgets)
         const char* logLine;
     };
     const Case cases[] = {
-        { "greed, budget 25, gold 10", R"({"values": {"bronze": 1, "gold": 10, "silver": 5}, "rounds": [25, 25]})",
-            true, { "gold", "gold", "gold" }, nullptr },
+        { "greed, budget 25, gold 10",
+            R"({"values": {"bronze": 1, "gold": 10, "silver": 5}, "rounds": [25, 25]})", true,
+            { "gold", "gold", "gold" }, nullptr },
         { "budget 3", R"({"values": {"bronze": 1, "gold": 10, "silver": 5}, "rounds": [3, 3]})", false,
             { "bronze", "bronze", "bronze" }, nullptr },
         { "greed without gold pays in the richest kind",

@@ -9,9 +9,9 @@ namespace {
 
 TEST(CardTypeNamesTest, NameLookUpsAreExact)
 {
-    const std::pair<const char*, int> cases[] = { { "shield", 0 }, { "vertical_loop", 13 },
-        { "rocket_boots", 5 }, { "cyclops", 6 }, { "Shield", 15 }, { "", 15 }, { "shield ", 15 },
-        { "none", 15 }, { nullptr, 15 } };
+    const std::pair<const char*, int> cases[]
+        = { { "shield", 0 }, { "vertical_loop", 13 }, { "rocket_boots", 5 }, { "cyclops", 6 },
+              { "Shield", 15 }, { "", 15 }, { "shield ", 15 }, { "none", 15 }, { nullptr, 15 } };
     for (const auto& [name, type] : cases) {
         EXPECT_EQ(cardTypeFromName(name), type) << (name ? name : "null");
         if (name) {

@@ -74,7 +74,8 @@ TEST_F(CardManagerTest, OwnedCardsComeFromTheCatalogueAndUnknownNamesAreLeftOut)
     setUpManager(tvtest::kArcadeConfig);
     catalogue->loadStates();
     // Catalogue order: mini comes before shield.
-    EXPECT_EQ(manager->cardManager.ownedCards, (std::vector<kDzCardType> { kDzCardTypeMini, kDzCardTypeShield }));
+    EXPECT_EQ(
+        manager->cardManager.ownedCards, (std::vector<kDzCardType> { kDzCardTypeMini, kDzCardTypeShield }));
 }
 
 TEST_F(CardManagerTest, RefillTopsTheDeckUpWithDistinctOwnedCards)
@@ -197,11 +198,11 @@ TEST_F(CardManagerTest, CatchingACardWhileAnotherIsWornEndsTheOldOneFirst)
 TEST_F(CardManagerTest, ActivationSoundsAndDurations)
 {
     std::vector<std::pair<int, float>> announced;
-    engine::EventListenerCustom* listener
-        = engine::EventListenerCustom::create("cardmanager_card_activated", [&announced](engine::EventCustom* event) {
-              const auto* activation = static_cast<const dzCardActivation*>(event->getUserData());
-              announced.emplace_back(activation->definition->type, activation->duration);
-          });
+    engine::EventListenerCustom* listener = engine::EventListenerCustom::create(
+        "cardmanager_card_activated", [&announced](engine::EventCustom* event) {
+            const auto* activation = static_cast<const dzCardActivation*>(event->getUserData());
+            announced.emplace_back(activation->definition->type, activation->duration);
+        });
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 3);
     cards->definitions.erase(kDzCardTypeClouds);
     struct Case {
@@ -241,7 +242,8 @@ TEST_F(CardManagerTest, DeactivationIsOnceAndKeepsTheClock)
     log.clear();
     cards->deactivateCard();
     cards->deactivateCard();
-    EXPECT_EQ(log, (std::vector<std::string> { "sound:event:/Cards/wearOff", "event:cardmanager_card_deactivated" }));
+    EXPECT_EQ(log,
+        (std::vector<std::string> { "sound:event:/Cards/wearOff", "event:cardmanager_card_deactivated" }));
     EXPECT_EQ(cards->activeCard, kDzCardTypeNone);
     EXPECT_EQ(cards->cardTime, 3.0f);
     EXPECT_EQ(cards->duration, 20.0f);
