@@ -43,11 +43,11 @@ public:
 
 // The round's scene as the arcade sees it: a node (the HUD's parent) with a
 // state and a background.
-class TestRoundScene : public engine::Node, public dzRoundStateSource {
+class ArcadeRoundScene : public engine::Node, public dzRoundStateSource {
 public:
-    static TestRoundScene* create()
+    static ArcadeRoundScene* create()
     {
-        auto* scene = new TestRoundScene();
+        auto* scene = new ArcadeRoundScene();
         scene->init();
         scene->background = RecordingBackground::create();
         scene->addChild(scene->background);
@@ -113,7 +113,7 @@ protected:
         grid.setCells(cells.data());
         world.grid = &grid;
         player = addPlayer(0, 480, 300);
-        roundScene = TestRoundScene::create();
+        roundScene = ArcadeRoundScene::create();
         _scene->addChild(roundScene);
         setUpManager(kArcadeConfig);
     }
@@ -222,7 +222,7 @@ protected:
     TempDir folder;
     gbxGrid grid;
     gbxPlayer* player = nullptr;
-    TestRoundScene* roundScene = nullptr;
+    ArcadeRoundScene* roundScene = nullptr;
     dzGmArcadeManager* manager = nullptr;
     dzRailManager rails;
     RecordingModeDelegate modeDelegate;
