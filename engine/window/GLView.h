@@ -20,6 +20,8 @@ public:
     // at once.
     virtual void pollEvents() = 0;
     virtual bool isFullscreen() const { return false; }
+    // Hides (true) or shows the mouse cursor over the window; nothing without one.
+    virtual void setCursorHidden(bool /*hidden*/) { }
 };
 
 } // namespace engine

@@ -54,7 +54,7 @@ public:
     // on and the 960 x 640 window at its former position. The desktop's video
     // mode never changes.
     void toggleFullscreen();
-    void setCursorHidden(bool hidden);
+    void setCursorHidden(bool hidden) override;
     bool isFullscreen() const override { return _isFullscreen; }
 
     GLFWwindow* getWindow() const { return _mainWindow; }

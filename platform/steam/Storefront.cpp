@@ -110,6 +110,41 @@ std::string Storefront::personaName(uint64_t user) const
     return "Player " + std::to_string(user % 100000);
 }
 
+uint64_t Storefront::registerOverlayCallback(OverlayReceiver receiver)
+{
+    const uint64_t id = _nextOverlayId++;
+    _overlayReceivers.push_back({ id, std::move(receiver) });
+    return id;
+}
+
+void Storefront::unregisterOverlayCallback(uint64_t id)
+{
+    std::erase_if(_overlayReceivers, [id](const OverlayRegistration& entry) { return entry.id == id; });
+}
+
+void Storefront::simulateOverlay(bool active)
+{
+    const GameOverlayActivated payload { static_cast<uint8_t>(active ? 1 : 0) };
+    _pump.post([this, payload] {
+        // Receivers may register or unregister while they hear it: walk the
+        // ids of now and skip those gone meanwhile.
+        std::vector<uint64_t> ids;
+        for (const OverlayRegistration& entry : _overlayReceivers) {
+            ids.push_back(entry.id);
+        }
+        for (uint64_t id : ids) {
+            for (const OverlayRegistration& entry : _overlayReceivers) {
+                if (entry.id == id && entry.receiver) {
+                    // A copy: the receiver may unregister itself.
+                    const OverlayReceiver receiver = entry.receiver;
+                    receiver(payload);
+                    break;
+                }
+            }
+        }
+    });
+}
+
 void Storefront::setPersonaName(uint64_t user, std::string name)
 {
     _names[user] = std::move(name);

@@ -5,11 +5,20 @@
 #include "platform/steam/UserStats.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace steam {
+
+// Payload of the storefront's callback number 331: its overlay opened
+// (active 1) or closed (active 0).
+struct GameOverlayActivated {
+    static constexpr int kCallbackNumber = 331;
+    uint8_t active = 0;
+};
 
 // The local stand-in for the storefront client: remote storage, user stats,
 // achievements and leaderboards in one folder, the user's identity, language
@@ -45,7 +54,17 @@ public:
     // A user's name: the local user's from $USER, others "Player <n>".
     std::string personaName(uint64_t user) const;
 
+    // Overlay callbacks (number 331): receivers hear every open and close of
+    // the overlay during a later runCallbacks(), in registration order. The id
+    // (never 0) unregisters; an unknown id is ignored. A receiver removed
+    // before a delivery does not hear it.
+    using OverlayReceiver = std::function<void(const GameOverlayActivated&)>;
+    uint64_t registerOverlayCallback(OverlayReceiver receiver);
+    void unregisterOverlayCallback(uint64_t id);
+
     // Test hooks.
+    // The user opens (true) or closes the overlay.
+    void simulateOverlay(bool active);
     void setUiLanguage(std::string language) { _language = std::move(language); }
     void setIpCountry(std::string country) { _country = std::move(country); }
     void setPersonaName(uint64_t user, std::string name);
@@ -53,7 +72,14 @@ public:
 private:
     explicit Storefront(const std::string& folder);
 
+    struct OverlayRegistration {
+        uint64_t id = 0;
+        OverlayReceiver receiver;
+    };
+
     CallbackPump _pump;
+    std::vector<OverlayRegistration> _overlayReceivers;
+    uint64_t _nextOverlayId = 1;
     RemoteStorage _storage;
     UserStats _stats;
     std::string _language;

@@ -93,6 +93,7 @@ bool UserStats::setStat(const std::string& name, int32_t value)
         return false;
     }
     _local.ints[name] = value;
+    record(Record::Kind::Stat, name, value);
     return true;
 }
 
@@ -102,6 +103,7 @@ bool UserStats::setStat(const std::string& name, float value)
         return false;
     }
     _local.floats[name] = value;
+    record(Record::Kind::Stat, name, value);
     return true;
 }
 
@@ -146,12 +148,20 @@ bool UserStats::getAchievement(const std::string& name, bool& achieved) const
     return true;
 }
 
+void UserStats::record(Record::Kind kind, const std::string& name, double value)
+{
+    if (_recording) {
+        _records.push_back({ kind, name, value });
+    }
+}
+
 bool UserStats::setAchievement(const std::string& name)
 {
     if (!_received) {
         return false;
     }
     _local.achievements[name] = true;
+    record(Record::Kind::Achievement, name, 1.0);
     return true;
 }
 
@@ -193,6 +203,7 @@ CallHandle UserStats::uploadLeaderboardScore(uint64_t board, LeaderboardUpload m
     if (outcome.refused || board == 0 || board > _boards.size()) {
         return 0;
     }
+    record(Record::Kind::Upload, _boards[board - 1].name, score);
     return _pump.post(
         [this, outcome, board, method, score, done = std::move(done)] {
             if (outcome.ioFailure || outcome.result != kResultOK) {

@@ -105,6 +105,20 @@ public:
     CallHandle downloadLeaderboardEntries(uint64_t board, LeaderboardRequest request, int rangeStart,
         int rangeEnd, std::function<void(const std::vector<LeaderboardEntry>&, bool ioFailure)> done);
 
+    // What the game asked of the storefront, in call order: accepted stat
+    // changes (int stats exactly, float stats widened), achievements set and
+    // score uploads sent (name: the board's name). Kept only while recording.
+    struct Record {
+        enum class Kind { Stat, Achievement, Upload };
+        Kind kind = Kind::Stat;
+        std::string name;
+        double value = 0.0;
+
+        bool operator==(const Record&) const = default;
+    };
+    void setRecording(bool on) { _recording = on; }
+    const std::vector<Record>& records() const { return _records; }
+
     // Test hooks: the next call of that kind gets this outcome (queued per
     // kind); every result waits this many further pumps.
     void injectOutcome(Call call, Outcome outcome);
@@ -130,6 +144,7 @@ private:
     };
 
     Outcome nextOutcome(Call call);
+    void record(Record::Kind kind, const std::string& name, double value);
     std::vector<LeaderboardEntry> rankedEntries(const Board& board) const;
     void loadStore();
     bool writeStore() const;
@@ -146,6 +161,8 @@ private:
     std::vector<Board> _boards;
     std::map<Call, std::deque<Outcome>> _outcomes;
     int _delay = 0;
+    bool _recording = false;
+    std::vector<Record> _records;
 };
 
 } // namespace steam

@@ -25,11 +25,12 @@ constexpr BlendFunc kAdditive { GL_SRC_ALPHA, GL_ONE };
 
 // The shared generator of systems without their own: a linear congruential
 // generator with the 15-bit output of the classic C runtimes.
+uint32_t s_sharedRandomState = 1;
+
 int defaultRandom()
 {
-    static uint32_t state = 1;
-    state = state * 214013u + 2531011u;
-    return static_cast<int>((state >> 16) & 0x7FFFu);
+    s_sharedRandomState = s_sharedRandomState * 214013u + 2531011u;
+    return static_cast<int>((s_sharedRandomState >> 16) & 0x7FFFu);
 }
 
 const Value& member(const ValueMap& map, const char* key)
@@ -270,6 +271,11 @@ bool ParticleSystem::loadTexture(const ValueMap& dictionary, const std::string& 
 float ParticleSystem::random11()
 {
     return static_cast<float>(_random()) / 32767.0f * 2.0f - 1.0f;
+}
+
+void ParticleSystem::seedSharedRandom(uint32_t seed)
+{
+    s_sharedRandomState = seed;
 }
 
 void ParticleSystem::setRandomFunction(RandomFunction random)

@@ -182,6 +182,9 @@ public:
 
     // Null restores the shared default generator.
     void setRandomFunction(RandomFunction random);
+    // Restarts the shared default generator (its stream at start is that of
+    // seed 1), so systems without their own generator replay.
+    static void seedSharedRandom(uint32_t seed);
 
     const std::string& getPlistFile() const { return _plistFile; }
     const std::string& getConfigName() const { return _configName; }

@@ -11,6 +11,8 @@
 #include "platform/fmod/EventInstance.h"
 #include "platform/fmod/System.h"
 
+#include <climits>
+
 using FMOD::Studio::Bank;
 using FMOD::Studio::EventCallbackType;
 using FMOD::Studio::EventDescription;
@@ -120,8 +122,9 @@ void dzAudioManager::init(unsigned studioFlags)
             engine::logMessage("audio: no sound device opened; playing silently");
         }
     }
-    for (int32_t handle = 0; handle < kMaxEvents; ++handle) {
-        _freeHandles[handle] = handle;
+    for (int32_t slot = 0; slot < kMaxEvents; ++slot) {
+        _freeHandles[slot] = slot;
+        _handles[slot] = slot;
     }
     _freeHead = 0;
     _freeCount = kMaxEvents;
@@ -267,17 +270,20 @@ EventInstance* dzAudioManager::startInstance(const std::string& path,
 int dzAudioManager::playEvent(
     const std::string& path, const std::vector<dzAudioParameter>& parameters, float depth)
 {
-    if (_freeCount == 0) {
-        return -1;
+    EventInstance* instance
+        = _freeCount == 0 ? nullptr : startInstance(path, &parameters, depth, oneShotCallback);
+    int handle = -1;
+    if (instance) {
+        const int slot = _freeHandles[_freeHead];
+        _freeHead = (_freeHead + 1) % kMaxEvents;
+        --_freeCount;
+        _instances[slot] = instance;
+        handle = _handles[slot];
+        if (_recorder) {
+            _paths[slot] = path;
+        }
     }
-    EventInstance* instance = startInstance(path, &parameters, depth, oneShotCallback);
-    if (!instance) {
-        return -1;
-    }
-    const int handle = _freeHandles[_freeHead];
-    _freeHead = (_freeHead + 1) % kMaxEvents;
-    --_freeCount;
-    _instances[handle] = instance;
+    record(dzAudioCall::Kind::Play, path, handle, parameters, depth);
     return handle;
 }
 
@@ -287,24 +293,66 @@ int dzAudioManager::playEventWithParameter(
     return playEvent(path, std::vector<dzAudioParameter> { parameter }, depth);
 }
 
-EventInstance* dzAudioManager::getEventInstance(int handle) const
+int dzAudioManager::slotOf(int handle) const
 {
-    return handle >= 0 && handle < kMaxEvents ? _instances[handle] : nullptr;
+    if (handle < 0) {
+        return -1;
+    }
+    const int slot = handle % kMaxEvents;
+    return _instances[slot] && _handles[slot] == handle ? slot : -1;
 }
 
-void dzAudioManager::freeHandle(int handle)
+EventInstance* dzAudioManager::getEventInstance(int handle) const
 {
-    _instances[handle] = nullptr;
-    _freeHandles[(_freeHead + _freeCount) % kMaxEvents] = handle;
+    const int slot = slotOf(handle);
+    return slot < 0 ? nullptr : _instances[slot];
+}
+
+void dzAudioManager::stopSlot(int slot)
+{
+    stopAndRelease(_instances[slot]);
+    _instances[slot] = nullptr;
+    // The next generation, back to the first before the handle would overflow.
+    _handles[slot] = _handles[slot] <= INT32_MAX - kMaxEvents ? _handles[slot] + kMaxEvents : slot;
+    _freeHandles[(_freeHead + _freeCount) % kMaxEvents] = slot;
     ++_freeCount;
 }
 
 void dzAudioManager::stopEvent(int handle)
 {
-    if (EventInstance* instance = getEventInstance(handle)) {
-        stopAndRelease(instance);
-        freeHandle(handle);
+    record(dzAudioCall::Kind::Stop, slotPath(handle), handle);
+    const int slot = slotOf(handle);
+    if (slot >= 0) {
+        stopSlot(slot);
     }
+}
+
+void dzAudioManager::setRecorder(std::function<void(const dzAudioCall&)> recorder)
+{
+    _recorder = std::move(recorder);
+}
+
+void dzAudioManager::record(dzAudioCall::Kind kind, const std::string& name, int32_t handle,
+    const std::vector<dzAudioParameter>& parameters, float depth)
+{
+    if (_recorder) {
+        _recorder(dzAudioCall { kind, name, parameters, depth, handle });
+    }
+}
+
+void dzAudioManager::recordParameter(
+    dzAudioCall::Kind kind, const std::string& name, int32_t handle, const dzAudioParameter& parameter)
+{
+    if (_recorder) {
+        record(kind, name, handle, { parameter });
+    }
+}
+
+const std::string& dzAudioManager::slotPath(int handle) const
+{
+    static const std::string none;
+    const int slot = slotOf(handle);
+    return slot < 0 ? none : _paths[slot];
 }
 
 void dzAudioManager::setParameter(EventInstance* instance, const dzAudioParameter& parameter)
@@ -322,6 +370,7 @@ void dzAudioManager::setParameters(EventInstance* instance, const std::vector<dz
 
 void dzAudioManager::setEventParameters(int handle, const std::vector<dzAudioParameter>& parameters)
 {
+    record(dzAudioCall::Kind::SetParameter, slotPath(handle), handle, parameters);
     if (EventInstance* instance = getEventInstance(handle)) {
         setParameters(instance, parameters);
     }
@@ -329,6 +378,7 @@ void dzAudioManager::setEventParameters(int handle, const std::vector<dzAudioPar
 
 void dzAudioManager::setEventParameter(int handle, const dzAudioParameter& parameter)
 {
+    recordParameter(dzAudioCall::Kind::SetParameter, slotPath(handle), handle, parameter);
     if (EventInstance* instance = getEventInstance(handle)) {
         setParameter(instance, parameter);
     }
@@ -336,6 +386,7 @@ void dzAudioManager::setEventParameter(int handle, const dzAudioParameter& param
 
 void dzAudioManager::setEventVolume(int handle, float volume)
 {
+    recordParameter(dzAudioCall::Kind::SetVolume, slotPath(handle), handle, { "volume", volume });
     EventInstance* instance = getEventInstance(handle);
     if (instance && _sfxOn) {
         checkFmodResult(instance->setVolume(volume), "EventInstance::setVolume");
@@ -344,6 +395,7 @@ void dzAudioManager::setEventVolume(int handle, float volume)
 
 void dzAudioManager::triggerCue(int handle, const std::string& cueName)
 {
+    record(dzAudioCall::Kind::Cue, cueName, handle);
     EventInstance* instance = getEventInstance(handle);
     if (!instance) {
         return;
@@ -357,6 +409,7 @@ void dzAudioManager::triggerCue(int handle, const std::string& cueName)
 
 void dzAudioManager::pauseAllEvents()
 {
+    record(dzAudioCall::Kind::PauseAll, {}, -1);
     for (EventInstance* instance : _instances) {
         if (instance) {
             checkFmodResult(instance->setPaused(true), "EventInstance::setPaused");
@@ -366,6 +419,7 @@ void dzAudioManager::pauseAllEvents()
 
 void dzAudioManager::resumeAllEvents()
 {
+    record(dzAudioCall::Kind::ResumeAll, {}, -1);
     for (EventInstance* instance : _instances) {
         if (instance) {
             checkFmodResult(instance->setPaused(false), "EventInstance::setPaused");
@@ -375,17 +429,21 @@ void dzAudioManager::resumeAllEvents()
 
 void dzAudioManager::stopAllEvents()
 {
-    for (int handle = 0; handle < kMaxEvents; ++handle) {
-        stopEvent(handle);
+    record(dzAudioCall::Kind::StopAll, {}, -1);
+    for (int slot = 0; slot < kMaxEvents; ++slot) {
+        if (_instances[slot]) {
+            stopSlot(slot);
+        }
     }
 }
 
 void dzAudioManager::onEventStopped(EventInstance* instance, uint64_t serial)
 {
-    for (int handle = 0; handle < kMaxEvents; ++handle) {
+    for (int slot = 0; slot < kMaxEvents; ++slot) {
         // Only stored instances are alive, so the pointer is compared first.
-        if (_instances[handle] == instance && instance->getSerial() == serial) {
-            stopEvent(handle);
+        if (_instances[slot] == instance && instance->getSerial() == serial) {
+            record(dzAudioCall::Kind::Ended, _paths[slot], _handles[slot]);
+            stopSlot(slot);
             return;
         }
     }
@@ -393,6 +451,7 @@ void dzAudioManager::onEventStopped(EventInstance* instance, uint64_t serial)
 
 void dzAudioManager::playLoop(const std::string& path, float depth)
 {
+    record(dzAudioCall::Kind::PlayLoop, path, -1, {}, depth);
     if (_loops.count(path)) {
         return;
     }
@@ -403,6 +462,7 @@ void dzAudioManager::playLoop(const std::string& path, float depth)
 
 void dzAudioManager::stopLoop(const std::string& name)
 {
+    record(dzAudioCall::Kind::StopLoop, name, -1);
     const auto found = _loops.find(name);
     if (found != _loops.end()) {
         stopAndRelease(found->second);
@@ -412,6 +472,7 @@ void dzAudioManager::stopLoop(const std::string& name)
 
 void dzAudioManager::stopAllLoops()
 {
+    record(dzAudioCall::Kind::StopAllLoops, {}, -1);
     for (const auto& [name, instance] : _loops) {
         stopAndRelease(instance);
     }
@@ -420,6 +481,7 @@ void dzAudioManager::stopAllLoops()
 
 void dzAudioManager::stopAllLoopsExcept(const std::string& name)
 {
+    record(dzAudioCall::Kind::StopAllLoops, name, -1);
     for (auto it = _loops.begin(); it != _loops.end();) {
         if (it->first != name) {
             stopAndRelease(it->second);
@@ -443,6 +505,7 @@ EventInstance* dzAudioManager::getLoop(const std::string& name) const
 
 void dzAudioManager::setLoopVolume(const std::string& name, float volume)
 {
+    recordParameter(dzAudioCall::Kind::SetLoopVolume, name, -1, { "volume", volume });
     if (EventInstance* instance = getLoop(name)) {
         checkFmodResult(instance->setVolume(volume), "EventInstance::setVolume", name.c_str());
     }
@@ -451,6 +514,7 @@ void dzAudioManager::setLoopVolume(const std::string& name, float volume)
 void dzAudioManager::setLoopParameters(
     const std::string& name, const std::vector<dzAudioParameter>& parameters)
 {
+    record(dzAudioCall::Kind::SetLoopParameter, name, -1, parameters);
     if (EventInstance* instance = getLoop(name)) {
         setParameters(instance, parameters);
     }
@@ -458,6 +522,7 @@ void dzAudioManager::setLoopParameters(
 
 void dzAudioManager::setLoopParameter(const std::string& name, const dzAudioParameter& parameter)
 {
+    recordParameter(dzAudioCall::Kind::SetLoopParameter, name, -1, parameter);
     if (EventInstance* instance = getLoop(name)) {
         setParameter(instance, parameter);
     }

@@ -13,6 +13,39 @@
 struct dzAudioParameter {
     std::string name;
     float value = 0.0f;
+
+    bool operator==(const dzAudioParameter&) const = default;
+};
+
+// One call of the audio manager as its recorder sees it. `name` is the event
+// path of the handle or loop (empty for a handle that addresses nothing), the
+// cue name for Cue, the loop kept for StopAllLoops (empty: none kept); a
+// volume travels as the parameter {"volume", v}. Ended is not a call: a
+// one-shot that finished by itself.
+struct dzAudioCall {
+    enum class Kind : int32_t {
+        Play,
+        Stop,
+        SetParameter,
+        SetVolume,
+        Cue,
+        Ended,
+        PauseAll,
+        ResumeAll,
+        StopAll,
+        PlayLoop,
+        StopLoop,
+        StopAllLoops,
+        SetLoopParameter,
+        SetLoopVolume,
+    };
+    Kind kind = Kind::Play;
+    std::string name;
+    std::vector<dzAudioParameter> parameters;
+    float depth = 0.0f;
+    int32_t handle = -1;
+
+    bool operator==(const dzAudioCall&) const = default;
 };
 
 // The "FMOD error:" text of a result: "FMOD error:" + code + " - " + the
@@ -32,10 +65,12 @@ int checkFmodResult(FMOD::Result result, const char* call, const char* subject =
 // carries the instance's serial, so a report about an instance that is gone
 // never touches a later instance that got the same address.
 //
-// Handles: a handle is either free or playing. Events take the oldest free
-// handle and give it back (as the newest) when stopped or finished, so a freed
-// handle is reused as late as possible. A stale handle does nothing, or after
-// reuse addresses another event: keep a handle only while its event plays.
+// Handles: 64 slots, each free or playing. Events take the oldest free slot
+// and give it back (as the newest) when stopped or finished, so a freed slot
+// is reused as late as possible. A handle is the slot plus 64 times the slot's
+// generation, which grows each time the slot is freed: the first 64 handles
+// are 0 to 63, and a stale handle (its event stopped or finished) addresses
+// nothing, even after its slot went to another event.
 class dzAudioManager {
 public:
     static constexpr int kMaxEvents = 64;
@@ -71,13 +106,13 @@ public:
     bool isSfxOn() const { return _sfxOn; }
 
     // Starts a one-shot with the parameters set, placed at (0, 0, depth) when
-    // depth is not 0. Returns its handle, or -1 when all handles are in use or
-    // the event does not exist (then nothing plays and no handle is taken).
+    // depth is not 0. Returns its handle (0 or more), or -1 when all slots are
+    // in use or the event does not exist (then nothing plays and no slot is taken).
     int playEvent(
         const std::string& path, const std::vector<dzAudioParameter>& parameters = {}, float depth = 0.0f);
     int playEventWithParameter(
         const std::string& path, const dzAudioParameter& parameter, float depth = 0.0f);
-    // Stops and releases the event and frees its handle; unknown handles (-1 too) are ignored.
+    // Stops and releases the event and frees its slot; unknown and stale handles (-1 too) are ignored.
     void stopEvent(int handle);
     void setEventParameters(int handle, const std::vector<dzAudioParameter>& parameters);
     void setEventParameter(int handle, const dzAudioParameter& parameter);
@@ -88,7 +123,7 @@ public:
     // Pause and resume every one-shot; loops keep playing.
     void pauseAllEvents();
     void resumeAllEvents();
-    // Stops every one-shot and gives all handles back in ascending order.
+    // Stops every one-shot and gives all slots back in ascending order.
     void stopAllEvents();
 
     // Loops are named by their event path; at most one per name.
@@ -114,10 +149,14 @@ public:
     void onEventStopped(FMOD::Studio::EventInstance* instance, uint64_t serial);
     void onLoopStopped(FMOD::Studio::EventInstance* instance, uint64_t serial);
 
-    // The one-shot's instance (owned by the manager), or null.
+    // The one-shot's instance (owned by the manager), or null for an unknown or stale handle.
     FMOD::Studio::EventInstance* getEventInstance(int handle) const;
-    // Handles not in use.
+    // Slots not in use.
     int getFreeHandleCount() const { return _freeCount; }
+
+    // For tests: every call (and every one-shot's own end) is passed to the
+    // recorder while one is set; an empty function removes it.
+    void setRecorder(std::function<void(const dzAudioCall&)> recorder);
     FMOD::Studio::System* getSystem() const { return _system; }
 
 private:
@@ -131,14 +170,28 @@ private:
     void setParameter(FMOD::Studio::EventInstance* instance, const dzAudioParameter& parameter);
     void setParameters(
         FMOD::Studio::EventInstance* instance, const std::vector<dzAudioParameter>& parameters);
-    void freeHandle(int handle);
+    // The slot of a live handle, or -1.
+    int slotOf(int handle) const;
+    // Stops the slot's event and frees the slot under a new generation.
+    void stopSlot(int slot);
+    void record(dzAudioCall::Kind kind, const std::string& name, int32_t handle,
+        const std::vector<dzAudioParameter>& parameters = {}, float depth = 0.0f);
+    // record() with one parameter; builds nothing without a recorder.
+    void recordParameter(
+        dzAudioCall::Kind kind, const std::string& name, int32_t handle, const dzAudioParameter& parameter);
+    const std::string& slotPath(int handle) const;
     void applyBusMute(const char* path, bool mute);
     void checkLoadingBanks();
 
     std::map<std::string, FMOD::Studio::EventDescription*> _eventDescriptions;
-    // Playing one-shots by handle; null where the handle is free.
+    // Playing one-shots by slot; null where the slot is free.
     std::array<FMOD::Studio::EventInstance*, kMaxEvents> _instances {};
-    // Free handles, oldest first, as a ring.
+    // The handle each slot gives out next (or has given out while playing).
+    std::array<int32_t, kMaxEvents> _handles {};
+    // Event paths by slot, kept only while a recorder is set.
+    std::array<std::string, kMaxEvents> _paths;
+    std::function<void(const dzAudioCall&)> _recorder;
+    // Free slots, oldest first, as a ring.
     std::array<int32_t, kMaxEvents> _freeHandles {};
     int _freeHead = 0;
     int _freeCount = 0;

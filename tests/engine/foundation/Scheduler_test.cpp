@@ -288,6 +288,24 @@ TEST_F(SchedulerTest, SchedulingTheSameKeyTwiceOnlyChangesTheInterval)
     EXPECT_EQ(fired, 1);
 }
 
+TEST_F(SchedulerTest, RenewingAKeyKeepsThePendingDelayAndTakesTheNewInterval)
+{
+    Scheduler scheduler;
+    std::vector<int> frames;
+    int frame = 0;
+    auto record = [&](float) { frames.push_back(frame); };
+    // Frames of 0.125 s; frame 1 only starts the timer.
+    scheduler.schedule(record, &targets[0], 1.0f, Scheduler::REPEAT_FOREVER, 0.3f, false, "k");
+    for (frame = 1; frame <= 10; ++frame) {
+        if (frame == 2) {
+            scheduler.schedule(record, &targets[0], 0.25f, Scheduler::REPEAT_FOREVER, 5.0f, false, "k");
+        }
+        scheduler.update(0.125f);
+    }
+    // The delay of 0.3 ends in frame 4 (its excess carried), then every 0.25.
+    EXPECT_EQ(frames, (std::vector<int> { 4, 6, 8, 10 }));
+}
+
 TEST_F(SchedulerTest, SelectorTimersAreToldApartBySelector)
 {
     Probe probe(&log, "p");

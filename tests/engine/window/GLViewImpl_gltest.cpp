@@ -345,11 +345,13 @@ TEST_F(GLViewImplTest, FullScreenCoversTheMonitorAndComesBack)
     EXPECT_TRUE(view->getViewPortRect().equals(engine::Rect(-89, 0, 1138, 640)));
 }
 
-TEST_F(GLViewImplTest, CursorCanBeHidden)
+TEST_F(GLViewImplTest, CursorCanBeHiddenThroughTheDirectorsView)
 {
-    view->setCursorHidden(true);
+    // Scenes reach the window as the director's GLView.
+    engine::GLView* base = view;
+    base->setCursorHidden(true);
     EXPECT_EQ(glfwGetInputMode(view->getWindow(), GLFW_CURSOR), GLFW_CURSOR_HIDDEN);
-    view->setCursorHidden(false);
+    base->setCursorHidden(false);
     EXPECT_EQ(glfwGetInputMode(view->getWindow(), GLFW_CURSOR), GLFW_CURSOR_NORMAL);
 }
 

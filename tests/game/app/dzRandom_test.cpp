@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -29,6 +30,29 @@ TEST(RandomTest, ASeedReplaysItsStreamOfNonNegativeValues)
     // Both parities turn up about equally, as modulo users expect.
     EXPECT_GT(odd, 400);
     EXPECT_LT(odd, 600);
+}
+
+} // namespace
+
+namespace {
+
+TEST(RandomTest, ARoundUsesTheFixedSeedUntilItIsCleared)
+{
+    dzRandom::setFixedRoundSeed(99);
+    EXPECT_EQ(dzRandom::seedForRound(), 99u);
+    const uint64_t start = dzRandom::state();
+    const int32_t firstValue = dzRandom::next();
+    EXPECT_NE(dzRandom::state(), start);
+    dzRandom::seedForRound();
+    EXPECT_EQ(dzRandom::state(), start);
+    EXPECT_EQ(dzRandom::next(), firstValue);
+
+    // Without a fixed seed the round takes the time of now.
+    dzRandom::clearFixedRoundSeed();
+    const auto before = static_cast<uint32_t>(std::time(nullptr));
+    const uint32_t seed = dzRandom::seedForRound();
+    EXPECT_GE(seed, before);
+    EXPECT_LE(seed, static_cast<uint32_t>(std::time(nullptr)));
 }
 
 } // namespace

@@ -1,6 +1,11 @@
 #include "platform/steam/Storefront.h"
 
+#include "tests/support/TempDir.h"
+
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 TEST(Storefront, CountryComesFromTheLocaleTerritory)
 {
@@ -24,4 +29,33 @@ TEST(Storefront, RunsOverAFolderUntilShutDown)
 {
     EXPECT_FALSE(steam::Storefront::init(""));
     EXPECT_EQ(steam::Storefront::get(), nullptr);
+}
+
+TEST(Storefront, OverlayReceiversHearOpenAndCloseAtTheNextPump)
+{
+    tvtest::TempDir folder;
+    ASSERT_TRUE(steam::Storefront::init(folder.str()));
+    steam::Storefront* storefront = steam::Storefront::get();
+    EXPECT_EQ(steam::GameOverlayActivated::kCallbackNumber, 331);
+    std::vector<std::string> heard;
+    uint64_t second = 0;
+    const uint64_t first = storefront->registerOverlayCallback([&](const steam::GameOverlayActivated& payload) {
+        heard.push_back("first " + std::to_string(payload.active));
+        // Removing a later receiver during the delivery: it does not hear it.
+        storefront->unregisterOverlayCallback(second);
+    });
+    second = storefront->registerOverlayCallback(
+        [&](const steam::GameOverlayActivated& payload) { heard.push_back("second " + std::to_string(payload.active)); });
+    EXPECT_NE(first, 0u);
+    EXPECT_NE(second, first);
+
+    storefront->simulateOverlay(true);
+    EXPECT_TRUE(heard.empty());
+    storefront->runCallbacks();
+    storefront->unregisterOverlayCallback(first);
+    storefront->unregisterOverlayCallback(12345);
+    storefront->simulateOverlay(false);
+    storefront->runCallbacks();
+    EXPECT_EQ(heard, (std::vector<std::string> { "first 1" }));
+    steam::Storefront::shutdown();
 }

@@ -56,3 +56,38 @@ TEST(UserStats, StoredValuesOutliveTheStorefront)
     EXPECT_EQ(rows[0].user, steam::Storefront::kLocalUserId);
     steam::Storefront::shutdown();
 }
+
+TEST(UserStats, RecordsWhatTheGameAskedWhileRecording)
+{
+    using Kind = steam::UserStats::Record::Kind;
+    tvtest::TempDir folder;
+    ASSERT_TRUE(steam::Storefront::init(folder.str()));
+    steam::Storefront* storefront = steam::Storefront::get();
+    steam::UserStats& stats = storefront->userStats();
+    stats.setRecording(true);
+    // Refused before the stats arrive: not recorded.
+    EXPECT_FALSE(stats.setStat("deaths", 1));
+    stats.requestCurrentStats();
+    storefront->runCallbacks();
+    stats.setStat("deaths", 2);
+    stats.setStat("distance", 1.5f);
+    stats.setAchievement("win_dk");
+    uint64_t board = 0;
+    stats.findOrCreateLeaderboard("Board", steam::LeaderboardSort::Descending,
+        steam::LeaderboardDisplay::Numeric,
+        [&board](const steam::LeaderboardFindResult& result, bool) { board = result.handle; });
+    storefront->runCallbacks();
+    stats.uploadLeaderboardScore(board, steam::LeaderboardUpload::KeepBest, 70, {});
+    stats.uploadLeaderboardScore(board + 1, steam::LeaderboardUpload::KeepBest, 1, {});
+    stats.setRecording(false);
+    stats.setStat("deaths", 3);
+
+    const std::vector<steam::UserStats::Record> expected = {
+        { Kind::Stat, "deaths", 2.0 },
+        { Kind::Stat, "distance", 1.5 },
+        { Kind::Achievement, "win_dk", 1.0 },
+        { Kind::Upload, "Board", 70.0 },
+    };
+    EXPECT_TRUE(stats.records() == expected);
+    steam::Storefront::shutdown();
+}

@@ -178,3 +178,25 @@ TEST(Vec2, LineIntersectionFailsWithoutWritingResults)
         EXPECT_EQ(99.0f, t);
     }
 }
+
+TEST(Vec2, GetNormalizedKeepsUnitAndVanishingVectors)
+{
+    struct Case {
+        const char* name;
+        Vec2 input;
+        Vec2 expected;
+    };
+    const Case cases[] = {
+        { "zero stays zero", Vec2(0, 0), Vec2(0, 0) },
+        { "exactly unit", Vec2(0, -1), Vec2(0, -1) },
+        { "length below 2e-37", Vec2(1e-37f, 0), Vec2(1e-37f, 0) },
+        { "tiny but long enough", Vec2(3e-19f, 0), Vec2(1, 0) },
+        { "ordinary", Vec2(0, 0.5f), Vec2(0, 1) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Vec2 result = c.input.getNormalized();
+        EXPECT_FLOAT_EQ(result.x, c.expected.x);
+        EXPECT_FLOAT_EQ(result.y, c.expected.y);
+    }
+}

@@ -420,3 +420,18 @@ TEST_F(ParticleSystemTest, RemovesItselfWhenFinishedWithoutDyingInsideItsUpdate)
 }
 
 } // namespace
+
+TEST_F(ParticleSystemTest, TheSharedGeneratorReplaysAfterASeed)
+{
+    ValueMap definition = particleDefinition();
+    definition["particleLifespanVariance"] = 1.0;
+    auto lifeAfterSeed = [&](uint32_t seed) {
+        ParticleSystem::seedSharedRandom(seed);
+        ProbeSystem* system = makeStopped(definition);
+        EXPECT_TRUE(system->addParticle());
+        return system->getParticles()[0].timeToLive;
+    };
+    const float first = lifeAfterSeed(7);
+    EXPECT_EQ(lifeAfterSeed(7), first);
+    EXPECT_NE(lifeAfterSeed(8), first);
+}

@@ -133,6 +133,7 @@ protected:
 
 TEST_F(AudioManagerTest, HandlesAreTakenFromTheFrontAndGivenBackAtTheEnd)
 {
+    constexpr int kSlots = dzAudioManager::kMaxEvents;
     loadAll();
     EXPECT_EQ(audio->playEvent(kClick), 0);
     EXPECT_EQ(audio->playEvent(kClick), 1);
@@ -140,17 +141,18 @@ TEST_F(AudioManagerTest, HandlesAreTakenFromTheFrontAndGivenBackAtTheEnd)
     audio->stopEvent(0);
     EXPECT_EQ(audio->playEvent(kClick), 3);
 
-    for (int handle = 4; handle < dzAudioManager::kMaxEvents; ++handle) {
+    for (int handle = 4; handle < kSlots; ++handle) {
         ASSERT_EQ(audio->playEvent(kClick), handle);
     }
-    // The freed 0 came back last.
-    EXPECT_EQ(audio->playEvent(kClick), 0);
+    // The freed slot 0 came back last, under its next generation.
+    EXPECT_EQ(audio->playEvent(kClick), kSlots);
     EXPECT_EQ(audio->getFreeHandleCount(), 0);
     EXPECT_EQ(audio->playEvent(kClick), -1);
     audio->stopEvent(17);
-    EXPECT_EQ(audio->playEvent(kClick), 17);
+    EXPECT_EQ(audio->playEvent(kClick), kSlots + 17);
 
-    for (int unknown : { -1, dzAudioManager::kMaxEvents, 1000 }) {
+    // Never given out, or given out and stopped since.
+    for (int unknown : { -1, 0, 17, 2 * kSlots, 1000 }) {
         audio->stopEvent(unknown);
     }
     audio->stopEvent(5);
@@ -176,7 +178,9 @@ TEST_F(AudioManagerTest, StopAllEventsGivesTheHandlesBackInAscendingOrder)
     for (int i = 0; i < 5; ++i) {
         next.push_back(audio->playEvent(kClick));
     }
-    EXPECT_EQ(next, (std::vector<int> { 2, 0, 1, 3, 4 }));
+    // Second generations: each slot was freed once.
+    const int k = dzAudioManager::kMaxEvents;
+    EXPECT_EQ(next, (std::vector<int> { k + 2, k + 0, k + 1, k + 3, k + 4 }));
 }
 
 TEST_F(AudioManagerTest, AnUnknownEventTakesNoHandleAndStartsNoLoop)
@@ -419,6 +423,87 @@ TEST_F(AudioManagerTest, MutesFollowTheSettingsOnTheFrameAfter)
     EXPECT_TRUE(muted("bus:/SFX"));
     EXPECT_TRUE(muted("bus:/Interface"));
     EXPECT_FALSE(audio->isSfxOn());
+}
+
+// Traps keep a handle and stop it later (at the latest in their destructor):
+// once the kept one-shot has ended and its slot went to another sound, the
+// kept handle must reach nothing.
+TEST_F(AudioManagerTest, AStaleHandleReachesNothingAfterItsSlotWasReused)
+{
+    const char* kCharge = "event:/SFX/charge";
+    loadAll();
+    for (int i = 0; i < dzAudioManager::kMaxEvents - 1; ++i) {
+        ASSERT_GE(audio->playEvent(kCharge), 0);
+    }
+    const int kept = audio->playEvent(kClick);
+    audio->update();
+    frame(100);
+    frame();
+    ASSERT_EQ(audio->getEventInstance(kept), nullptr);
+    ASSERT_EQ(audio->getFreeHandleCount(), 1);
+
+    const int later = audio->playEvent(kCharge);
+    ASSERT_EQ(later % dzAudioManager::kMaxEvents, kept % dzAudioManager::kMaxEvents);
+    ASSERT_NE(later, kept);
+    EventInstance* instance = audio->getEventInstance(later);
+    audio->update();
+    audio->setEventVolume(kept, 0.25f);
+    audio->setEventParameter(kept, { "pitch", 2.0f });
+    audio->triggerCue(kept, "keyOff");
+    audio->stopEvent(kept);
+    frame(100);
+    frame();
+
+    EXPECT_EQ(audio->getEventInstance(later), instance);
+    EXPECT_EQ(stateOf(instance), PlaybackState::Playing);
+    float value = 0.0f;
+    instance->getVolume(&value);
+    EXPECT_FLOAT_EQ(value, 1.0f);
+    EXPECT_NE(instance->getParameterValue("pitch", &value), FMOD::OK);
+    audio->stopEvent(later);
+    EXPECT_EQ(audio->getFreeHandleCount(), 1);
+}
+
+TEST_F(AudioManagerTest, TheRecorderSeesEveryCallAndEachOneShotsOwnEnd)
+{
+    using Kind = dzAudioCall::Kind;
+    loadAll();
+    std::vector<dzAudioCall> calls;
+    audio->setRecorder([&calls](const dzAudioCall& call) { calls.push_back(call); });
+    const int shot = audio->playEvent(kClick, { { "pitch", 0.5f } }, 3.0f);
+    const int charge = audio->playEvent("event:/SFX/charge");
+    audio->playEvent("event:/Interface/nothing");
+    audio->playLoop("event:/Music/menu");
+    audio->setLoopParameter("event:/Music/menu", { "intensity", 1.0f });
+    audio->update();
+    audio->setEventVolume(charge, 0.5f);
+    audio->triggerCue(charge, "keyOff");
+    frame(100);
+    frame();
+    audio->stopEvent(shot);
+    audio->stopAllLoopsExcept("event:/Music/menu");
+    audio->setRecorder(nullptr);
+    audio->stopLoop("event:/Music/menu");
+
+    const std::vector<dzAudioCall> expected = {
+        { Kind::Play, kClick, { { "pitch", 0.5f } }, 3.0f, shot },
+        { Kind::Play, "event:/SFX/charge", {}, 0.0f, charge },
+        { Kind::Play, "event:/Interface/nothing", {}, 0.0f, -1 },
+        { Kind::PlayLoop, "event:/Music/menu", {}, 0.0f, -1 },
+        { Kind::SetLoopParameter, "event:/Music/menu", { { "intensity", 1.0f } }, 0.0f, -1 },
+        { Kind::SetVolume, "event:/SFX/charge", { { "volume", 0.5f } }, 0.0f, charge },
+        { Kind::Cue, "keyOff", {}, 0.0f, charge },
+        // The cue ends the sustained event at once, the one-shot after its 100 ms.
+        { Kind::Ended, "event:/SFX/charge", {}, 0.0f, charge },
+        { Kind::Ended, kClick, {}, 0.0f, shot },
+        // The handle's one-shot has ended: the stop addresses nothing.
+        { Kind::Stop, "", {}, 0.0f, shot },
+        { Kind::StopAllLoops, "event:/Music/menu", {}, 0.0f, -1 },
+    };
+    ASSERT_EQ(calls.size(), expected.size());
+    for (size_t i = 0; i < calls.size(); ++i) {
+        EXPECT_TRUE(calls[i] == expected[i]) << "call " << i << ": " << calls[i].name;
+    }
 }
 
 TEST(AudioErrorText, NamesTheCodeAndItsMeaning)

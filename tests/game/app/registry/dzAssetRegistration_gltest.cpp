@@ -154,3 +154,38 @@ TEST_F(dzAssetRegistrationTest, TablesFollowTheirRules)
 }
 
 } // namespace
+
+// Rows of the round's animation table that use the rarer options: a first
+// number above 1, a rate of 1/60 or 1/30, several loops, an empty last frame.
+TEST_F(dzAssetRegistrationTest, RoundAnimationsKeepTheirRatesLoopsAndRanges)
+{
+    struct Row {
+        const char* name;
+        const char* firstFrame;
+        size_t frameCount;
+        float delayPerFrame;
+        int32_t loops;
+        bool emptyLastFrame;
+    };
+    const Row rows[] = {
+        { "TVL_card_poof", "TVL_card_poof_05.png", 8, 0.1f, 1, false },
+        { "TVL_card_pidgeon", "TVL_card_pigeon_only_01.png", 8, 0.1f, 4, false },
+        { "TVL_gattler_muzzle_flash", "TVL_gattler_flare_01.png", 3, 1.0f / 60, 1, true },
+        { "TVL_blood_puddle_splash", "TVL_Puddlesplash_A_02.png", 3, 1.0f / 30, 1, true },
+        { "TVL_background_one_green_flag_ani", "TVL_Flag_Green_Day02.png", 3, 1.0f / 6, 1, false },
+        { "TVL_platform_explode", "TVL_platform_explosion_001.png", 9, 0.05f, 1, true },
+    };
+    registerGameAnimations();
+    const auto& definitions = dzAnimationRegistry::getInstance()->getDefinitions();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto found = definitions.find(row.name);
+        ASSERT_NE(found, definitions.end());
+        const dzAnimationDefinition& definition = found->second;
+        ASSERT_EQ(definition.frameNames.size(), row.frameCount);
+        EXPECT_EQ(definition.frameNames.front(), row.firstFrame);
+        EXPECT_FLOAT_EQ(definition.delayPerFrame, row.delayPerFrame);
+        EXPECT_EQ(definition.loops, row.loops);
+        EXPECT_EQ(definition.appendEmptyFrame, row.emptyLastFrame);
+    }
+}

@@ -172,6 +172,27 @@ TEST_F(LeaderBoardsTest, FailedUploadIsNotReportedAsSuccess)
     EXPECT_EQ(boards()->getState(), dzLeaderBoards::Failed);
 }
 
+// The scene uploads the arcade score without a completion: every way an
+// upload can end must then simply skip it.
+TEST_F(LeaderBoardsTest, AnUploadWithoutACompletionEndsQuietly)
+{
+    boards()->uploadScore(5, nullptr, 0.0f);
+    EXPECT_EQ(boards()->getState(), dzLeaderBoards::Failed);
+    boards()->removeAllBoards();
+
+    boards()->createArenaBoards();
+    boards()->uploadScore(6, nullptr, 0.0f);
+    boards()->uploadScore(7, nullptr, 0.0f);
+    pump(4);
+    EXPECT_EQ(boards()->getState(), dzLeaderBoards::Ready);
+    EXPECT_EQ(boards()->getScore(), 6);
+
+    storefront().injectOutcome(steam::UserStats::Call::UploadScore, { false, false, steam::kResultFail });
+    boards()->uploadScore(8, nullptr, 0.0f);
+    pump(2);
+    EXPECT_EQ(boards()->getState(), dzLeaderBoards::Failed);
+}
+
 TEST_F(LeaderBoardsTest, BoardThatFailsToOpenFailsTheSetButOthersStillTakeUploads)
 {
     storefront().injectOutcome(steam::UserStats::Call::FindLeaderboard, { false, true, steam::kResultOK });
