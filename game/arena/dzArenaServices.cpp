@@ -1,8 +1,10 @@
 #include "game/arena/dzArenaServices.h"
 
 #include "engine/scenegraph/Sprite.h"
+#include "engine/scenegraph/actions/Animate.h"
 #include "game/app/dzGameSetup.h"
 #include "game/app/dzRandom.h"
+#include "game/app/registry/dzAnimationRegistry.h"
 
 namespace {
 
@@ -20,6 +22,14 @@ dzArenaServices defaults()
               return false;
           };
     services.random = [] { return static_cast<int>(dzRandom::next()); };
+    services.playEventAt = [](const std::string&, const std::vector<dzAudioParameter>&, float) { return -1; };
+    services.playLoop = [](const std::string&) {};
+    services.setLoopParameter = [](const std::string&, const dzAudioParameter&) {};
+    services.stopLoop = [](const std::string&) {};
+    services.animationAction = [](const std::string& name) -> engine::FiniteTimeAction* {
+        engine::Animation* animation = dzAnimationRegistry::getInstance()->getAnimation(name);
+        return animation ? engine::Animate::create(animation) : nullptr;
+    };
     return services;
 }
 

@@ -1,12 +1,16 @@
 #pragma once
 
+#include "game/app/audio/dzAudioManager.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
+class FiniteTimeAction;
 class Sprite;
-}
+} // namespace engine
 
 // The game services the arena reaches for but does not own: the game setup's
 // mode, sound events, animation playback from the animation registry and the
@@ -33,6 +37,20 @@ struct dzArenaServices {
         playAnimation;
     // The game's random source, a non-negative int. Default: dzRandom::next.
     std::function<int()> random;
+    // Starts a one-shot sound event with its parameters, placed at depth
+    // (0 is at the listener); its handle, or -1. Default: -1.
+    std::function<int32_t(
+        const std::string& path, const std::vector<dzAudioParameter>& parameters, float depth)>
+        playEventAt;
+    // Loops named by their event path: starts one unless it plays, sets one
+    // of its parameters, stops it. Default: nothing.
+    std::function<void(const std::string& path)> playLoop;
+    std::function<void(const std::string& path, const dzAudioParameter& parameter)> setLoopParameter;
+    std::function<void(const std::string& path)> stopLoop;
+    // One pass of the registered animation of that name as a new,
+    // autoreleased action, for callers that chain it; null when there is
+    // none. Default: built from the animation registry.
+    std::function<engine::FiniteTimeAction*(const std::string& animation)> animationAction;
 
     // The process-wide set, holding the defaults until something is installed.
     static dzArenaServices& get();
