@@ -30,76 +30,16 @@
 #include "engine/scenegraph/SpriteBatchNode.h"
 #include "engine/window/GLView.h"
 #include "platform/FrameClock.h"
+#include "tests/support/CountingNew.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
-
-namespace {
-
-std::atomic<unsigned long long> g_allocations { 0 };
-
-// Out of line, so that the compiler does not pair an inlined free() with the
-// operator new of the caller.
-[[gnu::noinline]] void freeMemory(void* memory) noexcept
-{
-    std::free(memory);
-}
-
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-
-void* operator new[](std::size_t size)
-{
-    return operator new(size);
-}
-
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept
-{
-    return operator new(size, tag);
-}
-
-void operator delete(void* memory) noexcept
-{
-    freeMemory(memory);
-}
-
-void operator delete[](void* memory) noexcept
-{
-    freeMemory(memory);
-}
-
-void operator delete(void* memory, std::size_t) noexcept
-{
-    freeMemory(memory);
-}
-
-void operator delete[](void* memory, std::size_t) noexcept
-{
-    freeMemory(memory);
-}
-
 
 namespace {
 
@@ -114,7 +54,7 @@ constexpr int STARTING_FRAMES = 5;
 
 unsigned long long allocationCount()
 {
-    return g_allocations.load(std::memory_order_relaxed);
+    return static_cast<unsigned long long>(tvtest::newCalls.load(std::memory_order_relaxed));
 }
 
 // The meter of the running configuration, told by the vertex-upload hook that
@@ -308,8 +248,10 @@ void runReference(GLFWwindow* window, Director* director, Texture2D* texture, in
     storm::ReferenceRun run { window, projection.m, texture->getName(), n, WARM_UP_FRAMES, measuredFrames,
         &allocationCount };
     storm::runPlainGLReference(run);
-    // The reference set GL state behind the engine's cache.
+    // The reference set GL state behind the engine's cache; clearing that
+    // cache also resets the director's matrices, the projection among them.
     GL::invalidateStateCache();
+    director->setProjection(Director::Projection::_2D);
 }
 
 } // namespace

@@ -118,6 +118,7 @@ bool Director::init()
     initMatrixStack();
 
     _renderer = std::make_unique<Renderer>();
+    _renderer->setWindowSizeSource(&_winSizeInPoints);
     _console = new Console();
     return true;
 }

@@ -31,13 +31,9 @@ void QuadCommand::init(float globalOrder, GLuint textureID, GLProgramState* glPr
     _globalOrder = globalOrder;
     _quadsCount = quadCount;
     _quads = quads;
+    _mvSource = nullptr;
     _mv = mv;
-    if (_textureID != textureID || _glProgramState != glProgramState || _blendType != blendType) {
-        _textureID = textureID;
-        _glProgramState = glProgramState;
-        _blendType = blendType;
-        generateMaterialID();
-    }
+    setMaterial(textureID, glProgramState, blendType);
 }
 
 void QuadCommand::generateMaterialID()
@@ -59,7 +55,7 @@ void QuadCommand::useMaterial() const
     GL::bindTexture2D(_textureID);
     GL::blendFunc(_blendType.src, _blendType.dst);
     if (_glProgramState) {
-        _glProgramState->apply(_mv);
+        _glProgramState->apply(getModelView());
     }
 }
 

@@ -12,15 +12,15 @@ size_t RenderQueue::size() const
 RenderCommand* RenderQueue::operator[](size_t index) const
 {
     if (index < _commandsNegative.size()) {
-        return _commandsNegative[index];
+        return _commandsNegative[index].command;
     }
     index -= _commandsNegative.size();
     if (index < _commandsZero.size()) {
-        return _commandsZero[index];
+        return _commandsZero[index].command;
     }
     index -= _commandsZero.size();
     if (index < _commandsPositive.size()) {
-        return _commandsPositive[index];
+        return _commandsPositive[index].command;
     }
     return nullptr;
 }

@@ -3,6 +3,7 @@
 #include "engine/rendering/RenderCommand.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -12,15 +13,29 @@ namespace engine {
 // Commands are not owned.
 class RenderQueue {
 public:
-    void push_back(RenderCommand* command)
+    // A queued command. A quad command whose quads the renderer moved to world
+    // space when it was queued carries what drawing them needs, so that the
+    // command itself is read again only to set up its material.
+    struct Entry {
+        RenderCommand* command;
+        // Of a quad command with world quads; 0 otherwise.
+        uint32_t materialID;
+        // The first of its quads in the renderer's world quads; -1 for every
+        // other command.
+        int32_t firstWorldQuad;
+        int32_t quadCount;
+    };
+
+    void push_back(RenderCommand* command) { push_back(Entry { command, 0, -1, 0 }); }
+    void push_back(const Entry& entry)
     {
-        const float order = command->getGlobalOrder();
+        const float order = entry.command->getGlobalOrder();
         if (order < 0.0f) {
-            _commandsNegative.push_back(command);
+            _commandsNegative.push_back(entry);
         } else if (order > 0.0f) {
-            _commandsPositive.push_back(command);
+            _commandsPositive.push_back(entry);
         } else {
-            _commandsZero.push_back(command);
+            _commandsZero.push_back(entry);
         }
     }
     size_t size() const;
@@ -30,14 +45,14 @@ public:
     // Empties the three parts, keeping their capacity.
     void clear();
 
-    const std::vector<RenderCommand*>& getNegativeCommands() const { return _commandsNegative; }
-    const std::vector<RenderCommand*>& getZeroCommands() const { return _commandsZero; }
-    const std::vector<RenderCommand*>& getPositiveCommands() const { return _commandsPositive; }
+    const std::vector<Entry>& getNegativeCommands() const { return _commandsNegative; }
+    const std::vector<Entry>& getZeroCommands() const { return _commandsZero; }
+    const std::vector<Entry>& getPositiveCommands() const { return _commandsPositive; }
 
 private:
-    std::vector<RenderCommand*> _commandsNegative;
-    std::vector<RenderCommand*> _commandsZero;
-    std::vector<RenderCommand*> _commandsPositive;
+    std::vector<Entry> _commandsNegative;
+    std::vector<Entry> _commandsZero;
+    std::vector<Entry> _commandsPositive;
 };
 
 } // namespace engine

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 namespace engine {
 
@@ -23,6 +24,7 @@ using quadbuffers::INDICES_PER_QUAD;
 
 constexpr size_t QUAD_BYTES = sizeof(V3F_C4B_T2F_Quad);
 constexpr size_t INITIAL_BATCHED_COMMANDS = 64;
+constexpr size_t MIN_WORLD_QUADS = 256;
 
 // A point with w = 1, written out for the hot loop.
 inline Vec3 transformedPoint(const float* m, const Vec3& v)
@@ -58,14 +60,36 @@ struct PlanarTransform {
     {
     }
 
-    void copy(const V3F_C4B_T2F& source, V3F_C4B_T2F& destination) const
-    {
-        const Vec3& v = source.vertices;
-        destination.vertices = Vec3(a * v.x + c * v.y + tx, b * v.x + d * v.y + ty, scaleZ * v.z + tz);
-        destination.colors = source.colors;
-        destination.texCoords = source.texCoords;
-    }
+    Vec3 apply(const Vec3& v) const { return Vec3(a * v.x + c * v.y + tx, b * v.x + d * v.y + ty, scaleZ * v.z + tz); }
 };
+
+// The quads with their positions moved by the model-view matrix; knownPlanar
+// skips testing whether it is planar affine.
+void transformQuads(
+    const Mat4& modelView, bool knownPlanar, const V3F_C4B_T2F_Quad* from, V3F_C4B_T2F_Quad* to, int count)
+{
+    if (knownPlanar || modelView.isPlanarAffine()) {
+        const PlanarTransform m(modelView.m);
+        for (int i = 0; i < count; ++i) {
+            // Colours and texture coordinates in one copy, then the positions.
+            const V3F_C4B_T2F_Quad& source = from[i];
+            V3F_C4B_T2F_Quad& quad = to[i];
+            quad = source;
+            quad.tl.vertices = m.apply(source.tl.vertices);
+            quad.bl.vertices = m.apply(source.bl.vertices);
+            quad.tr.vertices = m.apply(source.tr.vertices);
+            quad.br.vertices = m.apply(source.br.vertices);
+        }
+        return;
+    }
+    const float* m = modelView.m;
+    for (int i = 0; i < count; ++i) {
+        copyTransformed(m, from[i].tl, to[i].tl);
+        copyTransformed(m, from[i].bl, to[i].bl);
+        copyTransformed(m, from[i].tr, to[i].tr);
+        copyTransformed(m, from[i].br, to[i].br);
+    }
+}
 
 } // namespace
 
@@ -166,6 +190,8 @@ void Renderer::clean()
     }
     _batchedQuadCommands.clear();
     _numQuads = 0;
+    _batchWorldStart = -1;
+    _worldQuadCount = 0;
     _lastMaterialID = 0;
 }
 
@@ -200,7 +226,12 @@ void Renderer::visitRenderQueue(int renderQueueID)
     const RenderQueue& queue = _renderGroups[index];
     for (const auto* part :
         { &queue.getNegativeCommands(), &queue.getZeroCommands(), &queue.getPositiveCommands() }) {
-        for (RenderCommand* command : *part) {
+        for (size_t i = 0; i < part->size();) {
+            if ((*part)[i].firstWorldQuad >= 0) {
+                i = processWorldQuads(*part, i);
+                continue;
+            }
+            RenderCommand* command = (*part)[i++].command;
             switch (command->getType()) {
             case RenderCommand::Type::QUAD_COMMAND:
                 processQuadCommand(static_cast<QuadCommand*>(command));
@@ -227,6 +258,30 @@ void Renderer::visitRenderQueue(int renderQueueID)
     _queuesBeingVisited[index] = false;
 }
 
+void Renderer::addQuadCommandInWorldSpace(QuadCommand* command, bool knownPlanar)
+{
+    if (!command) {
+        return;
+    }
+    const int quadCount = command->getQuadCount();
+    const V3F_C4B_T2F_Quad* source = command->getQuads();
+    // Commands larger than a batch are split when drawn, from their own quads.
+    if (quadCount < 1 || quadCount > VBO_SIZE || !source) {
+        addCommand(command);
+        return;
+    }
+    const auto needed = static_cast<size_t>(_worldQuadCount + quadCount);
+    if (needed > _worldQuads.size()) {
+        _worldQuads.resize(std::max({ needed, _worldQuads.size() * 2, MIN_WORLD_QUADS }));
+    }
+    const int first = _worldQuadCount;
+    transformQuads(
+        command->getModelView(), knownPlanar, source, &_worldQuads[static_cast<size_t>(first)], quadCount);
+    _worldQuadCount += quadCount;
+    _renderGroups[static_cast<size_t>(_commandGroupStack.top())].push_back(
+        { command, command->getMaterialID(), first, quadCount });
+}
+
 void Renderer::processQuadCommand(QuadCommand* command)
 {
     const int quadCount = command->getQuadCount();
@@ -237,45 +292,75 @@ void Renderer::processQuadCommand(QuadCommand* command)
     if (_numQuads + quadCount > VBO_SIZE) {
         drawBatchedQuads();
     }
+    if (_batchWorldStart >= 0) {
+        moveBatchToQuads();
+    }
     // A command larger than the batch is copied and drawn in batch-sized runs.
     const Mat4& modelView = command->getModelView();
-    const bool planar = modelView.isPlanarAffine();
+    const uint32_t materialID = command->getMaterialID();
     int copied = 0;
     while (copied < quadCount) {
         if (_numQuads == VBO_SIZE) {
             drawBatchedQuads();
         }
         const int run = std::min(quadCount - copied, VBO_SIZE - _numQuads);
-        appendToBatch(command, run);
-        const V3F_C4B_T2F_Quad* from = source + copied;
-        V3F_C4B_T2F_Quad* to = &_quads[static_cast<size_t>(_numQuads)];
-        if (planar) {
-            const PlanarTransform m(modelView.m);
-            for (int i = 0; i < run; ++i) {
-                m.copy(from[i].tl, to[i].tl);
-                m.copy(from[i].bl, to[i].bl);
-                m.copy(from[i].tr, to[i].tr);
-                m.copy(from[i].br, to[i].br);
-            }
-        } else {
-            const float* m = modelView.m;
-            for (int i = 0; i < run; ++i) {
-                copyTransformed(m, from[i].tl, to[i].tl);
-                copyTransformed(m, from[i].bl, to[i].bl);
-                copyTransformed(m, from[i].tr, to[i].tr);
-                copyTransformed(m, from[i].br, to[i].br);
-            }
-        }
+        appendToBatch(command, materialID, run);
+        transformQuads(modelView, false, source + copied, &_quads[static_cast<size_t>(_numQuads)], run);
         _numQuads += run;
         copied += run;
     }
 }
 
-void Renderer::appendToBatch(QuadCommand* command, int quadCount)
+size_t Renderer::processWorldQuads(const std::vector<RenderQueue::Entry>& entries, size_t index)
 {
-    // Merged here, while the command is in the cache, rather than compared
-    // again when the batch is drawn.
-    const uint32_t materialID = command->getMaterialID();
+    const RenderQueue::Entry& entry = entries[index];
+    const int quadCount = entry.quadCount;
+    if (_numQuads + quadCount > VBO_SIZE) {
+        drawBatchedQuads();
+    }
+    if (_numQuads == 0) {
+        _batchWorldStart = entry.firstWorldQuad;
+    } else if (_batchWorldStart >= 0 && _batchWorldStart + _numQuads != entry.firstWorldQuad) {
+        moveBatchToQuads();
+    }
+    if (_batchWorldStart < 0) {
+        std::memcpy(&_quads[static_cast<size_t>(_numQuads)], &_worldQuads[static_cast<size_t>(entry.firstWorldQuad)],
+            QUAD_BYTES * static_cast<size_t>(quadCount));
+    }
+    appendToBatch(static_cast<QuadCommand*>(entry.command), entry.materialID, quadCount);
+    _numQuads += quadCount;
+
+    // The entries after it of the same material whose quads follow in the
+    // world quads join the batch as they are, as appendToBatch would merge them.
+    size_t next = index + 1;
+    if (_batchWorldStart < 0 || entry.materialID == 0) {
+        return next;
+    }
+    int end = _batchWorldStart + _numQuads;
+    for (; next < entries.size(); ++next) {
+        const RenderQueue::Entry& follower = entries[next];
+        if (follower.firstWorldQuad != end || follower.materialID != entry.materialID
+            || _numQuads + follower.quadCount > VBO_SIZE) {
+            break;
+        }
+        end += follower.quadCount;
+        _numQuads += follower.quadCount;
+        _batchedQuadCommands.back().count += follower.quadCount;
+    }
+    return next;
+}
+
+void Renderer::moveBatchToQuads()
+{
+    std::memcpy(_quads.get(), &_worldQuads[static_cast<size_t>(_batchWorldStart)],
+        QUAD_BYTES * static_cast<size_t>(_numQuads));
+    _batchWorldStart = -1;
+}
+
+void Renderer::appendToBatch(QuadCommand* command, uint32_t materialID, int quadCount)
+{
+    // Merged here, while the material is at hand, rather than compared again
+    // when the batch is drawn.
     if (materialID != 0 && !_batchedQuadCommands.empty()
         && _batchedQuadCommands.back().materialID == materialID) {
         _batchedQuadCommands.back().count += quadCount;
@@ -292,8 +377,10 @@ void Renderer::drawBatchedQuads()
     // The buffer has room for a full batch from setupBuffer() on; writing into
     // it keeps the driver from reallocating its storage every flush.
     glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(QUAD_BYTES * static_cast<size_t>(_numQuads)),
-        _quads.get());
+    const V3F_C4B_T2F_Quad* batch
+        = _batchWorldStart >= 0 ? &_worldQuads[static_cast<size_t>(_batchWorldStart)] : _quads.get();
+    glBufferSubData(
+        GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(QUAD_BYTES * static_cast<size_t>(_numQuads)), batch);
     quadbuffers::setVertexAttribPointers();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
 
@@ -320,6 +407,7 @@ void Renderer::drawBatchedQuads()
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     _batchedQuadCommands.clear();
     _numQuads = 0;
+    _batchWorldStart = -1;
 }
 
 void Renderer::drawRun(int runQuads, int startQuad)
@@ -330,21 +418,9 @@ void Renderer::drawRun(int runQuads, int startQuad)
     _drawnVertices += runQuads * INDICES_PER_QUAD;
 }
 
-bool Renderer::checkVisibility(const Mat4& transform, const Size& size)
+const Size& Renderer::directorWindowSize()
 {
-    const Size& winSize = Director::getInstance()->getWinSize();
-    const float halfWidth = winSize.width / 2.0f;
-    const float halfHeight = winSize.height / 2.0f;
-    const float hx = size.width / 2.0f;
-    const float hy = size.height / 2.0f;
-    const float* m = transform.m;
-
-    const Vec3 centre = transformedPoint(m, Vec3(hx, hy, 0.0f));
-    const float x = centre.x - halfWidth;
-    const float y = centre.y - halfHeight;
-    const float wx = std::max(std::fabs(hx * m[0] + hy * m[4]), std::fabs(hx * m[0] - hy * m[4]));
-    const float wy = std::max(std::fabs(hx * m[1] + hy * m[5]), std::fabs(hx * m[1] - hy * m[5]));
-    return std::fabs(x) - wx < halfWidth && std::fabs(y) - wy < halfHeight;
+    return Director::getInstance()->getWinSize();
 }
 
 } // namespace engine

@@ -7,6 +7,8 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <stack>
@@ -53,6 +55,14 @@ public:
             _renderGroups[static_cast<size_t>(_commandGroupStack.top())].push_back(command);
         }
     }
+    // addCommand for a quad command whose quads the renderer moves to world
+    // space at once, into its own memory, while the submitter's data is still
+    // in the cache; the frame then reads the command again only to set up its
+    // material. The quads are taken as they are now: later changes to them in
+    // this frame are not drawn. The model-view matrix is still read when the
+    // material is set up. knownPlanar tells that the matrix is planar affine
+    // (Mat4::isPlanarAffine), which saves testing it. Null is ignored.
+    void addQuadCommandInWorldSpace(QuadCommand* command, bool knownPlanar = false);
     // An id that names no queue is logged and ignored.
     void pushGroup(int renderQueueID);
     // The default queue 0 is never popped.
@@ -72,7 +82,23 @@ public:
 
     // Whether a box of the given size placed by the transform touches the
     // window (the director's window size, in points).
-    bool checkVisibility(const Mat4& transform, const Size& size);
+    bool checkVisibility(const Mat4& transform, const Size& size) const
+    {
+        const Size& winSize = _windowSize ? *_windowSize : directorWindowSize();
+        const float halfWidth = winSize.width / 2.0f;
+        const float halfHeight = winSize.height / 2.0f;
+        const float hx = size.width / 2.0f;
+        const float hy = size.height / 2.0f;
+        const float* m = transform.m;
+        const float x = (m[0] * hx + m[4] * hy + m[8] * 0.0f + m[12]) - halfWidth;
+        const float y = (m[1] * hx + m[5] * hy + m[9] * 0.0f + m[13]) - halfHeight;
+        const float wx = std::max(std::fabs(hx * m[0] + hy * m[4]), std::fabs(hx * m[0] - hy * m[4]));
+        const float wy = std::max(std::fabs(hx * m[1] + hy * m[5]), std::fabs(hx * m[1] - hy * m[5]));
+        return std::fabs(x) - wx < halfWidth && std::fabs(y) - wy < halfHeight;
+    }
+    // The window size checkVisibility reads: the owning director's, which
+    // outlives the renderer. Without one it asks the director each time.
+    void setWindowSizeSource(const Size* windowSize) { _windowSize = windowSize; }
 
     // Counters of the current frame, reset when render() starts.
     int getDrawnBatches() const { return _drawnBatches; }
@@ -93,11 +119,17 @@ private:
         int count;
     };
 
+    static const Size& directorWindowSize();
     void setupIndices();
     void setupBuffer();
     void visitRenderQueue(int renderQueueID);
     void processQuadCommand(QuadCommand* command);
-    void appendToBatch(QuadCommand* command, int quadCount);
+    // Batches the world quads of entries[index] and of the entries right after
+    // it that can join them; returns the index of the next entry to process.
+    size_t processWorldQuads(const std::vector<RenderQueue::Entry>& entries, size_t index);
+    // Copies a batch that is a run of the world quads into _quads.
+    void moveBatchToQuads();
+    void appendToBatch(QuadCommand* command, uint32_t materialID, int quadCount);
     void drawBatchedQuads();
     void drawRun(int runQuads, int startQuad);
 
@@ -108,12 +140,20 @@ private:
     std::vector<BatchedQuads> _batchedQuadCommands;
     std::unique_ptr<V3F_C4B_T2F_Quad[]> _quads;
     std::unique_ptr<GLushort[]> _indices;
+    // Quads moved to world space when their commands were queued; grows to
+    // the largest frame and keeps that size.
+    std::vector<V3F_C4B_T2F_Quad> _worldQuads;
+    int _worldQuadCount = 0;
+    // While the pending batch is the run of world quads from this index in
+    // order, it is drawn from there without a copy; -1 when it is in _quads.
+    int _batchWorldStart = -1;
     GLuint _buffersVBO[2] = { 0, 0 };
     int _numQuads = 0;
     bool _glViewAssigned = false;
     int _drawnBatches = 0;
     int _drawnVertices = 0;
     GroupCommandManager* _groupCommandManager = nullptr;
+    const Size* _windowSize = nullptr;
 };
 
 } // namespace engine

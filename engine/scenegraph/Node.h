@@ -409,9 +409,11 @@ protected:
     static bool enumerateDescendants(
         const Node* node, const std::string& path, const std::function<bool(Node*)>& callback);
 
-    // What a frame reads of a moving node comes first, in a few cache lines:
-    // placement, the visit's flags, the tree links and the two matrices a visit
-    // writes. The rest follows.
+    // Placement inputs and everything else a frame does not read of a moving
+    // node come first. What it reads and writes comes last, so that it lies in
+    // a few cache lines next to the first fields of a subclass (a sprite's
+    // quad and its command): placement and flags last of all, where setting a
+    // position finds them.
     float _rotationX = 0.0f;
     float _rotationY = 0.0f;
     float _rotationZ_X = 0.0f;
@@ -419,52 +421,9 @@ protected:
     float _scaleX = 1.0f;
     float _scaleY = 1.0f;
     float _scaleZ = 1.0f;
-    Vec2 _position;
-    float _positionZ = 0.0f;
     float _skewX = 0.0f;
     float _skewY = 0.0f;
-    Vec2 _anchorPointInPoints;
     Vec2 _anchorPoint;
-    Size _contentSize;
-    int _localZOrder = 0;
-    float _globalZOrder = 0.0f;
-    bool _usingNormalizedPosition = false;
-    // Starts set, so the first visit applies a normalized position.
-    bool _contentSizeDirty = true;
-    mutable bool _transformDirty = true;
-    mutable bool _inverseDirty = true;
-    bool _useAdditionalTransform = false;
-    bool _transformUpdated = true;
-    bool _visible = true;
-    bool _ignoreAnchorPointForPosition = false;
-    bool _reorderChildDirty = false;
-    // Whether _modelViewTransform is planar affine (Mat4::isPlanarAffine); set
-    // with it by the visit, read by the children's visits.
-    bool _modelViewPlanar = false;
-    Node* _parent = nullptr;
-    Vector<Node*> _children;
-    GLProgramState* _glProgramState = nullptr;
-    Mat4 _modelViewTransform;
-    mutable Mat4 _transform;
-    // What the last planar node-to-parent matrix took from everything but the
-    // position, so that a move alone rewrites only the translation.
-    struct PlanarMove {
-        // x += anchorX and y -= anchorY put the anchor point at the position.
-        float anchorX = 0.0f;
-        float anchorY = 0.0f;
-        // Around the anchor, translation = back + (forward + placed position).
-        float forwardX = 0.0f;
-        float forwardY = 0.0f;
-        float backX = 0.0f;
-        float backY = 0.0f;
-        bool hasAnchor = false;
-    };
-    mutable PlanarMove _planarMove;
-    // _planarMove describes _transform.
-    mutable bool _planarMoveCached = false;
-    // Only the position (and its z) changed since _transform was computed.
-    mutable bool _onlyMoved = false;
-
     Vec2 _normalizedPosition;
     mutable Mat4 _inverse;
     Mat4 _additionalTransform;
@@ -496,6 +455,52 @@ protected:
     std::function<void()> _onExitCallback;
     std::function<void()> _onEnterTransitionDidFinishCallback;
     std::function<void()> _onExitTransitionDidStartCallback;
+
+    mutable Mat4 _transform;
+    Mat4 _modelViewTransform;
+    // What the last planar node-to-parent matrix took from everything but the
+    // position, so that a move alone rewrites only the translation.
+    struct PlanarMove {
+        // x += anchorX and y -= anchorY put the anchor point at the position.
+        float anchorX = 0.0f;
+        float anchorY = 0.0f;
+        // Around the anchor, translation = back + (forward + placed position).
+        float forwardX = 0.0f;
+        float forwardY = 0.0f;
+        float backX = 0.0f;
+        float backY = 0.0f;
+        bool hasAnchor = false;
+    };
+    mutable PlanarMove _planarMove;
+    Node* _parent = nullptr;
+    Vector<Node*> _children;
+    GLProgramState* _glProgramState = nullptr;
+    Size _contentSize;
+    Vec2 _anchorPointInPoints;
+    float _positionZ = 0.0f;
+    int _localZOrder = 0;
+    float _globalZOrder = 0.0f;
+    Vec2 _position;
+    bool _usingNormalizedPosition = false;
+    // Starts set, so the first visit applies a normalized position.
+    bool _contentSizeDirty = true;
+    mutable bool _transformDirty = true;
+    mutable bool _inverseDirty = true;
+    bool _useAdditionalTransform = false;
+    bool _transformUpdated = true;
+    bool _visible = true;
+    bool _ignoreAnchorPointForPosition = false;
+    bool _reorderChildDirty = false;
+    // Whether _modelViewTransform is planar affine (Mat4::isPlanarAffine); set
+    // with it by the visit, read by the children's visits.
+    bool _modelViewPlanar = false;
+    // Whether the last visit that computed _modelViewTransform took the
+    // parent's own model-view matrix.
+    bool _modelViewFromParent = false;
+    // _planarMove describes _transform.
+    mutable bool _planarMoveCached = false;
+    // Only the position (and its z) changed since _transform was computed.
+    mutable bool _onlyMoved = false;
 
 private:
     // The child at an index below getChildrenCount().

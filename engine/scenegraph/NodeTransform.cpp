@@ -251,8 +251,48 @@ void Node::visit()
         FLAGS_TRANSFORM_DIRTY);
 }
 
+inline void Node::placePlanarTranslation() const
+{
+    float x = _position.x;
+    float y = _position.y;
+    if (_ignoreAnchorPointForPosition) {
+        x += _anchorPointInPoints.x;
+        y += _anchorPointInPoints.y;
+    }
+    if (_planarMove.hasAnchor) {
+        x += _planarMove.anchorX;
+        y -= _planarMove.anchorY;
+    }
+    float* out = _transform.m;
+    if (_ignoreAnchorPointForPosition) {
+        out[12] = x;
+        out[13] = y;
+        out[14] = _positionZ;
+        return;
+    }
+    out[12] = _planarMove.backX + (_planarMove.forwardX + x);
+    out[13] = _planarMove.backY + (_planarMove.forwardY + y);
+    out[14] = 0.0f + _positionZ;
+}
+
 uint32_t Node::processParentFlags(const Mat4& parentTransform, uint32_t parentFlags)
 {
+    // The commonest change first: a move of a node turned only in its plane,
+    // under a parent whose planar matrix is the one the last product used.
+    // What getNodeToParentTransform() does for it is written here, and the
+    // product changes only in its translation.
+    if (_transformDirty && _onlyMoved && !_contentSizeDirty && _modelViewFromParent && _modelViewPlanar
+        && !(parentFlags & (FLAGS_TRANSFORM_DIRTY | FLAGS_CONTENT_SIZE_DIRTY)) && _parent
+        && &parentTransform == &_parent->_modelViewTransform && _parent->_modelViewPlanar) {
+        placePlanarTranslation();
+        _onlyMoved = false;
+        _transformDirty = false;
+        Mat4::placePlanarAffineTranslation(parentTransform, _transform, &_modelViewTransform);
+        const uint32_t flags = _transformUpdated ? parentFlags | FLAGS_TRANSFORM_DIRTY : parentFlags;
+        _transformUpdated = false;
+        return flags;
+    }
+
     uint32_t flags = parentFlags;
     if (_contentSizeDirty) {
         flags |= FLAGS_CONTENT_SIZE_DIRTY;
@@ -274,16 +314,28 @@ uint32_t Node::processParentFlags(const Mat4& parentTransform, uint32_t parentFl
     }
 
     if (flags & (FLAGS_TRANSFORM_DIRTY | FLAGS_CONTENT_SIZE_DIRTY)) {
-        const Mat4& local = getNodeToParentTransform();
         // A parent passing its own matrix has told whether it is planar.
-        const bool parentPlanar = _parent && &parentTransform == &_parent->_modelViewTransform
-            ? _parent->_modelViewPlanar
-            : parentTransform.isPlanarAffine();
-        _modelViewPlanar = parentPlanar && local.isPlanarAffine();
-        if (_modelViewPlanar) {
-            Mat4::multiplyPlanarAffine(parentTransform, local, &_modelViewTransform);
+        const bool fromParent = _parent && &parentTransform == &_parent->_modelViewTransform;
+        const bool parentPlanar = fromParent ? _parent->_modelViewPlanar : parentTransform.isPlanarAffine();
+        const Mat4* local = &_transform;
+        bool localPlanar = true;
+        if (_transformDirty && _onlyMoved) {
+            // A move of a node turned only in its plane, the commonest change:
+            // what getNodeToParentTransform() does for it, without the call.
+            placePlanarTranslation();
+            _onlyMoved = false;
+            _transformDirty = false;
         } else {
-            Mat4::multiply(parentTransform, local, &_modelViewTransform);
+            local = &getNodeToParentTransform();
+            // A matrix from the planar path needs no test.
+            localPlanar = (local == &_transform && _planarMoveCached) || local->isPlanarAffine();
+        }
+        _modelViewPlanar = parentPlanar && localPlanar;
+        _modelViewFromParent = fromParent;
+        if (_modelViewPlanar) {
+            Mat4::multiplyPlanarAffine(parentTransform, *local, &_modelViewTransform);
+        } else {
+            Mat4::multiply(parentTransform, *local, &_modelViewTransform);
         }
     }
 
@@ -336,30 +388,6 @@ void Node::updateTransform()
 }
 
 // Transforms
-
-void Node::placePlanarTranslation() const
-{
-    float x = _position.x;
-    float y = _position.y;
-    if (_ignoreAnchorPointForPosition) {
-        x += _anchorPointInPoints.x;
-        y += _anchorPointInPoints.y;
-    }
-    if (_planarMove.hasAnchor) {
-        x += _planarMove.anchorX;
-        y -= _planarMove.anchorY;
-    }
-    float* out = _transform.m;
-    if (_ignoreAnchorPointForPosition) {
-        out[12] = x;
-        out[13] = y;
-        out[14] = _positionZ;
-        return;
-    }
-    out[12] = _planarMove.backX + (_planarMove.forwardX + x);
-    out[13] = _planarMove.backY + (_planarMove.forwardY + y);
-    out[14] = 0.0f + _positionZ;
-}
 
 const Mat4& Node::getNodeToParentTransform() const
 {

@@ -488,8 +488,17 @@ void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
         return;
     }
     const GLuint textureName = _texture ? _texture->getName() : 0;
-    _quadCommand.init(_globalZOrder, textureName, _glProgramState, _blendFunc, &_quad, 1, transform);
-    renderer->addCommand(&_quadCommand);
+    // The sprite's own matrices stay as they are until the frame is rendered;
+    // a matrix passed by a caller may not.
+    const bool ownMatrix = &transform == &_modelViewTransform;
+    if (ownMatrix) {
+        _quadCommand.initReferencingModelView(
+            _globalZOrder, textureName, _glProgramState, _blendFunc, &_quad, 1, transform);
+    } else {
+        _quadCommand.init(_globalZOrder, textureName, _glProgramState, _blendFunc, &_quad, 1, transform);
+    }
+    const bool planar = ownMatrix && _modelViewPlanar;
+    renderer->addQuadCommandInWorldSpace(&_quadCommand, planar);
 
     if (_drawWrapCopy) {
         _wrapCopyTransform = transform;
@@ -498,9 +507,9 @@ void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
         } else {
             _wrapCopyTransform.m[12] -= WRAP_WIDTH;
         }
-        _wrapCopyQuadCommand.init(
+        _wrapCopyQuadCommand.initReferencingModelView(
             _globalZOrder, textureName, _glProgramState, _blendFunc, &_quad, 1, _wrapCopyTransform);
-        renderer->addCommand(&_wrapCopyQuadCommand);
+        renderer->addQuadCommandInWorldSpace(&_wrapCopyQuadCommand, planar);
     }
 }
 

@@ -83,7 +83,8 @@ public:
     void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
     using Node::visit;
     // Submits the quad (and the wrap copy) unless the last on-screen test
-    // failed and the skip flag is clear. The test runs only when flags carry
+    // failed and the skip flag is clear; the renderer moves it to world space
+    // as it is submitted. The test runs only when flags carry
     // FLAGS_TRANSFORM_DIRTY and the skip flag is clear.
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
     // Batched: rewrites the quad in the atlas when dirty, then the children.
@@ -189,30 +190,30 @@ private:
     // logged by the batch node, when it may not join.
     bool addChildToBatch(Node* child);
 
-    // What a frame reads of a sprite comes first, next to each other: its
-    // flags, texture and blend, its quad and its quad command.
+    // What a frame reads of a sprite comes first, next to the node's own hot
+    // fields: its flags, texture and blend, its quad and its quad command.
     bool _dirty = false;
     bool _recursiveDirty = false;
     bool _shouldBeHidden = false;
     bool _drawWrapCopy = false;
     bool _skipVisibilityTest = false;
     bool _insideBounds = true;
+    bool _rectRotated = false;
+    bool _opacityModifyRGB = false;
+    Texture2D* _texture = nullptr;
+    BlendFunc _blendFunc;
+    V3F_C4B_T2F_Quad _quad;
+    QuadCommand _quadCommand;
+
     int _atlasIndex = -1;
     SpriteBatchNode* _batchNode = nullptr;
     TextureAtlas* _textureAtlas = nullptr;
-    Texture2D* _texture = nullptr;
-    BlendFunc _blendFunc;
     Vec2 _offsetPosition;
     Rect _rect;
-    V3F_C4B_T2F_Quad _quad;
-    QuadCommand _quadCommand;
     Mat4 _transformToBatch;
-
     QuadCommand _wrapCopyQuadCommand;
     Mat4 _wrapCopyTransform;
-    bool _rectRotated = false;
     Vec2 _unflippedOffsetPositionFromCenter;
-    bool _opacityModifyRGB = false;
     bool _flippedX = false;
     bool _flippedY = false;
 };

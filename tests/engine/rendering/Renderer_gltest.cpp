@@ -229,6 +229,54 @@ TEST_F(RendererTest, GroupDrawsItsQueueInPlaceAndSplitsTheBatch)
     EXPECT_NE(::testing::internal::GetCapturedStdout().find("contains itself"), std::string::npos);
 }
 
+// Quads queued in world space are moved and copied when queued: what they
+// become later in the frame is not drawn. Neighbours of one material still
+// share a draw call, with plain quad commands between them kept in order.
+TEST_F(RendererTest, QuadsQueuedInWorldSpaceAreTakenAsTheyWereWhenQueued)
+{
+    V3F_C4B_T2F_Quad moving = makeQuad(0, 0, 10, 10, Color4B(255, 0, 0, 255));
+    Mat4 moved;
+    Mat4::createTranslation(100.0f, 100.0f, 0.0f, &moved);
+    _renderer->addQuadCommandInWorldSpace(quadCommand(_white, &moving, 1, 0.0f, moved));
+    moving = makeQuad(0, 0, 10, 10, Color4B(0, 255, 0, 255));
+    V3F_C4B_T2F_Quad next = makeQuad(200, 100, 10, 10, Color4B(0, 0, 255, 255));
+    _renderer->addQuadCommandInWorldSpace(quadCommand(_white, &next, 1), true);
+    EXPECT_EQ(_renderer->getQueuedCommandCount(0), 2u);
+    _renderer->render();
+    EXPECT_EQ(pixelAt(105, 105), (Rgba { 255, 0, 0, 255 }));
+    EXPECT_EQ(pixelAt(205, 105), (Rgba { 0, 0, 255, 255 }));
+    EXPECT_EQ(_renderer->getDrawnBatches(), 1);
+    EXPECT_EQ(_renderer->getDrawnVertices(), 12);
+
+    // A plain command between world quads of the same material, and one of
+    // another texture: all in submission order, the first three merged.
+    glClear(GL_COLOR_BUFFER_BIT);
+    V3F_C4B_T2F_Quad under = makeQuad(300, 300, 20, 20, Color4B(255, 0, 0, 255));
+    V3F_C4B_T2F_Quad plain = makeQuad(305, 305, 20, 20, Color4B(0, 255, 0, 255));
+    V3F_C4B_T2F_Quad over = makeQuad(310, 310, 20, 20, Color4B(0, 0, 255, 255));
+    V3F_C4B_T2F_Quad other = makeQuad(400, 300, 10, 10, Color4B(255, 255, 0, 255));
+    _renderer->addQuadCommandInWorldSpace(quadCommand(_white, &under, 1));
+    _renderer->addCommand(quadCommand(_white, &plain, 1));
+    _renderer->addQuadCommandInWorldSpace(quadCommand(_white, &over, 1));
+    _renderer->addQuadCommandInWorldSpace(quadCommand(_other, &other, 1));
+    _renderer->render();
+    EXPECT_EQ(pixelAt(302, 302), (Rgba { 255, 0, 0, 255 }));
+    EXPECT_EQ(pixelAt(307, 307), (Rgba { 0, 255, 0, 255 }));
+    EXPECT_EQ(pixelAt(315, 315), (Rgba { 0, 0, 255, 255 }));
+    EXPECT_EQ(pixelAt(405, 305), (Rgba { 255, 255, 0, 255 }));
+    EXPECT_EQ(_renderer->getDrawnBatches(), 2);
+
+    // A full batch of world quads is drawn before the next one.
+    V3F_C4B_T2F_Quad tiny = makeQuad(0, 0, 1, 1);
+    for (int i = 0; i <= Renderer::VBO_SIZE; ++i) {
+        _renderer->addQuadCommandInWorldSpace(quadCommand(_white, &tiny, 1));
+    }
+    _renderer->render();
+    EXPECT_EQ(_renderer->getDrawnBatches(), 2);
+    EXPECT_EQ(_renderer->getDrawnVertices(), (Renderer::VBO_SIZE + 1) * 6);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST_F(RendererTest, AFullBatchIsDrawnBeforeTheNextCommand)
 {
     std::vector<V3F_C4B_T2F_Quad> quads(Renderer::VBO_SIZE, makeQuad(0, 0, 1, 1));

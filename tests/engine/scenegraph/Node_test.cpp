@@ -728,6 +728,46 @@ TEST_F(NodeTest, VisitRecomputesOnlyAfterAChange)
     EXPECT_EQ(child->lastDrawFlags, Node::FLAGS_TRANSFORM_DIRTY | Node::FLAGS_CONTENT_SIZE_DIRTY);
 }
 
+// A move under an unchanged parent updates only the translation of the
+// model-view matrix; it must stay the full product, whoever passed the
+// parent matrix last time.
+TEST_F(NodeTest, AMoveGivesTheFullModelViewProduct)
+{
+    Node* parent = node();
+    Node* child = node();
+    parent->addChild(child);
+    parent->setPosition(30, 40);
+    parent->setScale(2.0f, 0.5f);
+    parent->setRotation(30);
+    child->setContentSize(Size(16, 16));
+    child->setAnchorPoint(Vec2(0.25f, 1.0f));
+    child->setScale(1.5f);
+    const auto expectProduct = [&](const char* when) {
+        const Mat4 expected = parent->getModelViewTransform() * child->getNodeToParentTransform();
+        for (int i = 0; i < 16; ++i) {
+            EXPECT_EQ(child->getModelViewTransform().m[i], expected.m[i]) << when << ", element " << i;
+        }
+    };
+    Mat4 outer;
+    Mat4::createTranslation(7.0f, 9.0f, 0.0f, &outer);
+    parent->visit(nullptr, outer, 0);
+    child->setPosition(11, 13);
+    parent->visit(nullptr, outer, 0);
+    expectProduct("moved alone");
+
+    child->setPosition(-5, 2);
+    parent->setPosition(31, 40);
+    parent->visit(nullptr, outer, 0);
+    expectProduct("moved with its parent");
+
+    // Visited once with another parent matrix, then moved under its own.
+    child->setPosition(6, 6);
+    child->visit(nullptr, Mat4::IDENTITY, 0);
+    child->setPosition(8, 6);
+    parent->visit(nullptr, outer, 0);
+    expectProduct("moved after a visit from elsewhere");
+}
+
 TEST_F(NodeTest, NormalizedPositionFollowsTheParentsContentSize)
 {
     Node* parent = node();
