@@ -1,0 +1,656 @@
+#include "game/modes/dzGmArcadeManager.h"
+
+#include "engine/director/Director.h"
+#include "engine/events/EventCustom.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerCustom.h"
+#include "engine/foundation/Log.h"
+#include "engine/foundation/Scheduler.h"
+#include "engine/rendering/Texture2D.h"
+#include "engine/scenegraph/Sprite.h"
+#include "engine/scenegraph/SpriteFrameCache.h"
+#include "engine/scenegraph/actions/ActionEase.h"
+#include "engine/scenegraph/actions/FadeTo.h"
+#include "engine/scenegraph/actions/ScaleTo.h"
+#include "engine/scenegraph/actions/Sequence.h"
+#include "game/app/cards/dzCardActivation.h"
+#include "game/app/data/dzScrambledDataFile.h"
+#include "game/app/dzGameSetup.h"
+#include "game/app/stats/dzLeaderBoards.h"
+#include "game/app/stats/dzStats.h"
+#include "game/arena/background/dzBackground.h"
+#include "game/arena/dzArenaServices.h"
+#include "game/arena/entities/dzEntityWorld.h"
+#include "game/arena/hud/dzHUDCounter.h"
+#include "game/arena/nodes/dzFillNode.h"
+#include "game/arena/physics/gbxGrid.h"
+#include "game/arena/physics/gbxWorld.h"
+#include "game/arena/pickups/dzBarrel.h"
+#include "game/arena/pickups/dzCoin.h"
+#include "game/arena/player/gbxPlayer.h"
+#include "game/modes/dzGameModeManagerDelegate.h"
+#include "game/modes/dzRoundStateSource.h"
+#include "game/traps/dzRailManager.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <functional>
+#include <iterator>
+#include <utility>
+
+namespace {
+
+constexpr int32_t kHudZ = 99;
+constexpr int32_t kBeamZ = 3;
+constexpr int32_t kBarrelZ = 2;
+constexpr int32_t kCoinZ = 1;
+constexpr int kOneShotTag = 1;
+constexpr float kHudFadeIn = 0.25f;
+const char* const kHudFont = "fonts/TVL_dorv.fnt";
+
+// A sprite of the cached frame, or an empty sprite (logged) when the frame is
+// missing, so the HUD and the effects always have their nodes. Autoreleased.
+engine::Sprite* spriteOfFrame(const char* frameName)
+{
+    if (engine::SpriteFrame* frame
+        = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName)) {
+        return engine::Sprite::createWithSpriteFrame(frame);
+    }
+    engine::logMessage("dzGmArcadeManager: sprite frame '%s' is missing; drawn empty", frameName);
+    return engine::Sprite::create();
+}
+
+std::vector<engine::Vec2> positionOf(const gbxPlayer* player)
+{
+    if (!player) {
+        return {};
+    }
+    return { player->getPosition() };
+}
+
+} // namespace
+
+dzGmArcadeManager::~dzGmArcadeManager()
+{
+    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    for (engine::EventListenerCustom* listener :
+        { repositionListener, hideListener, cardActivatedListener, cardDeactivatedListener }) {
+        if (listener) {
+            dispatcher->removeEventListener(listener);
+        }
+    }
+    if (!entityWorld) {
+        return;
+    }
+    // Pickups can outlive the round's manager: they must not report to it.
+    dzPickupsController& controller = entityWorld->pickupsController;
+    for (const auto* list : { &controller.pickups, &controller.newPickups }) {
+        for (dzPickup* pickup : *list) {
+            if (pickup->delegate == this) {
+                pickup->delegate = nullptr;
+            }
+        }
+    }
+    for (dzPickupsController::PendingSpawn& spawn : controller.pendingSpawns) {
+        if (spawn.pickup->delegate == this) {
+            spawn.pickup->delegate = nullptr;
+            spawn.onSpawn = nullptr;
+        }
+    }
+    if (entityWorld->cardManager == &cardManager) {
+        entityWorld->cardManager = nullptr;
+    }
+}
+
+bool dzGmArcadeManager::setupFromFile(gbxWorld* world, dzEntityWorld* entities,
+    std::vector<gbxPlayer*>* roundPlayers, const std::string& configPath)
+{
+    init(world, entities, roundPlayers);
+    running = false;
+    barrelsGrabbed = 0;
+    firstBarrelPending = true;
+    const gbxGrid* grid = world ? world->grid : nullptr;
+    if (!grid) {
+        engine::logMessage(
+            "dzGmArcadeManager: no grid in world %p; the arcade cannot be set up", static_cast<void*>(world));
+        return false;
+    }
+    startPosition = grid->getCellCenter(currentGameSetup.arena == 2 ? kStartCellArenaThree : kStartCell);
+
+    // Barrels never stand in the edge columns, where the arena wraps.
+    candidateCells.clear();
+    for (const auto& [run, cells] : grid->solidRuns) {
+        for (int cell : cells) {
+            const int column = cell % grid->cols;
+            if (column != 0 && column != grid->cols - 1) {
+                candidateCells.push_back(cell);
+            }
+        }
+    }
+
+    beam = nullptr;
+    readCoinConfig(configPath);
+
+    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    const auto listen
+        = [dispatcher](const char* eventName, std::function<void(engine::EventCustom*)> callback) {
+              engine::EventListenerCustom* listener
+                  = engine::EventListenerCustom::create(eventName, std::move(callback));
+              dispatcher->addEventListenerWithFixedPriority(listener, -1);
+              return listener;
+          };
+    repositionListener = listen("event_cart_barrelmanipulator_reposition_barrel",
+        [this](engine::EventCustom*) { onBarrelReposition(); });
+    hideListener = listen(
+        "event_cart_barrelmanipulator_hide_barrel", [this](engine::EventCustom*) { onBarrelHide(); });
+    cardActivatedListener = listen("cardmanager_card_activated", [this](engine::EventCustom* event) {
+        onCardActivated(static_cast<const dzCardActivation*>(event->getUserData()));
+    });
+    cardDeactivatedListener = listen("cardmanager_card_deactivated", [this](engine::EventCustom* event) {
+        onCardDeactivated(static_cast<const dzCardActivation*>(event->getUserData()));
+    });
+
+    cardManager.init(entities, this);
+    if (entities) {
+        entities->cardManager = &cardManager;
+    }
+    buildHud();
+    if (dzBackground* background = scene ? scene->getBackground() : nullptr) {
+        background->setAudienceFill(kAudienceFill);
+    }
+    return true;
+}
+
+void dzGmArcadeManager::readCoinConfig(const std::string& configPath)
+{
+    coinConfig = dzCoinConfig();
+    loadDataFile(configPath, &parseCoinConfigData, coinConfig);
+    auto& kinds = coinConfig.coins;
+    for (auto kind = kinds.begin(); kind != kinds.end();) {
+        if (kind->second.value > 0) {
+            ++kind;
+            continue;
+        }
+        engine::logMessage("dzGmArcadeManager: coin kind '%s' in '%s' is worth %d; left out",
+            kind->first.c_str(), configPath.c_str(), kind->second.value);
+        kind = kinds.erase(kind);
+    }
+    if (coinConfig.rounds.empty() || kinds.empty()) {
+        engine::logMessage("dzGmArcadeManager: '%s' has %zu rounds and %zu coin kinds; barrels give no coins",
+            configPath.c_str(), coinConfig.rounds.size(), kinds.size());
+    }
+    // Greed pays in gold, or in the most valuable kind when there is no gold.
+    greedCoinKind.clear();
+    if (kinds.count("gold") != 0) {
+        greedCoinKind = "gold";
+    } else if (!kinds.empty()) {
+        greedCoinKind = std::max_element(kinds.begin(), kinds.end(), [](const auto& a, const auto& b) {
+            return a.second.value < b.second.value;
+        })->first;
+        engine::logMessage("dzGmArcadeManager: '%s' has no gold coins; greed gives '%s'", configPath.c_str(),
+            greedCoinKind.c_str());
+    }
+}
+
+void dzGmArcadeManager::buildHud()
+{
+    auto* sceneNode = dynamic_cast<engine::Node*>(scene);
+    if (!sceneNode) {
+        return;
+    }
+    engine::Node* holder = engine::Node::create();
+    holder->setPosition(135.0f, 550.0f);
+    sceneNode->addChild(holder, kHudZ);
+
+    cardFrame = spriteOfFrame("TVL_cards_frame.png");
+    if (engine::Texture2D* texture = cardFrame->getTexture()) {
+        texture->setAliasTexParameters();
+    }
+    cardFrame->setScale(2.0f);
+    holder->addChild(cardFrame);
+    cardFill = dzFillNode::create(spriteOfFrame("TVL_cards_tier_1_barrels.png"));
+    cardFill->setScale(2.0f);
+    cardFill->setFill(0.0f);
+    holder->addChild(cardFill);
+    const bool showsCards = !cardManager.ownedCards.empty();
+    for (engine::Node* node :
+        { static_cast<engine::Node*>(cardFrame), static_cast<engine::Node*>(cardFill) }) {
+        node->setVisible(showsCards);
+        node->setCascadeColorEnabled(true);
+        node->setOpacity(0);
+    }
+
+    barrelCounter = dzHUDCounter::create(0, "TVL_barrel.png", kHudFont);
+    if (barrelCounter) {
+        barrelCounter->setPosition(135.0f, 598.0f);
+        barrelCounter->spacing = 3.0f;
+    }
+    walletCounter = dzHUDCounter::create(1, "TVL_icon_wallet.png", kHudFont);
+    if (walletCounter) {
+        walletCounter->setPosition(1003.0f, 598.0f);
+        walletCounter->setText(std::to_string(getTotalCurrency()) + "x");
+        walletCounter->spacing = -7.0f;
+    }
+    for (dzHUDCounter* counter : { barrelCounter, walletCounter }) {
+        if (!counter) {
+            continue;
+        }
+        counter->setScale(2.0f);
+        counter->labelOffsetY = 1.0f;
+        counter->setIconSide(counter->iconSide);
+        counter->setCascadeOpacityEnabled(true);
+        counter->setOpacity(0);
+        sceneNode->addChild(counter, kHudZ);
+    }
+}
+
+void dzGmArcadeManager::fadeInHud()
+{
+    for (dzHUDCounter* counter : { barrelCounter, walletCounter }) {
+        if (counter) {
+            counter->runAction(engine::FadeIn::create(kHudFadeIn));
+        }
+    }
+    if (cardManager.ownedCards.empty()) {
+        return;
+    }
+    for (engine::Node* node :
+        { static_cast<engine::Node*>(cardFill), static_cast<engine::Node*>(cardFrame) }) {
+        if (node) {
+            node->runAction(engine::FadeIn::create(kHudFadeIn));
+        }
+    }
+}
+
+void dzGmArcadeManager::start()
+{
+    if (running) {
+        return;
+    }
+    ended = false;
+    running = true;
+    spawnBarrel(0.0f);
+    cardManager.nextCardIndex = 0;
+}
+
+void dzGmArcadeManager::stop()
+{
+    if (running) {
+        dzGmBaseManager::stop();
+    }
+}
+
+void dzGmArcadeManager::update(float dt)
+{
+    dzGmBaseManager::update(dt);
+    if (cardManager.activeCard == kDzCardTypeNone || cardManager.duration == -1.0f) {
+        return;
+    }
+    if (cardManager.cardTime > cardManager.duration) {
+        cardManager.deactivateCard();
+    } else {
+        cardManager.cardTime += dt;
+    }
+}
+
+float dzGmArcadeManager::barrelMinDistance() const
+{
+    return cardManager.activeCard == kDzCardTypeBarrels ? kBarrelsCardMinDistance : kBarrelMinDistance;
+}
+
+int dzGmArcadeManager::chooseBarrelCell()
+{
+    const std::vector<engine::Vec2> avoid
+        = positionOf(players && !players->empty() ? players->front() : nullptr);
+    return chooseSpawnCell(avoid, candidateCells, &occupiedCells, barrelMinDistance());
+}
+
+void dzGmArcadeManager::spawnBarrel(float delay)
+{
+    const int cell = chooseBarrelCell();
+    if (cell < 0) {
+        engine::logMessage(
+            "dzGmArcadeManager: no cell for a barrel among %zu candidates", candidateCells.size());
+        return;
+    }
+    dzBarrel* barrel = dzBarrel::create(physicsWorld, getCellPosition(cell, engine::Vec2(0.0f, 1.0f)));
+    if (!barrel) {
+        engine::logMessage("dzGmArcadeManager: the barrel for cell %d cannot be made", cell);
+        return;
+    }
+    barrel->cell = cell;
+    barrel->delegate = this;
+    if (activeCard == kDzCardTypeGreed) {
+        barrel->setGolden(true);
+    }
+    if (!beam && entityWorld && entityWorld->pickupsController.layer) {
+        beam = spriteOfFrame("TVL_barrel_beam.png");
+        beam->setScale(2.0f);
+        beam->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
+        beam->setVisible(false);
+        entityWorld->pickupsController.layer->addChild(beam, kBeamZ);
+    }
+    if (delay == 0.0f) {
+        if (addPickupNow(barrel, kBarrelZ)) {
+            occupiedCells.insert(cell);
+            showBarrelAppear(barrel);
+        }
+        return;
+    }
+    if (entityWorld) {
+        occupiedCells.insert(cell);
+        entityWorld->pickupsController.spawnAfterDelay(
+            barrel, delay, [this](engine::Node* node) { showBarrelAppear(static_cast<dzBarrel*>(node)); });
+    }
+}
+
+void dzGmArcadeManager::showBarrelAppear(dzBarrel* barrel)
+{
+    dzArenaServices::get().playEvent("event:/Other/barrel/spawn");
+    if (!beam || !barrel) {
+        return;
+    }
+    beam->setScaleX(0.0f);
+    beam->runAction(
+        engine::Sequence::create(engine::EaseSineIn::create(engine::ScaleTo::create(0.0f, 2.0f, 2.0f)),
+            engine::DelayTime::create(0.1f), engine::ScaleTo::create(0.2f, 0.0f, 2.0f), nullptr));
+    beam->setPosition(barrel->getPosition());
+    beam->setVisible(true);
+}
+
+void dzGmArcadeManager::pickupCollected(dzPickup* pickup, dzSpriteEntity* by)
+{
+    if (!pickup) {
+        return;
+    }
+    if (pickup->type == kDzPickupBarrel) {
+        grabBarrel(static_cast<dzBarrel*>(pickup), by);
+        return;
+    }
+    if (pickup->type != kDzPickupCoin) {
+        return;
+    }
+    coinsCollected += static_cast<dzCoin*>(pickup)->value;
+    if (walletCounter) {
+        walletCounter->setText(std::to_string(getTotalCurrency() + coinsCollected) + "x");
+    }
+    if (delegate) {
+        delegate->gameModeDidCollectPickup(this, pickup);
+    }
+}
+
+void dzGmArcadeManager::grabBarrel(dzBarrel* barrel, dzSpriteEntity* by)
+{
+    barrel->explode();
+    auto* player = dynamic_cast<gbxPlayer*>(by);
+    if (player) {
+        player->punchTimer = 0.0f;
+    }
+    if (firstBarrelPending) {
+        if (delegate) {
+            delegate->gameModeDidCollectPickup(this, barrel);
+        }
+        if (railManager && !railManager->isStarted()) {
+            railManager->markStarted();
+            railManager->spawnCarriersForRound(railManager->getRound());
+        }
+        fadeInHud();
+        firstBarrelPending = false;
+    }
+    cardManager.onBarrelGrabbed();
+    showNextCard();
+
+    const int levelBefore = barrelsGrabbed / kBarrelsPerLevel + 1;
+    ++barrelsGrabbed;
+    if (barrelCounter) {
+        barrelCounter->setText("x" + std::to_string(barrelsGrabbed));
+    }
+    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    dispatcher->dispatchCustomEvent("event_barrel_grabbed", this);
+    dispatcher->dispatchCustomEvent("event_flash_grid_lights");
+    dzArenaServices::get().playEvent("event:/Other/barrel/break");
+    const int levelAfter = barrelsGrabbed / kBarrelsPerLevel + 1;
+    if (levelAfter > levelBefore) {
+        levelUp();
+    } else {
+        dzArenaServices::get().playEvent("event:/Other/barrel/default");
+    }
+    const bool greedWorn = player && player->activeCard == kDzCardTypeGreed;
+    spawnCoins(levelAfter, barrel->getPosition(), greedWorn ? greedCoinMultiplier : 1.0f);
+    if (respawnBarrels) {
+        spawnBarrel(kRespawnDelay);
+    }
+}
+
+void dzGmArcadeManager::showNextCard()
+{
+    const std::vector<kDzCardType>& deck = cardManager.deck;
+    if (deck.empty() || !cardFill) {
+        return;
+    }
+    const kDzCardType next = deck[static_cast<size_t>(cardManager.nextCardIndex) % deck.size()];
+    const char* image = cardTierOneImage(next);
+    engine::SpriteFrame* frame
+        = image ? engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(image) : nullptr;
+    if (frame) {
+        cardFill->sprite->setSpriteFrame(frame);
+        cardFill->fullRect = cardFill->sprite->getTextureRect();
+        const float fill = cardFill->fill;
+        cardFill->fill = -1.0f;
+        cardFill->setFill(fill);
+    }
+    const int32_t counted = cardManager.barrelCounter % dzCardManager::kBarrelsPerCard;
+    cardFill->setFill(static_cast<float>(counted) / static_cast<float>(dzCardManager::kBarrelsPerCard - 1));
+}
+
+void dzGmArcadeManager::levelUp()
+{
+    if (barrelsCardActive) {
+        for (int i = 0; i < kBarrelsPerLevel; ++i) {
+            spawnBarrel(0.0f);
+        }
+        respawnBarrels = false;
+    } else {
+        respawnBarrels = true;
+    }
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("event_new_round", this);
+    dzArenaServices::get().playEvent("event:/Other/barrel/break_last");
+}
+
+void dzGmArcadeManager::spawnCoins(int level, const engine::Vec2& position, float multiplier)
+{
+    const auto& kinds = coinConfig.coins;
+    const std::vector<int32_t>& rounds = coinConfig.rounds;
+    if (rounds.empty() || kinds.empty()) {
+        return;
+    }
+    // Levels count from 1, so the first round's budget serves only a single-entry list.
+    const size_t round = std::min(static_cast<size_t>(std::max(level, 0)), rounds.size() - 1);
+    auto budget = static_cast<int>(std::trunc(static_cast<float>(rounds[round]) * multiplier));
+    const bool greed = activeCard == kDzCardTypeGreed;
+    const auto greedKind = kinds.find(greedCoinKind);
+    const auto& random = dzArenaServices::get().random;
+    size_t draw = kinds.size();
+    while (budget > 0) {
+        const auto kind = greed ? greedKind : std::next(kinds.begin(), static_cast<size_t>(random()) % draw);
+        const dzCoinConfigEntry& coin = kind->second;
+        if (coin.value > budget) {
+            // Too rich for what is left: draw from fewer kinds, in name order.
+            if (--draw == 0) {
+                if (greed) {
+                    spawnCoin(kind->first, coin.value, position, coin.decayDuration, coin.friction);
+                }
+                return;
+            }
+            continue;
+        }
+        spawnCoin(kind->first, coin.value, position, coin.decayDuration, coin.friction);
+        budget -= coin.value;
+    }
+}
+
+void dzGmArcadeManager::spawnCoin(
+    const std::string& kind, int value, const engine::Vec2& position, float decayDuration, float friction)
+{
+    const auto& random = dzArenaServices::get().random;
+    const int r1 = random();
+    const int r2 = random();
+    const engine::Vec2 velocity(static_cast<float>(500 - r2 % 1000), static_cast<float>(1000 - r1 % 500));
+    dzCoin* coin = dzCoin::create(physicsWorld, kind, position, velocity, friction);
+    if (!coin) {
+        return;
+    }
+    coin->lifetime = decayDuration;
+    coin->value = value;
+    coin->delegate = this;
+    addPickupNow(coin, kCoinZ);
+}
+
+void dzGmArcadeManager::pickupLost(dzPickup* pickup)
+{
+    if (pickup && pickup->type == kDzPickupBarrel) {
+        spawnBarrel(0.0f);
+    }
+}
+
+void dzGmArcadeManager::pickupDestroyed(dzPickup* pickup, dzSpriteEntity* /*by*/)
+{
+    pickupLost(pickup);
+}
+
+void dzGmArcadeManager::pickupRemoved(dzPickup* pickup)
+{
+    if (pickup && pickup->type == kDzPickupBarrel) {
+        occupiedCells.erase(static_cast<dzBarrel*>(pickup)->cell);
+    }
+}
+
+void dzGmArcadeManager::onBarrelReposition()
+{
+    if (!entityWorld) {
+        return;
+    }
+    for (dzPickup* pickup : entityWorld->pickupsController.getBarrels()) {
+        auto* barrel = static_cast<dzBarrel*>(pickup);
+        const int cell = chooseBarrelCell();
+        if (cell < 0) {
+            continue;
+        }
+        occupiedCells.erase(barrel->cell);
+        occupiedCells.insert(cell);
+        barrel->setPosition(getCellPosition(cell, engine::Vec2(0.0f, 1.0f)));
+        barrel->cell = cell;
+        barrel->stopAllActions();
+        barrel->setVisible(true);
+    }
+}
+
+void dzGmArcadeManager::onBarrelHide()
+{
+    if (!entityWorld) {
+        return;
+    }
+    for (dzPickup* barrel : entityWorld->pickupsController.getBarrels()) {
+        barrel->stopAllActions();
+        barrel->setVisible(false);
+        showDissolveCloud(barrel->getPosition());
+    }
+}
+
+void dzGmArcadeManager::showDissolveCloud(const engine::Vec2& position)
+{
+    engine::Node* layer = entityWorld ? entityWorld->pickupsController.layer : nullptr;
+    if (!layer) {
+        return;
+    }
+    engine::Sprite* cloud = spriteOfFrame("TVL_barrelmanipulator_dissolvecloud_01.png");
+    cloud->setScale(2.0f);
+    cloud->setPosition(position);
+    layer->addChild(cloud);
+    dzArenaServices::get().playAnimation(
+        cloud, "TVL_barrelmanipulator_dissolvecloud", false, kOneShotTag, true, 0.0f);
+}
+
+void dzGmArcadeManager::onCardActivated(const dzCardActivation* activation)
+{
+    if (!activation || !activation->definition) {
+        return;
+    }
+    const kDzCardType type = activation->definition->type;
+    if (type == kDzCardTypeBarrels) {
+        for (int i = barrelsGrabbed % kBarrelsPerLevel; i < kBarrelsPerLevel - 1; ++i) {
+            spawnBarrel(0.0f);
+        }
+        barrelsCardActive = true;
+        respawnBarrels = false;
+    } else if (type == kDzCardTypeGreed) {
+        const float multiplier = activation->getParameter("coin_multiplier");
+        greedCoinMultiplier = multiplier > 0.0f ? multiplier : 1.0f;
+        if (entityWorld) {
+            for (dzPickup* barrel : entityWorld->pickupsController.getBarrels()) {
+                static_cast<dzBarrel*>(barrel)->setGolden(true);
+            }
+        }
+    }
+    activeCard = type;
+}
+
+void dzGmArcadeManager::onCardDeactivated(const dzCardActivation* activation)
+{
+    const kDzCardType type
+        = activation && activation->definition ? activation->definition->type : kDzCardTypeNone;
+    if (type == kDzCardTypeBarrels) {
+        barrelsCardActive = false;
+    } else if (type == kDzCardTypeGreed && entityWorld) {
+        for (dzPickup* barrel : entityWorld->pickupsController.getBarrels()) {
+            static_cast<dzBarrel*>(barrel)->setGolden(false);
+        }
+    }
+    activeCard = kDzCardTypeNone;
+}
+
+std::string dzGmArcadeManager::getHighScoreStatName()
+{
+    static const char* const kArenaNames[] = { "Arena_One", "Arena_Two", "Arena_Three" };
+    const int32_t arena = currentGameSetup.arena;
+    std::string name = arena >= 0 && arena < 3 ? kArenaNames[arena] : "ERROR!";
+    std::transform(name.begin(), name.end(), name.begin(),
+        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return "high_score_arcade_" + name;
+}
+
+int dzGmArcadeManager::getHighScore()
+{
+    const std::string name = getHighScoreStatName();
+    const dzStatRecord* record = dzStats::getInstance()->findStat(name);
+    if (!record) {
+        engine::logMessage("dzGmArcadeManager: no stat '%s'; the high score reads 0", name.c_str());
+        return 0;
+    }
+    return record->value.asInt();
+}
+
+void dzGmArcadeManager::updateHighScore()
+{
+    const std::string name = getHighScoreStatName();
+    dzStats* stats = dzStats::getInstance();
+    dzStatRecord* record = stats->findStat(name);
+    if (!record) {
+        engine::logMessage(
+            "dzGmArcadeManager: no stat '%s'; score %d not kept", name.c_str(), barrelsGrabbed);
+        return;
+    }
+    const int stored = record->value.asInt();
+    const dzLeaderboard* board = dzLeaderBoards::getInstance()->getBoard("arcade_global_around_user");
+    const int boardScore = board && board->hasUserEntry() ? board->getUserEntry().score : 0;
+    const int best = std::max({ stored, barrelsGrabbed, boardScore });
+    if (best <= stored) {
+        return;
+    }
+    record->value = engine::Value(best);
+    if (record->storage == dzStatRecord::Remote || record->storage == dzStatRecord::Local) {
+        stats->markDirty();
+    }
+    stats->notifyStatChanged(record);
+}
