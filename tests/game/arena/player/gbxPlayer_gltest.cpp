@@ -596,14 +596,14 @@ TEST_F(PlayerRoundTest, TheDeathIsAnnouncedBeforeItsEffects)
     sounds.clear();
     size_t childrenBefore = layer->getChildrenCount();
     bool seenAlive = false;
-    size_t soundsSeen = 99;
+    std::vector<std::string> soundsSeen { "none" };
     size_t childrenSeen = 0;
     size_t gibsSeen = 99;
     kDzCardType cardSeen = kDzCardTypeGreed;
     EventProbe died("event_player_died", [&](engine::EventCustom* event) {
         EXPECT_EQ(event->getUserData(), player);
         seenAlive = !player->removed;
-        soundsSeen = sounds.size();
+        soundsSeen = sounds;
         childrenSeen = layer->getChildrenCount();
         gibsSeen = entityWorld->extraEntities.size();
         cardSeen = cards.activeCard;
@@ -612,7 +612,8 @@ TEST_F(PlayerRoundTest, TheDeathIsAnnouncedBeforeItsEffects)
     player->kill(kDzTrapTypeRocket, nullptr);
     EXPECT_EQ(died.count, 1);
     EXPECT_TRUE(seenAlive) << "listeners still see the player alive";
-    EXPECT_EQ(soundsSeen, 0u) << "before the death sound";
+    // Only the worn card's wear-off comes first.
+    EXPECT_EQ(soundsSeen, std::vector<std::string> { "event:/Cards/wearOff" }) << "before the death sound";
     EXPECT_EQ(childrenSeen, childrenBefore) << "before the blood";
     EXPECT_EQ(cardSeen, kDzCardTypeNone) << "after the card ended";
     EXPECT_EQ(gibsSeen, 0u) << "before the gibs";
