@@ -612,7 +612,10 @@ TEST_F(PlayerRoundTest, TheDeathIsAnnouncedBeforeItsEffects)
     player->kill(kDzTrapTypeRocket, nullptr);
     EXPECT_EQ(died.count, 1);
     EXPECT_TRUE(seenAlive) << "listeners still see the player alive";
-    EXPECT_EQ(soundsSeen, 0u) << "before the death sound";
+    // The worn card ends first, with its own wear-off sound.
+    EXPECT_EQ(soundsSeen, 1u) << "before the death sound";
+    ASSERT_GE(sounds.size(), 2u);
+    EXPECT_EQ(sounds.front(), "event:/Cards/wearOff");
     EXPECT_EQ(childrenSeen, childrenBefore) << "before the blood";
     EXPECT_EQ(cardSeen, kDzCardTypeNone) << "after the card ended";
     EXPECT_EQ(gibsSeen, 0u) << "before the gibs";
