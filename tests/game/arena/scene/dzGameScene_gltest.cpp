@@ -16,6 +16,7 @@
 #include "game/frontend/dzMenuChallengeSucceeded.h"
 #include "game/frontend/dzMenuPause.h"
 #include "game/modes/dzGmArcadeManager.h"
+#include "game/traps/rockets/dzTrapPojectileRocket.h"
 #include "game/ui/dzMenuScene.h"
 #include "tests/game/arena/ArenaTestSupport.h"
 #include "tests/game/arena/scene/SceneTestSupport.h"
@@ -634,4 +635,36 @@ TEST_F(ArcadeRoundTest, TwoArcadeRunsWithOneSeedLeaveEqualRecords)
     ASSERT_FALSE(first.stepHashes.empty());
     EXPECT_EQ(first.stepHashes, second.stepHashes);
     EXPECT_TRUE(first == second);
+}
+
+TEST_F(ArcadeRoundTest, AStraightRocketKillsWithItsOwnCause)
+{
+    for (int32_t rocket : { static_cast<int32_t>(kDzTrapTypeRocket) }) {
+        SCOPED_TRACE(rocket);
+        dzGameModeTable::reset();
+        dzGameScene* scene = start(kDzGameModeArcade);
+        ASSERT_NE(scene, nullptr);
+        auto* arcade = dynamic_cast<dzGmArcadeManager*>(scene->modeManager);
+        ASSERT_NE(arcade, nullptr);
+        ASSERT_TRUE(runner->runUntil([&] { return !scene->entityWorld.pickupsController.getBarrels().empty(); }, 60));
+        runner->placePlayer(0, scene->entityWorld.pickupsController.getBarrels().front()->getPosition());
+        ASSERT_TRUE(runner->runUntil([&] { return arcade->barrelsGrabbed == 1; }, 60));
+        runner->spawnTrap(true, rocket, 0);
+        // The player waits in each flying rocket's path.
+        runner->runUntil(
+            [&] {
+                for (engine::Node* child : scene->arenaRoot->getChildren()) {
+                    auto* flying = dynamic_cast<dzTrapPojectileRocket*>(child);
+                    if (flying && !flying->exploded && flying->isFlying()) {
+                        runner->placePlayer(0, flying->getPosition() + engine::Vec2(0.0f, 60.0f));
+                        break;
+                    }
+                }
+                return scene->getState() == kDzSceneStateGameOver;
+            },
+            1200);
+        EXPECT_EQ(scene->getState(), kDzSceneStateGameOver);
+        EXPECT_EQ(scene->players.front()->lastDeathCause, rocket);
+        runner.reset();
+    }
 }
