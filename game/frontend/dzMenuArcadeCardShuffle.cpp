@@ -1,5 +1,7 @@
 #include "game/frontend/dzMenuArcadeCardShuffle.h"
 
+#include "game/modes/cards/dzCardManager.h"
+
 dzMenuArcadeCardShuffle* dzMenuArcadeCardShuffle::create(
     dzCardManager* cardManager, dzEntityWorld* entityWorld, gbxGrid* grid, gbxPlayer* firstPlayer)
 {
@@ -9,6 +11,10 @@ dzMenuArcadeCardShuffle* dzMenuArcadeCardShuffle::create(
         return nullptr;
     }
     menu->cardManager = cardManager;
+    // The run deals from the deck dealt here.
+    if (cardManager) {
+        cardManager->refillDeck();
+    }
     menu->entityWorld = entityWorld;
     menu->grid = grid;
     menu->player = firstPlayer;

@@ -9,7 +9,8 @@ class gbxPlayer;
 
 // The card selector over the start of an arcade round. Until the shuffle
 // screen exists it shows nothing and keeps what it was given; the round
-// starts with the first barrel either way. Nothing given is owned.
+// starts with the first barrel either way. The card manager's deck is
+// topped up on creation. Nothing given is owned.
 class dzMenuArcadeCardShuffle : public engine::Layer {
 public:
     static dzMenuArcadeCardShuffle* create(

@@ -417,7 +417,7 @@ void dzGmArcadeManager::grabBarrel(dzBarrel* barrel, dzSpriteEntity* by)
         dzArenaServices::get().playEvent("event:/Other/barrel/default");
     }
     const bool greedWorn = player && player->activeCard == kDzCardTypeGreed;
-    spawnCoins(levelAfter, barrel->getPosition(), greedWorn ? greedCoinMultiplier : 1.0f);
+    spawnCoins(levelAfter, barrel->getPosition(), greedWorn ? player->coinMultiplier : 1.0f);
     if (respawnBarrels) {
         spawnBarrel(kRespawnDelay);
     }
@@ -585,8 +585,6 @@ void dzGmArcadeManager::onCardActivated(const dzCardActivation* activation)
         barrelsCardActive = true;
         respawnBarrels = false;
     } else if (type == kDzCardTypeGreed) {
-        const float multiplier = activation->getParameter("coin_multiplier");
-        greedCoinMultiplier = multiplier > 0.0f ? multiplier : 1.0f;
         if (entityWorld) {
             for (dzPickup* barrel : entityWorld->pickupsController.getBarrels()) {
                 static_cast<dzBarrel*>(barrel)->setGolden(true);

@@ -124,9 +124,6 @@ public:
     dzFillNode* cardFill = nullptr;
     dzHUDCounter* walletCounter = nullptr;
     dzHUDCounter* barrelCounter = nullptr;
-    // The worn greed card's "coin_multiplier" (1 without one): the coin
-    // multiplier of a player wearing greed.
-    float greedCoinMultiplier = 1.0f;
 
 private:
     void readCoinConfig(const std::string& configPath);

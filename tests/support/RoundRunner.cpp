@@ -150,7 +150,8 @@ void RoundRunner::loadResources()
         return;
     }
     const std::string root = (std::filesystem::path(resourcesDir) / "").string();
-    engine::FileUtils::getInstance()->setSearchPaths({ root });
+    // The game looks up its data files under "balancing/" as well.
+    engine::FileUtils::getInstance()->setSearchPaths({ root, root + "balancing/" });
     registerShaderPrograms();
     loadSpriteSheets();
     registerGameAnimations();

@@ -1,5 +1,8 @@
 #include "game/arena/scene/dzGameModeTable.h"
 
+#include "game/app/dzGameSetup.h"
+#include "game/modes/dzGmArcadeManager.h"
+
 #include <utility>
 
 namespace {
@@ -34,5 +37,12 @@ void dzGameModeTable::reset()
 
 std::vector<dzGameModeTable::Entry> dzGameModeTable::gameEntries()
 {
-    return {};
+    Entry arcade;
+    arcade.mode = kDzGameModeArcade;
+    arcade.make = [] { return static_cast<dzGmBaseManager*>(new dzGmArcadeManager()); };
+    arcade.setup = [](dzGmBaseManager& manager, gbxWorld* world, dzEntityWorld* entities,
+                       std::vector<gbxPlayer*>* players, const std::string& configPath) {
+        return static_cast<dzGmArcadeManager&>(manager).setupFromFile(world, entities, players, configPath);
+    };
+    return { arcade };
 }

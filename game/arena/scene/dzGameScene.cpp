@@ -50,6 +50,7 @@
 #include "game/frontend/dzMenuCoopButtonsGameOver.h"
 #include "game/frontend/dzMenuPause.h"
 #include "game/frontend/dzMenuVersusButtonsGameOver.h"
+#include "game/modes/dzGmArcadeManager.h"
 #include "game/modes/dzGmBaseManager.h"
 #include "game/traps/dzTrapCarrierFactory.h"
 
@@ -111,37 +112,6 @@ int32_t setupParam(const char* key)
 bool isLastChallenge()
 {
     return setupParam("challengeNum") == kLastChallenge && currentGameSetup.arena == kLastArena;
-}
-
-// The player's side of a control: jump, left and right reach a player whose
-// input is on, from its own pad or keys (or any, in arcade and campaign).
-void forwardControl(gbxPlayer* player, const dzControlInput& input)
-{
-    if (!player->inputEnabled || (input.player != player->playerIndex && !player->acceptsAnyPlayerInput)) {
-        return;
-    }
-    switch (input.control) {
-    case kDzControlJump:
-        player->jumpPressed = input.pressed;
-        player->jumpHeld = input.pressed;
-        if (input.pressed) {
-            player->jetpackActive = false;
-        }
-        break;
-    case kDzControlLeft:
-        player->leftHeld = input.pressed;
-        break;
-    case kDzControlRight:
-        player->rightHeld = input.pressed;
-        break;
-    default:
-        return;
-    }
-    if (player->idleReported) {
-        dispatch("event_player_active");
-    }
-    player->idleReported = false;
-    player->idleTimer = 0.0f;
 }
 
 // Pauses or resumes the callbacks and actions of the node and everything below it.
@@ -226,6 +196,7 @@ void dzGameScene::installServices()
     services.triggerCue = [](int32_t handle, const std::string& cue) {
         dzAudioManager::getInstance()->triggerCue(handle, cue);
     };
+    services.stopEvent = [](int32_t handle) { dzAudioManager::getInstance()->stopEvent(handle); };
     services.playAnimation = playRegisteredAnimation;
     services.playEventAt = [](const std::string& path, const std::vector<dzAudioParameter>& parameters, float depth) {
         return dzAudioManager::getInstance()->playEvent(path, parameters, depth);
@@ -448,6 +419,15 @@ bool dzGameScene::loadLevel(engine::Vec2& startPosition)
         screenEffects.shakeElapsedY = 0.0f;
         screenEffects.shakeAmplitudeY = amplitude;
     };
+    entityWorld.startShake = [this](float duration, int32_t amplitude) {
+        screenEffects.shakeDurationX = duration;
+        screenEffects.shakeElapsedX = 0.0f;
+        screenEffects.shakeAmplitudeX = amplitude;
+        entityWorld.startVerticalShake(duration, amplitude);
+    };
+    entityWorld.flashScreen = [this](float duration, const engine::Color3B& colour) {
+        screenEffects.flash(duration, colour);
+    };
     return true;
 }
 
@@ -585,7 +565,7 @@ void dzGameScene::setState(int32_t newState)
         break;
     case kDzSceneStateCardSelection:
         if (auto* selector = dzMenuArcadeCardShuffle::create(
-                entityWorld.cardManager, &entityWorld, &grid, players.empty() ? nullptr : players.front())) {
+                arcadeManager() ? &arcadeManager()->cardManager : entityWorld.cardManager, &entityWorld, &grid, players.empty() ? nullptr : players.front())) {
             addChild(selector, kCardSelectorZ);
         }
         startManager();
@@ -706,7 +686,7 @@ void dzGameScene::finishIntro(int32_t nextState)
 void dzGameScene::onControl(const dzControlInput& input)
 {
     for (gbxPlayer* player : players) {
-        forwardControl(player, input);
+        player->handleControl(&input);
     }
     if (!input.pressed) {
         return;
@@ -753,7 +733,25 @@ void dzGameScene::gameModeDidFinish(dzGmBaseManager* /*manager*/, bool won)
 void dzGameScene::gameOver()
 {
     setCursorHidden(false);
+    if (gameMode() == kDzGameModeArcade) {
+        dzLeaderBoards::getInstance()->uploadScore(dzGmArcadeManager::getHighScore(), nullptr, 1.0f);
+    }
     setState(kDzSceneStateGameOver);
+}
+
+dzGmArcadeManager* dzGameScene::arcadeManager() const
+{
+    return gameMode() == kDzGameModeArcade ? dynamic_cast<dzGmArcadeManager*>(modeManager) : nullptr;
+}
+
+void dzGameScene::bankArcadeCoins()
+{
+    dzGmArcadeManager* arcade = arcadeManager();
+    if (!arcade || arcade->coinsBanked) {
+        return;
+    }
+    setTotalCurrency(getTotalCurrency() + arcade->coinsCollected);
+    arcade->coinsBanked = true;
 }
 
 void dzGameScene::recordRoundStats(bool died)
@@ -761,6 +759,23 @@ void dzGameScene::recordRoundStats(bool died)
     const int32_t mode = gameMode();
     if (mode != kDzGameModeArcade && mode != kDzGameModeCampaign) {
         return;
+    }
+    if (dzGmArcadeManager* arcade = arcadeManager()) {
+        arcade->updateHighScore();
+        const std::pair<int32_t, int> barrelAchievements[] = { { 20, 1 }, { 50, 2 }, { 100, 4 }, { 150, 5 } };
+        for (const auto& [least, achievement] : barrelAchievements) {
+            if (arcade->barrelsGrabbed >= least) {
+                unlockAchievement(achievement);
+            }
+        }
+        bankArcadeCoins();
+        const int32_t balance = getTotalCurrency();
+        const std::pair<int32_t, int> coinAchievements[] = { { 500, 16 }, { 1000, 17 }, { 2500, 18 }, { 5000, 19 } };
+        for (const auto& [least, achievement] : coinAchievements) {
+            if (balance >= least) {
+                unlockAchievement(achievement);
+            }
+        }
     }
     dzStats* stats = dzStats::getInstance();
     if (died) {
@@ -783,9 +798,7 @@ void dzGameScene::recordRoundStats(bool died)
 void dzGameScene::setPlayersInput(bool enabled)
 {
     for (gbxPlayer* player : players) {
-        player->inputEnabled = enabled;
-        player->leftHeld = false;
-        player->rightHeld = false;
+        player->setInputEnabled(enabled);
     }
 }
 
@@ -793,9 +806,7 @@ void dzGameScene::releasePlayers()
 {
     for (gbxPlayer* player : players) {
         if (player->inputEnabled) {
-            player->inputEnabled = false;
-            player->leftHeld = false;
-            player->rightHeld = false;
+            player->setInputEnabled(false);
         }
     }
     screenEffects.enabled = false;
@@ -971,6 +982,7 @@ void dzGameScene::restart()
         engine::logMessage("dzGameScene: restart refused; the round goes on");
         return;
     }
+    bankArcadeCoins();
     removeListeners();
     removeControlListener();
     unscheduleAllCallbacks();
@@ -980,6 +992,7 @@ void dzGameScene::restart()
 void dzGameScene::onExitTransitionDidStart()
 {
     gameSceneRunning = false;
+    bankArcadeCoins();
     director()->resume();
     removeControlListener();
     removeListeners();

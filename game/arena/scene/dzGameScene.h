@@ -25,6 +25,7 @@ class Sprite;
 
 class dzBackground;
 class dzDirectorNode;
+class dzGmArcadeManager;
 class dzGmBaseManager;
 class dzPickup;
 class gbxPlayer;
@@ -163,6 +164,10 @@ private:
 
     void gameOver();
     void recordRoundStats(bool died);
+    // The round's manager when it is the arcade's, else null.
+    dzGmArcadeManager* arcadeManager() const;
+    // Adds the arcade run's coins to the balance unless they are in it already.
+    void bankArcadeCoins();
     void releasePlayers();
     void setPlayersInput(bool enabled);
     void setArenaPaused(bool pause);

@@ -226,9 +226,9 @@ TEST_F(ArcadeManagerTest, GreedGildsTheBarrelsAndPaysInGold)
     step();
     manager->cardManager.activateCard(kDzCardTypeGreed);
     EXPECT_TRUE(standingBarrels()[0]->golden);
-    EXPECT_EQ(manager->greedCoinMultiplier, 2.0f);
-    // A player wearing greed doubles the level's budget: 6 x 2 in gold.
+    // A player wearing greed (its multiplier 2) doubles the level's budget: 6 x 2 in gold.
     player->activeCard = kDzCardTypeGreed;
+    player->coinMultiplier = 2.0f;
     grabBarrel();
     std::vector<dzPickup*> coins = pickupsOfType(kDzPickupCoin);
     EXPECT_EQ(coins.size(), 2u);

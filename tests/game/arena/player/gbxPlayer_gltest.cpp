@@ -596,14 +596,14 @@ TEST_F(PlayerRoundTest, TheDeathIsAnnouncedBeforeItsEffects)
     sounds.clear();
     size_t childrenBefore = layer->getChildrenCount();
     bool seenAlive = false;
-    std::vector<std::string> soundsSeen { "none" };
+    size_t soundsSeen = 99;
     size_t childrenSeen = 0;
     size_t gibsSeen = 99;
     kDzCardType cardSeen = kDzCardTypeGreed;
     EventProbe died("event_player_died", [&](engine::EventCustom* event) {
         EXPECT_EQ(event->getUserData(), player);
         seenAlive = !player->removed;
-        soundsSeen = sounds;
+        soundsSeen = sounds.size();
         childrenSeen = layer->getChildrenCount();
         gibsSeen = entityWorld->extraEntities.size();
         cardSeen = cards.activeCard;
@@ -612,8 +612,10 @@ TEST_F(PlayerRoundTest, TheDeathIsAnnouncedBeforeItsEffects)
     player->kill(kDzTrapTypeRocket, nullptr);
     EXPECT_EQ(died.count, 1);
     EXPECT_TRUE(seenAlive) << "listeners still see the player alive";
-    // Only the worn card's wear-off comes first.
-    EXPECT_EQ(soundsSeen, std::vector<std::string> { "event:/Cards/wearOff" }) << "before the death sound";
+    // The worn card ends first, with its own wear-off sound.
+    EXPECT_EQ(soundsSeen, 1u) << "before the death sound";
+    ASSERT_GE(sounds.size(), 2u);
+    EXPECT_EQ(sounds.front(), "event:/Cards/wearOff");
     EXPECT_EQ(childrenSeen, childrenBefore) << "before the blood";
     EXPECT_EQ(cardSeen, kDzCardTypeNone) << "after the card ended";
     EXPECT_EQ(gibsSeen, 0u) << "before the gibs";

@@ -1,10 +1,13 @@
 #include "game/arena/scene/dzGameScene.h"
 
+#include "engine/events/EventListenerCustom.h"
 #include "engine/scenegraph/Sprite.h"
+#include "game/app/cards/dzCardCatalogue.h"
 #include "game/app/cards/dzCardActivation.h"
 #include "game/app/stats/dzRemoteStats.h"
 #include "game/app/stats/dzStats.h"
 #include "game/arena/background/dzBackground.h"
+#include "game/arena/gore/dzLimb.h"
 #include "game/arena/nodes/dzCage.h"
 #include "game/arena/player/gbxPlayer.h"
 #include "game/frontend/dzCutScene.h"
@@ -12,12 +15,16 @@
 #include "game/frontend/dzMenuChallengeFailed.h"
 #include "game/frontend/dzMenuChallengeSucceeded.h"
 #include "game/frontend/dzMenuPause.h"
+#include "game/modes/dzGmArcadeManager.h"
+#include "game/traps/rockets/dzTrapPojectileRocket.h"
 #include "game/ui/dzMenuScene.h"
 #include "tests/game/arena/ArenaTestSupport.h"
 #include "tests/game/arena/scene/SceneTestSupport.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using tvtest::SceneTest;
 
@@ -487,4 +494,177 @@ TEST_F(SceneTest, TwoRunsOfTheSameRoundReplayExactly)
     ASSERT_EQ(first.stepHashes.size(), 89u);
     EXPECT_TRUE(first == play(7));
     EXPECT_NE(first.stepHashes.front(), first.stepHashes.back());
+}
+
+namespace {
+
+// What one scripted arcade round showed, beside the runner's record.
+struct ArcadeRun {
+    tvtest::RoundRecord record;
+    bool cardAfterFourteen = false;
+    bool cardAfterFifteen = false;
+    int barrels = 0;
+    int coins = 0;
+    int state = 0;
+    int deathCause = 0;
+    int highScore = 0;
+    int balanceAtEnd = 0;
+    int balanceAfterRestart = 0;
+    // Sounds recorded and limbs on stage when "event_player_died" was heard.
+    size_t soundsAtDeath = 0;
+    size_t limbsAtDeath = 0;
+    size_t limbsAfterDeath = 0;
+    std::vector<std::string> soundsAfterDeath;
+};
+
+size_t countLimbs(engine::Node* arena)
+{
+    size_t limbs = 0;
+    for (engine::Node* child : arena->getChildren()) {
+        limbs += dynamic_cast<dzLimb*>(child) ? 1 : 0;
+    }
+    return limbs;
+}
+
+} // namespace
+
+// The game's own arcade manager, one owned card: the player is put on each
+// barrel in turn, then dropped out of the arena.
+class ArcadeRoundTest : public SceneTest {
+protected:
+    ArcadeRun playArcade()
+    {
+        ArcadeRun run;
+        dzGameModeTable::reset();
+        dzCardCatalogue* catalogue = dzCardCatalogue::getInstance();
+        catalogue->findEntry("shield")->state = dzCardCatalogueEntry::Bought;
+        dzGameScene* scene = start(kDzGameModeArcade);
+        catalogue->loadStates();
+        if (!scene) {
+            ADD_FAILURE() << "the arcade round cannot start";
+            return run;
+        }
+        auto* arcade = dynamic_cast<dzGmArcadeManager*>(scene->modeManager);
+        if (!arcade) {
+            ADD_FAILURE() << "the arcade round runs another manager";
+            return run;
+        }
+        EXPECT_EQ(arcade->cardManager.ownedCards.size(), 1u);
+        EXPECT_EQ(scene->getState(), kDzSceneStateCardSelection);
+
+        for (int grabbed = 1; grabbed <= 15; ++grabbed) {
+            const bool standing = runner->runUntil(
+                [&] { return !scene->entityWorld.pickupsController.getBarrels().empty(); }, 120);
+            if (!standing) {
+                ADD_FAILURE() << "no barrel after " << grabbed - 1;
+                break;
+            }
+            runner->placePlayer(0, scene->entityWorld.pickupsController.getBarrels().front()->getPosition());
+            if (!runner->runUntil([&] { return arcade->barrelsGrabbed == grabbed; }, 60)) {
+                ADD_FAILURE() << "barrel " << grabbed << " not grabbed";
+                break;
+            }
+            if (grabbed == 14) {
+                run.cardAfterFourteen = arcade->cardManager.cardOnField != nullptr;
+            }
+        }
+        run.cardAfterFifteen = arcade->cardManager.cardOnField != nullptr;
+        EXPECT_EQ(scene->getState(), kDzSceneStatePlaying);
+        // Let the coins of the last barrels land on the player.
+        runner->runFrames(90);
+        run.barrels = arcade->barrelsGrabbed;
+        run.coins = arcade->coinsCollected;
+
+        auto* died = engine::EventListenerCustom::create("event_player_died", [&](engine::EventCustom*) {
+            run.soundsAtDeath = runner->record().sounds.size();
+            run.limbsAtDeath = countLimbs(scene->arenaRoot);
+        });
+        engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(died, -1);
+        gbxPlayer* player = scene->players.front();
+        runner->placePlayer(0, engine::Vec2(480.0f, -60.0f));
+        runner->runUntil([&] { return scene->getState() == kDzSceneStateGameOver; }, 120);
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(died);
+        run.state = scene->getState();
+        run.deathCause = player->lastDeathCause;
+        run.limbsAfterDeath = countLimbs(scene->arenaRoot);
+        for (size_t i = run.soundsAtDeath; i < runner->record().sounds.size(); ++i) {
+            run.soundsAfterDeath.push_back(runner->record().sounds[i].call.name);
+        }
+        run.highScore = dzGmArcadeManager::getHighScore();
+        run.balanceAtEnd = getTotalCurrency();
+        // The upload waits a second after the end.
+        runner->runFrames(120);
+        sendControl(kDzControlRestart, true);
+        runner->runFrames(30);
+        run.balanceAfterRestart = getTotalCurrency();
+        run.record = runner->record();
+        runner.reset();
+        return run;
+    }
+};
+
+TEST_F(ArcadeRoundTest, BarrelsBringACardAndAFallEndsTheRunWithItsScoreAndCoinsKeptOnce)
+{
+    const ArcadeRun run = playArcade();
+    EXPECT_FALSE(run.cardAfterFourteen);
+    EXPECT_TRUE(run.cardAfterFifteen);
+    EXPECT_EQ(run.barrels, 15);
+    EXPECT_EQ(run.state, kDzSceneStateGameOver);
+    EXPECT_EQ(run.deathCause, gbxPlayer::kCauseFellOut);
+    EXPECT_EQ(run.highScore, 15);
+    EXPECT_GT(run.coins, 0);
+    EXPECT_EQ(run.balanceAtEnd, run.coins);
+    EXPECT_EQ(run.balanceAfterRestart, run.balanceAtEnd) << "coins are banked once";
+
+    // The death is heard first, then its sound plays and the gibs fly.
+    EXPECT_EQ(run.limbsAtDeath, 0u);
+    EXPECT_GT(run.limbsAfterDeath, 0u);
+    const bool deathSound = std::any_of(run.soundsAfterDeath.begin(), run.soundsAfterDeath.end(),
+        [](const std::string& path) { return path.find("/dead") != std::string::npos; });
+    EXPECT_TRUE(deathSound);
+    const auto upload = std::find_if(run.record.storefront.begin(), run.record.storefront.end(),
+        [](const steam::UserStats::Record& record) { return record.kind == steam::UserStats::Record::Kind::Upload; });
+    ASSERT_NE(upload, run.record.storefront.end()) << "the high score goes up";
+    EXPECT_EQ(upload->value, 15.0);
+}
+
+TEST_F(ArcadeRoundTest, TwoArcadeRunsWithOneSeedLeaveEqualRecords)
+{
+    const tvtest::RoundRecord first = playArcade().record;
+    const tvtest::RoundRecord second = playArcade().record;
+    ASSERT_FALSE(first.stepHashes.empty());
+    EXPECT_EQ(first.stepHashes, second.stepHashes);
+    EXPECT_TRUE(first == second);
+}
+
+TEST_F(ArcadeRoundTest, AStraightRocketKillsWithItsOwnCause)
+{
+    for (int32_t rocket : { static_cast<int32_t>(kDzTrapTypeRocket) }) {
+        SCOPED_TRACE(rocket);
+        dzGameModeTable::reset();
+        dzGameScene* scene = start(kDzGameModeArcade);
+        ASSERT_NE(scene, nullptr);
+        auto* arcade = dynamic_cast<dzGmArcadeManager*>(scene->modeManager);
+        ASSERT_NE(arcade, nullptr);
+        ASSERT_TRUE(runner->runUntil([&] { return !scene->entityWorld.pickupsController.getBarrels().empty(); }, 60));
+        runner->placePlayer(0, scene->entityWorld.pickupsController.getBarrels().front()->getPosition());
+        ASSERT_TRUE(runner->runUntil([&] { return arcade->barrelsGrabbed == 1; }, 60));
+        runner->spawnTrap(true, rocket, 0);
+        // The player waits in each flying rocket's path.
+        runner->runUntil(
+            [&] {
+                for (engine::Node* child : scene->arenaRoot->getChildren()) {
+                    auto* flying = dynamic_cast<dzTrapPojectileRocket*>(child);
+                    if (flying && !flying->exploded && flying->isFlying()) {
+                        runner->placePlayer(0, flying->getPosition() + engine::Vec2(0.0f, 60.0f));
+                        break;
+                    }
+                }
+                return scene->getState() == kDzSceneStateGameOver;
+            },
+            1200);
+        EXPECT_EQ(scene->getState(), kDzSceneStateGameOver);
+        EXPECT_EQ(scene->players.front()->lastDeathCause, rocket);
+        runner.reset();
+    }
 }
