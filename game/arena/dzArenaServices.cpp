@@ -1,8 +1,13 @@
 #include "game/arena/dzArenaServices.h"
 
+#include "engine/scenegraph/ActionInstant.h"
+#include "engine/scenegraph/Animation.h"
 #include "engine/scenegraph/Sprite.h"
 #include "engine/scenegraph/actions/Animate.h"
+#include "engine/scenegraph/actions/Repeat.h"
+#include "engine/scenegraph/actions/Sequence.h"
 #include "game/app/dzGameSetup.h"
+#include "game/app/audio/dzAudioManager.h"
 #include "game/app/dzRandom.h"
 #include "game/app/registry/dzAnimationRegistry.h"
 #include "game/app/stats/dzStats.h"
@@ -36,6 +41,36 @@ dzArenaServices defaults()
     return services;
 }
 
+bool playRegisteredAnimation(engine::Sprite* sprite, const std::string& name, bool forever, int tag,
+    bool removeWhenDone, float delayPerFrame)
+{
+    engine::Animation* animation = sprite ? dzAnimationRegistry::getInstance()->getAnimation(name) : nullptr;
+    if (!animation) {
+        if (removeWhenDone && sprite) {
+            sprite->removeFromParent();
+        }
+        return false;
+    }
+    if (delayPerFrame > 0.0f) {
+        animation = animation->clone();
+        animation->setDelayPerUnit(delayPerFrame);
+    }
+    engine::ActionInterval* animate = engine::Animate::create(animation);
+    engine::Action* action = nullptr;
+    if (forever) {
+        action = engine::RepeatForever::create(animate);
+    } else if (removeWhenDone) {
+        action = engine::Sequence::create(
+            animate, engine::CallFuncN::create([](engine::Node* node) { node->removeFromParentAndCleanup(true); }),
+            nullptr);
+    } else {
+        action = animate;
+    }
+    action->setTag(tag);
+    sprite->runAction(action);
+    return true;
+}
+
 } // namespace
 
 dzArenaServices& dzArenaServices::get()
@@ -47,4 +82,27 @@ dzArenaServices& dzArenaServices::get()
 void dzArenaServices::reset()
 {
     get() = defaults();
+}
+
+void dzArenaServices::installGameServices()
+{
+    dzArenaServices& services = get();
+    services.playEvent = [](const std::string& path) { return dzAudioManager::getInstance()->playEvent(path); };
+    services.triggerCue = [](int32_t handle, const std::string& cue) {
+        dzAudioManager::getInstance()->triggerCue(handle, cue);
+    };
+    services.stopEvent = [](int32_t handle) { dzAudioManager::getInstance()->stopEvent(handle); };
+    services.playAnimation = playRegisteredAnimation;
+    services.playEventAt = [](const std::string& path, const std::vector<dzAudioParameter>& parameters, float depth) {
+        return dzAudioManager::getInstance()->playEvent(path, parameters, depth);
+    };
+    services.playLoop = [](const std::string& path) {
+        if (!dzAudioManager::getInstance()->isLoopPlaying(path)) {
+            dzAudioManager::getInstance()->playLoop(path);
+        }
+    };
+    services.setLoopParameter = [](const std::string& path, const dzAudioParameter& parameter) {
+        dzAudioManager::getInstance()->setLoopParameter(path, parameter);
+    };
+    services.stopLoop = [](const std::string& path) { dzAudioManager::getInstance()->stopLoop(path); };
 }

@@ -61,4 +61,7 @@ struct dzArenaServices {
     static dzArenaServices& get();
     // Puts every default back.
     static void reset();
+    // Binds sounds to the audio manager and animations to the animation
+    // registry: the game's own services.
+    static void installGameServices();
 };

@@ -131,36 +131,6 @@ void setTreePaused(engine::Node* node, bool pause)
     }
 }
 
-bool playRegisteredAnimation(engine::Sprite* sprite, const std::string& name, bool forever, int tag,
-    bool removeWhenDone, float delayPerFrame)
-{
-    engine::Animation* animation = sprite ? dzAnimationRegistry::getInstance()->getAnimation(name) : nullptr;
-    if (!animation) {
-        if (removeWhenDone && sprite) {
-            sprite->removeFromParent();
-        }
-        return false;
-    }
-    if (delayPerFrame > 0.0f) {
-        animation = animation->clone();
-        animation->setDelayPerUnit(delayPerFrame);
-    }
-    engine::ActionInterval* animate = engine::Animate::create(animation);
-    engine::Action* action = nullptr;
-    if (forever) {
-        action = engine::RepeatForever::create(animate);
-    } else if (removeWhenDone) {
-        action = engine::Sequence::create(
-            animate, engine::CallFuncN::create([](engine::Node* node) { node->removeFromParentAndCleanup(true); }),
-            nullptr);
-    } else {
-        action = animate;
-    }
-    action->setTag(tag);
-    sprite->runAction(action);
-    return true;
-}
-
 } // namespace
 
 engine::Scene* dzGameScene::createScene(bool skipIntro)
@@ -191,25 +161,7 @@ dzGameScene* dzGameScene::create(bool skipIntro)
 
 void dzGameScene::installServices()
 {
-    dzArenaServices& services = dzArenaServices::get();
-    services.playEvent = [](const std::string& path) { return dzAudioManager::getInstance()->playEvent(path); };
-    services.triggerCue = [](int32_t handle, const std::string& cue) {
-        dzAudioManager::getInstance()->triggerCue(handle, cue);
-    };
-    services.stopEvent = [](int32_t handle) { dzAudioManager::getInstance()->stopEvent(handle); };
-    services.playAnimation = playRegisteredAnimation;
-    services.playEventAt = [](const std::string& path, const std::vector<dzAudioParameter>& parameters, float depth) {
-        return dzAudioManager::getInstance()->playEvent(path, parameters, depth);
-    };
-    services.playLoop = [](const std::string& path) {
-        if (!dzAudioManager::getInstance()->isLoopPlaying(path)) {
-            dzAudioManager::getInstance()->playLoop(path);
-        }
-    };
-    services.setLoopParameter = [](const std::string& path, const dzAudioParameter& parameter) {
-        dzAudioManager::getInstance()->setLoopParameter(path, parameter);
-    };
-    services.stopLoop = [](const std::string& path) { dzAudioManager::getInstance()->stopLoop(path); };
+    dzArenaServices::installGameServices();
     dzTrapCarrierFactory::install();
 }
 
@@ -668,7 +620,7 @@ void dzGameScene::onConversationFinished(dzDirectorNode* directorNode)
         smoke->setRotation(30.0f);
         arenaRoot->addChild(smoke);
         // Without the animation the smoke goes at once.
-        playRegisteredAnimation(smoke, "TVL_disappear_smoke", false, engine::Action::INVALID_TAG, true, 0.0f);
+        dzArenaServices::get().playAnimation(smoke, "TVL_disappear_smoke", false, engine::Action::INVALID_TAG, true, 0.0f);
     }
     runAction(engine::Sequence::create(engine::DelayTime::create(0.2f),
         engine::CallFunc::create([this, nextState] { finishIntro(nextState); }), nullptr));
