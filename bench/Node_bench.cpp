@@ -4,6 +4,7 @@
 #include "engine/scenegraph/Action.h"
 #include "engine/scenegraph/ActionManager.h"
 #include "engine/scenegraph/Node.h"
+#include "engine/scenegraph/NodeHeap.h"
 
 // Every allocation of the benchmark executable is counted, so a benchmark can
 // show how many happen per frame.
@@ -67,12 +68,16 @@ void BM_VisitOf5000NodesRunningActions(benchmark::State& state)
     };
     frame();
 
-    const long long before = tvtest::newCalls.load();
+    // Nodes come from the node heap, which global operator new does not see.
+    const auto allocations = [] {
+        return tvtest::newCalls.load() + static_cast<long long>(engine::nodeheap::blocksHandedOut());
+    };
+    const long long before = allocations();
     for (auto _ : state) {
         frame();
     }
     state.counters["allocations_per_frame"] = benchmark::Counter(
-        static_cast<double>(tvtest::newCalls.load() - before) / static_cast<double>(state.iterations()));
+        static_cast<double>(allocations() - before) / static_cast<double>(state.iterations()));
     state.counters["nodes"] = nodes;
 
     root->onExit();

@@ -54,6 +54,9 @@ public:
         _total.reserve(frames);
         _submit.reserve(frames);
         _ownCpu.reserve(frames);
+        _updateCpu.reserve(frames);
+        _visitCpu.reserve(frames);
+        _renderCpu.reserve(frames);
     }
 
     void beginFrame(bool measured)
@@ -69,6 +72,8 @@ public:
         _start = Clock::now();
         _cpuStart = threadCpuNanoseconds();
         _cpuEnd = _cpuStart;
+        _cpuUpdateEnd = -1;
+        _cpuVisitEnd = -1;
         _submitEnd = _start;
     }
 
@@ -87,6 +92,11 @@ public:
 
     void markSubmitEnd() { _submitEnd = Clock::now(); }
 
+    // Ends the frame's update phase, then its visit of the scene: the own
+    // work splits into update, visit and render (to the first upload).
+    void markUpdateEnd() { _cpuUpdateEnd = threadCpuNanoseconds(); }
+    void markVisitEnd() { _cpuVisitEnd = threadCpuNanoseconds(); }
+
     void endFrame()
     {
         // A frame that drew nothing ends its own work here.
@@ -98,6 +108,11 @@ public:
         _total.push_back(milliseconds(end - _start));
         _submit.push_back(milliseconds(_submitEnd - _start));
         _ownCpu.push_back(static_cast<double>(_cpuEnd - _cpuStart));
+        if (_cpuUpdateEnd >= _cpuStart && _cpuVisitEnd >= _cpuUpdateEnd && _cpuEnd >= _cpuVisitEnd) {
+            _updateCpu.push_back(static_cast<double>(_cpuUpdateEnd - _cpuStart));
+            _visitCpu.push_back(static_cast<double>(_cpuVisitEnd - _cpuUpdateEnd));
+            _renderCpu.push_back(static_cast<double>(_cpuEnd - _cpuVisitEnd));
+        }
     }
 
     double medianTotalMs() const { return percentile(_total, 0.5); }
@@ -109,6 +124,10 @@ public:
         std::printf("%s %d %zu %.3f %.3f %.3f %d %.2f %.1f\n", who, n, _total.size(), percentile(_total, 0.5),
             percentile(_total, 0.9), percentile(_submit, 0.5), drawCalls, allocationsPerFrame,
             percentile(_ownCpu, 0.5) / n);
+        if (!_updateCpu.empty()) {
+            std::printf("# %s %d own-cpu-phases ns/sprite: update=%.1f visit=%.1f render=%.1f\n", who, n,
+                percentile(_updateCpu, 0.5) / n, percentile(_visitCpu, 0.5) / n, percentile(_renderCpu, 0.5) / n);
+        }
         std::fflush(stdout);
         CALLGRIND_DUMP_STATS_AT(who);
     }
@@ -122,10 +141,15 @@ private:
     std::vector<double> _total;
     std::vector<double> _submit;
     std::vector<double> _ownCpu;
+    std::vector<double> _updateCpu;
+    std::vector<double> _visitCpu;
+    std::vector<double> _renderCpu;
     Clock::time_point _start;
     Clock::time_point _submitEnd;
     int64_t _cpuStart = 0;
     int64_t _cpuEnd = 0;
+    int64_t _cpuUpdateEnd = -1;
+    int64_t _cpuVisitEnd = -1;
     bool _measured = false;
     bool _ownWorkOpen = false;
 };

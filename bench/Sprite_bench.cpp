@@ -12,7 +12,10 @@
 // start to just before the buffer swap, "total" to after the swap and glFinish.
 // own_cpu_ns_per_sprite is the median main-thread CPU time from the frame's
 // start to the first vertex upload of a draw (the driver left out), divided by
-// N. Allocations count global operator new calls.
+// N; a line
+//   # engine CONFIG N own-cpu-phases ns/sprite: update=U visit=V render=R
+// splits it at the director's after-update and after-visit events.
+// Allocations count global operator new calls and node-heap blocks.
 // Needs a display: run under xvfb-run without one. Optional arguments: CONFIG
 // ("sprites", "batch" or "reference"), N and the number of measured frames,
 // to run only those (for profiling; see bench/SpriteStormMeter.h for callgrind).
@@ -20,11 +23,14 @@
 #include "bench/SpriteStormReference.h"
 #include "bench/SpriteStormWorkload.h"
 #include "engine/director/Director.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerCustom.h"
 #include "engine/foundation/AutoreleasePool.h"
 #include "engine/rendering/GLStateCache.h"
 #include "engine/rendering/Renderer.h"
 #include "engine/rendering/Texture2D.h"
 #include "engine/rendering/TextureAtlas.h"
+#include "engine/scenegraph/NodeHeap.h"
 #include "engine/scenegraph/Scene.h"
 #include "engine/scenegraph/Sprite.h"
 #include "engine/scenegraph/SpriteBatchNode.h"
@@ -52,9 +58,11 @@ constexpr int MEASURED_FRAMES = 300;
 // At most this many frames of a new scene pass before its storm moves.
 constexpr int STARTING_FRAMES = 5;
 
+// Nodes come from the node heap, which global operator new does not see.
 unsigned long long allocationCount()
 {
-    return static_cast<unsigned long long>(tvtest::newCalls.load(std::memory_order_relaxed));
+    return static_cast<unsigned long long>(tvtest::newCalls.load(std::memory_order_relaxed))
+        + nodeheap::blocksHandedOut();
 }
 
 // The meter of the running configuration, told by the vertex-upload hook that
@@ -298,12 +306,27 @@ int main(int argc, char** argv)
     director->setWinSizeInPoints(Size(WIDTH, HEIGHT));
     director->setProjection(Director::Projection::_2D);
     director->startAnimation();
+    // The phases of the own work, for the breakdown line.
+    EventDispatcher* dispatcher = director->getEventDispatcher();
+    auto* afterUpdate = EventListenerCustom::create(Director::EVENT_AFTER_UPDATE, [](EventCustom*) {
+        if (g_meter) {
+            g_meter->markUpdateEnd();
+        }
+    });
+    auto* afterVisit = EventListenerCustom::create(Director::EVENT_AFTER_VISIT, [](EventCustom*) {
+        if (g_meter) {
+            g_meter->markVisitEnd();
+        }
+    });
+    dispatcher->addEventListenerWithFixedPriority(afterUpdate, 1);
+    dispatcher->addEventListenerWithFixedPriority(afterVisit, 1);
     glClearColor(storm::CLEAR_RGB[0] / 255.0f, storm::CLEAR_RGB[1] / 255.0f, storm::CLEAR_RGB[2] / 255.0f, 1.0f);
 
     Texture2D* texture = makeTexture();
     for (const char* config : { "sprites", "batch", "reference" }) {
-        for (int n : { 1000, 10000, 50000 }) {
-            if ((!onlyConfig.empty() && onlyConfig != config) || (onlyN != 0 && onlyN != n)) {
+        // A given N is run alone, whether or not it is one of the usual three.
+        for (int n : onlyN > 0 ? std::vector<int> { onlyN } : std::vector<int> { 1000, 10000, 50000 }) {
+            if (!onlyConfig.empty() && onlyConfig != config) {
                 continue;
             }
             if (std::string(config) == "reference") {

@@ -2,7 +2,20 @@
 
 #include "engine/rendering/RenderCommand.h"
 
+#include <algorithm>
+
 namespace engine {
+
+namespace {
+
+constexpr size_t MIN_ENTRIES = 64;
+
+} // namespace
+
+void RenderQueue::Entries::grow()
+{
+    _storage.resize(std::max<size_t>(MIN_ENTRIES, _storage.size() * 2));
+}
 
 size_t RenderQueue::size() const
 {

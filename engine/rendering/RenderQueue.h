@@ -26,17 +26,47 @@ public:
         int32_t quadCount;
     };
 
-    void push_back(RenderCommand* command) { push_back(Entry { command, 0, -1, 0 }); }
+    // The entries of one part in submission order. Emptying keeps the room
+    // they took, so that a steady frame neither allocates nor copies.
+    class Entries {
+    public:
+        [[gnu::always_inline]] void append(
+            RenderCommand* command, uint32_t materialID, int32_t firstWorldQuad, int32_t quadCount)
+        {
+            if (_size == _storage.size()) {
+                grow();
+            }
+            // Field by field: a copy of an entry assembled just before would
+            // wait for its stores.
+            Entry& entry = _storage[_size++];
+            entry.command = command;
+            entry.materialID = materialID;
+            entry.firstWorldQuad = firstWorldQuad;
+            entry.quadCount = quadCount;
+        }
+        size_t size() const { return _size; }
+        bool empty() const { return _size == 0; }
+        const Entry& operator[](size_t index) const { return _storage[index]; }
+        void clear() { _size = 0; }
+
+    private:
+        void grow();
+
+        std::vector<Entry> _storage;
+        size_t _size = 0;
+    };
+
+    void push_back(RenderCommand* command) { push_back(command, 0, -1, 0); }
     void push_back(const Entry& entry)
     {
-        const float order = entry.command->getGlobalOrder();
-        if (order < 0.0f) {
-            _commandsNegative.push_back(entry);
-        } else if (order > 0.0f) {
-            _commandsPositive.push_back(entry);
-        } else {
-            _commandsZero.push_back(entry);
-        }
+        push_back(entry.command, entry.materialID, entry.firstWorldQuad, entry.quadCount);
+    }
+    [[gnu::always_inline]] void push_back(
+        RenderCommand* command, uint32_t materialID, int32_t firstWorldQuad, int32_t quadCount)
+    {
+        const float order = command->getGlobalOrder();
+        Entries& part = order < 0.0f ? _commandsNegative : (order > 0.0f ? _commandsPositive : _commandsZero);
+        part.append(command, materialID, firstWorldQuad, quadCount);
     }
     size_t size() const;
     // Element i counts through the negative, zero and positive parts in turn;
@@ -45,14 +75,14 @@ public:
     // Empties the three parts, keeping their capacity.
     void clear();
 
-    const std::vector<Entry>& getNegativeCommands() const { return _commandsNegative; }
-    const std::vector<Entry>& getZeroCommands() const { return _commandsZero; }
-    const std::vector<Entry>& getPositiveCommands() const { return _commandsPositive; }
+    const Entries& getNegativeCommands() const { return _commandsNegative; }
+    const Entries& getZeroCommands() const { return _commandsZero; }
+    const Entries& getPositiveCommands() const { return _commandsPositive; }
 
 private:
-    std::vector<Entry> _commandsNegative;
-    std::vector<Entry> _commandsZero;
-    std::vector<Entry> _commandsPositive;
+    Entries _commandsNegative;
+    Entries _commandsZero;
+    Entries _commandsPositive;
 };
 
 } // namespace engine

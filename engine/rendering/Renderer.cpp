@@ -24,7 +24,7 @@ using quadbuffers::INDICES_PER_QUAD;
 
 constexpr size_t QUAD_BYTES = sizeof(V3F_C4B_T2F_Quad);
 constexpr size_t INITIAL_BATCHED_COMMANDS = 64;
-constexpr size_t MIN_WORLD_QUADS = 256;
+constexpr int MIN_WORLD_QUADS = 256;
 
 // A point with w = 1, written out for the hot loop.
 inline Vec3 transformedPoint(const float* m, const Vec3& v)
@@ -42,43 +42,15 @@ inline void copyTransformed(const float* m, const V3F_C4B_T2F& source, V3F_C4B_T
     destination.texCoords = source.texCoords;
 }
 
-// The entries of a planar affine matrix (Mat4::isPlanarAffine), which moves a
-// point leaving out the terms that are zero: that changes at most the sign of
-// a zero.
-struct PlanarTransform {
-    float a, b, c, d, scaleZ, tx, ty, tz;
-
-    explicit PlanarTransform(const float* m)
-        : a(m[0])
-        , b(m[1])
-        , c(m[4])
-        , d(m[5])
-        , scaleZ(m[10])
-        , tx(m[12])
-        , ty(m[13])
-        , tz(m[14])
-    {
-    }
-
-    Vec3 apply(const Vec3& v) const { return Vec3(a * v.x + c * v.y + tx, b * v.x + d * v.y + ty, scaleZ * v.z + tz); }
-};
-
 // The quads with their positions moved by the model-view matrix; knownPlanar
 // skips testing whether it is planar affine.
 void transformQuads(
     const Mat4& modelView, bool knownPlanar, const V3F_C4B_T2F_Quad* from, V3F_C4B_T2F_Quad* to, int count)
 {
     if (knownPlanar || modelView.isPlanarAffine()) {
-        const PlanarTransform m(modelView.m);
+        const PlanarAffine planar = PlanarAffine::of(modelView);
         for (int i = 0; i < count; ++i) {
-            // Colours and texture coordinates in one copy, then the positions.
-            const V3F_C4B_T2F_Quad& source = from[i];
-            V3F_C4B_T2F_Quad& quad = to[i];
-            quad = source;
-            quad.tl.vertices = m.apply(source.tl.vertices);
-            quad.bl.vertices = m.apply(source.bl.vertices);
-            quad.tr.vertices = m.apply(source.tr.vertices);
-            quad.br.vertices = m.apply(source.br.vertices);
+            Renderer::transformPlanarQuad(planar, from[i], to[i]);
         }
         return;
     }
@@ -99,6 +71,7 @@ Renderer::Renderer()
 {
     _commandGroupStack.push(0);
     _renderGroups.emplace_back();
+    _currentQueue = &_renderGroups[0];
     _queuesBeingVisited.push_back(false);
     _batchedQuadCommands.reserve(INITIAL_BATCHED_COMMANDS);
     _groupCommandManager = new GroupCommandManager(this);
@@ -154,6 +127,7 @@ void Renderer::pushGroup(int renderQueueID)
         return;
     }
     _commandGroupStack.push(renderQueueID);
+    _currentQueue = &_renderGroups[static_cast<size_t>(renderQueueID)];
 }
 
 void Renderer::popGroup()
@@ -163,12 +137,15 @@ void Renderer::popGroup()
         return;
     }
     _commandGroupStack.pop();
+    _currentQueue = &_renderGroups[static_cast<size_t>(_commandGroupStack.top())];
 }
 
 int Renderer::createRenderQueue()
 {
     _renderGroups.emplace_back();
     _queuesBeingVisited.push_back(false);
+    // The queues may have moved.
+    _currentQueue = &_renderGroups[static_cast<size_t>(_commandGroupStack.top())];
     return static_cast<int>(_renderGroups.size()) - 1;
 }
 
@@ -270,16 +247,25 @@ void Renderer::addQuadCommandInWorldSpace(QuadCommand* command, bool knownPlanar
         addCommand(command);
         return;
     }
-    const auto needed = static_cast<size_t>(_worldQuadCount + quadCount);
-    if (needed > _worldQuads.size()) {
-        _worldQuads.resize(std::max({ needed, _worldQuads.size() * 2, MIN_WORLD_QUADS }));
+    if (_worldQuadCount + quadCount > _worldQuadCapacity) {
+        growWorldQuads(quadCount);
     }
     const int first = _worldQuadCount;
-    transformQuads(
-        command->getModelView(), knownPlanar, source, &_worldQuads[static_cast<size_t>(first)], quadCount);
+    transformQuads(command->getModelView(), knownPlanar, source, &_worldQuads[first], quadCount);
     _worldQuadCount += quadCount;
-    _renderGroups[static_cast<size_t>(_commandGroupStack.top())].push_back(
-        { command, command->getMaterialID(), first, quadCount });
+    _currentQueue->push_back(command, command->getMaterialID(), first, quadCount);
+}
+
+void Renderer::growWorldQuads(int more)
+{
+    const int needed = _worldQuadCount + more;
+    const int capacity = std::max({ needed, _worldQuadCapacity * 2, MIN_WORLD_QUADS });
+    auto grown = std::make_unique<V3F_C4B_T2F_Quad[]>(static_cast<size_t>(capacity));
+    if (_worldQuadCount > 0) {
+        std::memcpy(grown.get(), _worldQuads.get(), QUAD_BYTES * static_cast<size_t>(_worldQuadCount));
+    }
+    _worldQuads = std::move(grown);
+    _worldQuadCapacity = capacity;
 }
 
 void Renderer::processQuadCommand(QuadCommand* command)
@@ -311,7 +297,7 @@ void Renderer::processQuadCommand(QuadCommand* command)
     }
 }
 
-size_t Renderer::processWorldQuads(const std::vector<RenderQueue::Entry>& entries, size_t index)
+size_t Renderer::processWorldQuads(const RenderQueue::Entries& entries, size_t index)
 {
     const RenderQueue::Entry& entry = entries[index];
     const int quadCount = entry.quadCount;
@@ -324,7 +310,7 @@ size_t Renderer::processWorldQuads(const std::vector<RenderQueue::Entry>& entrie
         moveBatchToQuads();
     }
     if (_batchWorldStart < 0) {
-        std::memcpy(&_quads[static_cast<size_t>(_numQuads)], &_worldQuads[static_cast<size_t>(entry.firstWorldQuad)],
+        std::memcpy(&_quads[static_cast<size_t>(_numQuads)], &_worldQuads[entry.firstWorldQuad],
             QUAD_BYTES * static_cast<size_t>(quadCount));
     }
     appendToBatch(static_cast<QuadCommand*>(entry.command), entry.materialID, quadCount);
@@ -352,7 +338,7 @@ size_t Renderer::processWorldQuads(const std::vector<RenderQueue::Entry>& entrie
 
 void Renderer::moveBatchToQuads()
 {
-    std::memcpy(_quads.get(), &_worldQuads[static_cast<size_t>(_batchWorldStart)],
+    std::memcpy(_quads.get(), &_worldQuads[_batchWorldStart],
         QUAD_BYTES * static_cast<size_t>(_numQuads));
     _batchWorldStart = -1;
 }
@@ -378,7 +364,7 @@ void Renderer::drawBatchedQuads()
     // it keeps the driver from reallocating its storage every flush.
     glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
     const V3F_C4B_T2F_Quad* batch
-        = _batchWorldStart >= 0 ? &_worldQuads[static_cast<size_t>(_batchWorldStart)] : _quads.get();
+        = _batchWorldStart >= 0 ? &_worldQuads[_batchWorldStart] : _quads.get();
     glBufferSubData(
         GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(QUAD_BYTES * static_cast<size_t>(_numQuads)), batch);
     quadbuffers::setVertexAttribPointers();

@@ -2,6 +2,7 @@
 
 #include "engine/foundation/math/Mat4.h"
 #include "engine/foundation/math/Size.h"
+#include "engine/rendering/QuadCommand.h"
 #include "engine/rendering/RenderQueue.h"
 #include "engine/rendering/VertexTypes.h"
 
@@ -17,7 +18,6 @@
 namespace engine {
 
 class GroupCommandManager;
-class QuadCommand;
 class RenderCommand;
 
 // Collects the frame's render commands and draws them in render(): each
@@ -52,7 +52,7 @@ public:
     void addCommand(RenderCommand* command)
     {
         if (command) {
-            _renderGroups[static_cast<size_t>(_commandGroupStack.top())].push_back(command);
+            _currentQueue->push_back(command);
         }
     }
     // addCommand for a quad command whose quads the renderer moves to world
@@ -63,6 +63,25 @@ public:
     // material is set up. knownPlanar tells that the matrix is planar affine
     // (Mat4::isPlanarAffine), which saves testing it. Null is ignored.
     void addQuadCommandInWorldSpace(QuadCommand* command, bool knownPlanar = false);
+    // addQuadCommandInWorldSpace for a command whose one quad is `quad` and
+    // whose model-view matrix is planar affine, given by its entries: the
+    // commonest submission, done here without a call.
+    [[gnu::always_inline]] void addPlanarQuadInWorldSpace(
+        QuadCommand* command, const V3F_C4B_T2F_Quad& quad, const PlanarAffine& modelView)
+    {
+        transformPlanarQuad(modelView, quad, nextWorldQuad(command));
+    }
+    // The quad with its positions moved by a planar affine matrix; colours
+    // and texture coordinates are copied.
+    [[gnu::always_inline]] static void transformPlanarQuad(
+        const PlanarAffine& m, const V3F_C4B_T2F_Quad& from, V3F_C4B_T2F_Quad& to)
+    {
+        to = from;
+        to.tl.vertices = m.apply(from.tl.vertices);
+        to.bl.vertices = m.apply(from.bl.vertices);
+        to.tr.vertices = m.apply(from.tr.vertices);
+        to.br.vertices = m.apply(from.br.vertices);
+    }
     // An id that names no queue is logged and ignored.
     void pushGroup(int renderQueueID);
     // The default queue 0 is never popped.
@@ -84,16 +103,26 @@ public:
     // window (the director's window size, in points).
     bool checkVisibility(const Mat4& transform, const Size& size) const
     {
+        // The box lies at z = 0: the z column counts only when it is not
+        // finite, and then the test fails.
+        const float* m = transform.m;
+        PlanarAffine placed = PlanarAffine::of(transform);
+        placed.tx = m[8] * 0.0f + m[12];
+        placed.ty = m[9] * 0.0f + m[13];
+        return checkVisibility(placed, size);
+    }
+    // The same for a planar affine transform given by its entries.
+    bool checkVisibility(const PlanarAffine& m, const Size& size) const
+    {
         const Size& winSize = _windowSize ? *_windowSize : directorWindowSize();
         const float halfWidth = winSize.width / 2.0f;
         const float halfHeight = winSize.height / 2.0f;
         const float hx = size.width / 2.0f;
         const float hy = size.height / 2.0f;
-        const float* m = transform.m;
-        const float x = (m[0] * hx + m[4] * hy + m[8] * 0.0f + m[12]) - halfWidth;
-        const float y = (m[1] * hx + m[5] * hy + m[9] * 0.0f + m[13]) - halfHeight;
-        const float wx = std::max(std::fabs(hx * m[0] + hy * m[4]), std::fabs(hx * m[0] - hy * m[4]));
-        const float wy = std::max(std::fabs(hx * m[1] + hy * m[5]), std::fabs(hx * m[1] - hy * m[5]));
+        const float x = (m.a * hx + m.c * hy + m.tx) - halfWidth;
+        const float y = (m.b * hx + m.d * hy + m.ty) - halfHeight;
+        const float wx = std::max(std::fabs(hx * m.a + hy * m.c), std::fabs(hx * m.a - hy * m.c));
+        const float wy = std::max(std::fabs(hx * m.b + hy * m.d), std::fabs(hx * m.b - hy * m.d));
         return std::fabs(x) - wx < halfWidth && std::fabs(y) - wy < halfHeight;
     }
     // The window size checkVisibility reads: the owning director's, which
@@ -120,13 +149,25 @@ private:
     };
 
     static const Size& directorWindowSize();
+    // Queues the command with room for its one world quad and returns that room.
+    [[gnu::always_inline]] V3F_C4B_T2F_Quad& nextWorldQuad(QuadCommand* command)
+    {
+        if (_worldQuadCount == _worldQuadCapacity) {
+            growWorldQuads(1);
+        }
+        const int first = _worldQuadCount++;
+        _currentQueue->push_back(command, command->getMaterialID(), first, 1);
+        return _worldQuads[first];
+    }
+    // Room for at least `more` world quads after those queued.
+    void growWorldQuads(int more);
     void setupIndices();
     void setupBuffer();
     void visitRenderQueue(int renderQueueID);
     void processQuadCommand(QuadCommand* command);
     // Batches the world quads of entries[index] and of the entries right after
     // it that can join them; returns the index of the next entry to process.
-    size_t processWorldQuads(const std::vector<RenderQueue::Entry>& entries, size_t index);
+    size_t processWorldQuads(const RenderQueue::Entries& entries, size_t index);
     // Copies a batch that is a run of the world quads into _quads.
     void moveBatchToQuads();
     void appendToBatch(QuadCommand* command, uint32_t materialID, int quadCount);
@@ -135,6 +176,8 @@ private:
 
     std::stack<int> _commandGroupStack;
     std::vector<RenderQueue> _renderGroups;
+    // The queue on top of the group stack.
+    RenderQueue* _currentQueue = nullptr;
     std::vector<bool> _queuesBeingVisited;
     uint32_t _lastMaterialID = 0;
     std::vector<BatchedQuads> _batchedQuadCommands;
@@ -142,7 +185,8 @@ private:
     std::unique_ptr<GLushort[]> _indices;
     // Quads moved to world space when their commands were queued; grows to
     // the largest frame and keeps that size.
-    std::vector<V3F_C4B_T2F_Quad> _worldQuads;
+    std::unique_ptr<V3F_C4B_T2F_Quad[]> _worldQuads;
+    int _worldQuadCapacity = 0;
     int _worldQuadCount = 0;
     // While the pending batch is the run of world quads from this index in
     // order, it is drawn from there without a copy; -1 when it is in _quads.

@@ -10,6 +10,7 @@
 #include "engine/foundation/math/Vec2.h"
 #include "engine/foundation/math/Vec3.h"
 #include "engine/foundation/Vector.h"
+#include "engine/scenegraph/NodeHeap.h"
 
 #include <cstdint>
 #include <functional>
@@ -53,6 +54,15 @@ public:
 
     // An autoreleased node, or null when init() fails.
     static Node* create();
+
+    // Nodes live in the node heap (NodeHeap.h): aligned to cache lines, side
+    // by side in the order they were made.
+    static void* operator new(std::size_t size) { return nodeheap::allocate(size); }
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+    {
+        return nodeheap::allocate(size, std::nothrow);
+    }
+    static void operator delete(void* block, std::size_t size) noexcept { nodeheap::release(block, size); }
 
     // Releases the children (their parent pointers are cleared first), the user
     // object, the program state and the services, and removes this node's
@@ -388,11 +398,78 @@ protected:
 
     // Computes this node's flags for a visit and its model-view matrix when they
     // show a change.
-    uint32_t processParentFlags(const Mat4& parentTransform, uint32_t parentFlags);
+    uint32_t processParentFlags(const Mat4& parentTransform, uint32_t parentFlags)
+    {
+        if (canPlaceMove(parentTransform, parentFlags)) {
+            placeMove(parentTransform);
+            return takeMoveFlags(parentFlags);
+        }
+        return processParentFlagsInFull(parentTransform, parentFlags);
+    }
+    // The commonest change: a move of a node turned only in its plane, under a
+    // parent whose planar matrix is the one the last product used, so that
+    // the product changes only in its translation.
+    bool canPlaceMove(const Mat4& parentTransform, uint32_t parentFlags) const
+    {
+        return _transformDirty && _onlyMoved && !_contentSizeDirty && _modelViewFromParent && _modelViewPlanar
+            && !(parentFlags & (FLAGS_TRANSFORM_DIRTY | FLAGS_CONTENT_SIZE_DIRTY)) && _parent
+            && &parentTransform == &_parent->_modelViewTransform && _parent->_modelViewPlanar;
+    }
+    // Writes the model-view translation for such a move and returns the
+    // model-view entries, in registers for the draw that follows. The
+    // node-to-parent matrix itself is left to getNodeToParentTransform(),
+    // which writes the same translation when it is asked for.
+    [[gnu::always_inline]] PlanarAffine placeMove(const Mat4& parentTransform)
+    {
+        float translation[3];
+        planarTranslation(translation);
+        const float* p = parentTransform.m;
+        PlanarAffine placed = PlanarAffine::of(_modelViewTransform);
+        placed.tx = ((0.0f + p[0] * translation[0]) + p[4] * translation[1]) + p[12];
+        placed.ty = ((0.0f + p[1] * translation[0]) + p[5] * translation[1]) + p[13];
+        placed.tz = (0.0f + p[10] * translation[2]) + p[14];
+        float* out = _modelViewTransform.m;
+        out[12] = placed.tx;
+        out[13] = placed.ty;
+        out[14] = placed.tz;
+        return placed;
+    }
+    // The visit's flags after placeMove.
+    uint32_t takeMoveFlags(uint32_t parentFlags)
+    {
+        const uint32_t flags = _transformUpdated ? parentFlags | FLAGS_TRANSFORM_DIRTY : parentFlags;
+        _transformUpdated = false;
+        return flags;
+    }
+    // processParentFlags for every other case.
+    uint32_t processParentFlagsInFull(const Mat4& parentTransform, uint32_t parentFlags);
+    // The translation of the planar node-to-parent matrix, from the position
+    // and _planarMove.
+    void planarTranslation(float out[3]) const
+    {
+        float x = _position.x;
+        float y = _position.y;
+        if (_ignoreAnchorPointForPosition) {
+            x += _anchorPointInPoints.x;
+            y += _anchorPointInPoints.y;
+        }
+        if (_planarMove.hasAnchor) {
+            x += _planarMove.anchorX;
+            y -= _planarMove.anchorY;
+        }
+        if (_ignoreAnchorPointForPosition) {
+            out[0] = x;
+            out[1] = y;
+            out[2] = _positionZ;
+            return;
+        }
+        out[0] = _planarMove.backX + (_planarMove.forwardX + x);
+        out[1] = _planarMove.backY + (_planarMove.forwardY + y);
+        out[2] = 0.0f + _positionZ;
+    }
+    // Writes that translation into the node-to-parent matrix.
+    void placePlanarTranslation() const { planarTranslation(_transform.m + 12); }
     // Sets the inverse-dirty, transform-dirty and transform-updated flags.
-    // Writes the translation of the planar node-to-parent matrix from the
-    // position and _planarMove.
-    void placePlanarTranslation() const;
     void markTransformDirty()
     {
         _inverseDirty = true;
@@ -409,11 +486,64 @@ protected:
     static bool enumerateDescendants(
         const Node* node, const std::string& path, const std::function<bool(Node*)>& callback);
 
+    // What a move writes comes first, in the cache line of the vtable pointer
+    // (the node heap aligns nodes to cache lines): position, flags and orders. What
+    // a visit reads next follows, up to the model-view matrix, so that a visit
+    // of a moving node reads its first four lines (a move leaves the
+    // node-to-parent matrix, last, to be brought up to date when asked for).
+    Vec2 _position;
+    bool _usingNormalizedPosition = false;
+    // Starts set, so the first visit applies a normalized position.
+    bool _contentSizeDirty = true;
+    mutable bool _transformDirty = true;
+    mutable bool _inverseDirty = true;
+    bool _useAdditionalTransform = false;
+    bool _transformUpdated = true;
+    bool _visible = true;
+    bool _ignoreAnchorPointForPosition = false;
+    bool _reorderChildDirty = false;
+    // Whether _modelViewTransform is planar affine (Mat4::isPlanarAffine); set
+    // with it by the visit, read by the children's visits.
+    bool _modelViewPlanar = false;
+    // Whether the last visit that computed _modelViewTransform took the
+    // parent's own model-view matrix.
+    bool _modelViewFromParent = false;
+    // _planarMove describes _transform.
+    mutable bool _planarMoveCached = false;
+    // Only the position (and its z) changed since _transform was computed.
+    mutable bool _onlyMoved = false;
+    // A sprite's batch marks (Sprite::isDirty and its recursive twin), kept
+    // here where a move finds them.
+    bool _spriteDirty = false;
+    bool _spriteRecursiveDirty = false;
+    float _positionZ = 0.0f;
+    float _globalZOrder = 0.0f;
+    int _localZOrder = 0;
+
+    // What the last planar node-to-parent matrix took from everything but the
+    // position, so that a move alone rewrites only the translation.
+    struct PlanarMove {
+        // x += anchorX and y -= anchorY put the anchor point at the position.
+        float anchorX = 0.0f;
+        float anchorY = 0.0f;
+        // Around the anchor, translation = back + (forward + placed position).
+        float forwardX = 0.0f;
+        float forwardY = 0.0f;
+        float backX = 0.0f;
+        float backY = 0.0f;
+        bool hasAnchor = false;
+    };
+    Node* _parent = nullptr;
+    Vector<Node*> _children;
+    mutable PlanarMove _planarMove;
+    Size _contentSize;
+    Vec2 _anchorPointInPoints;
+    GLProgramState* _glProgramState = nullptr;
+    Mat4 _modelViewTransform;
+    mutable Mat4 _transform;
+
     // Placement inputs and everything else a frame does not read of a moving
-    // node come first. What it reads and writes comes last, so that it lies in
-    // a few cache lines next to the first fields of a subclass (a sprite's
-    // quad and its command): placement and flags last of all, where setting a
-    // position finds them.
+    // node.
     float _rotationX = 0.0f;
     float _rotationY = 0.0f;
     float _rotationZ_X = 0.0f;
@@ -456,51 +586,21 @@ protected:
     std::function<void()> _onEnterTransitionDidFinishCallback;
     std::function<void()> _onExitTransitionDidStartCallback;
 
-    mutable Mat4 _transform;
-    Mat4 _modelViewTransform;
-    // What the last planar node-to-parent matrix took from everything but the
-    // position, so that a move alone rewrites only the translation.
-    struct PlanarMove {
-        // x += anchorX and y -= anchorY put the anchor point at the position.
-        float anchorX = 0.0f;
-        float anchorY = 0.0f;
-        // Around the anchor, translation = back + (forward + placed position).
-        float forwardX = 0.0f;
-        float forwardY = 0.0f;
-        float backX = 0.0f;
-        float backY = 0.0f;
-        bool hasAnchor = false;
-    };
-    mutable PlanarMove _planarMove;
-    Node* _parent = nullptr;
-    Vector<Node*> _children;
-    GLProgramState* _glProgramState = nullptr;
-    Size _contentSize;
-    Vec2 _anchorPointInPoints;
-    float _positionZ = 0.0f;
-    int _localZOrder = 0;
-    float _globalZOrder = 0.0f;
-    Vec2 _position;
-    bool _usingNormalizedPosition = false;
-    // Starts set, so the first visit applies a normalized position.
-    bool _contentSizeDirty = true;
-    mutable bool _transformDirty = true;
-    mutable bool _inverseDirty = true;
-    bool _useAdditionalTransform = false;
-    bool _transformUpdated = true;
-    bool _visible = true;
-    bool _ignoreAnchorPointForPosition = false;
-    bool _reorderChildDirty = false;
-    // Whether _modelViewTransform is planar affine (Mat4::isPlanarAffine); set
-    // with it by the visit, read by the children's visits.
-    bool _modelViewPlanar = false;
-    // Whether the last visit that computed _modelViewTransform took the
-    // parent's own model-view matrix.
-    bool _modelViewFromParent = false;
-    // _planarMove describes _transform.
-    mutable bool _planarMoveCached = false;
-    // Only the position (and its z) changed since _transform was computed.
-    mutable bool _onlyMoved = false;
+    // Asks the cache for what a visit of this node reads: its first lines
+    // (vtable pointer, placement, flags, matrices) and the first fields of a
+    // subclass (a sprite's quad and command).
+    void prefetchForVisit() const
+    {
+        const char* node = reinterpret_cast<const char*>(this);
+        for (int line = 0; line < 4; ++line) {
+            __builtin_prefetch(node + 64 * line);
+        }
+        // A subclass's first fields start in the line where the node's end.
+        const char* subclass = node + (sizeof(Node) & ~std::size_t { 63 });
+        for (int line = 0; line < 4; ++line) {
+            __builtin_prefetch(subclass + 64 * line);
+        }
+    }
 
 private:
     // The child at an index below getChildrenCount().

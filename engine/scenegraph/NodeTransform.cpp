@@ -14,6 +14,9 @@ namespace engine {
 
 namespace {
 
+// How many children ahead a visit asks the cache for a child's fields.
+constexpr std::size_t VISIT_PREFETCH_DISTANCE = 8;
+
 AffineTransform affineOf(const Mat4& m)
 {
     AffineTransform t;
@@ -251,48 +254,8 @@ void Node::visit()
         FLAGS_TRANSFORM_DIRTY);
 }
 
-inline void Node::placePlanarTranslation() const
+uint32_t Node::processParentFlagsInFull(const Mat4& parentTransform, uint32_t parentFlags)
 {
-    float x = _position.x;
-    float y = _position.y;
-    if (_ignoreAnchorPointForPosition) {
-        x += _anchorPointInPoints.x;
-        y += _anchorPointInPoints.y;
-    }
-    if (_planarMove.hasAnchor) {
-        x += _planarMove.anchorX;
-        y -= _planarMove.anchorY;
-    }
-    float* out = _transform.m;
-    if (_ignoreAnchorPointForPosition) {
-        out[12] = x;
-        out[13] = y;
-        out[14] = _positionZ;
-        return;
-    }
-    out[12] = _planarMove.backX + (_planarMove.forwardX + x);
-    out[13] = _planarMove.backY + (_planarMove.forwardY + y);
-    out[14] = 0.0f + _positionZ;
-}
-
-uint32_t Node::processParentFlags(const Mat4& parentTransform, uint32_t parentFlags)
-{
-    // The commonest change first: a move of a node turned only in its plane,
-    // under a parent whose planar matrix is the one the last product used.
-    // What getNodeToParentTransform() does for it is written here, and the
-    // product changes only in its translation.
-    if (_transformDirty && _onlyMoved && !_contentSizeDirty && _modelViewFromParent && _modelViewPlanar
-        && !(parentFlags & (FLAGS_TRANSFORM_DIRTY | FLAGS_CONTENT_SIZE_DIRTY)) && _parent
-        && &parentTransform == &_parent->_modelViewTransform && _parent->_modelViewPlanar) {
-        placePlanarTranslation();
-        _onlyMoved = false;
-        _transformDirty = false;
-        Mat4::placePlanarAffineTranslation(parentTransform, _transform, &_modelViewTransform);
-        const uint32_t flags = _transformUpdated ? parentFlags | FLAGS_TRANSFORM_DIRTY : parentFlags;
-        _transformUpdated = false;
-        return flags;
-    }
-
     uint32_t flags = parentFlags;
     if (_contentSizeDirty) {
         flags |= FLAGS_CONTENT_SIZE_DIRTY;
@@ -369,6 +332,9 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
         }
         draw(renderer, _modelViewTransform, flags);
         for (; i < _children.size(); ++i) {
+            if (i + VISIT_PREFETCH_DISTANCE < _children.size()) {
+                childAt(i + VISIT_PREFETCH_DISTANCE)->prefetchForVisit();
+            }
             childAt(i)->visit(renderer, _modelViewTransform, flags);
         }
     }

@@ -145,7 +145,7 @@ bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated)
     bool result = Node::init();
     if (result) {
         _batchNode = nullptr;
-        _recursiveDirty = false;
+        _spriteRecursiveDirty = false;
         setDirty(false);
         _opacityModifyRGB = true;
         _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
@@ -171,7 +171,7 @@ bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated)
         setTextureRect(rect, rotated, rect.size);
         setBatchNode(nullptr);
     }
-    _recursiveDirty = true;
+    _spriteRecursiveDirty = true;
     setDirty(true);
     return result;
 }
@@ -465,6 +465,35 @@ void Sprite::updateColor()
 
 // Drawing
 
+inline void Sprite::drawPlanar(Renderer* renderer, uint32_t flags, const PlanarAffine& modelView)
+{
+    if ((flags & FLAGS_TRANSFORM_DIRTY) && !_skipVisibilityTest) {
+        _insideBounds = renderer->checkVisibility(modelView, _contentSize);
+    }
+    if (!_insideBounds && !_skipVisibilityTest) {
+        return;
+    }
+    const GLuint textureName = _texture ? _texture->getName() : 0;
+    _quadCommand.initReferencingModelView(
+        _globalZOrder, textureName, _glProgramState, _blendFunc, &_quad, 1, _modelViewTransform);
+    renderer->addPlanarQuadInWorldSpace(&_quadCommand, _quad, modelView);
+
+    if (_drawWrapCopy) {
+        drawPlanarWrapCopy(renderer, textureName, modelView);
+    }
+}
+
+void Sprite::drawPlanarWrapCopy(Renderer* renderer, GLuint textureName, const PlanarAffine& modelView)
+{
+    PlanarAffine copy = modelView;
+    copy.tx += wrapCopyShift(modelView.tx);
+    _wrapCopyTransform = _modelViewTransform;
+    _wrapCopyTransform.m[12] = copy.tx;
+    _wrapCopyQuadCommand.initReferencingModelView(
+        _globalZOrder, textureName, _glProgramState, _blendFunc, &_quad, 1, _wrapCopyTransform);
+    renderer->addPlanarQuadInWorldSpace(&_wrapCopyQuadCommand, _quad, copy);
+}
+
 void Sprite::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags)
 {
     if (!_children.empty() || typeid(*this) != typeid(Sprite)) {
@@ -474,12 +503,24 @@ void Sprite::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t par
     if (!_visible) {
         return;
     }
-    const uint32_t flags = processParentFlags(parentTransform, parentFlags);
+    // A move alone hands the model-view entries straight to the draw.
+    if (canPlaceMove(parentTransform, parentFlags)) {
+        const PlanarAffine modelView = placeMove(parentTransform);
+        drawPlanar(renderer, takeMoveFlags(parentFlags), modelView);
+        return;
+    }
+    const uint32_t flags = processParentFlagsInFull(parentTransform, parentFlags);
     Sprite::draw(renderer, _modelViewTransform, flags);
 }
 
 void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
 {
+    // The sprite's own matrices stay as they are until the frame is rendered;
+    // a matrix passed by a caller may not.
+    if (&transform == &_modelViewTransform && _modelViewPlanar) {
+        drawPlanar(renderer, flags, PlanarAffine::of(transform));
+        return;
+    }
     if ((flags & FLAGS_TRANSFORM_DIRTY) && !_skipVisibilityTest) {
         _insideBounds = renderer->checkVisibility(transform, _contentSize);
     }
@@ -488,8 +529,6 @@ void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
         return;
     }
     const GLuint textureName = _texture ? _texture->getName() : 0;
-    // The sprite's own matrices stay as they are until the frame is rendered;
-    // a matrix passed by a caller may not.
     const bool ownMatrix = &transform == &_modelViewTransform;
     if (ownMatrix) {
         _quadCommand.initReferencingModelView(
@@ -497,25 +536,20 @@ void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
     } else {
         _quadCommand.init(_globalZOrder, textureName, _glProgramState, _blendFunc, &_quad, 1, transform);
     }
-    const bool planar = ownMatrix && _modelViewPlanar;
-    renderer->addQuadCommandInWorldSpace(&_quadCommand, planar);
+    renderer->addQuadCommandInWorldSpace(&_quadCommand);
 
     if (_drawWrapCopy) {
         _wrapCopyTransform = transform;
-        if (_wrapCopyTransform.m[12] < WRAP_HALF_WIDTH) {
-            _wrapCopyTransform.m[12] += WRAP_WIDTH;
-        } else {
-            _wrapCopyTransform.m[12] -= WRAP_WIDTH;
-        }
+        _wrapCopyTransform.m[12] += wrapCopyShift(_wrapCopyTransform.m[12]);
         _wrapCopyQuadCommand.initReferencingModelView(
             _globalZOrder, textureName, _glProgramState, _blendFunc, &_quad, 1, _wrapCopyTransform);
-        renderer->addQuadCommandInWorldSpace(&_wrapCopyQuadCommand, planar);
+        renderer->addQuadCommandInWorldSpace(&_wrapCopyQuadCommand);
     }
 }
 
 void Sprite::updateTransform()
 {
-    if (_dirty) {
+    if (_spriteDirty) {
         Sprite* parent = parentSprite(_parent, _batchNode);
         if (!_visible || (parent && parent->_shouldBeHidden)) {
             _quad.bl.vertices = Vec3();
@@ -551,7 +585,7 @@ void Sprite::updateTransform()
         if (_textureAtlas) {
             _textureAtlas->updateQuad(&_quad, _atlasIndex);
         }
-        _recursiveDirty = false;
+        _spriteRecursiveDirty = false;
         setDirty(false);
     }
     Node::updateTransform();
@@ -568,7 +602,7 @@ void Sprite::setBatchNode(SpriteBatchNode* batchNode)
     } else {
         _atlasIndex = -1;
         _textureAtlas = nullptr;
-        _recursiveDirty = false;
+        _spriteRecursiveDirty = false;
         setDirty(false);
         setQuadPositionsFromRect();
     }
@@ -576,10 +610,10 @@ void Sprite::setBatchNode(SpriteBatchNode* batchNode)
 
 void Sprite::markBatchDirty()
 {
-    if (_recursiveDirty) {
+    if (_spriteRecursiveDirty) {
         return;
     }
-    _recursiveDirty = true;
+    _spriteRecursiveDirty = true;
     setDirty(true);
     if (!_children.empty()) {
         setDirtyRecursively(true);
@@ -588,7 +622,7 @@ void Sprite::markBatchDirty()
 
 void Sprite::setDirtyRecursively(bool dirty)
 {
-    _recursiveDirty = dirty;
+    _spriteRecursiveDirty = dirty;
     setDirty(dirty);
     for (Node* child : _children) {
         if (auto* sprite = dynamic_cast<Sprite*>(child)) {

@@ -126,8 +126,8 @@ public:
     // index outside it is logged and the current frame stays.
     void setDisplayFrameWithAnimationName(const std::string& animationName, long frameIndex);
 
-    bool isDirty() const { return _dirty; }
-    void setDirty(bool dirty) { _dirty = dirty; }
+    bool isDirty() const { return _spriteDirty; }
+    void setDirty(bool dirty) { _spriteDirty = dirty; }
 
     // Wrap copy: see the class comment. Off by default.
     void setDrawWrapCopy(bool drawWrapCopy) { _drawWrapCopy = drawWrapCopy; }
@@ -182,6 +182,14 @@ protected:
     Sprite();
 
 private:
+    // Towards the other side of the arena from an x.
+    static float wrapCopyShift(float x) { return x < WRAP_HALF_WIDTH ? WRAP_WIDTH : -WRAP_WIDTH; }
+    // draw() with the sprite's own planar model-view matrix, given by its
+    // entries. Always inlined: the entries stay in registers (a copy through
+    // memory would wait for the stores that just wrote it).
+    [[gnu::always_inline]] inline void drawPlanar(Renderer* renderer, uint32_t flags, const PlanarAffine& modelView);
+    // Its wrap copy, which few sprites draw.
+    [[gnu::noinline]] void drawPlanarWrapCopy(Renderer* renderer, GLuint textureName, const PlanarAffine& modelView);
     // Batch marking after a transform change.
     void markBatchDirty();
     // Quad positions from the vertex rect and offset, in node space.
@@ -190,10 +198,9 @@ private:
     // logged by the batch node, when it may not join.
     bool addChildToBatch(Node* child);
 
-    // What a frame reads of a sprite comes first, next to the node's own hot
-    // fields: its flags, texture and blend, its quad and its quad command.
-    bool _dirty = false;
-    bool _recursiveDirty = false;
+    // What a frame reads of a sprite comes first (a visit asks the cache for
+    // it with the node's first lines): its flags, texture and blend, its quad
+    // and its quad command.
     bool _shouldBeHidden = false;
     bool _drawWrapCopy = false;
     bool _skipVisibilityTest = false;
@@ -202,11 +209,11 @@ private:
     bool _opacityModifyRGB = false;
     Texture2D* _texture = nullptr;
     BlendFunc _blendFunc;
+    SpriteBatchNode* _batchNode = nullptr;
     V3F_C4B_T2F_Quad _quad;
     QuadCommand _quadCommand;
 
     int _atlasIndex = -1;
-    SpriteBatchNode* _batchNode = nullptr;
     TextureAtlas* _textureAtlas = nullptr;
     Vec2 _offsetPosition;
     Rect _rect;

@@ -73,18 +73,6 @@ public:
         const float r14 = (0.0f + a[10] * b[14]) + a[14];
         *dst = Mat4(r0, r4, 0.0f, r12, r1, r5, 0.0f, r13, 0.0f, 0.0f, r10, r14, 0.0f, 0.0f, 0.0f, 1.0f);
     }
-    // The translation of multiplyPlanarAffine(m1, m2, dst) alone, for a dst
-    // that holds that product for the same m1 and an m2 that differs only in
-    // its translation.
-    static void placePlanarAffineTranslation(const Mat4& m1, const Mat4& m2, Mat4* dst)
-    {
-        const float* a = m1.m;
-        const float* b = m2.m;
-        float* out = dst->m;
-        out[12] = ((0.0f + a[0] * b[12]) + a[4] * b[13]) + a[12];
-        out[13] = ((0.0f + a[1] * b[12]) + a[5] * b[13]) + a[13];
-        out[14] = (0.0f + a[10] * b[14]) + a[14];
-    }
     // dst = every element of m times the scalar.
     static void multiply(const Mat4& m, float scalar, Mat4* dst);
     // this = this x m.
@@ -109,6 +97,20 @@ public:
     void transformVector(Vec4* v) const;
 
     static const Mat4 IDENTITY;
+};
+
+// The entries of a planar affine matrix (Mat4::isPlanarAffine) held apart, for
+// moving many points: the terms that are zero are left out, which changes at
+// most the sign of a zero.
+struct PlanarAffine {
+    float a, b, c, d, scaleZ, tx, ty, tz;
+
+    static PlanarAffine of(const Mat4& matrix)
+    {
+        const float* m = matrix.m;
+        return { m[0], m[1], m[4], m[5], m[10], m[12], m[13], m[14] };
+    }
+    Vec3 apply(const Vec3& v) const { return Vec3(a * v.x + c * v.y + tx, b * v.x + d * v.y + ty, scaleZ * v.z + tz); }
 };
 
 } // namespace engine

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
@@ -364,8 +366,58 @@ TEST_F(RendererTest, VisibilityOfABoxAgainstTheWindow)
         Mat4 transform;
         Mat4::createTranslation(c.x, c.y, 0.0f, &transform);
         EXPECT_EQ(_renderer->checkVisibility(transform, Size(10.0f, 10.0f)), c.visible) << c.x << ", " << c.y;
+        EXPECT_EQ(_renderer->checkVisibility(PlanarAffine::of(transform), Size(10.0f, 10.0f)), c.visible)
+            << "planar " << c.x << ", " << c.y;
+    }
+
+    // The planar form agrees with the general one on turned, scaled and
+    // mirrored boxes all along the window's edges.
+    for (float turn : { 0.0f, 0.3f, 1.5707964f, 2.5f }) {
+        for (float scale : { 1.0f, -2.0f, 0.25f }) {
+            for (float x = -40.0f; x <= 1000.0f; x += 12.5f) {
+                for (float y : { -40.0f, -9.5f, 0.0f, 320.0f, 639.0f, 645.0f, 700.0f }) {
+                    const float c = std::cos(turn) * scale;
+                    const float s = std::sin(turn) * scale;
+                    const Mat4 transform(c, -s, 0, x, s, c, 0, y, 0, 0, 1, 0, 0, 0, 0, 1);
+                    const Size box(16.0f, 24.0f);
+                    EXPECT_EQ(_renderer->checkVisibility(PlanarAffine::of(transform), box),
+                        _renderer->checkVisibility(transform, box))
+                        << "turn " << turn << " scale " << scale << " at " << x << ", " << y;
+                }
+            }
+        }
     }
     _director->setWinSizeInPoints(oldSize);
+}
+
+// A planar model-view matrix moves a quad's corners as the full 4 x 4
+// product does, and the colours and texture coordinates come along.
+TEST(RendererQuads, PlanarTransformMatchesTheFullProduct)
+{
+    V3F_C4B_T2F_Quad quad = makeQuad(-3.5f, 7.25f, 16.0f, 9.0f, Color4B(10, 20, 30, 40));
+    quad.tr.vertices.z = 2.0f;
+    const Mat4 matrices[] = {
+        Mat4(1, 0, 0, 480.5f, 0, 1, 0, 320.25f, 0, 0, 1, 0, 0, 0, 0, 1),
+        Mat4(0.8f, -0.6f, 0, 12.0f, 0.6f, 0.8f, 0, -7.0f, 0, 0, 2.0f, 1.5f, 0, 0, 0, 1),
+        Mat4(-1.5f, 0.25f, 0, 0, 0, 3.0f, 0, 100.0f, 0, 0, 1, 0, 0, 0, 0, 1),
+    };
+    for (const Mat4& matrix : matrices) {
+        V3F_C4B_T2F_Quad moved;
+        Renderer::transformPlanarQuad(PlanarAffine::of(matrix), quad, moved);
+        const std::pair<const V3F_C4B_T2F*, const V3F_C4B_T2F*> corners[] = {
+            { &quad.tl, &moved.tl }, { &quad.bl, &moved.bl }, { &quad.tr, &moved.tr }, { &quad.br, &moved.br } };
+        for (const auto& [from, to] : corners) {
+            Vec3 expected;
+            matrix.transformPoint(from->vertices, &expected);
+            EXPECT_EQ(to->vertices.x, expected.x);
+            EXPECT_EQ(to->vertices.y, expected.y);
+            EXPECT_EQ(to->vertices.z, expected.z);
+            EXPECT_EQ(to->colors.r, from->colors.r);
+            EXPECT_EQ(to->colors.a, from->colors.a);
+            EXPECT_EQ(to->texCoords.u, from->texCoords.u);
+            EXPECT_EQ(to->texCoords.v, from->texCoords.v);
+        }
+    }
 }
 
 } // namespace

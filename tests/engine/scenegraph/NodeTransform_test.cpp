@@ -271,3 +271,47 @@ TEST(NodeTransform, MoveAfterAnotherChangeKeepsThatChange)
     EXPECT_NEAR(node->getNodeToParentTransform().m[1], -2.0f, 1e-6f);
     engine::PoolManager::getInstance()->getCurrentPool()->clear();
 }
+
+// A node that only moves under a planar parent gets its model-view matrix in
+// the visit without forming its node-to-parent matrix; frame after frame both
+// must be those of a node placed there from the start.
+TEST(NodeTransform, VisitedMovesGiveTheMatricesOfANodePlacedThere)
+{
+    Node* root = Node::create();
+    root->retain();
+    Node* parent = Node::create();
+    parent->setPosition(Vec2(-31.25f, 400.5f));
+    parent->setRotation(12.5f);
+    parent->setScale(0.8f);
+    root->addChild(parent);
+
+    for (const Placement& p : placements()) {
+        if (p.skewX != 0 || p.skewY != 0 || p.rotation3D.x != 0 || p.rotation3D.y != 0 || p.additional) {
+            continue;
+        }
+        Placement start = p;
+        start.position = Vec2(p.position.x + 40.5f, p.position.y - 3.25f);
+        Node* node = placed(start);
+        parent->addChild(node);
+        root->visit(nullptr, Mat4::IDENTITY, 0);
+        for (const Vec2& offset : { Vec2(7.75f, -1.5f), Vec2(0, 0), Vec2(0, 0) }) {
+            Placement now = p;
+            now.position = Vec2(p.position.x + offset.x, p.position.y + offset.y);
+            node->setPosition(now.position);
+            root->visit(nullptr, Mat4::IDENTITY, 0);
+            const Mat4 local = stepByStep(now);
+            const Mat4 expected = tvtest::referenceProduct(parent->getModelViewTransform(), local);
+            const Mat4& modelView = node->getModelViewTransform();
+            const Mat4& actual = node->getNodeToParentTransform();
+            for (int i = 0; i < 16; ++i) {
+                EXPECT_EQ(std::bit_cast<uint32_t>(expected.m[i]), std::bit_cast<uint32_t>(modelView.m[i]))
+                    << describe(now) << ": model-view m[" << i << "]";
+                EXPECT_EQ(std::bit_cast<uint32_t>(local.m[i]), std::bit_cast<uint32_t>(actual.m[i]))
+                    << describe(now) << ": node-to-parent m[" << i << "]";
+            }
+        }
+        parent->removeChild(node);
+    }
+    root->release();
+    engine::PoolManager::getInstance()->getCurrentPool()->clear();
+}
