@@ -217,6 +217,7 @@ void Node::insertChild(Node* child, int localZOrder)
     _transformUpdated = true;
     _reorderChildDirty = true;
     _children.pushBack(child);
+    _hasChildren = true;
     child->storeLocalZOrder(localZOrder);
 }
 
@@ -385,6 +386,7 @@ void Node::detachChild(Node* child, std::size_t index, bool cleanup)
         index = static_cast<std::size_t>(current);
     }
     _children.erase(index);
+    _hasChildren = !_children.empty();
 }
 
 void Node::reorderChild(Node* child, int localZOrder)

@@ -516,6 +516,9 @@ protected:
     // here where a move finds them.
     bool _spriteDirty = false;
     bool _spriteRecursiveDirty = false;
+    // !_children.empty(), kept by insertChild and detachChild where a move
+    // finds it.
+    bool _hasChildren = false;
     float _positionZ = 0.0f;
     float _globalZOrder = 0.0f;
     int _localZOrder = 0;

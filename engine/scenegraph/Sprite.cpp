@@ -559,17 +559,23 @@ void Sprite::updateTransform()
             _shouldBeHidden = true;
         } else {
             _shouldBeHidden = false;
+            // Only children read the stored matrix (a sprite that gets one is
+            // marked dirty, so it is stored before the child reads it).
+            Mat4 product;
+            const Mat4* toBatch = &getNodeToParentTransform();
             if (parent) {
-                _transformToBatch = parent->_transformToBatch * getNodeToParentTransform();
-            } else {
-                _transformToBatch = getNodeToParentTransform();
+                product = parent->_transformToBatch * *toBatch;
+                toBatch = &product;
+            }
+            if (_hasChildren) {
+                _transformToBatch = *toBatch;
             }
 
             const float x1 = _offsetPosition.x;
             const float y1 = _offsetPosition.y;
             const float x2 = x1 + _rect.size.width;
             const float y2 = y1 + _rect.size.height;
-            const float* m = _transformToBatch.m;
+            const float* m = toBatch->m;
             const float x = m[12];
             const float y = m[13];
             const float cr = m[0];
@@ -615,7 +621,7 @@ void Sprite::markBatchDirty()
     }
     _spriteRecursiveDirty = true;
     setDirty(true);
-    if (!_children.empty()) {
+    if (_hasChildren) {
         setDirtyRecursively(true);
     }
 }
@@ -650,6 +656,8 @@ bool Sprite::addChildToBatch(Node* child)
     }
     _batchNode->appendChild(static_cast<Sprite*>(child));
     setReorderChildDirtyRecursively();
+    // Stores the matrix to the batch for the child at the next update.
+    setDirty(true);
     return true;
 }
 

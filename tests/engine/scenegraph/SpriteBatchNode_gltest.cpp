@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -122,6 +123,35 @@ TEST_F(SpriteBatchNodeTest, AParentSitsBetweenItsNegativeAndPositiveChildren)
     render();
     EXPECT_EQ(indices({ below, parent, above, sibling }), (std::vector<int> { 0, 1, 2, 3 }));
     EXPECT_EQ(_batch->getDescendants(), (std::vector<Sprite*> { below, parent, above, sibling }));
+}
+
+// A batched sprite keeps its matrix to the batch only while it has children;
+// one that gets its first child later still places that child under itself.
+TEST_F(SpriteBatchNodeTest, AChildAddedLaterIsPlacedUnderItsParent)
+{
+    Sprite* early = redSprite(300, 200);
+    Sprite* earlyChild = redSprite(10, 5);
+    _batch->addChild(early);
+    early->addChild(earlyChild);
+    Sprite* late = redSprite(300, 200);
+    _batch->addChild(late);
+    submit();
+    render();
+
+    Sprite* lateChild = redSprite(10, 5);
+    late->addChild(lateChild);
+    earlyChild->setPosition(Vec2(12, 7));
+    lateChild->setPosition(Vec2(12, 7));
+    submit();
+    render();
+    const V3F_C4B_T2F_Quad& expected = earlyChild->getQuad();
+    const V3F_C4B_T2F_Quad& actual = lateChild->getQuad();
+    for (const auto& [got, want] : { std::pair(actual.bl.vertices, expected.bl.vertices),
+             std::pair(actual.tr.vertices, expected.tr.vertices) }) {
+        EXPECT_EQ(got.x, want.x);
+        EXPECT_EQ(got.y, want.y);
+    }
+    EXPECT_GT(actual.bl.vertices.x, 250.0f);
 }
 
 TEST_F(SpriteBatchNodeTest, RemovingShiftsTheLaterSprites)
