@@ -25,13 +25,22 @@ namespace {
 constexpr std::size_t HUGE_PAGE_SIZE = 2 * 1024 * 1024;
 // A region holds a few thousand sprites; the system backs only what is used.
 constexpr std::size_t REGION_SIZE = 16 * HUGE_PAGE_SIZE;
-constexpr std::size_t SIZE_CLASSES = MAX_POOLED_SIZE / BLOCK_ALIGNMENT;
+constexpr std::size_t SIZE_CLASSES = MAX_POOLED_SIZE / BLOCK_ALIGNMENT + 1;
 
 std::atomic<uint64_t> g_handedOut { 0 };
 
 std::size_t roundedSize(std::size_t size)
 {
     return (size == 0 ? BLOCK_ALIGNMENT : size + BLOCK_ALIGNMENT - 1) & ~(BLOCK_ALIGNMENT - 1);
+}
+
+// The room a pooled block takes: an odd number of cache lines, so that nodes
+// of one size made one after another do not keep landing on the same cache
+// sets, or 4 KiB apart, as a stride of a power of two would.
+std::size_t pooledSize(std::size_t size)
+{
+    const std::size_t rounded = roundedSize(size);
+    return (rounded / BLOCK_ALIGNMENT) % 2 == 0 ? rounded + BLOCK_ALIGNMENT : rounded;
 }
 
 void* ordinaryBlock(std::size_t size) noexcept
@@ -49,7 +58,7 @@ class Pool {
 public:
     void* take(std::size_t size) noexcept
     {
-        const std::size_t rounded = roundedSize(size);
+        const std::size_t rounded = pooledSize(size);
         const std::size_t sizeClass = rounded / BLOCK_ALIGNMENT - 1;
         std::lock_guard<std::mutex> lock(_mutex);
         if (FreeBlock* block = _free[sizeClass]) {
@@ -66,7 +75,7 @@ public:
 
     void give(void* block, std::size_t size) noexcept
     {
-        const std::size_t sizeClass = roundedSize(size) / BLOCK_ALIGNMENT - 1;
+        const std::size_t sizeClass = pooledSize(size) / BLOCK_ALIGNMENT - 1;
         std::lock_guard<std::mutex> lock(_mutex);
         auto* freed = static_cast<FreeBlock*>(block);
         freed->next = _free[sizeClass];

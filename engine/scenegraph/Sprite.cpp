@@ -120,6 +120,14 @@ Sprite* Sprite::createWithSpriteFrameName(const std::string& spriteFrameName)
     return createWithSpriteFrame(frame);
 }
 
+void Sprite::setDrawWrapCopy(bool drawWrapCopy)
+{
+    if (drawWrapCopy && !_wrapCopy) {
+        _wrapCopy = std::make_unique<WrapCopy>();
+    }
+    _drawWrapCopy = drawWrapCopy;
+}
+
 Sprite::~Sprite()
 {
     if (_texture) {
@@ -487,11 +495,11 @@ void Sprite::drawPlanarWrapCopy(Renderer* renderer, GLuint textureName, const Pl
 {
     PlanarAffine copy = modelView;
     copy.tx += wrapCopyShift(modelView.tx);
-    _wrapCopyTransform = _modelViewTransform;
-    _wrapCopyTransform.m[12] = copy.tx;
-    _wrapCopyQuadCommand.initReferencingModelView(
-        _globalZOrder, textureName, _glProgramState, _blendFunc, &_quad, 1, _wrapCopyTransform);
-    renderer->addPlanarQuadInWorldSpace(&_wrapCopyQuadCommand, _quad, copy);
+    _wrapCopy->transform = _modelViewTransform;
+    _wrapCopy->transform.m[12] = copy.tx;
+    _wrapCopy->command.initReferencingModelView(
+        _globalZOrder, textureName, _glProgramState, _blendFunc, &_quad, 1, _wrapCopy->transform);
+    renderer->addPlanarQuadInWorldSpace(&_wrapCopy->command, _quad, copy);
 }
 
 void Sprite::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags)
@@ -539,11 +547,11 @@ void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
     renderer->addQuadCommandInWorldSpace(&_quadCommand);
 
     if (_drawWrapCopy) {
-        _wrapCopyTransform = transform;
-        _wrapCopyTransform.m[12] += wrapCopyShift(_wrapCopyTransform.m[12]);
-        _wrapCopyQuadCommand.initReferencingModelView(
-            _globalZOrder, textureName, _glProgramState, _blendFunc, &_quad, 1, _wrapCopyTransform);
-        renderer->addQuadCommandInWorldSpace(&_wrapCopyQuadCommand);
+        _wrapCopy->transform = transform;
+        _wrapCopy->transform.m[12] += wrapCopyShift(_wrapCopy->transform.m[12]);
+        _wrapCopy->command.initReferencingModelView(
+            _globalZOrder, textureName, _glProgramState, _blendFunc, &_quad, 1, _wrapCopy->transform);
+        renderer->addQuadCommandInWorldSpace(&_wrapCopy->command);
     }
 }
 

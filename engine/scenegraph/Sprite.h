@@ -7,6 +7,7 @@
 #include "engine/scenegraph/Node.h"
 #include "engine/scenegraph/TextureProtocol.h"
 
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -130,7 +131,7 @@ public:
     void setDirty(bool dirty) { _spriteDirty = dirty; }
 
     // Wrap copy: see the class comment. Off by default.
-    void setDrawWrapCopy(bool drawWrapCopy) { _drawWrapCopy = drawWrapCopy; }
+    void setDrawWrapCopy(bool drawWrapCopy);
     bool isDrawWrapCopy() const { return _drawWrapCopy; }
     // Draws the sprite wherever it is, without testing; the last test result
     // is kept for isInsideBounds.
@@ -218,8 +219,13 @@ private:
     Vec2 _offsetPosition;
     Rect _rect;
     Mat4 _transformToBatch;
-    QuadCommand _wrapCopyQuadCommand;
-    Mat4 _wrapCopyTransform;
+    // The wrap copy's command and matrix, made when the copy is first asked
+    // for, so that sprites without one stay smaller.
+    struct WrapCopy {
+        QuadCommand command;
+        Mat4 transform;
+    };
+    std::unique_ptr<WrapCopy> _wrapCopy;
     Vec2 _unflippedOffsetPositionFromCenter;
     bool _flippedX = false;
     bool _flippedY = false;
