@@ -13,6 +13,7 @@
 #include "engine/scenegraph/NodeHeap.h"
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -457,15 +458,17 @@ protected:
             x += _planarMove.anchorX;
             y -= _planarMove.anchorY;
         }
-        if (_ignoreAnchorPointForPosition) {
-            out[0] = x;
-            out[1] = y;
-            out[2] = _positionZ;
-            return;
+        // x and y are stored together: a reader that loads them as a pair
+        // then takes them straight from the store.
+        float placed[2] = { x, y };
+        float z = _positionZ;
+        if (!_ignoreAnchorPointForPosition) {
+            placed[0] = _planarMove.backX + (_planarMove.forwardX + x);
+            placed[1] = _planarMove.backY + (_planarMove.forwardY + y);
+            z = 0.0f + _positionZ;
         }
-        out[0] = _planarMove.backX + (_planarMove.forwardX + x);
-        out[1] = _planarMove.backY + (_planarMove.forwardY + y);
-        out[2] = 0.0f + _positionZ;
+        std::memcpy(out, placed, sizeof(placed));
+        out[2] = z;
     }
     // Writes that translation into the node-to-parent matrix.
     void placePlanarTranslation() const { planarTranslation(_transform.m + 12); }

@@ -90,6 +90,20 @@ public:
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
     // Batched: rewrites the quad in the atlas when dirty, then the children.
     void updateTransform() override;
+    // Asks the cache for what updateTransform() of a batched sprite reads and
+    // writes; the batch node calls it a few sprites ahead.
+    void prefetchForBatchUpdate() const
+    {
+        const char* self = reinterpret_cast<const char*>(this);
+        __builtin_prefetch(self);
+        __builtin_prefetch(self + 64);
+        __builtin_prefetch(&_transform);
+        __builtin_prefetch(reinterpret_cast<const char*>(&_transform) + 48, 1);
+        __builtin_prefetch(&_quad, 1);
+        __builtin_prefetch(reinterpret_cast<const char*>(&_quad) + 95, 1);
+        __builtin_prefetch(&_atlasIndex);
+        __builtin_prefetch(&_rect);
+    }
 
     void setOpacityModifyRGB(bool modify) override;
     bool isOpacityModifyRGB() const override { return _opacityModifyRGB; }

@@ -18,6 +18,9 @@ namespace engine {
 
 namespace {
 
+// How many children ahead a draw asks the cache for a sprite's fields.
+constexpr std::size_t UPDATE_PREFETCH_DISTANCE = 8;
+
 // Counts the sprites of the subtree; false when a node in it is not a sprite.
 bool countSprites(Node* node, int* count)
 {
@@ -391,8 +394,14 @@ void SpriteBatchNode::draw(Renderer* renderer, const Mat4& transform, uint32_t)
     if (!_textureAtlas || _textureAtlas->getTotalQuads() == 0) {
         return;
     }
-    for (Node* child : _children) {
-        child->updateTransform();
+    // Children of a batch node are sprites (addChild refuses anything else).
+    const std::size_t count = _children.size();
+    Node* const* children = count > 0 ? &*_children.begin() : nullptr;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + UPDATE_PREFETCH_DISTANCE < count) {
+            static_cast<const Sprite*>(children[i + UPDATE_PREFETCH_DISTANCE])->prefetchForBatchUpdate();
+        }
+        children[i]->updateTransform();
     }
     _batchCommand.init(_globalZOrder, getGLProgram(), _blendFunc, _textureAtlas, transform);
     renderer->addCommand(&_batchCommand);
