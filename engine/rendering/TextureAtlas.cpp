@@ -102,15 +102,9 @@ V3F_C4B_T2F_Quad* TextureAtlas::getQuads()
     return _quads;
 }
 
-void TextureAtlas::updateQuad(const V3F_C4B_T2F_Quad* quad, int index)
+void TextureAtlas::logOutsideCapacity(int index) const
 {
-    if (!quad || index < 0 || index >= _capacity) {
-        logMessage("TextureAtlas: updateQuad at %d outside the capacity %d", index, _capacity);
-        return;
-    }
-    _totalQuads = std::max(index + 1, _totalQuads);
-    _quads[index] = *quad;
-    _dirty = true;
+    logMessage("TextureAtlas: updateQuad at %d outside the capacity %d", index, _capacity);
 }
 
 void TextureAtlas::insertQuad(const V3F_C4B_T2F_Quad* quad, int index)

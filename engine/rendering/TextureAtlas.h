@@ -5,6 +5,7 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <string>
 
 namespace engine {
@@ -31,7 +32,16 @@ public:
 
     // Copies the quad to index (below the capacity); the quads in use grow to
     // cover it.
-    void updateQuad(const V3F_C4B_T2F_Quad* quad, int index);
+    void updateQuad(const V3F_C4B_T2F_Quad* quad, int index)
+    {
+        if (!quad || index < 0 || index >= _capacity) {
+            logOutsideCapacity(index);
+            return;
+        }
+        _totalQuads = std::max(index + 1, _totalQuads);
+        _quads[index] = *quad;
+        _dirty = true;
+    }
     // Moves the quads from index up by one and copies the quad in. Needs a free
     // slot (total below capacity) and index at most the total.
     void insertQuad(const V3F_C4B_T2F_Quad* quad, int index);
@@ -68,6 +78,8 @@ public:
     virtual std::string getDescription() const;
 
 private:
+    // updateQuad's log line for an index it refuses.
+    void logOutsideCapacity(int index) const;
     // Frees the quad and index arrays; the atlas is left with capacity 0.
     void freeArrays();
     void setupIndices();

@@ -442,6 +442,8 @@ protected:
         _transformUpdated = false;
         return flags;
     }
+    // getNodeToParentTransform() after a change other than a move.
+    [[gnu::noinline]] const Mat4& computeNodeToParentTransform() const;
     // processParentFlags for every other case.
     uint32_t processParentFlagsInFull(const Mat4& parentTransform, uint32_t parentFlags);
     // The translation of the planar node-to-parent matrix, from the position

@@ -366,7 +366,13 @@ const Mat4& Node::getNodeToParentTransform() const
         _transformDirty = false;
         return _transform;
     }
+    return computeNodeToParentTransform();
+}
 
+// Apart from getNodeToParentTransform(), so that a move alone does not pay for
+// this path's frame.
+const Mat4& Node::computeNodeToParentTransform() const
+{
     float x = _position.x;
     float y = _position.y;
     const float z = _positionZ;
