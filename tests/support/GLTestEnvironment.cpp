@@ -3,13 +3,16 @@
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 namespace tvtest {
 
 namespace {
 
 GLFWwindow* g_window = nullptr;
+constexpr int DISPLAY_ATTEMPTS = 8;
 
 void onGlfwError(int code, const char* description)
 {
@@ -26,7 +29,14 @@ GLFWwindow* glWindow()
 bool openGLWindow()
 {
     glfwSetErrorCallback(onGlfwError);
-    if (!glfwInit()) {
+    // A busy Xvfb now and then refuses a connection while many test programs
+    // start at once; a few tries a moment apart get through.
+    bool started = glfwInit();
+    for (int attempt = 1; !started && attempt < DISPLAY_ATTEMPTS; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        started = glfwInit();
+    }
+    if (!started) {
         std::fprintf(stderr, "GLFW cannot start: is there a display (DISPLAY) or Xvfb?\n");
         return false;
     }
