@@ -57,10 +57,6 @@ public:
     };
 
     void push_back(RenderCommand* command) { push_back(command, 0, -1, 0); }
-    void push_back(const Entry& entry)
-    {
-        push_back(entry.command, entry.materialID, entry.firstWorldQuad, entry.quadCount);
-    }
     [[gnu::always_inline]] void push_back(
         RenderCommand* command, uint32_t materialID, int32_t firstWorldQuad, int32_t quadCount)
     {

@@ -424,11 +424,11 @@ protected:
     {
         float translation[3];
         planarTranslation(translation);
-        const float* p = parentTransform.m;
+        const Vec3 world = Mat4::planarAffineTranslation(parentTransform, translation);
         PlanarAffine placed = PlanarAffine::of(_modelViewTransform);
-        placed.tx = ((0.0f + p[0] * translation[0]) + p[4] * translation[1]) + p[12];
-        placed.ty = ((0.0f + p[1] * translation[0]) + p[5] * translation[1]) + p[13];
-        placed.tz = (0.0f + p[10] * translation[2]) + p[14];
+        placed.tx = world.x;
+        placed.ty = world.y;
+        placed.tz = world.z;
         float* out = _modelViewTransform.m;
         out[12] = placed.tx;
         out[13] = placed.ty;

@@ -68,10 +68,17 @@ public:
         const float r4 = (0.0f + a[0] * b[4]) + a[4] * b[5];
         const float r5 = (0.0f + a[1] * b[4]) + a[5] * b[5];
         const float r10 = 0.0f + a[10] * b[10];
-        const float r12 = ((0.0f + a[0] * b[12]) + a[4] * b[13]) + a[12];
-        const float r13 = ((0.0f + a[1] * b[12]) + a[5] * b[13]) + a[13];
-        const float r14 = (0.0f + a[10] * b[14]) + a[14];
-        *dst = Mat4(r0, r4, 0.0f, r12, r1, r5, 0.0f, r13, 0.0f, 0.0f, r10, r14, 0.0f, 0.0f, 0.0f, 1.0f);
+        const Vec3 t = planarAffineTranslation(m1, b + 12);
+        *dst = Mat4(r0, r4, 0.0f, t.x, r1, r5, 0.0f, t.y, 0.0f, 0.0f, r10, t.z, 0.0f, 0.0f, 0.0f, 1.0f);
+    }
+    // The translation of multiplyPlanarAffine(m1, m2, dst) alone, given m2's
+    // translation (x, y, z): what a move changes of a planar product.
+    static Vec3 planarAffineTranslation(const Mat4& m1, const float* translation)
+    {
+        const float* a = m1.m;
+        const float* t = translation;
+        return Vec3(((0.0f + a[0] * t[0]) + a[4] * t[1]) + a[12], ((0.0f + a[1] * t[0]) + a[5] * t[1]) + a[13],
+            (0.0f + a[10] * t[2]) + a[14]);
     }
     // dst = every element of m times the scalar.
     static void multiply(const Mat4& m, float scalar, Mat4* dst);

@@ -93,6 +93,11 @@ dzLimb* dzLimb::create(
 
 dzLimb::~dzLimb()
 {
+    detachFromArena();
+}
+
+void dzLimb::detachFromArena()
+{
     if (trailListener) {
         getEventDispatcher()->removeEventListener(trailListener);
         trailListener = nullptr;
@@ -178,13 +183,7 @@ void dzLimb::onEnter()
 
 void dzLimb::onExit()
 {
-    if (trailListener) {
-        getEventDispatcher()->removeEventListener(trailListener);
-        trailListener = nullptr;
-    }
-    forgetDecals();
-    dropTrail();
-    dropSpray(false);
+    detachFromArena();
     dzSpriteEntity::onExit();
 }
 

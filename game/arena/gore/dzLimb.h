@@ -107,4 +107,7 @@ private:
     void removeDecal(engine::Sprite* decal);
     void removeDecals();
     void forgetDecals();
+    // Drops the cell listener, the decals, the trail and the spray, when the
+    // gib leaves the scene or is destroyed.
+    void detachFromArena();
 };
