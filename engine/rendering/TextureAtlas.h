@@ -34,13 +34,25 @@ public:
     // cover it.
     void updateQuad(const V3F_C4B_T2F_Quad* quad, int index)
     {
-        if (!quad || index < 0 || index >= _capacity) {
+        if (!quad) {
             logOutsideCapacity(index);
             return;
         }
+        if (V3F_C4B_T2F_Quad* slot = quadToUpdate(index)) {
+            *slot = *quad;
+        }
+    }
+    // The quad at index for a caller that writes it in place, with updateQuad's
+    // bookkeeping; null (logged) outside the capacity.
+    V3F_C4B_T2F_Quad* quadToUpdate(int index)
+    {
+        if (index < 0 || index >= _capacity) {
+            logOutsideCapacity(index);
+            return nullptr;
+        }
         _totalQuads = std::max(index + 1, _totalQuads);
-        _quads[index] = *quad;
         _dirty = true;
+        return &_quads[index];
     }
     // Moves the quads from index up by one and copies the quad in. Needs a free
     // slot (total below capacity) and index at most the total.

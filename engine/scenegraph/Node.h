@@ -492,10 +492,11 @@ protected:
         const Node* node, const std::string& path, const std::function<bool(Node*)>& callback);
 
     // What a move writes comes first, in the cache line of the vtable pointer
-    // (the node heap aligns nodes to cache lines): position, flags and orders. What
-    // a visit reads next follows, up to the model-view matrix, so that a visit
-    // of a moving node reads its first four lines (a move leaves the
-    // node-to-parent matrix, last, to be brought up to date when asked for).
+    // (the node heap aligns nodes to cache lines): position, flags and orders.
+    // The second line holds the parent, the children and the planar-move
+    // cache; the model-view matrix (a visit's) and the node-to-parent matrix
+    // (a batched sprite's update's) take a line each; content size and program
+    // state follow.
     Vec2 _position;
     bool _usingNormalizedPosition = false;
     // Starts set, so the first visit applies a normalized position.
@@ -544,11 +545,15 @@ protected:
     Node* _parent = nullptr;
     Vector<Node*> _children;
     mutable PlanarMove _planarMove;
+    // Fills the second line, so that each matrix has a line of its own: a
+    // visit writes the model-view matrix, a batched sprite's update the
+    // node-to-parent one.
+    int _orderOfArrival = 0;
+    Mat4 _modelViewTransform;
+    mutable Mat4 _transform;
     Size _contentSize;
     Vec2 _anchorPointInPoints;
     GLProgramState* _glProgramState = nullptr;
-    Mat4 _modelViewTransform;
-    mutable Mat4 _transform;
 
     // Placement inputs and everything else a frame does not read of a moving
     // node.
@@ -571,7 +576,6 @@ protected:
     uint32_t _hashOfName = 0;
     void* _userData = nullptr;
     Ref* _userObject = nullptr;
-    int _orderOfArrival = 0;
 
     Scheduler* _scheduler = nullptr;
     ActionManager* _actionManager = nullptr;
@@ -595,14 +599,16 @@ protected:
     std::function<void()> _onExitTransitionDidStartCallback;
 
     // Asks the cache for what a visit of this node reads: its first lines
-    // (vtable pointer, placement, flags, matrices) and the first fields of a
-    // subclass (a sprite's quad and command).
+    // (vtable pointer, placement, flags), the model-view matrix, content size
+    // and program state, and the first fields of a subclass (a sprite's quad
+    // and command).
     void prefetchForVisit() const
     {
         const char* node = reinterpret_cast<const char*>(this);
-        for (int line = 0; line < 4; ++line) {
-            __builtin_prefetch(node + 64 * line);
-        }
+        __builtin_prefetch(node);
+        __builtin_prefetch(node + 64);
+        __builtin_prefetch(&_modelViewTransform);
+        __builtin_prefetch(&_contentSize);
         // A subclass's first fields start in the line where the node's end.
         const char* subclass = node + (sizeof(Node) & ~std::size_t { 63 });
         for (int line = 0; line < 4; ++line) {

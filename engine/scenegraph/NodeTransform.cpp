@@ -6,6 +6,7 @@
 #include "engine/events/Touch.h"
 
 #include <cmath>
+#include <cstddef>
 
 // Node placement: the setters that mark the transform, the node-to-parent and
 // world matrices, point conversion, the visit, and colour and opacity.
@@ -357,6 +358,11 @@ void Node::updateTransform()
 
 const Mat4& Node::getNodeToParentTransform() const
 {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+    static_assert(offsetof(Node, _modelViewTransform) == 128 && offsetof(Node, _transform) == 192,
+        "each matrix keeps a cache line of its own");
+#pragma GCC diagnostic pop
     if (!_transformDirty) {
         return _transform;
     }

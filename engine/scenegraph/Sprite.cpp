@@ -565,6 +565,9 @@ void Sprite::updateTransform()
             _quad.tl.vertices = Vec3();
             _quad.tr.vertices = Vec3();
             _shouldBeHidden = true;
+            if (_textureAtlas) {
+                _textureAtlas->updateQuad(&_quad, _atlasIndex);
+            }
         } else {
             _shouldBeHidden = false;
             // Only children read the stored matrix (a sprite that gets one is
@@ -591,13 +594,23 @@ void Sprite::updateTransform()
             const float cr2 = m[5];
             const float sr2 = -m[4];
             const float z = _positionZ;
-            _quad.bl.vertices = Vec3(x1 * cr - y1 * sr2 + x, x1 * sr + y1 * cr2 + y, z);
-            _quad.br.vertices = Vec3(x2 * cr - y1 * sr2 + x, x2 * sr + y1 * cr2 + y, z);
-            _quad.tr.vertices = Vec3(x2 * cr - y2 * sr2 + x, x2 * sr + y2 * cr2 + y, z);
-            _quad.tl.vertices = Vec3(x1 * cr - y2 * sr2 + x, x1 * sr + y2 * cr2 + y, z);
-        }
-        if (_textureAtlas) {
-            _textureAtlas->updateQuad(&_quad, _atlasIndex);
+            const Vec3 bl(x1 * cr - y1 * sr2 + x, x1 * sr + y1 * cr2 + y, z);
+            const Vec3 br(x2 * cr - y1 * sr2 + x, x2 * sr + y1 * cr2 + y, z);
+            const Vec3 tr(x2 * cr - y2 * sr2 + x, x2 * sr + y2 * cr2 + y, z);
+            const Vec3 tl(x1 * cr - y2 * sr2 + x, x1 * sr + y2 * cr2 + y, z);
+            // The atlas copy is written from the new positions and the
+            // quad's colours and texture coordinates before the quad itself:
+            // copying the quad just written would wait for its stores.
+            if (_textureAtlas) {
+                if (V3F_C4B_T2F_Quad* slot = _textureAtlas->quadToUpdate(_atlasIndex)) {
+                    *slot = { { tl, _quad.tl.colors, _quad.tl.texCoords }, { bl, _quad.bl.colors, _quad.bl.texCoords },
+                        { tr, _quad.tr.colors, _quad.tr.texCoords }, { br, _quad.br.colors, _quad.br.texCoords } };
+                }
+            }
+            _quad.bl.vertices = bl;
+            _quad.br.vertices = br;
+            _quad.tr.vertices = tr;
+            _quad.tl.vertices = tl;
         }
         _spriteRecursiveDirty = false;
         setDirty(false);

@@ -97,12 +97,10 @@ public:
         const char* self = reinterpret_cast<const char*>(this);
         __builtin_prefetch(self);
         __builtin_prefetch(self + 64);
-        __builtin_prefetch(&_transform);
-        __builtin_prefetch(reinterpret_cast<const char*>(&_transform) + 48, 1);
+        __builtin_prefetch(&_transform, 1);
+        __builtin_prefetch(&_shouldBeHidden, 1);
         __builtin_prefetch(&_quad, 1);
         __builtin_prefetch(reinterpret_cast<const char*>(&_quad) + 95, 1);
-        __builtin_prefetch(&_atlasIndex);
-        __builtin_prefetch(&_rect);
     }
 
     void setOpacityModifyRGB(bool modify) override;
@@ -214,8 +212,8 @@ private:
     bool addChildToBatch(Node* child);
 
     // What a frame reads of a sprite comes first (a visit asks the cache for
-    // it with the node's first lines): its flags, texture and blend, its quad
-    // and its quad command.
+    // it with the node's first lines): its flags, texture and blend, what a
+    // batched update reads, its quad and its quad command.
     bool _shouldBeHidden = false;
     bool _drawWrapCopy = false;
     bool _skipVisibilityTest = false;
@@ -225,13 +223,13 @@ private:
     Texture2D* _texture = nullptr;
     BlendFunc _blendFunc;
     SpriteBatchNode* _batchNode = nullptr;
-    V3F_C4B_T2F_Quad _quad;
-    QuadCommand _quadCommand;
-
     int _atlasIndex = -1;
     TextureAtlas* _textureAtlas = nullptr;
     Vec2 _offsetPosition;
     Rect _rect;
+    V3F_C4B_T2F_Quad _quad;
+    QuadCommand _quadCommand;
+
     Mat4 _transformToBatch;
     // The wrap copy's command and matrix, made when the copy is first asked
     // for, so that sprites without one stay smaller.

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -152,6 +153,43 @@ TEST_F(SpriteBatchNodeTest, AChildAddedLaterIsPlacedUnderItsParent)
         EXPECT_EQ(got.y, want.y);
     }
     EXPECT_GT(actual.bl.vertices.x, 250.0f);
+}
+
+// The atlas holds each sprite's quad as the sprite has it: new positions
+// together with colours and texture coordinates changed before the move.
+TEST_F(SpriteBatchNodeTest, TheAtlasCopiesTheWholeQuadOfAMovedSprite)
+{
+    Sprite* first = redSprite(100, 100);
+    Sprite* second = redSprite(200, 150);
+    _batch->addChild(first);
+    _batch->addChild(second);
+    submit();
+    render();
+
+    second->setColor(Color3B(10, 200, 30));
+    second->setOpacity(128);
+    second->setTextureRect(Rect(32, 0, 16, 32));
+    second->setPosition(Vec2(250, 170));
+    first->setRotation(30.0f);
+    submit();
+    render();
+    for (const Sprite* sprite : { first, second }) {
+        const V3F_C4B_T2F_Quad& inAtlas = _batch->getTextureAtlas()->getQuads()[sprite->getAtlasIndex()];
+        const V3F_C4B_T2F_Quad& own = sprite->getQuad();
+        const std::pair<const V3F_C4B_T2F&, const V3F_C4B_T2F&> corners[] = { { inAtlas.tl, own.tl },
+            { inAtlas.bl, own.bl }, { inAtlas.tr, own.tr }, { inAtlas.br, own.br } };
+        for (const auto& [got, want] : corners) {
+            EXPECT_EQ(got.vertices.x, want.vertices.x);
+            EXPECT_EQ(got.vertices.y, want.vertices.y);
+            EXPECT_EQ(got.vertices.z, want.vertices.z);
+            EXPECT_EQ((std::array { got.colors.r, got.colors.g, got.colors.b, got.colors.a }),
+                (std::array { want.colors.r, want.colors.g, want.colors.b, want.colors.a }));
+            EXPECT_EQ(got.texCoords.u, want.texCoords.u);
+            EXPECT_EQ(got.texCoords.v, want.texCoords.v);
+        }
+    }
+    EXPECT_EQ(second->getQuad().bl.colors.a, 128);
+    EXPECT_FLOAT_EQ(second->getQuad().br.vertices.x - second->getQuad().bl.vertices.x, 16.0f);
 }
 
 TEST_F(SpriteBatchNodeTest, RemovingShiftsTheLaterSprites)
