@@ -493,10 +493,11 @@ protected:
 
     // What a move writes comes first, in the cache line of the vtable pointer
     // (the node heap aligns nodes to cache lines): position, flags and orders.
-    // The second line holds the parent, the children and the planar-move
-    // cache; the model-view matrix (a visit's) and the node-to-parent matrix
-    // (a batched sprite's update's) take a line each; content size and program
-    // state follow.
+    // The second line holds what a visit of a leaf reads besides: the parent,
+    // the planar-move cache, content size and program state. The model-view
+    // matrix (a visit's) and the node-to-parent matrix (a batched sprite's
+    // update's) take a line each; the children, which a leaf's visit finds
+    // through _hasChildren, come after them.
     Vec2 _position;
     bool _usingNormalizedPosition = false;
     // Starts set, so the first visit applies a normalized position.
@@ -541,19 +542,19 @@ protected:
         float backX = 0.0f;
         float backY = 0.0f;
         bool hasAnchor = false;
+        // The matrix neither turns nor scales in its plane (entries 0, 1, 4
+        // and 5 are those of the identity).
+        bool unturned = false;
     };
     Node* _parent = nullptr;
-    Vector<Node*> _children;
     mutable PlanarMove _planarMove;
-    // Fills the second line, so that each matrix has a line of its own: a
-    // visit writes the model-view matrix, a batched sprite's update the
-    // node-to-parent one.
     int _orderOfArrival = 0;
-    Mat4 _modelViewTransform;
-    mutable Mat4 _transform;
     Size _contentSize;
     Vec2 _anchorPointInPoints;
     GLProgramState* _glProgramState = nullptr;
+    Mat4 _modelViewTransform;
+    mutable Mat4 _transform;
+    Vector<Node*> _children;
 
     // Placement inputs and everything else a frame does not read of a moving
     // node.
@@ -598,9 +599,9 @@ protected:
     std::function<void()> _onEnterTransitionDidFinishCallback;
     std::function<void()> _onExitTransitionDidStartCallback;
 
-    // Asks the cache for what a visit of this node reads: its first lines
-    // (vtable pointer, placement, flags), the model-view matrix, content size
-    // and program state, and the first fields of a subclass (a sprite's quad
+    // Asks the cache for what a visit of this node reads: its first two lines
+    // (vtable pointer, placement, flags, content size, program state), the
+    // model-view matrix and the first fields of a subclass (a sprite's quad
     // and command).
     void prefetchForVisit() const
     {
@@ -608,10 +609,9 @@ protected:
         __builtin_prefetch(node);
         __builtin_prefetch(node + 64);
         __builtin_prefetch(&_modelViewTransform);
-        __builtin_prefetch(&_contentSize);
         // A subclass's first fields start in the line where the node's end.
         const char* subclass = node + (sizeof(Node) & ~std::size_t { 63 });
-        for (int line = 0; line < 4; ++line) {
+        for (int line = 0; line < 3; ++line) {
             __builtin_prefetch(subclass + 64 * line);
         }
     }

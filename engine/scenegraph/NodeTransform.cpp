@@ -318,7 +318,7 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
     Director* director = Director::getInstance();
     director->pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, _modelViewTransform);
 
-    if (_children.empty()) {
+    if (!_hasChildren) {
         draw(renderer, _modelViewTransform, flags);
     } else {
         sortAllChildren();
@@ -351,7 +351,9 @@ Rect Node::getBoundingBox() const
 
 void Node::updateTransform()
 {
-    forEachChild([](Node* child) { child->updateTransform(); });
+    if (_hasChildren) {
+        forEachChild([](Node* child) { child->updateTransform(); });
+    }
 }
 
 // Transforms
@@ -360,8 +362,9 @@ const Mat4& Node::getNodeToParentTransform() const
 {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
-    static_assert(offsetof(Node, _modelViewTransform) == 128 && offsetof(Node, _transform) == 192,
-        "each matrix keeps a cache line of its own");
+    static_assert(offsetof(Node, _glProgramState) < 128 && offsetof(Node, _modelViewTransform) == 128
+            && offsetof(Node, _transform) == 192,
+        "a leaf's visit reads two lines before its matrix, and each matrix keeps a line of its own");
 #pragma GCC diagnostic pop
     if (!_transformDirty) {
         return _transform;
@@ -419,7 +422,8 @@ const Mat4& Node::computeNodeToParentTransform() const
         // sums Mat4::translate forms, so that the result is that of the
         // general path bit for bit.
         _planarMove = { anchorX, anchorY, (0.0f + a * sax) + c * say, (0.0f + b * sax) + d * say,
-            (0.0f + a * -sax) + c * -say, (0.0f + b * -sax) + d * -say, hasAnchor };
+            (0.0f + a * -sax) + c * -say, (0.0f + b * -sax) + d * -say, hasAnchor,
+            a == 1.0f && b == 0.0f && c == 0.0f && d == 1.0f };
         writePlanarLinearPart(_transform, a, b, c, d, _scaleZ, !_ignoreAnchorPointForPosition);
         placePlanarTranslation();
         _planarMoveCached = true;

@@ -504,7 +504,7 @@ void Sprite::drawPlanarWrapCopy(Renderer* renderer, GLuint textureName, const Pl
 
 void Sprite::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags)
 {
-    if (!_children.empty() || typeid(*this) != typeid(Sprite)) {
+    if (_hasChildren || typeid(*this) != typeid(Sprite)) {
         Node::visit(renderer, parentTransform, parentFlags);
         return;
     }
@@ -570,47 +570,81 @@ void Sprite::updateTransform()
             }
         } else {
             _shouldBeHidden = false;
-            // Only children read the stored matrix (a sprite that gets one is
-            // marked dirty, so it is stored before the child reads it).
-            Mat4 product;
-            const Mat4* toBatch = &getNodeToParentTransform();
-            if (parent) {
-                product = parent->_transformToBatch * *toBatch;
-                toBatch = &product;
-            }
-            if (_hasChildren) {
-                _transformToBatch = *toBatch;
+            float x;
+            float y;
+            float cr = 1.0f;
+            float sr = 0.0f;
+            float cr2 = 1.0f;
+            float sr2 = 0.0f;
+            if (!parent && !_hasChildren && _transformDirty && _onlyMoved && _planarMove.unturned) {
+                // A move of a sprite that neither turns nor scales needs only
+                // its translation; the node-to-parent matrix stays to be
+                // brought up to date when it is asked for.
+                float translation[3];
+                planarTranslation(translation);
+                x = translation[0];
+                y = translation[1];
+            } else {
+                // Only children read the stored matrix (a sprite that gets one
+                // is marked dirty, so it is stored before the child reads it).
+                Mat4 product;
+                const Mat4* toBatch = &getNodeToParentTransform();
+                if (parent) {
+                    product = parent->_transformToBatch * *toBatch;
+                    toBatch = &product;
+                }
+                if (_hasChildren) {
+                    _transformToBatch = *toBatch;
+                }
+                const float* m = toBatch->m;
+                x = m[12];
+                y = m[13];
+                cr = m[0];
+                sr = m[1];
+                cr2 = m[5];
+                sr2 = -m[4];
             }
 
             const float x1 = _offsetPosition.x;
             const float y1 = _offsetPosition.y;
             const float x2 = x1 + _rect.size.width;
             const float y2 = y1 + _rect.size.height;
-            const float* m = toBatch->m;
-            const float x = m[12];
-            const float y = m[13];
-            const float cr = m[0];
-            const float sr = m[1];
-            const float cr2 = m[5];
-            const float sr2 = -m[4];
             const float z = _positionZ;
-            const Vec3 bl(x1 * cr - y1 * sr2 + x, x1 * sr + y1 * cr2 + y, z);
-            const Vec3 br(x2 * cr - y1 * sr2 + x, x2 * sr + y1 * cr2 + y, z);
-            const Vec3 tr(x2 * cr - y2 * sr2 + x, x2 * sr + y2 * cr2 + y, z);
-            const Vec3 tl(x1 * cr - y2 * sr2 + x, x1 * sr + y2 * cr2 + y, z);
-            // The atlas copy is written from the new positions and the
-            // quad's colours and texture coordinates before the quad itself:
+            // Each corner from its coordinates, so that no position goes
+            // through memory between its computation and its stores.
+            struct Corner {
+                float x;
+                float y;
+            };
+            const Corner bl { x1 * cr - y1 * sr2 + x, x1 * sr + y1 * cr2 + y };
+            const Corner br { x2 * cr - y1 * sr2 + x, x2 * sr + y1 * cr2 + y };
+            const Corner tr { x2 * cr - y2 * sr2 + x, x2 * sr + y2 * cr2 + y };
+            const Corner tl { x1 * cr - y2 * sr2 + x, x1 * sr + y2 * cr2 + y };
+            const auto place = [z](V3F_C4B_T2F& vertex, Corner corner) {
+                vertex.vertices.x = corner.x;
+                vertex.vertices.y = corner.y;
+                vertex.vertices.z = z;
+            };
+            // The atlas copy takes the new positions and the quad's colours
+            // and texture coordinates before the quad itself is written:
             // copying the quad just written would wait for its stores.
             if (_textureAtlas) {
                 if (V3F_C4B_T2F_Quad* slot = _textureAtlas->quadToUpdate(_atlasIndex)) {
-                    *slot = { { tl, _quad.tl.colors, _quad.tl.texCoords }, { bl, _quad.bl.colors, _quad.bl.texCoords },
-                        { tr, _quad.tr.colors, _quad.tr.texCoords }, { br, _quad.br.colors, _quad.br.texCoords } };
+                    for (auto [to, from] : { std::pair(&slot->tl, &_quad.tl), std::pair(&slot->bl, &_quad.bl),
+                             std::pair(&slot->tr, &_quad.tr), std::pair(&slot->br, &_quad.br) }) {
+                        to->colors = from->colors;
+                        to->texCoords = from->texCoords;
+                    }
+                    place(slot->tl, tl);
+                    place(slot->bl, bl);
+                    place(slot->tr, tr);
+                    place(slot->br, br);
                 }
             }
-            _quad.bl.vertices = bl;
-            _quad.br.vertices = br;
-            _quad.tr.vertices = tr;
-            _quad.tl.vertices = tl;
+            place(_quad.tl, tl);
+            place(_quad.bl, bl);
+            place(_quad.tr, tr);
+            place(_quad.br, br);
         }
         _spriteRecursiveDirty = false;
         setDirty(false);

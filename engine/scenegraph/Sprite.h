@@ -90,17 +90,17 @@ public:
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
     // Batched: rewrites the quad in the atlas when dirty, then the children.
     void updateTransform() override;
-    // Asks the cache for what updateTransform() of a batched sprite reads and
-    // writes; the batch node calls it a few sprites ahead.
+    // Asks the cache for what updateTransform() of a batched sprite that only
+    // moved reads and writes (one that turns or scales reads its node-to-parent
+    // matrix besides); the batch node calls it some sprites ahead.
     void prefetchForBatchUpdate() const
     {
         const char* self = reinterpret_cast<const char*>(this);
         __builtin_prefetch(self);
         __builtin_prefetch(self + 64);
-        __builtin_prefetch(&_transform, 1);
         __builtin_prefetch(&_shouldBeHidden, 1);
-        __builtin_prefetch(&_quad, 1);
         __builtin_prefetch(reinterpret_cast<const char*>(&_quad) + 95, 1);
+        __builtin_prefetch(&_batchNode);
     }
 
     void setOpacityModifyRGB(bool modify) override;
@@ -212,8 +212,9 @@ private:
     bool addChildToBatch(Node* child);
 
     // What a frame reads of a sprite comes first (a visit asks the cache for
-    // it with the node's first lines): its flags, texture and blend, what a
-    // batched update reads, its quad and its quad command.
+    // it with the node's first lines): its flags, texture and blend, its quad
+    // and its quad command, of which a visit writes the first half. What a
+    // batched update reads besides the flags and the quad follows, in one line.
     bool _shouldBeHidden = false;
     bool _drawWrapCopy = false;
     bool _skipVisibilityTest = false;
@@ -222,13 +223,13 @@ private:
     bool _opacityModifyRGB = false;
     Texture2D* _texture = nullptr;
     BlendFunc _blendFunc;
+    V3F_C4B_T2F_Quad _quad;
+    QuadCommand _quadCommand;
     SpriteBatchNode* _batchNode = nullptr;
     int _atlasIndex = -1;
     TextureAtlas* _textureAtlas = nullptr;
     Vec2 _offsetPosition;
     Rect _rect;
-    V3F_C4B_T2F_Quad _quad;
-    QuadCommand _quadCommand;
 
     Mat4 _transformToBatch;
     // The wrap copy's command and matrix, made when the copy is first asked

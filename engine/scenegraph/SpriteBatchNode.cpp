@@ -19,7 +19,7 @@ namespace engine {
 namespace {
 
 // How many children ahead a draw asks the cache for a sprite's fields.
-constexpr std::size_t UPDATE_PREFETCH_DISTANCE = 8;
+constexpr std::size_t UPDATE_PREFETCH_DISTANCE = 16;
 
 // Counts the sprites of the subtree; false when a node in it is not a sprite.
 bool countSprites(Node* node, int* count)

@@ -192,6 +192,61 @@ TEST_F(SpriteBatchNodeTest, TheAtlasCopiesTheWholeQuadOfAMovedSprite)
     EXPECT_FLOAT_EQ(second->getQuad().br.vertices.x - second->getQuad().bl.vertices.x, 16.0f);
 }
 
+// A move of a batched sprite places its quad from the translation alone and
+// leaves the node-to-parent matrix for later readers; that matrix and the
+// quad match a sprite placed outside any batch, also after a turn is undone.
+TEST_F(SpriteBatchNodeTest, AMovedSpriteMatchesOneOutsideTheBatch)
+{
+    Sprite* batched = redSprite(100, 100);
+    _batch->addChild(batched);
+    Sprite* alone = redSprite(100, 100);
+    _scene->addChild(alone);
+    frame();
+
+    const auto expectSame = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const Mat4& got = batched->getNodeToParentTransform();
+        const Mat4& want = alone->getNodeToParentTransform();
+        for (int i = 0; i < 16; ++i) {
+            EXPECT_EQ(got.m[i], want.m[i]) << "entry " << i;
+        }
+        const V3F_C4B_T2F_Quad& quad = batched->getQuad();
+        const std::pair<const Vec3&, Vec2> corners[] = { { quad.bl.vertices, Vec2(0, 0) },
+            { quad.tr.vertices, Vec2(32, 32) } };
+        for (const auto& [vertex, local] : corners) {
+            EXPECT_FLOAT_EQ(vertex.x, want.m[0] * local.x + want.m[4] * local.y + want.m[12]);
+            EXPECT_FLOAT_EQ(vertex.y, want.m[1] * local.x + want.m[5] * local.y + want.m[13]);
+        }
+    };
+    for (Sprite* sprite : { batched, alone }) {
+        sprite->setPosition(Vec2(130.5f, 170.25f));
+    }
+    frame();
+    expectSame("after a move");
+
+    for (Sprite* sprite : { batched, alone }) {
+        sprite->setRotation(90.0f);
+        sprite->setPosition(Vec2(140, 180));
+    }
+    frame();
+    expectSame("turned");
+    for (Sprite* sprite : { batched, alone }) {
+        sprite->setPosition(Vec2(145, 185));
+    }
+    frame();
+    expectSame("moved while turned");
+
+    for (Sprite* sprite : { batched, alone }) {
+        sprite->setRotation(0.0f);
+    }
+    frame();
+    for (Sprite* sprite : { batched, alone }) {
+        sprite->setPosition(Vec2(150, 190));
+    }
+    frame();
+    expectSame("moved after the turn was undone");
+}
+
 TEST_F(SpriteBatchNodeTest, RemovingShiftsTheLaterSprites)
 {
     std::vector<Sprite*> sprites;
