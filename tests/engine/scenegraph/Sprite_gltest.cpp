@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 using namespace engine;
@@ -157,6 +160,49 @@ TEST_F(SpriteTest, AnOffScreenSpriteSubmitsNothingUntilItMovesBack)
     hidden->setSkipVisibilityTest(true);
     EXPECT_EQ(submit(), 4u);
     render();
+}
+
+// A move alone takes its parent's planar entries when the sprite neither turns
+// nor scales; the frame is the one of sprites placed afresh.
+TEST_F(SpriteTest, MovedSpritesUnderATurnedParentDrawWhereFreshOnesDo)
+{
+    Node* parent = Node::create();
+    parent->setPosition(Vec2(480, 320));
+    parent->setRotation(90.0f);
+    parent->setScale(0.5f, 0.75f);
+    _scene->addChild(parent);
+    const auto addChild = [&](float x, float y, float rotation) {
+        Sprite* sprite = Sprite::createWithTexture(_texture);
+        sprite->setPosition(Vec2(x, y));
+        sprite->setRotation(rotation);
+        parent->addChild(sprite);
+        return sprite;
+    };
+    const auto sample = [] {
+        std::vector<Rgba> pixels;
+        for (int y = 160; y < 480; y += 6) {
+            for (int x = 320; x < 640; x += 6) {
+                pixels.push_back(pixelAt(x, y));
+            }
+        }
+        return pixels;
+    };
+
+    Sprite* plain = addChild(40, 20, 0.0f);
+    Sprite* turned = addChild(-120, -60, 30.0f);
+    frame();
+    plain->setPosition(Vec2(100, 60));
+    turned->setPosition(Vec2(-150, -90));
+    frame();
+    const std::vector<Rgba> moved = sample();
+    EXPECT_NE(std::count(moved.begin(), moved.end(), BLACK), static_cast<long>(moved.size()));
+
+    plain->removeFromParent();
+    turned->removeFromParent();
+    addChild(100, 60, 0.0f);
+    addChild(-150, -90, 30.0f);
+    frame();
+    EXPECT_EQ(sample(), moved);
 }
 
 TEST_F(SpriteTest, RotatedFrameCoordinates)
