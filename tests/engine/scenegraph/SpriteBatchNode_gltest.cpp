@@ -218,33 +218,30 @@ TEST_F(SpriteBatchNodeTest, AMovedSpriteMatchesOneOutsideTheBatch)
             EXPECT_FLOAT_EQ(vertex.y, want.m[1] * local.x + want.m[5] * local.y + want.m[13]);
         }
     };
-    for (Sprite* sprite : { batched, alone }) {
-        sprite->setPosition(Vec2(130.5f, 170.25f));
+    // Each step changes both sprites alike and draws a frame; a step with a
+    // name then compares them.
+    const struct {
+        const char* when;
+        void (*change)(Sprite*);
+    } steps[] = {
+        { "after a move", [](Sprite* sprite) { sprite->setPosition(Vec2(130.5f, 170.25f)); } },
+        { "turned",
+            [](Sprite* sprite) {
+                sprite->setRotation(90.0f);
+                sprite->setPosition(Vec2(140, 180));
+            } },
+        { "moved while turned", [](Sprite* sprite) { sprite->setPosition(Vec2(145, 185)); } },
+        { nullptr, [](Sprite* sprite) { sprite->setRotation(0.0f); } },
+        { "moved after the turn was undone", [](Sprite* sprite) { sprite->setPosition(Vec2(150, 190)); } },
+    };
+    for (const auto& step : steps) {
+        step.change(batched);
+        step.change(alone);
+        frame();
+        if (step.when) {
+            expectSame(step.when);
+        }
     }
-    frame();
-    expectSame("after a move");
-
-    for (Sprite* sprite : { batched, alone }) {
-        sprite->setRotation(90.0f);
-        sprite->setPosition(Vec2(140, 180));
-    }
-    frame();
-    expectSame("turned");
-    for (Sprite* sprite : { batched, alone }) {
-        sprite->setPosition(Vec2(145, 185));
-    }
-    frame();
-    expectSame("moved while turned");
-
-    for (Sprite* sprite : { batched, alone }) {
-        sprite->setRotation(0.0f);
-    }
-    frame();
-    for (Sprite* sprite : { batched, alone }) {
-        sprite->setPosition(Vec2(150, 190));
-    }
-    frame();
-    expectSame("moved after the turn was undone");
 }
 
 TEST_F(SpriteBatchNodeTest, RemovingShiftsTheLaterSprites)
