@@ -126,7 +126,8 @@ public:
             percentile(_ownCpu, 0.5) / n);
         if (!_updateCpu.empty()) {
             std::printf("# %s %d own-cpu-phases ns/sprite: update=%.1f visit=%.1f render=%.1f\n", who, n,
-                percentile(_updateCpu, 0.5) / n, percentile(_visitCpu, 0.5) / n, percentile(_renderCpu, 0.5) / n);
+                percentile(_updateCpu, 0.5) / n, percentile(_visitCpu, 0.5) / n,
+                percentile(_renderCpu, 0.5) / n);
         }
         std::fflush(stdout);
         CALLGRIND_DUMP_STATS_AT(who);

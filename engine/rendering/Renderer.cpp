@@ -338,8 +338,7 @@ size_t Renderer::processWorldQuads(const RenderQueue::Entries& entries, size_t i
 
 void Renderer::moveBatchToQuads()
 {
-    std::memcpy(_quads.get(), &_worldQuads[_batchWorldStart],
-        QUAD_BYTES * static_cast<size_t>(_numQuads));
+    std::memcpy(_quads.get(), &_worldQuads[_batchWorldStart], QUAD_BYTES * static_cast<size_t>(_numQuads));
     _batchWorldStart = -1;
 }
 
@@ -363,8 +362,7 @@ void Renderer::drawBatchedQuads()
     // The buffer has room for a full batch from setupBuffer() on; writing into
     // it keeps the driver from reallocating its storage every flush.
     glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
-    const V3F_C4B_T2F_Quad* batch
-        = _batchWorldStart >= 0 ? &_worldQuads[_batchWorldStart] : _quads.get();
+    const V3F_C4B_T2F_Quad* batch = _batchWorldStart >= 0 ? &_worldQuads[_batchWorldStart] : _quads.get();
     glBufferSubData(
         GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(QUAD_BYTES * static_cast<size_t>(_numQuads)), batch);
     quadbuffers::setVertexAttribPointers();

@@ -104,7 +104,12 @@ V3F_C4B_T2F_Quad* TextureAtlas::getQuads()
 
 void TextureAtlas::logOutsideCapacity(int index) const
 {
-    logMessage("TextureAtlas: updateQuad at %d outside the capacity %d", index, _capacity);
+    logMessage("TextureAtlas: quad %d to update is outside the capacity %d", index, _capacity);
+}
+
+void TextureAtlas::logNoQuad(int index) const
+{
+    logMessage("TextureAtlas: updateQuad at %d was given no quad", index);
 }
 
 void TextureAtlas::insertQuad(const V3F_C4B_T2F_Quad* quad, int index)

@@ -35,7 +35,7 @@ public:
     void updateQuad(const V3F_C4B_T2F_Quad* quad, int index)
     {
         if (!quad) {
-            logOutsideCapacity(index);
+            logNoQuad(index);
             return;
         }
         if (V3F_C4B_T2F_Quad* slot = quadToUpdate(index)) {
@@ -90,8 +90,9 @@ public:
     virtual std::string getDescription() const;
 
 private:
-    // updateQuad's log line for an index it refuses.
+    // The log lines of updateQuad and quadToUpdate for what they refuse.
     void logOutsideCapacity(int index) const;
+    void logNoQuad(int index) const;
     // Frees the quad and index arrays; the atlas is left with capacity 0.
     void freeArrays();
     void setupIndices();

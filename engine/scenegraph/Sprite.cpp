@@ -473,12 +473,31 @@ void Sprite::updateColor()
 
 // Drawing
 
-inline void Sprite::drawPlanar(Renderer* renderer, uint32_t flags, const PlanarAffine& modelView)
+// Whether the sprite draws this frame. A transform change repeats the
+// visibility test; with the skip flag the sprite draws even when its last test
+// failed.
+template <class Placement>
+[[gnu::always_inline]] inline bool Sprite::passesVisibility(
+    Renderer* renderer, uint32_t flags, const Placement& placement)
 {
     if ((flags & FLAGS_TRANSFORM_DIRTY) && !_skipVisibilityTest) {
-        _insideBounds = renderer->checkVisibility(modelView, _contentSize);
+        _insideBounds = renderer->checkVisibility(placement, _contentSize);
     }
-    if (!_insideBounds && !_skipVisibilityTest) {
+    return _insideBounds || _skipVisibilityTest;
+}
+
+QuadCommand* Sprite::prepareWrapCopy(GLuint textureName, const Mat4& transform)
+{
+    _wrapCopy->transform = transform;
+    _wrapCopy->transform.m[12] += wrapCopyShift(transform.m[12]);
+    _wrapCopy->command.initReferencingModelView(
+        _globalZOrder, textureName, _glProgramState, _blendFunc, &_quad, 1, _wrapCopy->transform);
+    return &_wrapCopy->command;
+}
+
+inline void Sprite::drawPlanar(Renderer* renderer, uint32_t flags, const PlanarAffine& modelView)
+{
+    if (!passesVisibility(renderer, flags, modelView)) {
         return;
     }
     const GLuint textureName = _texture ? _texture->getName() : 0;
@@ -493,13 +512,10 @@ inline void Sprite::drawPlanar(Renderer* renderer, uint32_t flags, const PlanarA
 
 void Sprite::drawPlanarWrapCopy(Renderer* renderer, GLuint textureName, const PlanarAffine& modelView)
 {
+    QuadCommand* command = prepareWrapCopy(textureName, _modelViewTransform);
     PlanarAffine copy = modelView;
-    copy.tx += wrapCopyShift(modelView.tx);
-    _wrapCopy->transform = _modelViewTransform;
-    _wrapCopy->transform.m[12] = copy.tx;
-    _wrapCopy->command.initReferencingModelView(
-        _globalZOrder, textureName, _glProgramState, _blendFunc, &_quad, 1, _wrapCopy->transform);
-    renderer->addPlanarQuadInWorldSpace(&_wrapCopy->command, _quad, copy);
+    copy.tx = _wrapCopy->transform.m[12];
+    renderer->addPlanarQuadInWorldSpace(command, _quad, copy);
 }
 
 void Sprite::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags)
@@ -529,11 +545,7 @@ void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
         drawPlanar(renderer, flags, PlanarAffine::of(transform));
         return;
     }
-    if ((flags & FLAGS_TRANSFORM_DIRTY) && !_skipVisibilityTest) {
-        _insideBounds = renderer->checkVisibility(transform, _contentSize);
-    }
-    // With the skip flag the sprite draws even when its last test failed.
-    if (!_insideBounds && !_skipVisibilityTest) {
+    if (!passesVisibility(renderer, flags, transform)) {
         return;
     }
     const GLuint textureName = _texture ? _texture->getName() : 0;
@@ -547,11 +559,7 @@ void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
     renderer->addQuadCommandInWorldSpace(&_quadCommand);
 
     if (_drawWrapCopy) {
-        _wrapCopy->transform = transform;
-        _wrapCopy->transform.m[12] += wrapCopyShift(_wrapCopy->transform.m[12]);
-        _wrapCopy->command.initReferencingModelView(
-            _globalZOrder, textureName, _glProgramState, _blendFunc, &_quad, 1, _wrapCopy->transform);
-        renderer->addQuadCommandInWorldSpace(&_wrapCopy->command);
+        renderer->addQuadCommandInWorldSpace(prepareWrapCopy(textureName, transform));
     }
 }
 

@@ -200,9 +200,16 @@ private:
     // draw() with the sprite's own planar model-view matrix, given by its
     // entries. Always inlined: the entries stay in registers (a copy through
     // memory would wait for the stores that just wrote it).
-    [[gnu::always_inline]] inline void drawPlanar(Renderer* renderer, uint32_t flags, const PlanarAffine& modelView);
+    [[gnu::always_inline]] inline void drawPlanar(
+        Renderer* renderer, uint32_t flags, const PlanarAffine& modelView);
+    // The visibility step of a draw; Placement is a Mat4 or a PlanarAffine.
+    template <class Placement>
+    bool passesVisibility(Renderer* renderer, uint32_t flags, const Placement& placement);
+    // The wrap copy's command, its matrix `transform` moved across the arena.
+    QuadCommand* prepareWrapCopy(GLuint textureName, const Mat4& transform);
     // Its wrap copy, which few sprites draw.
-    [[gnu::noinline]] void drawPlanarWrapCopy(Renderer* renderer, GLuint textureName, const PlanarAffine& modelView);
+    [[gnu::noinline]] void drawPlanarWrapCopy(
+        Renderer* renderer, GLuint textureName, const PlanarAffine& modelView);
     // Batch marking after a transform change.
     void markBatchDirty();
     // Quad positions from the vertex rect and offset, in node space.

@@ -6,8 +6,8 @@
 #include "engine/scenegraph/actions/Animate.h"
 #include "engine/scenegraph/actions/Repeat.h"
 #include "engine/scenegraph/actions/Sequence.h"
-#include "game/app/dzGameSetup.h"
 #include "game/app/audio/dzAudioManager.h"
+#include "game/app/dzGameSetup.h"
 #include "game/app/dzRandom.h"
 #include "game/app/registry/dzAnimationRegistry.h"
 #include "game/app/stats/dzStats.h"
@@ -60,8 +60,8 @@ bool playRegisteredAnimation(engine::Sprite* sprite, const std::string& name, bo
     if (forever) {
         action = engine::RepeatForever::create(animate);
     } else if (removeWhenDone) {
-        action = engine::Sequence::create(
-            animate, engine::CallFuncN::create([](engine::Node* node) { node->removeFromParentAndCleanup(true); }),
+        action = engine::Sequence::create(animate,
+            engine::CallFuncN::create([](engine::Node* node) { node->removeFromParentAndCleanup(true); }),
             nullptr);
     } else {
         action = animate;
@@ -87,15 +87,17 @@ void dzArenaServices::reset()
 void dzArenaServices::installGameServices()
 {
     dzArenaServices& services = get();
-    services.playEvent = [](const std::string& path) { return dzAudioManager::getInstance()->playEvent(path); };
+    services.playEvent
+        = [](const std::string& path) { return dzAudioManager::getInstance()->playEvent(path); };
     services.triggerCue = [](int32_t handle, const std::string& cue) {
         dzAudioManager::getInstance()->triggerCue(handle, cue);
     };
     services.stopEvent = [](int32_t handle) { dzAudioManager::getInstance()->stopEvent(handle); };
     services.playAnimation = playRegisteredAnimation;
-    services.playEventAt = [](const std::string& path, const std::vector<dzAudioParameter>& parameters, float depth) {
-        return dzAudioManager::getInstance()->playEvent(path, parameters, depth);
-    };
+    services.playEventAt
+        = [](const std::string& path, const std::vector<dzAudioParameter>& parameters, float depth) {
+              return dzAudioManager::getInstance()->playEvent(path, parameters, depth);
+          };
     services.playLoop = [](const std::string& path) {
         if (!dzAudioManager::getInstance()->isLoopPlaying(path)) {
             dzAudioManager::getInstance()->playLoop(path);

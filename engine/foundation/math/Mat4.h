@@ -77,8 +77,8 @@ public:
     {
         const float* a = m1.m;
         const float* t = translation;
-        return Vec3(((0.0f + a[0] * t[0]) + a[4] * t[1]) + a[12], ((0.0f + a[1] * t[0]) + a[5] * t[1]) + a[13],
-            (0.0f + a[10] * t[2]) + a[14]);
+        return Vec3(((0.0f + a[0] * t[0]) + a[4] * t[1]) + a[12],
+            ((0.0f + a[1] * t[0]) + a[5] * t[1]) + a[13], (0.0f + a[10] * t[2]) + a[14]);
     }
     // dst = every element of m times the scalar.
     static void multiply(const Mat4& m, float scalar, Mat4* dst);
@@ -117,7 +117,10 @@ struct PlanarAffine {
         const float* m = matrix.m;
         return { m[0], m[1], m[4], m[5], m[10], m[12], m[13], m[14] };
     }
-    Vec3 apply(const Vec3& v) const { return Vec3(a * v.x + c * v.y + tx, b * v.x + d * v.y + ty, scaleZ * v.z + tz); }
+    Vec3 apply(const Vec3& v) const
+    {
+        return Vec3(a * v.x + c * v.y + tx, b * v.x + d * v.y + ty, scaleZ * v.z + tz);
+    }
 };
 
 } // namespace engine

@@ -620,7 +620,8 @@ void dzGameScene::onConversationFinished(dzDirectorNode* directorNode)
         smoke->setRotation(30.0f);
         arenaRoot->addChild(smoke);
         // Without the animation the smoke goes at once.
-        dzArenaServices::get().playAnimation(smoke, "TVL_disappear_smoke", false, engine::Action::INVALID_TAG, true, 0.0f);
+        dzArenaServices::get().playAnimation(
+            smoke, "TVL_disappear_smoke", false, engine::Action::INVALID_TAG, true, 0.0f);
     }
     runAction(engine::Sequence::create(engine::DelayTime::create(0.2f),
         engine::CallFunc::create([this, nextState] { finishIntro(nextState); }), nullptr));

@@ -13,9 +13,9 @@
 
 #include <array>
 #include <cmath>
-#include <utility>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -404,8 +404,8 @@ TEST(RendererQuads, PlanarTransformMatchesTheFullProduct)
     for (const Mat4& matrix : matrices) {
         V3F_C4B_T2F_Quad moved;
         Renderer::transformPlanarQuad(PlanarAffine::of(matrix), quad, moved);
-        const std::pair<const V3F_C4B_T2F*, const V3F_C4B_T2F*> corners[] = {
-            { &quad.tl, &moved.tl }, { &quad.bl, &moved.bl }, { &quad.tr, &moved.tr }, { &quad.br, &moved.br } };
+        const std::pair<const V3F_C4B_T2F*, const V3F_C4B_T2F*> corners[] = { { &quad.tl, &moved.tl },
+            { &quad.bl, &moved.bl }, { &quad.tr, &moved.tr }, { &quad.br, &moved.br } };
         for (const auto& [from, to] : corners) {
             Vec3 expected;
             matrix.transformPoint(from->vertices, &expected);

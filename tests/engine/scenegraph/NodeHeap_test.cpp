@@ -36,9 +36,9 @@ bool lineAligned(const void* block)
 // size and counted; a size that rounds to another's class shares its blocks.
 TEST(NodeHeap, BlocksAreAlignedWritableAndCounted)
 {
-    for (std::size_t size : { std::size_t { 0 }, std::size_t { 1 }, std::size_t { 64 }, std::size_t { 65 },
-             std::size_t { 1408 }, nodeheap::MAX_POOLED_SIZE, nodeheap::MAX_POOLED_SIZE + 1,
-             std::size_t { 100000 } }) {
+    for (std::size_t size :
+        { std::size_t { 0 }, std::size_t { 1 }, std::size_t { 64 }, std::size_t { 65 }, std::size_t { 1408 },
+            nodeheap::MAX_POOLED_SIZE, nodeheap::MAX_POOLED_SIZE + 1, std::size_t { 100000 } }) {
         const uint64_t before = nodeheap::blocksHandedOut();
         void* block = nodeheap::allocate(size);
         ASSERT_NE(block, nullptr) << size;

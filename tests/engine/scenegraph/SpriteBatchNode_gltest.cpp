@@ -211,8 +211,8 @@ TEST_F(SpriteBatchNodeTest, AMovedSpriteMatchesOneOutsideTheBatch)
             EXPECT_EQ(got.m[i], want.m[i]) << "entry " << i;
         }
         const V3F_C4B_T2F_Quad& quad = batched->getQuad();
-        const std::pair<const Vec3&, Vec2> corners[] = { { quad.bl.vertices, Vec2(0, 0) },
-            { quad.tr.vertices, Vec2(32, 32) } };
+        const std::pair<const Vec3&, Vec2> corners[]
+            = { { quad.bl.vertices, Vec2(0, 0) }, { quad.tr.vertices, Vec2(32, 32) } };
         for (const auto& [vertex, local] : corners) {
             EXPECT_FLOAT_EQ(vertex.x, want.m[0] * local.x + want.m[4] * local.y + want.m[12]);
             EXPECT_FLOAT_EQ(vertex.y, want.m[1] * local.x + want.m[5] * local.y + want.m[13]);
