@@ -4,10 +4,12 @@
 // of the whole frame (to after the swap and glFinish), of the submission (to
 // just before the swap) and the main thread's CPU time of the program's own
 // work: from the frame's start to its first upload of vertices for a draw,
-// which comes right before the first draw call, so the driver's work is left
-// out. Under callgrind (valgrind --tool=callgrind --collect-atstart=no
-// --instr-atstart=no) only that own work of the measured frames is collected,
-// and each run is dumped under its own label.
+// which comes right before the first draw call, so the driver's drawing is
+// left out. The driver's clear of the frame falls inside that span: it is
+// timed apart (the program's glClear reports it through addDriverTime) and
+// taken out as well. Under callgrind (valgrind --tool=callgrind
+// --collect-atstart=no --instr-atstart=no) only that own work of the measured
+// frames is collected, and each run is dumped under its own label.
 
 #include <time.h>
 
@@ -63,6 +65,11 @@ public:
     {
         _measured = measured;
         _ownWorkOpen = true;
+        s_active = this;
+        _driverCpu = 0;
+        _driverAtUpdateEnd = 0;
+        _driverAtVisitEnd = 0;
+        _driverAtEnd = 0;
         if (_measured) {
             if (_total.empty()) {
                 CALLGRIND_START_INSTRUMENTATION;
@@ -85,6 +92,7 @@ public:
         }
         _ownWorkOpen = false;
         _cpuEnd = threadCpuNanoseconds();
+        _driverAtEnd = _driverCpu;
         if (_measured) {
             CALLGRIND_TOGGLE_COLLECT;
         }
@@ -94,24 +102,45 @@ public:
 
     // Ends the frame's update phase, then its visit of the scene: the own
     // work splits into update, visit and render (to the first upload).
-    void markUpdateEnd() { _cpuUpdateEnd = threadCpuNanoseconds(); }
-    void markVisitEnd() { _cpuVisitEnd = threadCpuNanoseconds(); }
+    void markUpdateEnd()
+    {
+        _cpuUpdateEnd = threadCpuNanoseconds();
+        _driverAtUpdateEnd = _driverCpu;
+    }
+    void markVisitEnd()
+    {
+        _cpuVisitEnd = threadCpuNanoseconds();
+        _driverAtVisitEnd = _driverCpu;
+    }
+
+    // CPU time the driver spent in a call made during the own work.
+    void addDriverTime(int64_t nanoseconds)
+    {
+        if (_ownWorkOpen) {
+            _driverCpu += nanoseconds;
+        }
+    }
+    // The meter between its beginFrame() and endFrame(), or null.
+    static FrameMeter* active() { return s_active; }
 
     void endFrame()
     {
         // A frame that drew nothing ends its own work here.
         markOwnWorkEnd();
+        s_active = nullptr;
         const Clock::time_point end = Clock::now();
         if (!_measured) {
             return;
         }
         _total.push_back(milliseconds(end - _start));
         _submit.push_back(milliseconds(_submitEnd - _start));
-        _ownCpu.push_back(static_cast<double>(_cpuEnd - _cpuStart));
+        _ownCpu.push_back(static_cast<double>(_cpuEnd - _cpuStart - _driverAtEnd));
         if (_cpuUpdateEnd >= _cpuStart && _cpuVisitEnd >= _cpuUpdateEnd && _cpuEnd >= _cpuVisitEnd) {
-            _updateCpu.push_back(static_cast<double>(_cpuUpdateEnd - _cpuStart));
-            _visitCpu.push_back(static_cast<double>(_cpuVisitEnd - _cpuUpdateEnd));
-            _renderCpu.push_back(static_cast<double>(_cpuEnd - _cpuVisitEnd));
+            _updateCpu.push_back(static_cast<double>(_cpuUpdateEnd - _cpuStart - _driverAtUpdateEnd));
+            _visitCpu.push_back(
+                static_cast<double>(_cpuVisitEnd - _cpuUpdateEnd - (_driverAtVisitEnd - _driverAtUpdateEnd)));
+            _renderCpu.push_back(
+                static_cast<double>(_cpuEnd - _cpuVisitEnd - (_driverAtEnd - _driverAtVisitEnd)));
         }
     }
 
@@ -151,8 +180,14 @@ private:
     int64_t _cpuEnd = 0;
     int64_t _cpuUpdateEnd = -1;
     int64_t _cpuVisitEnd = -1;
+    // Driver time so far in the frame's own work, and at each of its marks.
+    int64_t _driverCpu = 0;
+    int64_t _driverAtUpdateEnd = 0;
+    int64_t _driverAtVisitEnd = 0;
+    int64_t _driverAtEnd = 0;
     bool _measured = false;
     bool _ownWorkOpen = false;
+    static inline FrameMeter* s_active = nullptr;
 };
 
 } // namespace storm
