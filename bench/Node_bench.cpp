@@ -1,5 +1,5 @@
-#include "engine/foundation/AutoreleasePool.h"
 #include "engine/director/Director.h"
+#include "engine/foundation/AutoreleasePool.h"
 #include "engine/foundation/math/Mat4.h"
 #include "engine/scenegraph/Action.h"
 #include "engine/scenegraph/ActionManager.h"

@@ -1,15 +1,15 @@
 #pragma once
 
+#include "engine/foundation/Ref.h"
+#include "engine/foundation/Scheduler.h"
+#include "engine/foundation/Types.h"
+#include "engine/foundation/Vector.h"
 #include "engine/foundation/math/AffineTransform.h"
 #include "engine/foundation/math/Mat4.h"
 #include "engine/foundation/math/Rect.h"
-#include "engine/foundation/Ref.h"
-#include "engine/foundation/Scheduler.h"
 #include "engine/foundation/math/Size.h"
-#include "engine/foundation/Types.h"
 #include "engine/foundation/math/Vec2.h"
 #include "engine/foundation/math/Vec3.h"
-#include "engine/foundation/Vector.h"
 #include "engine/scenegraph/NodeHeap.h"
 
 #include <cstdint>
@@ -474,6 +474,13 @@ protected:
     }
     // Writes that translation into the node-to-parent matrix.
     void placePlanarTranslation() const { planarTranslation(_transform.m + 12); }
+    // Brings the node-to-parent matrix up to date after a move alone.
+    void applyMoveToTransform() const
+    {
+        placePlanarTranslation();
+        _onlyMoved = false;
+        _transformDirty = false;
+    }
     // Sets the inverse-dirty, transform-dirty and transform-updated flags.
     void markTransformDirty()
     {

@@ -286,9 +286,7 @@ uint32_t Node::processParentFlagsInFull(const Mat4& parentTransform, uint32_t pa
         if (_transformDirty && _onlyMoved) {
             // A move of a node turned only in its plane, the commonest change:
             // what getNodeToParentTransform() does for it, without the call.
-            placePlanarTranslation();
-            _onlyMoved = false;
-            _transformDirty = false;
+            applyMoveToTransform();
         } else {
             local = &getNodeToParentTransform();
             // A matrix from the planar path needs no test.
@@ -370,9 +368,7 @@ const Mat4& Node::getNodeToParentTransform() const
         return _transform;
     }
     if (_onlyMoved) {
-        placePlanarTranslation();
-        _onlyMoved = false;
-        _transformDirty = false;
+        applyMoveToTransform();
         return _transform;
     }
     return computeNodeToParentTransform();
