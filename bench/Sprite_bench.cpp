@@ -54,11 +54,14 @@
 extern "C" void GLAPIENTRY glClear(GLbitfield mask)
 {
     using ClearFunction = void(GLAPIENTRY*)(GLbitfield);
-    static const auto driverClear = reinterpret_cast<ClearFunction>(dlsym(RTLD_NEXT, "glClear"));
+    static const ClearFunction driverClear = [] {
+        auto* found = reinterpret_cast<ClearFunction>(dlsym(RTLD_NEXT, "glClear"));
+        if (!found) {
+            std::fprintf(stderr, "sprite_storm: the driver's glClear is not found; frames are not cleared\n");
+        }
+        return found;
+    }();
     if (!driverClear) {
-        static const bool reported
-            = (std::fprintf(stderr, "sprite_storm: the driver's glClear is not found\n"), true);
-        (void)reported;
         return;
     }
     storm::FrameMeter* meter = storm::FrameMeter::active();
