@@ -502,9 +502,10 @@ protected:
     // (the node heap aligns nodes to cache lines): position, flags and orders.
     // The second line holds what a visit of a leaf reads besides: the parent,
     // the planar-move cache, content size and program state. The model-view
-    // matrix (a visit's) and the node-to-parent matrix (a batched sprite's
-    // update's) take a line each; the children, which a leaf's visit finds
-    // through _hasChildren, come after them.
+    // matrix (a visit's) and the node-to-parent matrix (read when a node turns
+    // or scales; a move alone leaves it to be brought up to date when asked
+    // for) take a line each; the children, which a leaf's visit finds through
+    // _hasChildren, come after them.
     Vec2 _position;
     bool _usingNormalizedPosition = false;
     // Starts set, so the first visit applies a normalized position.
