@@ -8,9 +8,9 @@
 #include "game/arena/dzArenaServices.h"
 #include "game/arena/gore/dzPlayerGibs.h"
 #include "game/arena/pickups/dzCoin.h"
-#include "game/arena/scene/dzGameModeTable.h"
-#include "game/arena/scene/dzGameScene.h"
 #include "game/modes/dzGmBaseManager.h"
+#include "game/round/dzGameModeTable.h"
+#include "game/round/dzGameScene.h"
 
 #include <benchmark/benchmark.h>
 

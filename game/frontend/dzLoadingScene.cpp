@@ -1,22 +1,23 @@
 #include "game/frontend/dzLoadingScene.h"
 
+#include "engine/director/Director.h"
 #include "engine/foundation/Log.h"
 #include "engine/foundation/io/FileUtils.h"
 #include "engine/rendering/Texture2D.h"
 #include "engine/scenegraph/ActionInstant.h"
+#include "engine/scenegraph/Scene.h"
 #include "engine/scenegraph/Sprite.h"
 #include "engine/scenegraph/SpriteFrameCache.h"
 #include "engine/scenegraph/actions/ActionInterval.h"
 #include "engine/scenegraph/actions/Repeat.h"
 #include "engine/scenegraph/actions/RotateBy.h"
 #include "engine/scenegraph/actions/Sequence.h"
-#include "engine/director/Director.h"
-#include "engine/scenegraph/Scene.h"
 #include "engine/scenegraph/transitions/TransitionFade.h"
 #include "game/app/audio/dzAudioManager.h"
 #include "game/app/dzGameSetup.h"
 #include "game/app/registry/dzAssetRegistration.h"
-#include "game/arena/scene/dzGameScene.h"
+#include "game/frontend/dzFrontEndBoards.h"
+#include "game/round/dzGameScene.h"
 
 dzLoadingScene* dzLoadingScene::create()
 {
@@ -78,6 +79,7 @@ void dzLoadingScene::loadAssets()
     loadSpriteSheets();
     registerGameAnimations();
     dzGameScene::installServices();
+    dzFrontEndBoards::install();
     _assetsLoaded = true;
     loadSoundBanks();
 }

@@ -6,7 +6,7 @@
 #include "engine/events/EventListenerCustom.h"
 #include "engine/foundation/Log.h"
 #include "engine/scenegraph/transitions/TransitionFade.h"
-#include "game/arena/scene/dzGameScene.h"
+#include "game/round/dzGameScene.h"
 
 void dzMenuBoard::onEnter()
 {

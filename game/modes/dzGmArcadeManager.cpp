@@ -30,7 +30,7 @@
 #include "game/arena/player/gbxPlayer.h"
 #include "game/modes/dzGameModeManagerDelegate.h"
 #include "game/modes/dzRoundStateSource.h"
-#include "game/traps/dzRailManager.h"
+#include "game/modes/dzTrapRounds.h"
 
 #include <algorithm>
 #include <cctype>

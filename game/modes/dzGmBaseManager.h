@@ -7,8 +7,8 @@
 #include <vector>
 
 class dzGameModeManagerDelegate;
-class dzRailManager;
 class dzRoundStateSource;
+class dzTrapRounds;
 class gbxPlayer;
 class gbxWorld;
 
@@ -61,7 +61,7 @@ public:
     engine::Vec2 startPosition;
     std::vector<gbxPlayer*>* players = nullptr;
     gbxWorld* physicsWorld = nullptr;
-    dzRailManager* railManager = nullptr;
+    dzTrapRounds* railManager = nullptr;
     dzRoundStateSource* scene = nullptr;
     bool ended = false;
     bool running = false;

@@ -2,6 +2,7 @@
 
 #include "game/app/data/dzCartDefinition.h"
 #include "game/modes/dzBaseManager.h"
+#include "game/modes/dzTrapRounds.h"
 #include "game/traps/dzTrapPlan.h"
 
 #include <cstdint>
@@ -35,7 +36,7 @@ struct dzSpawnTrapRequest {
 // dzSpawnTrapRequest; none is ignored, logged) spawns that carrier at once,
 // started or not. Round numbers never fall below 1. A kind without a cart
 // spawns nothing (logged). Main thread only.
-class dzRailManager : public dzBaseManager {
+class dzRailManager : public dzBaseManager, public dzTrapRounds {
 public:
     dzRailManager() = default;
     // Removes the listeners.
@@ -53,15 +54,15 @@ public:
     void update(float dt);
     // Sends in the plan's top and bottom pick for the round; clears the
     // request.
-    void spawnCarriersForRound(int32_t round);
+    void spawnCarriersForRound(int32_t round) override;
 
     // Dispatch "event_new_round" / "event_dimiss_all_cards" with no user data.
     static void requestNewRound();
     static void requestDismissAllCarts();
 
-    bool isStarted() const { return started; }
-    void markStarted() { started = true; }
-    int32_t getRound() const { return round; }
+    bool isStarted() const override { return started; }
+    void markStarted() override { started = true; }
+    int32_t getRound() const override { return round; }
 
     engine::EventListenerCustom* newRoundListener = nullptr;
     engine::EventListenerCustom* prevRoundListener = nullptr;

@@ -1,19 +1,18 @@
-# Fails when a file includes a header from a room it may not use.
+# Fails when a file includes a header from a room it may not use (the README's
+# layout table). Run with -DROOT=<tree>.
 #   platform/            -> nothing of engine/ or game/
 #   engine/foundation/   -> only engine/foundation/
 #   engine/<other rooms> -> engine/, platform/ (never game/)
-#   game/app             -> engine/, platform/, game/app (never arena, modes, traps, ui, frontend)
-set(_rules
-    "platform|engine/|game/"
-    "engine/foundation|engine/(events|window|director|scenegraph|rendering)/|game/|platform/"
-    "engine/events|game/"
-    "engine/window|game/"
-    "engine/director|game/"
-    "engine/scenegraph|game/"
-    "engine/rendering|game/"
-    "game/app|game/(arena|modes|traps|ui|frontend)/")
+#   game/app             -> engine, platform
+#   game/arena           -> game/app and below
+#   game/modes           -> game/arena and below
+#   game/traps           -> game/modes and below (the rail manager is a manager)
+#   game/ui              -> game/app and below
+#   game/round           -> game/modes, game/traps, game/ui and below
+#   game/frontend        -> everything
+include(${CMAKE_CURRENT_LIST_DIR}/layout_rules.cmake)
 set(_failures "")
-foreach(_rule ${_rules})
+foreach(_rule ${LAYOUT_RULES})
     string(REPLACE "|" ";" _parts "${_rule}")
     list(GET _parts 0 _room)
     list(REMOVE_AT _parts 0)

@@ -71,7 +71,7 @@ void dzEntityWorld::reset()
     extraEntities.clear();
 }
 
-bool dzEntityWorld::init(engine::Node* arenaLayer, gbxWorld* physicsWorld, dzGameScene* owningScene)
+bool dzEntityWorld::init(engine::Node* arenaLayer, gbxWorld* physicsWorld, engine::Node* owningScene)
 {
     if (!arenaLayer || !physicsWorld) {
         return true;

@@ -12,8 +12,7 @@ class Node;
 struct Color3B;
 }
 
-class dzCardManager;
-class dzGameScene;
+class dzActiveCardDelegate;
 class dzSpriteEntity;
 class dzTrap;
 class gbxPlayer;
@@ -40,7 +39,7 @@ public:
     // world starts over (controllers reset and cleared, extra list emptied),
     // stores layer, world and scene, binds both controllers and copies the
     // round's game mode.
-    bool init(engine::Node* arenaLayer, gbxWorld* physicsWorld, dzGameScene* owningScene);
+    bool init(engine::Node* arenaLayer, gbxWorld* physicsWorld, engine::Node* owningScene);
     // One fixed step, nothing before init: players (with the versus stomp),
     // extra entities, pickups, trap objects with their hit tests and
     // retargeting, in that order.
@@ -60,9 +59,11 @@ public:
     int32_t gameMode = 0;
     engine::Node* layer = nullptr;
     gbxWorld* world = nullptr;
-    // Set by the arcade manager; null in other modes.
-    dzCardManager* cardManager = nullptr;
-    dzGameScene* scene = nullptr;
+    // The arcade's card manager, which ends the worn card; null in other
+    // modes.
+    dzActiveCardDelegate* cardManager = nullptr;
+    // The round's scene; not owned.
+    engine::Node* scene = nullptr;
     // Restarts the scene's vertical screen shake (duration in seconds,
     // amplitude in points); the scene binds it to its screen effects. Empty:
     // no shake.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/ui/dzMenuItem.h"
+#include "engine/scenegraph/Node.h"
 
 #include <cstdint>
 #include <string>
@@ -11,11 +11,10 @@ class Sprite;
 } // namespace engine
 
 // The objective counter at the top of the screen: an icon and a bitmap-font
-// text beside it, left of the text (side 0) or right of it (side 1). Borrows
-// only the menu item's base; it has no selection or press behaviour. Callers
-// that write spacing or labelOffsetY call setIconSide again to lay it out.
-// Main thread only.
-class dzHUDCounter : public dzMenuItem {
+// text beside it, left of the text (side 0) or right of it (side 1). A plain
+// node with no selection or press behaviour. Callers that write spacing or
+// labelOffsetY call setIconSide again to lay it out. Main thread only.
+class dzHUDCounter : public engine::Node {
 public:
     // An autoreleased counter, or null when init fails (the icon frame or the
     // font cannot be found; logged with its name).

@@ -7,6 +7,7 @@
 #include "engine/scenegraph/SpriteFrame.h"
 #include "engine/scenegraph/actions/ActionInterval.h"
 #include "engine/scenegraph/actions/Sequence.h"
+#include "game/app/data/dzCardType.h"
 #include "game/app/data/dzTrapType.h"
 #include "game/app/input/dzInputDispatcher.h"
 #include "game/arena/dzArenaServices.h"
@@ -17,9 +18,9 @@
 #include "game/arena/physics/gbxGrid.h"
 #include "game/arena/physics/gbxMovableObject.h"
 #include "game/arena/physics/gbxWorld.h"
+#include "game/arena/pickups/dzActiveCardDelegate.h"
 #include "game/arena/pickups/dzBarrel.h"
 #include "game/arena/traps/dzTrap.h"
-#include "game/modes/cards/dzCardManager.h"
 
 #include <cmath>
 

@@ -2,6 +2,7 @@
 
 #include "engine/foundation/math/Vec2.h"
 #include "game/app/data/dzCardDefinition.h"
+#include "game/arena/pickups/dzActiveCardDelegate.h"
 #include "game/arena/pickups/dzPickupDelegate.h"
 #include "game/modes/dzBaseManager.h"
 
@@ -19,7 +20,7 @@ struct dzCardCatalogueEntry;
 // outlive it too. Activation and wear-off are announced with
 // "cardmanager_card_activated" and "cardmanager_card_deactivated", a
 // dzCardActivation as user data. Main thread only.
-class dzCardManager : public dzBaseManager, public dzPickupDelegate {
+class dzCardManager : public dzBaseManager, public dzPickupDelegate, public dzActiveCardDelegate {
 public:
     // Counted barrels per card sent.
     static constexpr int32_t kBarrelsPerCard = 15;
@@ -61,7 +62,7 @@ public:
     void activateCard(kDzCardType type);
     // Ends the worn card; nothing when none is worn. Duration and card time
     // keep their values.
-    void deactivateCard();
+    void deactivateCard() override;
 
     // A caught card is worn and leaves the field.
     void pickupCollected(dzPickup* pickup, dzSpriteEntity* by) override;

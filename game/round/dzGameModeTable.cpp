@@ -1,4 +1,4 @@
-#include "game/arena/scene/dzGameModeTable.h"
+#include "game/round/dzGameModeTable.h"
 
 #include "game/app/dzGameSetup.h"
 #include "game/modes/dzGmArcadeManager.h"

@@ -7,9 +7,11 @@
 #include "game/app/input/dzInputDispatcher.h"
 #include "game/arena/pickups/dzPickupDelegate.h"
 #include "game/arena/pickups/dzPickupsController.h"
-#include "game/arena/scene/dzGameModeTable.h"
-#include "game/arena/scene/dzGameScene.h"
+#include "game/frontend/dzFrontEndBoards.h"
 #include "game/modes/dzGmBaseManager.h"
+#include "game/round/dzGameModeTable.h"
+#include "game/round/dzGameScene.h"
+#include "game/round/dzRoundBoards.h"
 #include "tests/support/RoundRunner.h"
 
 #include <gtest/gtest.h>
@@ -73,15 +75,20 @@ public:
 
 // Rounds of the game's scene through the round runner (stepped clock, fixed
 // seed, fresh storefront and settings, the generated resources), with a test
-// manager for every mode.
+// manager for every mode and the front end's boards.
 class SceneTest : public ::testing::Test {
 protected:
-    void SetUp() override { installTestManagers(); }
+    void SetUp() override
+    {
+        installTestManagers();
+        dzFrontEndBoards::install();
+    }
 
     void TearDown() override
     {
         runner.reset();
         dzGameModeTable::reset();
+        dzRoundBoards::clear();
     }
 
     // Every mode gets a test manager, set up through the base init.

@@ -1,4 +1,4 @@
-#include "game/arena/scene/dzGameScene.h"
+#include "game/round/dzGameScene.h"
 
 #include "engine/events/EventListenerCustom.h"
 #include "engine/scenegraph/Sprite.h"
@@ -16,10 +16,11 @@
 #include "game/frontend/dzMenuChallengeSucceeded.h"
 #include "game/frontend/dzMenuPause.h"
 #include "game/modes/dzGmArcadeManager.h"
+#include "game/round/dzRoundBoards.h"
 #include "game/traps/rockets/dzTrapPojectileRocket.h"
 #include "game/ui/dzMenuScene.h"
 #include "tests/game/arena/ArenaTestSupport.h"
-#include "tests/game/arena/scene/SceneTestSupport.h"
+#include "tests/game/round/SceneTestSupport.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -378,6 +379,51 @@ TEST_F(SceneTest, ALostChallengeCountsTheDeathInItsArena)
     EXPECT_EQ(dzStats::getInstance()->findStat("total_number_of_deaths_arena_two")->value.asInt(), 1);
     frames(70);
     EXPECT_NE(dynamic_cast<dzMenuChallengeFailed*>(scene->menuController.top()), nullptr);
+}
+
+TEST_F(SceneTest, BoardsComeFromTheTableByName)
+{
+    // Without the front end's boards a round still pauses, resumes and ends.
+    dzRoundBoards::clear();
+    dzGameScene* scene = start(kDzGameModeVersus);
+    ASSERT_NE(scene, nullptr);
+    scene->pause();
+    EXPECT_TRUE(scene->isPaused());
+    EXPECT_EQ(scene->menuController.count(), 0u);
+    scene->resume();
+    EXPECT_FALSE(scene->isPaused());
+
+    // An installed factory gets the round and the done call that resumes it.
+    std::vector<std::string> asked;
+    std::function<void(engine::Node*)> done;
+    for (const char* name : { dzRoundBoards::kPause, dzRoundBoards::kVersusButtonsGameOver }) {
+        dzRoundBoards::install(name, [&, name](const dzRoundBoardRequest& request) -> engine::Node* {
+            asked.push_back(name);
+            EXPECT_EQ(request.scene, scene);
+            done = request.done;
+            return dzMenuScene::create();
+        });
+    }
+    scene->pause();
+    EXPECT_EQ(asked, std::vector<std::string> { dzRoundBoards::kPause });
+    EXPECT_EQ(scene->menuController.count(), 1u);
+    ASSERT_TRUE(done);
+    done(scene->menuController.top());
+    EXPECT_FALSE(scene->isPaused());
+    EXPECT_EQ(scene->menuController.count(), 0u);
+
+    // A factory that builds nothing leaves the stack as it is.
+    dzRoundBoards::install(
+        dzRoundBoards::kVersusButtonsGameOver, [&](const dzRoundBoardRequest&) -> engine::Node* {
+            asked.push_back("nothing");
+            return nullptr;
+        });
+    scene->modeManager->finish(false);
+    frames(30);
+    EXPECT_EQ(asked.back(), "nothing");
+    EXPECT_EQ(scene->menuController.count(), 0u);
+    dzRoundBoards::install(dzRoundBoards::kVersusButtonsGameOver, {});
+    EXPECT_EQ(dzRoundBoards::create(dzRoundBoards::kVersusButtonsGameOver, {}), nullptr);
 }
 
 TEST_F(SceneTest, TheLastChallengeEndsInTheLastCutScene)

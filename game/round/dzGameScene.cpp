@@ -1,4 +1,4 @@
-#include "game/arena/scene/dzGameScene.h"
+#include "game/round/dzGameScene.h"
 
 #include "engine/director/Director.h"
 #include "engine/events/EventCustom.h"
@@ -40,19 +40,12 @@
 #include "game/arena/nodes/dzWaterDrupNode.h"
 #include "game/arena/pickups/dzPickup.h"
 #include "game/arena/player/gbxPlayer.h"
-#include "game/arena/scene/dzGameModeTable.h"
-#include "game/frontend/dzCutScene.h"
-#include "game/frontend/dzDirectorNode.h"
-#include "game/frontend/dzMenuArcadeCardShuffle.h"
-#include "game/frontend/dzMenuArcadeGameOver.h"
-#include "game/frontend/dzMenuChallengeFailed.h"
-#include "game/frontend/dzMenuChallengeSucceeded.h"
-#include "game/frontend/dzMenuCoopButtonsGameOver.h"
-#include "game/frontend/dzMenuPause.h"
-#include "game/frontend/dzMenuVersusButtonsGameOver.h"
 #include "game/modes/dzGmArcadeManager.h"
 #include "game/modes/dzGmBaseManager.h"
+#include "game/round/dzGameModeTable.h"
+#include "game/round/dzRoundBoards.h"
 #include "game/traps/dzTrapCarrierFactory.h"
+#include "game/ui/dzMenuScene.h"
 
 #include <algorithm>
 
@@ -98,7 +91,7 @@ void dispatch(const char* eventName, void* userData = nullptr)
     director()->getEventDispatcher()->dispatchCustomEvent(eventName, userData);
 }
 
-int32_t gameMode()
+int32_t roundMode()
 {
     return currentGameSetup.gameMode;
 }
@@ -516,8 +509,7 @@ void dzGameScene::setState(int32_t newState)
         enterIntro();
         break;
     case kDzSceneStateCardSelection:
-        if (auto* selector = dzMenuArcadeCardShuffle::create(
-                arcadeManager() ? &arcadeManager()->cardManager : entityWorld.cardManager, &entityWorld, &grid, players.empty() ? nullptr : players.front())) {
+        if (engine::Node* selector = makeBoard(dzRoundBoards::kCardSelector)) {
             addChild(selector, kCardSelectorZ);
         }
         startManager();
@@ -530,7 +522,7 @@ void dzGameScene::setState(int32_t newState)
         break;
     case kDzSceneStateGameOver:
         scheduleOnce(schedule_selector(dzGameScene::showGameOverMenu),
-            (gameMode() == kDzGameModeVersus || gameMode() == kDzGameModeCoop) ? 0.25f : 0.3f);
+            (roundMode() == kDzGameModeVersus || roundMode() == kDzGameModeCoop) ? 0.25f : 0.3f);
         break;
     case kDzSceneStateChallengeFailed:
         scheduleOnce(schedule_selector(dzGameScene::showChallengeFailed), 1.0f);
@@ -552,7 +544,7 @@ void dzGameScene::startManager()
 
 void dzGameScene::enterIntro()
 {
-    switch (gameMode()) {
+    switch (roundMode()) {
     case kDzGameModeArcade: {
         dzSettingsFile* save = dzSettingsManager::getInstance()->getFile(kSaveFile);
         const bool explained = save && save->getBool(kExplainedKey, false);
@@ -582,15 +574,15 @@ void dzGameScene::enterIntro()
 
 void dzGameScene::showConversation(const std::string& textKey)
 {
-    dzDirectorNode* directorNode = dzDirectorNode::create(textKey);
+    engine::Node* directorNode = makeBoard(
+        dzRoundBoards::kConversation, textKey, [this](engine::Node* node) { onConversationFinished(node); });
     if (!directorNode) {
         engine::logMessage("dzGameScene: the director of '%s' cannot be made; the round starts", textKey.c_str());
-        finishIntro(gameMode() == kDzGameModeArcade ? kDzSceneStateCardSelection : kDzSceneStatePlaying);
+        finishIntro(roundMode() == kDzGameModeArcade ? kDzSceneStateCardSelection : kDzSceneStatePlaying);
         return;
     }
     const engine::Vec2 start = modeManager ? modeManager->getStartPosition() : engine::Vec2();
     directorNode->setPosition(start + engine::Vec2(1.0f, 47.5f));
-    directorNode->finishCallback = [this](dzDirectorNode* node) { onConversationFinished(node); };
     arenaRoot->addChild(directorNode, kDirectorZ);
 
     if (players.empty()) {
@@ -603,10 +595,10 @@ void dzGameScene::showConversation(const std::string& textKey)
     }
 }
 
-void dzGameScene::onConversationFinished(dzDirectorNode* directorNode)
+void dzGameScene::onConversationFinished(engine::Node* directorNode)
 {
     int32_t nextState = kDzSceneStatePlaying;
-    if (gameMode() == kDzGameModeArcade) {
+    if (roundMode() == kDzGameModeArcade) {
         if (dzSettingsFile* save = dzSettingsManager::getInstance()->getFile(kSaveFile)) {
             save->setBool(kExplainedKey, true, true);
         }
@@ -653,7 +645,7 @@ void dzGameScene::onControl(const dzControlInput& input)
 
 void dzGameScene::gameModeDidCollectPickup(dzGmBaseManager* /*manager*/, dzPickup* pickup)
 {
-    if (gameMode() == kDzGameModeArcade && state == kDzSceneStateCardSelection && pickup
+    if (roundMode() == kDzGameModeArcade && state == kDzSceneStateCardSelection && pickup
         && pickup->type == 0) {
         setState(kDzSceneStatePlaying);
     }
@@ -669,7 +661,7 @@ void dzGameScene::gameModeDidFinish(dzGmBaseManager* /*manager*/, bool won)
     setCursorHidden(false);
     dzAudioManager::getInstance()->setLoopParameter(musicEvent, { kMusicParameter, 0.0f });
     recordRoundStats(!won);
-    if (gameMode() != kDzGameModeCampaign) {
+    if (roundMode() != kDzGameModeCampaign) {
         gameOver();
         return;
     }
@@ -686,7 +678,7 @@ void dzGameScene::gameModeDidFinish(dzGmBaseManager* /*manager*/, bool won)
 void dzGameScene::gameOver()
 {
     setCursorHidden(false);
-    if (gameMode() == kDzGameModeArcade) {
+    if (roundMode() == kDzGameModeArcade) {
         dzLeaderBoards::getInstance()->uploadScore(dzGmArcadeManager::getHighScore(), nullptr, 1.0f);
     }
     setState(kDzSceneStateGameOver);
@@ -694,7 +686,7 @@ void dzGameScene::gameOver()
 
 dzGmArcadeManager* dzGameScene::arcadeManager() const
 {
-    return gameMode() == kDzGameModeArcade ? dynamic_cast<dzGmArcadeManager*>(modeManager) : nullptr;
+    return roundMode() == kDzGameModeArcade ? dynamic_cast<dzGmArcadeManager*>(modeManager) : nullptr;
 }
 
 void dzGameScene::bankArcadeCoins()
@@ -709,7 +701,7 @@ void dzGameScene::bankArcadeCoins()
 
 void dzGameScene::recordRoundStats(bool died)
 {
-    const int32_t mode = gameMode();
+    const int32_t mode = roundMode();
     if (mode != kDzGameModeArcade && mode != kDzGameModeCampaign) {
         return;
     }
@@ -769,22 +761,18 @@ void dzGameScene::releasePlayers()
 void dzGameScene::showGameOverMenu(float /*dt*/)
 {
     releasePlayers();
-    dzMenuScene* menu = nullptr;
-    switch (gameMode()) {
+    switch (roundMode()) {
     case kDzGameModeArcade:
-        menu = dzMenuArcadeGameOver::create(modeManager, false);
+        pushBoard(dzRoundBoards::kArcadeGameOver);
         break;
     case kDzGameModeVersus:
-        menu = dzMenuVersusButtonsGameOver::create();
+        pushBoard(dzRoundBoards::kVersusButtonsGameOver);
         break;
     case kDzGameModeCoop:
-        menu = dzMenuCoopButtonsGameOver::create();
+        pushBoard(dzRoundBoards::kCoopButtonsGameOver);
         break;
     default:
         break;
-    }
-    if (menu) {
-        menuController.push(menu, kMenuZ);
     }
 }
 
@@ -792,8 +780,7 @@ void dzGameScene::showChallengeWon(float /*dt*/)
 {
     releasePlayers();
     if (isLastChallenge()) {
-        dzCutScene* cutScene = dzCutScene::create(dzCutScene::kLastAct);
-        if (cutScene) {
+        if (engine::Node* cutScene = makeBoard(dzRoundBoards::kLastAct)) {
             engine::Scene* scene = engine::Scene::create();
             scene->addChild(cutScene);
             director()->replaceScene(engine::TransitionFade::create(2.0f, scene, engine::Color3B(0, 0, 0)));
@@ -801,26 +788,38 @@ void dzGameScene::showChallengeWon(float /*dt*/)
         }
         engine::logMessage("dzGameScene: the last cut-scene cannot be made; the success board shows instead");
     }
-    if (dzMenuChallengeSucceeded* menu = dzMenuChallengeSucceeded::create()) {
+    pushBoard(dzRoundBoards::kChallengeSucceeded);
+}
+
+engine::Node* dzGameScene::makeBoard(
+    const char* name, const std::string& textKey, std::function<void(engine::Node*)> done)
+{
+    dzRoundBoardRequest request;
+    request.scene = this;
+    request.textKey = textKey;
+    request.done = std::move(done);
+    return dzRoundBoards::create(name, request);
+}
+
+void dzGameScene::pushBoard(const char* name, std::function<void(engine::Node*)> done)
+{
+    engine::Node* board = makeBoard(name, {}, std::move(done));
+    if (auto* menu = dynamic_cast<dzMenuScene*>(board)) {
         menuController.push(menu, kMenuZ);
+    } else if (board) {
+        engine::logMessage("dzGameScene: the board '%s' is not a menu screen", name);
     }
 }
 
 void dzGameScene::showChallengeFailed(float /*dt*/)
 {
     releasePlayers();
-    auto* menu = new dzMenuChallengeFailed();
-    if (!menu->init()) {
-        delete menu;
-        return;
-    }
-    menu->autorelease();
-    menuController.push(menu, kMenuZ);
+    pushBoard(dzRoundBoards::kChallengeFailed);
 }
 
 void dzGameScene::onPlayerDied(engine::EventCustom* /*event*/)
 {
-    switch (gameMode()) {
+    switch (roundMode()) {
     case kDzGameModeArcade:
         gameModeDidFinish(modeManager, false);
         break;
@@ -901,10 +900,7 @@ void dzGameScene::pause()
     setPlayersInput(false);
     removeListeners();
     dzAudioManager::getInstance()->pauseAllEvents();
-    if (dzMenuPause* menu = dzMenuPause::create()) {
-        menu->resumeCallback = [this] { resume(); };
-        menuController.push(menu, kMenuZ);
-    }
+    pushBoard(dzRoundBoards::kPause, [this](engine::Node*) { resume(); });
     dispatch("event_game_did_pause");
 }
 

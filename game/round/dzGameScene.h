@@ -24,7 +24,6 @@ class Sprite;
 } // namespace engine
 
 class dzBackground;
-class dzDirectorNode;
 class dzGmArcadeManager;
 class dzGmBaseManager;
 class dzPickup;
@@ -158,7 +157,7 @@ private:
 
     void enterIntro();
     void showConversation(const std::string& textKey);
-    void onConversationFinished(dzDirectorNode* director);
+    void onConversationFinished(engine::Node* director);
     void finishIntro(int32_t nextState);
     void startManager();
 
@@ -174,6 +173,13 @@ private:
     void showGameOverMenu(float dt);
     void showChallengeWon(float dt);
     void showChallengeFailed(float dt);
+    // The front end's board of that name for this round; null when it cannot
+    // be made.
+    engine::Node* makeBoard(
+        const char* name, const std::string& textKey = {}, std::function<void(engine::Node*)> done = {});
+    // Pushes the board of that name on the menu stack; nothing when it cannot
+    // be made.
+    void pushBoard(const char* name, std::function<void(engine::Node*)> done = {});
     void setCursorHidden(bool hidden);
     void forgetManagerInPickups();
 
