@@ -117,7 +117,8 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("frame_pacing%s frames=%d median_ms=%.3f p99_ms=%.3f max_ms=%.3f cpu_percent=%.1f\n",
-        empty ? " empty" : "", kMeasuredFrames, percentile(app.intervals, 0.5), percentile(app.intervals, 0.99),
-        *std::max_element(app.intervals.begin(), app.intervals.end()), app.cpuPercent);
+        empty ? " empty" : "", kMeasuredFrames, percentile(app.intervals, 0.5),
+        percentile(app.intervals, 0.99), *std::max_element(app.intervals.begin(), app.intervals.end()),
+        app.cpuPercent);
     return 0;
 }

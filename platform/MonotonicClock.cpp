@@ -34,8 +34,7 @@ void MonotonicClock::waitUntil(int64_t deadline)
         ts.tv_nsec = static_cast<long>(wake % kTicksPerSecond);
         // An absolute sleep on the same clock never wakes before its time; a
         // signal may cut it short, which the yields below absorb.
-        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
-        }
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) { }
     }
     while (now() < deadline) {
         sched_yield();

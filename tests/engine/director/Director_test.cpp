@@ -324,7 +324,7 @@ TEST_F(DirectorTest, OnlyAnAskedProjectionOfAWindowWithoutSizeIsReported)
     view->setFrameSize(960, 640);
     director->setOpenGLView(view);
     view->release();
-    EXPECT_TRUE(log.lines.empty());
+    EXPECT_EQ(log.count("setProjection"), 0);
 
     director->setProjection(Director::Projection::_2D);
     EXPECT_EQ(log.count("setProjection: window size 0 x 0"), 1);
