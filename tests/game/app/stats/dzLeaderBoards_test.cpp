@@ -87,6 +87,8 @@ TEST_F(LeaderBoardsTest, FourBoardsOfTheArenaOpenAndDownload)
 
 TEST_F(LeaderBoardsTest, WithoutATwoLetterCountryThereIsNoNationalBoard)
 {
+    // The director's console takes the log sink when it is made: make it first.
+    engine::Director::getInstance();
     tvtest::LogCapture log;
     for (const char* country : { "", "D", "D1", "DEU",
              "\xc3\x9c"
