@@ -4,10 +4,9 @@
 // deaths: the body world's step and the entity world's update, as the round's
 // scene runs them. Needs a display for the sheet and the smoke trails (run
 // under xvfb-run without one).
+#include "bench/BenchAssets.h"
 #include "bench/BenchWindow.h"
 #include "engine/foundation/AutoreleasePool.h"
-#include "engine/foundation/io/FileUtils.h"
-#include "engine/scenegraph/SpriteFrameCache.h"
 #include "game/app/data/dzCartDefinition.h"
 #include "game/arena/dzArenaServices.h"
 #include "game/arena/entities/dzEntityWorld.h"
@@ -135,8 +134,7 @@ void versusFixedStep(benchmark::State& state)
         state.SkipWithError("no display");
         return;
     }
-    engine::FileUtils::getInstance()->setSearchPaths({ std::string(TOVSHOLT_RESOURCES_DIR) + "/" });
-    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("spritesheets/ingame/TVL_ingame.plist");
+    tvbench::registerGameAssets();
     std::mt19937 random(11);
     dzArenaServices::get().random = [&random] { return static_cast<int>(random() & 0x7fffffff); };
     dzArenaServices::get().gameMode = [] { return 2; };

@@ -1,8 +1,7 @@
+#include "BenchAssets.h"
 #include "BenchWindow.h"
 
-#include "engine/foundation/io/FileUtils.h"
 #include "engine/scenegraph/Scene.h"
-#include "engine/scenegraph/SpriteFrameCache.h"
 #include "game/app/dzGameSetup.h"
 #include "game/app/dzRandom.h"
 #include "game/arena/dzArenaServices.h"
@@ -72,9 +71,7 @@ void catchUpFrame(benchmark::State& state)
         return;
     }
     engine::Director::getInstance()->setWinSizeInPoints(engine::Size(960, 640));
-    const std::string resources = std::string(TOVSHOLT_RESOURCES_DIR) + "/";
-    engine::FileUtils::getInstance()->setSearchPaths({ resources, resources + "balancing/" });
-    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("spritesheets/ingame/TVL_ingame.plist");
+    tvbench::registerGameAssets();
     dzGameModeTable::set({ { kDzGameModeVersus, dzGameModeTable::kAnySubMode, [] { return new BenchManager(); },
         [](dzGmBaseManager& manager, gbxWorld* world, dzEntityWorld* entities, std::vector<gbxPlayer*>* players,
             const std::string&) { return manager.init(world, entities, players); } } });

@@ -25,12 +25,19 @@ void MonotonicClock::waitUntil(int64_t deadline)
         sched_yield();
         return;
     }
-    timespec ts {};
-    ts.tv_sec = static_cast<time_t>(deadline / kTicksPerSecond);
-    ts.tv_nsec = static_cast<long>(deadline % kTicksPerSecond);
-    // An absolute sleep on the same clock never wakes before the deadline;
-    // a signal may cut it short, which the caller's re-check absorbs.
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
+    // A sleep may wake a little late: sleep until shortly before the
+    // deadline, then give the time slice away until it has come.
+    const int64_t wake = deadline - kWakeMargin;
+    if (now() < wake) {
+        timespec ts {};
+        ts.tv_sec = static_cast<time_t>(wake / kTicksPerSecond);
+        ts.tv_nsec = static_cast<long>(wake % kTicksPerSecond);
+        // An absolute sleep on the same clock never wakes before its time; a
+        // signal may cut it short, which the yields below absorb.
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) { }
+    }
+    while (now() < deadline) {
+        sched_yield();
     }
 }
 

@@ -266,7 +266,9 @@ void Director::setGLDefaultValues()
         GL::blendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     }
     setDepthTest(false);
-    setProjection(_projection);
+    // A view is attached before its design resolution gives the window a
+    // size; the resolution policy runs these defaults again once it has one.
+    applyProjection(_projection, false);
     if (hasGLContext()) {
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     }
@@ -295,12 +297,17 @@ void Director::setViewport()
 
 void Director::setProjection(Projection projection)
 {
+    applyProjection(projection, true);
+}
+
+void Director::applyProjection(Projection projection, bool reportEmptyWindow)
+{
     const Size size = _winSizeInPoints;
     setViewport();
 
     // Without a window size the matrices would divide by zero: keep them.
     const bool hasSize = size.width > 0.0f && size.height > 0.0f;
-    if (!hasSize && projection != Projection::CUSTOM) {
+    if (!hasSize && projection != Projection::CUSTOM && reportEmptyWindow) {
         logMessage("Director::setProjection: window size %.0f x %.0f; matrices left unchanged", size.width,
             size.height);
     }

@@ -178,6 +178,9 @@ protected:
     int64_t clockNow() const;
     double clockSeconds(int64_t ticks) const;
     bool hasGLContext() const;
+    // setProjection; a window without a size keeps the matrices, with a log
+    // line only when `reportEmptyWindow`.
+    void applyProjection(Projection projection, bool reportEmptyWindow);
     // Null for a type outside the enumeration.
     std::vector<Mat4>* stackFor(MATRIX_STACK_TYPE type);
     const std::vector<Mat4>* stackFor(MATRIX_STACK_TYPE type) const;

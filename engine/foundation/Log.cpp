@@ -1,5 +1,6 @@
 #include "engine/foundation/Log.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -10,10 +11,16 @@ namespace {
 constexpr int kBufferSize = 16384;
 constexpr int kMaxTextLength = kBufferSize - 3;
 
+std::atomic<DebuggerProbe> debuggerProbe { nullptr };
 std::mutex sinkMutex;
 LogSink currentSink = nullptr;
 void* currentContext = nullptr;
 } // namespace
+
+void setDebuggerProbe(DebuggerProbe probe)
+{
+    debuggerProbe.store(probe);
+}
 
 void setLogSink(LogSink sink, void* context)
 {
@@ -45,8 +52,11 @@ void logMessage(const char* format, ...)
     buffer[length] = '\n';
     buffer[length + 1] = '\0';
 
-    std::fputs(buffer, stderr);
-    std::fflush(stderr);
+    const DebuggerProbe probe = debuggerProbe.load();
+    if (probe != nullptr && probe()) {
+        std::fputs(buffer, stderr);
+        std::fflush(stderr);
+    }
     std::fputs(buffer, stdout);
     std::fflush(stdout);
 

@@ -2,15 +2,23 @@
 
 namespace engine {
 
-// Writes one printf-style line (a newline is appended) to standard error, the
-// stand-in for the debugger output, and to standard output, flushing both.
-// The formatted text is cut to 16381 characters. The line, with its newline,
-// is also handed to the registered sink, if any.
+// Writes one printf-style line (a newline is appended) to standard output and,
+// while a debugger is attached (see setDebuggerProbe), to standard error, the
+// stand-in for the debugger output; each stream is flushed. The formatted text
+// is cut to 16381 characters. The line, with its newline, is also handed to
+// the registered sink, if any.
 void logMessage(const char* format, ...)
 #if defined(__GNUC__)
     __attribute__((format(printf, 1, 2)))
 #endif
     ;
+
+// Answers whether a debugger is attached to the process.
+using DebuggerProbe = bool (*)();
+
+// Installs the probe the log asks before each line (null, the default: no
+// debugger, so a terminal shows each line once). Safe to call from any thread.
+void setDebuggerProbe(DebuggerProbe probe);
 
 // Receives every log line besides the standard streams; the director's debug
 // console registers itself here, so the log never reaches above the foundation.

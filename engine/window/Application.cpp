@@ -5,6 +5,7 @@
 #include "engine/window/GLView.h"
 #include "engine/foundation/Log.h"
 #include "engine/foundation/ScriptEngineManager.h"
+#include "platform/Debugger.h"
 #include "platform/Locale.h"
 #include "platform/MessageBox.h"
 #include "platform/MonotonicClock.h"
@@ -59,6 +60,7 @@ Application::Application(platform::FrameClock* clock)
     : _clock(clock ? clock : &platform::MonotonicClock::shared())
 {
     g_application = this;
+    setDebuggerProbe(&platform::isDebuggerAttached);
 }
 
 Application::~Application()

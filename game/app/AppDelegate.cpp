@@ -46,10 +46,23 @@ AppDelegate::~AppDelegate()
     }
 }
 
+void steamWarningMessageHook(int, const char* text)
+{
+    std::fprintf(stderr, "%s", text);
+}
+
 bool AppDelegate::startPlatform()
 {
     // The storefront keeps its storage and stats in the writable folder.
-    return steam::Storefront::init(engine::FileUtils::getInstance()->getWritablePath());
+    if (!steam::Storefront::init(engine::FileUtils::getInstance()->getWritablePath())) {
+        return false;
+    }
+    steam::Storefront* storefront = steam::Storefront::get();
+    storefront->setWarningMessageHook(&steamWarningMessageHook);
+    storefront->setOverlayNotificationPosition(steam::Storefront::kPositionBottomRight);
+    // Asked as the client expects at start; play goes on either way.
+    storefront->isLoggedOn();
+    return true;
 }
 
 bool AppDelegate::applicationDidFinishLaunching()

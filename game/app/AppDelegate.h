@@ -11,6 +11,9 @@ class Node;
 }
 class dzInputDispatcher;
 
+// The storefront's warning hook: prints the text to standard error as it is.
+void steamWarningMessageHook(int severity, const char* text);
+
 // The game's application: its start-up brings up the storefront, the two
 // settings files, the input dispatcher, the window, the sound flags, the
 // search paths, the language and the first scene, and schedules the one
@@ -53,7 +56,8 @@ public:
     void applicationDidEnterFullscreen() override;
     void applicationDidExitFullscreen() override;
 
-    // Brings the storefront up; false when it cannot start.
+    // Brings the storefront up with the warning hook and the overlay's
+    // notifications in the bottom-right corner; false when it cannot start.
     virtual bool startPlatform();
     // Completion of the "save.sav" load: migrates the file when it is ready.
     static void onSaveFileLoaded(dzSettingsFile::State state);

@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <mutex>
 
 namespace FMOD::Studio {
 
@@ -28,6 +31,32 @@ float bufferSeconds(uint32_t buffer, double offsetMs)
     return static_cast<float>(std::fmod(std::max(0.0, offsetMs / 1000.0), length));
 }
 
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...)
+{
+}
+
+// Without a sound card OpenAL and the ALSA library it loads report the
+// failed open in nine lines on standard error; the caller says it in one.
+// Both are told to keep quiet before OpenAL first runs: OpenAL by its log
+// level (unless the user set one), ALSA by an error handler installed in the
+// copy of the library that OpenAL loads later, which is kept loaded for it.
+void quietenSoundLibraries()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        setenv("ALSOFT_LOGLEVEL", "0", 0);
+        void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_GLOBAL);
+        if (alsa == nullptr) {
+            return;
+        }
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetHandler = int (*)(Handler);
+        if (auto setHandler = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) {
+            setHandler(&ignoreAlsaError);
+        }
+    });
+}
+
 } // namespace
 
 AudioOutput::~AudioOutput()
@@ -38,6 +67,7 @@ AudioOutput::~AudioOutput()
 bool AudioOutput::open(int maxSources)
 {
     close();
+    quietenSoundLibraries();
     ALCdevice* device = alcOpenDevice(nullptr);
     if (!device) {
         return false;

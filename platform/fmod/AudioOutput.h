@@ -19,7 +19,8 @@ public:
     AudioOutput& operator=(const AudioOutput&) = delete;
 
     // Opens the default device with up to maxSources voices; false when there
-    // is no device (the output stays silent).
+    // is no device (the output stays silent). The sound libraries print
+    // nothing about a missing device; the caller reports it.
     bool open(int maxSources);
     bool isOpen() const { return _context != nullptr; }
 

@@ -50,6 +50,12 @@ bool RemoteStorage::fileExists(const std::string& name) const
     return checkName(name, "FileExists") && fs::is_regular_file(pathOf(name), error);
 }
 
+bool RemoteStorage::nameInUse(const std::string& name) const
+{
+    std::error_code error;
+    return checkName(name, "nameInUse") && fs::exists(fs::symlink_status(pathOf(name), error));
+}
+
 int32_t RemoteStorage::getFileSize(const std::string& name) const
 {
     if (!fileExists(name)) {
@@ -92,7 +98,7 @@ bool RemoteStorage::fileWrite(const std::string& name, const void* bytes, int32_
 
 bool RemoteStorage::fileRename(const std::string& from, const std::string& to)
 {
-    if (!checkName(from, "FileRename") || !checkName(to, "FileRename") || fileExists(to)) {
+    if (!checkName(from, "FileRename") || !checkName(to, "FileRename") || nameInUse(to)) {
         return false;
     }
     std::error_code error;

@@ -17,14 +17,18 @@ public:
 
     static bool isValidFileName(const std::string& name);
 
+    // Whether a regular file is stored under the name.
     bool fileExists(const std::string& name) const;
+    // Whether anything (a file, a folder, ...) stands under the name.
+    bool nameInUse(const std::string& name) const;
     // The file's size in bytes; 0 when it does not exist or cannot be examined.
     int32_t getFileSize(const std::string& name) const;
     // Reads up to `size` bytes into `buffer`; the count read, 0 on failure.
     int32_t fileRead(const std::string& name, void* buffer, int32_t size) const;
     // Replaces the file with the bytes; false when nothing was written.
     bool fileWrite(const std::string& name, const void* bytes, int32_t size);
-    // Renames a stored file; refuses to replace an existing one.
+    // Renames what stands under `from` (a file or a folder); refuses to
+    // replace anything that stands under `to`.
     bool fileRename(const std::string& from, const std::string& to);
 
     const std::string& folder() const { return _folder; }

@@ -110,6 +110,19 @@ std::string Storefront::personaName(uint64_t user) const
     return "Player " + std::to_string(user % 100000);
 }
 
+void Storefront::warn(int severity, const char* text) const
+{
+    if (_warningHook != nullptr && text != nullptr) {
+        _warningHook(severity, text);
+    }
+}
+
+bool Storefront::isLoggedOn() const
+{
+    ++_loggedOnQueries;
+    return true;
+}
+
 uint64_t Storefront::registerOverlayCallback(OverlayReceiver receiver)
 {
     const uint64_t id = _nextOverlayId++;

@@ -54,6 +54,21 @@ public:
     // A user's name: the local user's from $USER, others "Player <n>".
     std::string personaName(uint64_t user) const;
 
+    // The client's warning hook: receives the storefront's warnings (severity
+    // 0 message, 1 warning) from warn(); without one they are dropped.
+    using WarningHook = void (*)(int severity, const char* text);
+    void setWarningMessageHook(WarningHook hook) { _warningHook = hook; }
+    void warn(int severity, const char* text) const;
+
+    // Where the overlay's notifications appear: 0 top left, 1 top right,
+    // 2 bottom left, 3 bottom right; -1 until set (the client's own choice).
+    static constexpr int kPositionBottomRight = 3;
+    void setOverlayNotificationPosition(int position) { _notificationPosition = position; }
+    int overlayNotificationPosition() const { return _notificationPosition; }
+
+    // Whether the user is logged on to the storefront: the local user always is.
+    bool isLoggedOn() const;
+
     // Overlay callbacks (number 331): receivers hear every open and close of
     // the overlay during a later runCallbacks(), in registration order. The id
     // (never 0) unregisters; an unknown id is ignored. A receiver removed
@@ -68,6 +83,8 @@ public:
     void setUiLanguage(std::string language) { _language = std::move(language); }
     void setIpCountry(std::string country) { _country = std::move(country); }
     void setPersonaName(uint64_t user, std::string name);
+    // How often isLoggedOn was asked.
+    int loggedOnQueries() const { return _loggedOnQueries; }
 
 private:
     explicit Storefront(const std::string& folder);
@@ -85,6 +102,9 @@ private:
     std::string _language;
     std::string _country;
     std::map<uint64_t, std::string> _names;
+    WarningHook _warningHook = nullptr;
+    int _notificationPosition = -1;
+    mutable int _loggedOnQueries = 0;
 };
 
 // Language name and country from a locale text such as "de_DE.UTF-8".

@@ -15,6 +15,10 @@ struct Family {
     Shape shape;
 };
 
+// Texture pixels of a picture seen across the 960-point window at scale 2;
+// a wider picture (569 for the 1138-point stage) is centred, its sides cut off.
+constexpr int kVisibleWidth = 480;
+
 constexpr Rgba kNormal { 70, 110, 200, 255 };
 constexpr Rgba kSelected { 240, 200, 40, 255 };
 constexpr Rgba kPressed { 235, 120, 30, 255 };
@@ -231,7 +235,11 @@ void FramePainter::paintLabel(Canvas& canvas, const FrameSpec& frame, Rgba backg
     }
     // The longest tail of the name that fits: "menu btn big normal", "big normal", "normal".
     std::string text = shortName(frame.name);
-    const int room = frame.width - 4;
+    // Large pictures (boards, backdrops) keep their middle free for what the game puts on them and
+    // carry the label in the top-left corner of the part the window shows.
+    const bool corner = frame.width >= 160 && frame.height >= 60;
+    const int hidden = corner ? std::max(0, (frame.width - kVisibleWidth) / 2) : 0;
+    const int room = frame.width - 2 * hidden - 4;
     while (!text.empty() && _label.textWidth(text) > room) {
         const std::size_t space = text.find(' ');
         text = space == std::string::npos ? std::string() : text.substr(space + 1);
@@ -240,9 +248,7 @@ void FramePainter::paintLabel(Canvas& canvas, const FrameSpec& frame, Rgba backg
         return;
     }
     const Rgba ink = luminance(background) > 140 ? Rgba { 20, 20, 30, 255 } : Rgba { 255, 255, 255, 255 };
-    // Large pictures (boards, backdrops) keep their middle free for what the game puts on them.
-    const bool corner = frame.width >= 160 && frame.height >= 60;
-    const int x = corner ? 4 : (frame.width - _label.textWidth(text)) / 2;
+    const int x = corner ? hidden + 4 : (frame.width - _label.textWidth(text)) / 2;
     const int baseline = corner ? _label.ascender() + 3 : std::min(frame.height - 2, (frame.height + _label.ascender()) / 2 - 1);
     _label.drawText(canvas, x, baseline, text, ink);
 }

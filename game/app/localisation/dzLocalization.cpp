@@ -150,14 +150,17 @@ bool dzLocalization::readLanguageFile(const std::string& code, dzTextTable& tabl
 
 bool dzLocalization::loadLanguageFile(const std::string& code)
 {
+    // English backs every language, so it is there even when the asked
+    // file cannot be read.
+    if (_english.empty() && code != "en" && !readLanguageFile("en", _english)) {
+        engine::logMessage("localisation: no English texts to fall back on");
+    }
     dzTextTable table;
     if (!readLanguageFile(code, table)) {
         return false;
     }
     if (code == "en") {
         _english = table;
-    } else if (_english.empty() && !readLanguageFile("en", _english)) {
-        engine::logMessage("localisation: no English texts to fall back on");
     }
     _texts = std::move(table);
     return true;

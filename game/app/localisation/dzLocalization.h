@@ -41,7 +41,8 @@ public:
     static std::string languageFilePath(const std::string& code);
 
     // Replaces the current texts with the code's file; false (texts unchanged)
-    // when the file is missing, empty or not a table of texts.
+    // when the file is missing, empty or not a table of texts. English, the
+    // fallback, is read first when it is not loaded yet, whatever the outcome.
     bool loadLanguageFile(const std::string& code);
 
 private:
@@ -50,8 +51,8 @@ private:
 
     uint16_t _languageIndex = 0;
     dzTextTable _texts;
-    // English, the fallback of every other language; loaded with the first
-    // language that is not English.
+    // English, the fallback of every other language; loaded by the first
+    // loadLanguageFile, even one that fails.
     dzTextTable _english;
 };
 

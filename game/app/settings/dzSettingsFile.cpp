@@ -31,7 +31,14 @@ bool parseJson(const std::string& text, Json::Value& root, std::string& errors)
 {
     Json::CharReaderBuilder builder;
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    return reader->parse(text.data(), text.data() + text.size(), &root, &errors);
+    // The reader throws instead of answering false for some damage, such as
+    // nesting deeper than its limit.
+    try {
+        return reader->parse(text.data(), text.data() + text.size(), &root, &errors);
+    } catch (const std::exception& error) {
+        errors = error.what();
+        return false;
+    }
 }
 
 // A number in [low, high] truncated to T; the default otherwise.
@@ -77,42 +84,39 @@ void dzSettingsFile::load(const std::string& name, Completion done, bool secure)
     read(_name, [this](const engine::Data* data, bool exists) { onDataLoaded(data, exists); });
 }
 
-void dzSettingsFile::onDataLoaded(const engine::Data* data, bool exists)
+void dzSettingsFile::onDataLoaded(const engine::Data* data, bool found)
 {
     if (data == nullptr) {
         engine::logMessage("settings: cannot read '%s'; it stays untouched and is not saved", _name.c_str());
         finishLoad(LoadFailed);
         return;
     }
-    if (!exists) {
-        finishLoad(Ready);
-        return;
-    }
-    if (_secure) {
-        Json::Value root;
-        if (parseStored(*data, root)) {
-            _root = std::move(root);
-        } else {
-            recoverCorruptSecureFile();
-            if (_state == LoadFailed) {
-                finishLoad(LoadFailed);
-                return;
-            }
+    if (!found) {
+        if (exists(_name)) {
+            recoverDamagedFile("is not a file");
+            finishLoad(_state);
+            return;
+        }
+        engine::Data copyBytes;
+        Json::Value copy;
+        if (_secure && readCopy(copyBytes, copy)) {
+            engine::logMessage(
+                "settings: '%s' is missing; continuing from '%s.bak'", _name.c_str(), _name.c_str());
+            _root = std::move(copy);
+            writeBack(copyBytes);
         }
         finishLoad(Ready);
         return;
     }
     // A plain file of no or one byte holds nothing.
-    if (data->getSize() <= 1) {
+    if (!_secure && data->getSize() <= 1) {
         finishLoad(Ready);
         return;
     }
     Json::Value root;
     if (!parseStored(*data, root)) {
-        engine::logMessage(
-            "settings: '%s' is not a JSON object; its defaults are used and it is not saved", _name.c_str());
-        _root = Json::Value(Json::objectValue);
-        finishLoad(LoadFailed);
+        recoverDamagedFile("failed its check");
+        finishLoad(_state);
         return;
     }
     _root = std::move(root);
@@ -151,7 +155,28 @@ bool dzSettingsFile::unwrapSecure(const unsigned char* bytes, std::size_t size, 
     return md5Hex(jsonText) == plain.substr(0, kDigestLength);
 }
 
-void dzSettingsFile::recoverCorruptSecureFile()
+bool dzSettingsFile::readCopy(engine::Data& bytes, Json::Value& root)
+{
+    bool good = false;
+    read(_name + ".bak", [&](const engine::Data* data, bool found) {
+        if (data != nullptr && found && parseStored(*data, root)) {
+            bytes.copy(data->getBytes(), data->getSize());
+            good = true;
+        }
+    });
+    return good;
+}
+
+void dzSettingsFile::writeBack(const engine::Data& bytes)
+{
+    write(_name, bytes, [this](bool ok) {
+        if (!ok) {
+            engine::logMessage("settings: cannot write '%s' back from its copy", _name.c_str());
+        }
+    });
+}
+
+void dzSettingsFile::recoverDamagedFile(const char* problem)
 {
     std::string aside;
     for (int n = 1; n <= kMaxAsideNames && aside.empty(); ++n) {
@@ -160,29 +185,26 @@ void dzSettingsFile::recoverCorruptSecureFile()
             aside = candidate;
         }
     }
-    if (aside.empty() || !rename(_name, aside)) {
-        engine::logMessage(
-            "settings: '%s' failed its check and cannot be set aside; it is not saved", _name.c_str());
-        _root = Json::Value(Json::objectValue);
+    const bool setAside = !aside.empty() && rename(_name, aside);
+    engine::Data copyBytes;
+    Json::Value copy;
+    const bool restored = _secure && readCopy(copyBytes, copy);
+    _root = restored ? std::move(copy) : Json::Value(Json::objectValue);
+    const std::string from
+        = restored ? "'" + _name + ".bak'" : std::string(_secure ? "defaults (no good copy)" : "defaults");
+    if (!setAside) {
+        // Saving would overwrite the damaged file: refuse it for this run.
+        engine::logMessage("settings: '%s' %s and cannot be set aside; continuing from %s without saving",
+            _name.c_str(), problem, from.c_str());
         _state = LoadFailed;
         return;
     }
-    const std::string backup = _name + ".bak";
-    Json::Value root;
-    bool restored = false;
-    read(backup, [&](const engine::Data* data, bool found) {
-        restored = data != nullptr && found && parseStored(*data, root);
-    });
+    engine::logMessage("settings: '%s' %s; kept as '%s', continuing from %s", _name.c_str(), problem,
+        aside.c_str(), from.c_str());
     if (restored) {
-        engine::logMessage("settings: '%s' failed its check; kept as '%s', continuing from '%s'",
-            _name.c_str(), aside.c_str(), backup.c_str());
-        _root = std::move(root);
-    } else {
-        engine::logMessage(
-            "settings: '%s' failed its check; kept as '%s', starting from defaults (no good copy)",
-            _name.c_str(), aside.c_str());
-        _root = Json::Value(Json::objectValue);
+        writeBack(copyBytes);
     }
+    _state = Ready;
 }
 
 void dzSettingsFile::finishLoad(State state)

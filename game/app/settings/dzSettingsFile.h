@@ -18,14 +18,20 @@
 // States: a new file is NotLoaded; load() reads it (Loading -> Ready or
 // LoadFailed); save() writes it (Ready -> Saving -> Ready or SaveFailed; a
 // save from SaveFailed tries again). A missing file loads as an empty, ready
-// document. A plain file that cannot be read or parsed is LoadFailed for good:
-// getters give their defaults and saves are refused, so it is never
-// overwritten. A secure file that fails its check (digest, JSON, a root that
-// is not an object, an empty or one-byte file) is renamed aside
-// ("<name>.corrupt-<n>", never deleted) and logged; its last good copy
-// ("<name>.bak", written after every successful save) is loaded instead when
-// it passes the check, else the document starts empty; either way the file is
-// Ready and saves go on. A read error (including a short read) is LoadFailed.
+// document. A damaged file (one that does not parse, is nested too deeply,
+// has a root that is not an object, or for a secure file fails its digest or
+// is empty or one byte long) or something that is not a file under its name
+// (a folder) is renamed aside ("<name>.corrupt-<n>", never deleted) and
+// logged in one line. A secure file then continues from its last good copy
+// ("<name>.bak", written after every successful save) when that passes the
+// check, and the copy is written back under the name at once so the restore
+// outlasts the run; a plain file, or a secure one without a good copy,
+// starts from the defaults. Either way the file is Ready and saves go on.
+// A missing secure file with a good copy continues from the copy the same
+// way. When the damaged file cannot be set aside (a read-only folder) the
+// copy is still read, but the file is LoadFailed: saves are refused, so
+// nothing is overwritten. A read error (including a short read) is
+// LoadFailed with an empty document.
 //
 // Completions run inside the call that started the load or save. Main thread
 // only.
@@ -41,7 +47,8 @@ public:
     };
     using Completion = std::function<void(State)>;
     // Read completion: the bytes (null on a read error; a null Data when the
-    // file does not exist or is empty) and whether the file exists.
+    // file does not exist or is empty) and whether a file is stored under the
+    // name (false for a folder).
     using ReadCompletion = std::function<void(const engine::Data* data, bool exists)>;
     using WriteCompletion = std::function<void(bool ok)>;
 
@@ -96,15 +103,22 @@ protected:
     // Storage, synchronous in the game: the completion runs before returning.
     virtual void read(const std::string& name, const ReadCompletion& done);
     virtual void write(const std::string& name, const engine::Data& data, const WriteCompletion& done);
-    // Moves a stored file to a new name; false when it could not.
+    // Moves what is stored under a name to a new name; false when it could not.
     virtual bool rename(const std::string& from, const std::string& to);
+    // Whether anything (a file, a folder, ...) stands under the name.
     virtual bool exists(const std::string& name);
 
 private:
     void onDataLoaded(const engine::Data* data, bool exists);
     // Parses a stored form into `root`; false when it fails its check.
     bool parseStored(const engine::Data& data, Json::Value& root) const;
-    void recoverCorruptSecureFile();
+    // Sets a damaged file aside and continues from its copy or the defaults.
+    void recoverDamagedFile(const char* problem);
+    // The secure file's last good copy: its stored bytes and document; false
+    // when there is none or it fails the check.
+    bool readCopy(engine::Data& bytes, Json::Value& root);
+    // Stores the copy's bytes under the file's own name again.
+    void writeBack(const engine::Data& bytes);
     void finishLoad(State state);
     void set(const std::string& key, Json::Value value);
 

@@ -61,5 +61,5 @@ bool dzSettingsFile_Steam::rename(const std::string& from, const std::string& to
 bool dzSettingsFile_Steam::exists(const std::string& name)
 {
     steam::RemoteStorage* files = storage("the look-up", name);
-    return files != nullptr && files->fileExists(name);
+    return files != nullptr && files->nameInUse(name);
 }

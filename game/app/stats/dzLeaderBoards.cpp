@@ -103,7 +103,12 @@ void dzLeaderBoards::createArenaBoards()
     const steam::Storefront* storefront = steam::Storefront::get();
     const std::string country = storefront != nullptr ? storefront->ipCountry() : std::string();
     if (!isCountryCode(country)) {
-        engine::logMessage("leaderboards: no country known ('%s'), no national board", country.c_str());
+        // A locale without a territory is common and needs no word; a text
+        // that is no country code is said once, not at every round.
+        if (!country.empty() && !_badCountryLogged) {
+            engine::logMessage("leaderboards: '%s' is no country code, no national board", country.c_str());
+            _badCountryLogged = true;
+        }
         return;
     }
     dzLeaderboard* national = createBoard(nationalBoardName(country, arena), "arcade_national");

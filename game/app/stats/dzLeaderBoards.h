@@ -69,6 +69,8 @@ private:
     bool _waitingForOpen = false;
     bool _scheduled = false;
     float _waitingDelay = 0.0f;
+    // A country text that is no code is logged once, not at every round.
+    bool _badCountryLogged = false;
     // Steps of a cancelled round are told apart by their round number.
     int32_t _round = 0;
     std::function<void(bool)> _onUploadDone;

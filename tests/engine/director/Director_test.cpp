@@ -7,6 +7,7 @@
 #include "engine/foundation/Scheduler.h"
 #include "engine/rendering/Renderer.h"
 #include "tests/engine/director/DirectorTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -313,6 +314,20 @@ TEST_F(DirectorTest, ProjectionsAndTheirEvent)
         std::memcmp(
             before.m, director->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION).m, sizeof(before.m)));
     EXPECT_EQ(std::count(log.begin(), log.end(), Director::EVENT_PROJECTION_CHANGED), 3);
+}
+
+TEST_F(DirectorTest, OnlyAnAskedProjectionOfAWindowWithoutSizeIsReported)
+{
+    tvtest::LogCapture log;
+    // Start-up attaches the view before its design resolution gives it a size.
+    auto* view = new FakeView(&this->log);
+    view->setFrameSize(960, 640);
+    director->setOpenGLView(view);
+    view->release();
+    EXPECT_EQ(log.count("setProjection"), 0);
+
+    director->setProjection(Director::Projection::_2D);
+    EXPECT_EQ(log.count("setProjection: window size 0 x 0"), 1);
 }
 
 TEST_F(DirectorTest, MatrixStacks)

@@ -10,13 +10,25 @@ using engine::logMessage;
 
 namespace {
 
-TEST(Log, WritesTheLineToStandardOutputAndError)
+TEST(Log, WritesTheLineToStandardOutputAndToTheDebuggerOutputOnlyWithADebugger)
 {
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    logMessage("cannot load sheet '%s': frame %d", "x.plist", 7);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "cannot load sheet 'x.plist': frame 7\n");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "cannot load sheet 'x.plist': frame 7\n");
+    const struct {
+        engine::DebuggerProbe probe;
+        const char* debuggerOutput;
+    } cases[] = {
+        { nullptr, "" },
+        { [] { return false; }, "" },
+        { [] { return true; }, "cannot load sheet 'x.plist': frame 7\n" },
+    };
+    for (const auto& c : cases) {
+        engine::setDebuggerProbe(c.probe);
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        logMessage("cannot load sheet '%s': frame %d", "x.plist", 7);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "cannot load sheet 'x.plist': frame 7\n");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.debuggerOutput);
+    }
+    engine::setDebuggerProbe(nullptr);
 }
 
 TEST(Log, CutsLongTextTo16381Characters)

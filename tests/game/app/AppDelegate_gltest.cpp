@@ -195,6 +195,18 @@ TEST_F(AppDelegateTest, WithoutAUsableDataFolderStartUpFailsBeforeAnyWindow)
     EXPECT_EQ(engine::Director::getInstance()->getOpenGLView(), nullptr);
 }
 
+TEST_F(AppDelegateTest, StorefrontStartsWithItsWarningHookAndOverlayCorner)
+{
+    AppDelegate app([this] { return firstLayer(); }, &clock);
+    ASSERT_TRUE(app.startPlatform());
+    steam::Storefront* storefront = steam::Storefront::get();
+    EXPECT_EQ(storefront->overlayNotificationPosition(), 3);
+    EXPECT_EQ(storefront->loggedOnQueries(), 1);
+    testing::internal::CaptureStderr();
+    storefront->warn(1, "storefront: careful\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "storefront: careful\n");
+}
+
 TEST_F(AppDelegateTest, FocusAndFullscreenChangesBecomeGameEvents)
 {
     std::vector<std::string> events;

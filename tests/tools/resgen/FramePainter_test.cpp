@@ -80,4 +80,23 @@ TEST_F(FramePainterTest, FullWindowLayersStaySeeThroughWhileBackdropsAreOpaque)
     EXPECT_EQ(sky.pixel(10, 160).a, 255);
 }
 
+TEST_F(FramePainterTest, LabelOfAStageWidePictureStaysInsideTheWindow)
+{
+    // 569 pixels at scale 2 fill the 1138-point stage; the 960-point window
+    // shows the middle 480, so the first 44 columns are never seen.
+    const Canvas title = paint("TVL_titlescreen.png", 569, 320, "title");
+    auto inked = [&title](int fromX, int toX) {
+        for (int y = 1; y < 20; ++y) {
+            for (int x = fromX; x < toX; ++x) {
+                if (!same(title.pixel(x, y), title.pixel(fromX, y))) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    EXPECT_FALSE(inked(1, 45));
+    EXPECT_TRUE(inked(45, 45 + 480));
+}
+
 } // namespace

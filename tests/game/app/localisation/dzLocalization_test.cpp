@@ -112,6 +112,18 @@ TEST_F(LocalizationTest, LanguageThatCannotBeLoadedLeavesTheCurrentOneInPlace)
     EXPECT_EQ(log.count("cannot load the language"), 2);
 }
 
+TEST_F(LocalizationTest, EnglishStandsInWhenTheFirstLanguageCannotBeRead)
+{
+    std::filesystem::remove(resources.path() / "languages/language_de.json");
+    files->purgeCachedEntries();
+    tvtest::LogCapture log;
+    EXPECT_FALSE(texts()->setLanguage("german"));
+    EXPECT_EQ(texts()->getLanguageCode(), "en");
+    EXPECT_EQ(texts()->getText("play"), "Play");
+    EXPECT_EQ(texts()->getLanguageDisplayName(), "ENGLISH");
+    EXPECT_EQ(log.count("no English texts"), 0);
+}
+
 TEST_F(LocalizationTest, DisplayNamesAreUpperCasedAsUtf8)
 {
     ASSERT_TRUE(texts()->setLanguage("de"));

@@ -1,6 +1,7 @@
 #include "game/app/settings/dzSettingsFile.h"
 
 #include "game/app/settings/dzMd5.h"
+#include "game/app/settings/dzSettingsFile_Steam.h"
 #include "tests/game/app/settings/SettingsTestSupport.h"
 #include "tests/support/LogCapture.h"
 
@@ -30,6 +31,13 @@ std::string secureForm(const std::string& text, const std::string& digest)
 std::string secureForm(const std::string& text)
 {
     return secureForm(text, md5Hex(text));
+}
+
+// A JSON object holding `depth` nested arrays.
+std::string nested(int depth)
+{
+    return "{\"a\":" + std::string(static_cast<std::size_t>(depth), '[')
+        + std::string(static_cast<std::size_t>(depth), ']') + "}\n";
 }
 
 std::string upperCase(std::string text)
@@ -143,22 +151,30 @@ TEST_F(SettingsFileTest, SettersWithoutSaveLeaveTheStoredFileAlone)
     EXPECT_EQ(readBytes(stored("defaults.sav")), "{\"a\":2,\"b\":true,\"d\":0.25,\"f\":1.5}\n");
 }
 
-TEST_F(SettingsFileTest, PlainFileWhoseRootIsNotAnObjectFailsWithoutThrowingOrBeingOverwritten)
+TEST_F(SettingsFileTest, DamagedPlainFileIsSetAsideAndSavingGoesOn)
 {
-    for (const std::string& content :
-        { std::string("[1,2,3]"), std::string("\"text\""), std::string("{broken") }) {
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        { "array root", "[1,2,3]" },
+        { "text root", "\"text\"" },
+        { "broken", "{broken" },
+        { "nested past the reader's limit", nested(1200) },
+    };
+    for (const auto& [what, content] : cases) {
+        SCOPED_TRACE(what);
         dzSettingsManager::resetInstance();
+        std::filesystem::remove(stored("defaults.sav.corrupt-1"));
         writeBytes(stored("defaults.sav"), content);
         tvtest::LogCapture log;
         dzSettingsFile::State loaded = dzSettingsFile::NotLoaded;
-        dzSettingsFile* file = add("defaults.sav", false, &loaded);
-        EXPECT_EQ(loaded, dzSettingsFile::LoadFailed) << content;
-        EXPECT_TRUE(file->getRoot().isObject());
+        dzSettingsFile* file = nullptr;
+        ASSERT_NO_THROW(file = add("defaults.sav", false, &loaded));
+        EXPECT_EQ(loaded, dzSettingsFile::Ready);
         EXPECT_TRUE(file->getBool("fullscreenOn", true));
-        EXPECT_NO_THROW(file->setBool("fullscreenOn", false, true));
-        EXPECT_FALSE(file->getBool("fullscreenOn", true));
-        EXPECT_EQ(readBytes(stored("defaults.sav")), content);
-        EXPECT_EQ(log.count("its defaults are used"), 1) << content;
+        EXPECT_EQ(readBytes(stored("defaults.sav.corrupt-1")), content);
+        EXPECT_EQ(log.count("kept as 'defaults.sav.corrupt-1', continuing from defaults"), 1);
+
+        file->setBool("fullscreenOn", false, true);
+        EXPECT_EQ(readBytes(stored("defaults.sav")), "{\"fullscreenOn\":false}\n");
     }
 }
 
@@ -209,21 +225,133 @@ TEST_F(SettingsFileTest, SecureFileFailingItsCheckIsKeptAsideAndPlayGoesOnFromDe
     }
 }
 
-TEST_F(SettingsFileTest, DamagedSecureFileFallsBackToItsLastGoodCopy)
+TEST_F(SettingsFileTest, RestoreFromTheLastGoodCopyOutlastsTheRun)
 {
     dzSettingsFile* file = add("save.sav", true);
     file->setInt("total_currency", 700, true);
+    const std::string good = readBytes(stored("save.sav"));
     writeBytes(stored("save.sav"), "damaged");
     writeBytes(stored("save.sav.corrupt-1"), "an older damaged file");
+
+    // Launch on the damaged file and quit without playing.
+    dzSettingsManager::resetInstance();
+    {
+        tvtest::LogCapture log;
+        file = add("save.sav", true);
+        EXPECT_EQ(file->getState(), dzSettingsFile::Ready);
+        EXPECT_EQ(file->getInt("total_currency", 0), 700);
+        EXPECT_EQ(readBytes(stored("save.sav.corrupt-1")), "an older damaged file");
+        EXPECT_EQ(readBytes(stored("save.sav.corrupt-2")), "damaged");
+        EXPECT_EQ(log.count("continuing from 'save.sav.bak'"), 1);
+        EXPECT_EQ(log.lines.size(), 1u);
+    }
+    EXPECT_EQ(readBytes(stored("save.sav")), good);
+
+    // The next launch finds the progress, and the next save keeps it in the copy.
+    dzSettingsManager::resetInstance();
+    file = add("save.sav", true);
+    EXPECT_EQ(file->getInt("total_currency", 0), 700);
+    file->setInt("coins_spent", 1);
+    file->save();
+    dzSettingsManager::resetInstance();
+    std::filesystem::remove(stored("save.sav"));
+    file = add("save.sav", true);
+    EXPECT_EQ(file->getInt("total_currency", 0), 700);
+    EXPECT_EQ(file->getInt("coins_spent", 0), 1);
+}
+
+TEST_F(SettingsFileTest, MissingSecureFileContinuesFromItsGoodCopy)
+{
+    dzSettingsFile* file = add("save.sav", true);
+    file->setInt("total_currency", 300, true);
+    const std::string good = readBytes(stored("save.sav"));
+    std::filesystem::remove(stored("save.sav"));
 
     dzSettingsManager::resetInstance();
     tvtest::LogCapture log;
     file = add("save.sav", true);
     EXPECT_EQ(file->getState(), dzSettingsFile::Ready);
-    EXPECT_EQ(file->getInt("total_currency", 0), 700);
-    EXPECT_EQ(readBytes(stored("save.sav.corrupt-1")), "an older damaged file");
-    EXPECT_EQ(readBytes(stored("save.sav.corrupt-2")), "damaged");
-    EXPECT_EQ(log.count("continuing from 'save.sav.bak'"), 1);
+    EXPECT_EQ(file->getInt("total_currency", 0), 300);
+    EXPECT_EQ(readBytes(stored("save.sav")), good);
+    EXPECT_EQ(log.count("'save.sav' is missing; continuing from 'save.sav.bak'"), 1);
+
+    // A damaged copy is no copy: the file starts empty and quietly.
+    dzSettingsManager::resetInstance();
+    std::filesystem::remove(stored("save.sav"));
+    writeBytes(stored("save.sav.bak"), "damaged");
+    tvtest::LogCapture quiet;
+    file = add("save.sav", true);
+    EXPECT_EQ(file->getState(), dzSettingsFile::Ready);
+    EXPECT_EQ(file->getInt("total_currency", 0), 0);
+    EXPECT_FALSE(std::filesystem::exists(stored("save.sav")));
+}
+
+TEST_F(SettingsFileTest, SecureFileNestedPastTheReadersLimitCountsAsDamaged)
+{
+    dzSettingsFile* file = add("save.sav", true);
+    file->setInt("total_currency", 40, true);
+    const std::string deep = secureForm(nested(1200));
+    writeBytes(stored("save.sav"), deep);
+
+    dzSettingsManager::resetInstance();
+    ASSERT_NO_THROW(file = add("save.sav", true));
+    EXPECT_EQ(file->getState(), dzSettingsFile::Ready);
+    EXPECT_EQ(file->getInt("total_currency", 0), 40);
+    EXPECT_EQ(readBytes(stored("save.sav.corrupt-1")), deep);
+}
+
+TEST_F(SettingsFileTest, FolderInPlaceOfTheSecureFileIsSetAsideInOneLine)
+{
+    dzSettingsFile* file = add("save.sav", true);
+    file->setInt("total_currency", 55, true);
+    const std::string good = readBytes(stored("save.sav"));
+    std::filesystem::remove(stored("save.sav"));
+    std::filesystem::create_directory(stored("save.sav"));
+    // A folder in the way of the first aside name is passed over.
+    std::filesystem::create_directory(stored("save.sav.corrupt-1"));
+
+    dzSettingsManager::resetInstance();
+    tvtest::LogCapture log;
+    file = add("save.sav", true);
+    EXPECT_EQ(file->getState(), dzSettingsFile::Ready);
+    EXPECT_EQ(file->getInt("total_currency", 0), 55);
+    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(
+        log.count("'save.sav' is not a file; kept as 'save.sav.corrupt-2', continuing from 'save.sav.bak'"),
+        1);
+    EXPECT_TRUE(std::filesystem::is_directory(stored("save.sav.corrupt-2")));
+    EXPECT_EQ(readBytes(stored("save.sav")), good);
+
+    dzSettingsFile::State saved = dzSettingsFile::NotLoaded;
+    file->save([&saved](dzSettingsFile::State state) { saved = state; });
+    EXPECT_EQ(saved, dzSettingsFile::Ready);
+}
+
+// A folder that can be read but not changed.
+class ReadOnlySettingsFile : public dzSettingsFile_Steam {
+protected:
+    void write(const std::string&, const engine::Data&, const WriteCompletion& done) override { done(false); }
+    bool rename(const std::string&, const std::string&) override { return false; }
+};
+
+TEST_F(SettingsFileTest, ReadOnlyFolderStillContinuesFromTheCopyWithoutSaving)
+{
+    dzSettingsFile* written = add("save.sav", true);
+    written->setInt("total_currency", 80, true);
+    writeBytes(stored("save.sav"), "damaged");
+
+    ReadOnlySettingsFile file;
+    tvtest::LogCapture log;
+    file.load("save.sav", nullptr, true);
+    EXPECT_EQ(file.getState(), dzSettingsFile::LoadFailed);
+    EXPECT_EQ(file.getInt("total_currency", 0), 80);
+    EXPECT_EQ(log.count("cannot be set aside; continuing from 'save.sav.bak' without saving"), 1);
+
+    dzSettingsFile::State saved = dzSettingsFile::NotLoaded;
+    file.setInt("total_currency", 81);
+    file.save([&saved](dzSettingsFile::State state) { saved = state; });
+    EXPECT_EQ(saved, dzSettingsFile::LoadFailed);
+    EXPECT_EQ(readBytes(stored("save.sav")), "damaged");
 }
 
 TEST_F(SettingsFileTest, ShortReadIsAReadFailureThatNeverOverwritesTheFile)

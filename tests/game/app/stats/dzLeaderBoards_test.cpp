@@ -4,6 +4,7 @@
 #include "engine/foundation/Scheduler.h"
 #include "game/app/dzGameSetup.h"
 #include "tests/game/app/settings/SettingsTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,9 @@ TEST_F(LeaderBoardsTest, FourBoardsOfTheArenaOpenAndDownload)
 
 TEST_F(LeaderBoardsTest, WithoutATwoLetterCountryThereIsNoNationalBoard)
 {
+    // The director's console takes the log sink when it is made: make it first.
+    engine::Director::getInstance();
+    tvtest::LogCapture log;
     for (const char* country : { "", "D", "D1", "DEU",
              "\xc3\x9c"
              "X" }) {
@@ -94,6 +98,9 @@ TEST_F(LeaderBoardsTest, WithoutATwoLetterCountryThereIsNoNationalBoard)
         EXPECT_EQ(boards()->getBoard("arcade_national"), nullptr) << country;
         EXPECT_NE(boards()->getBoard("arcade_global"), nullptr) << country;
     }
+    // No country is no news; a text that is no code is said once.
+    EXPECT_EQ(log.count("no country code"), 1);
+    EXPECT_EQ(log.count("'D' is no country code"), 1);
 }
 
 TEST_F(LeaderBoardsTest, UploadReachesEveryBoardAndCompletesOnceAfterTheLastDownload)
