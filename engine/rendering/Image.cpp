@@ -15,6 +15,7 @@
 #include "engine/rendering/decoders/WebP.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -158,6 +159,14 @@ bool sidesFit(uint64_t width, uint64_t height)
     return width <= Image::MAX_DECODED_SIDE && height <= Image::MAX_DECODED_SIDE;
 }
 
+// Read by loader threads as well.
+std::atomic<size_t> s_decodedBytesBudget { Image::DEFAULT_DECODED_BYTES_BUDGET };
+
+bool withinBudget(uint64_t bytes)
+{
+    return bytes <= s_decodedBytesBudget.load(std::memory_order_relaxed);
+}
+
 // Sum over a chain of `levels` levels halving from width x height of the bytes
 // levelBytes(w, h) gives each, plus `gap` before each.
 template <typename LevelBytes>
@@ -175,8 +184,9 @@ uint64_t levelChainBytes(uint32_t width, uint32_t height, uint32_t levels, uint6
 // The most bytes the decoders read of an image file that starts with `head`: the
 // header and what its sizes ask for, pixel data at its largest (16-byte blocks,
 // 4-byte pixels, run-length TGA at its worst). A header whose sides exceed the
-// limit needs only itself: it is refused on sight. Formats decoded by a library
-// (PNG, JPEG, TIFF, WebP) bound their own output and are given the general cap.
+// limit, or whose pixels exceed the decoded-size budget, needs only itself: it is
+// refused on sight. Formats decoded by a library (PNG, JPEG, TIFF, WebP) bound
+// their own output and are given the general cap, at most the budget.
 uint64_t bytesTheHeaderNeeds(const unsigned char* head, size_t length)
 {
     const auto blocks16 = [](uint32_t w, uint32_t h) { return ((uint64_t(w) + 3) / 4) * ((uint64_t(h) + 3) / 4) * 16; };
@@ -184,7 +194,9 @@ uint64_t bytesTheHeaderNeeds(const unsigned char* head, size_t length)
     case Image::Format::ETC: {
         const uint32_t width = etc1PkmGetWidth(head);
         const uint32_t height = etc1PkmGetHeight(head);
-        return sidesFit(width, height) ? ETC_PKM_HEADER_SIZE + etc1GetEncodedDataSize(width, height) : length;
+        return sidesFit(width, height) && withinBudget(uint64_t(width) * height * 3)
+            ? ETC_PKM_HEADER_SIZE + etc1GetEncodedDataSize(width, height)
+            : length;
     }
     case Image::Format::S3TC: {
         if (length < kDDSHeaderSize) {
@@ -192,7 +204,7 @@ uint64_t bytesTheHeaderNeeds(const unsigned char* head, size_t length)
         }
         const uint32_t height = readLE32(head + 12);
         const uint32_t width = readLE32(head + 16);
-        return sidesFit(width, height)
+        return sidesFit(width, height) && withinBudget(uint64_t(width) * height * 4)
             ? kDDSHeaderSize + levelChainBytes(width, height, readLE32(head + 28), 0, blocks16)
             : length;
     }
@@ -202,19 +214,21 @@ uint64_t bytesTheHeaderNeeds(const unsigned char* head, size_t length)
         }
         const uint32_t width = readLE32(head + 36);
         const uint32_t height = readLE32(head + 40);
-        return sidesFit(width, height)
+        return sidesFit(width, height) && withinBudget(uint64_t(width) * height * 4)
             ? kKTXHeaderSize + uint64_t(readLE32(head + 60))
                 + levelChainBytes(width, height, readLE32(head + 56), 4, blocks16)
             : length;
     }
     case Image::Format::PVR: {
         if (std::memcmp(head + 44, "PVR!", 4) == 0) {
-            return sidesFit(readLE32(head + 8), readLE32(head + 4)) ? kPVRHeaderSize + uint64_t(readLE32(head + 20))
-                                                                      : length;
+            const uint32_t levelBytes = readLE32(head + 20);
+            return sidesFit(readLE32(head + 8), readLE32(head + 4)) && withinBudget(levelBytes)
+                ? kPVRHeaderSize + uint64_t(levelBytes)
+                : length;
         }
         const uint32_t height = readLE32(head + 24);
         const uint32_t width = readLE32(head + 28);
-        return sidesFit(width, height)
+        return sidesFit(width, height) && withinBudget(uint64_t(width) * height * 4)
             ? kPVRHeaderSize + uint64_t(readLE32(head + 48))
                 + levelChainBytes(width, height, readLE32(head + 44), 0,
                     [](uint32_t w, uint32_t h) { return std::max<uint64_t>(uint64_t(w) * h * 4, 32); })
@@ -223,18 +237,29 @@ uint64_t bytesTheHeaderNeeds(const unsigned char* head, size_t length)
     case Image::Format::UNKNOWN: {
         // Perhaps a TGA: header, image ID, colour map, then at worst one packet byte per pixel.
         TGAImage tga;
-        if (!tgaLoadHeader(head, length, &tga) || !sidesFit(tga.width, tga.height)) {
+        if (!tgaLoadHeader(head, length, &tga) || !sidesFit(tga.width, tga.height)
+            || !withinBudget(uint64_t(tga.width) * tga.height * (tga.pixelDepth / 8))) {
             return length;
         }
         const uint64_t colourMap = head[1] ? uint64_t(head[5] | (head[6] << 8)) * ((head[7] + 7u) / 8) : 0;
         return 18 + head[0] + colourMap + uint64_t(tga.width) * tga.height * (1 + tga.pixelDepth / 8);
     }
     default:
-        return ZipUtils::kMaxInflatedLength;
+        return std::min<uint64_t>(ZipUtils::kMaxInflatedLength, s_decodedBytesBudget.load(std::memory_order_relaxed));
     }
 }
 
 } // namespace
+
+void Image::setDecodedBytesBudget(size_t bytes)
+{
+    s_decodedBytesBudget.store(bytes, std::memory_order_relaxed);
+}
+
+size_t Image::getDecodedBytesBudget()
+{
+    return s_decodedBytesBudget.load(std::memory_order_relaxed);
+}
 
 Image::Image() = default;
 
@@ -272,6 +297,9 @@ bool Image::allocateData(size_t length, bool zeroed)
 {
     if (length == 0 || length > size_t(INT32_MAX)) {
         return fail("%zu bytes of pixels is out of range", length);
+    }
+    if (!withinBudget(length)) {
+        return fail("%zu bytes of pixels exceed the decoded-size budget of %zu", length, getDecodedBytesBudget());
     }
     _data = static_cast<unsigned char*>(zeroed ? std::calloc(length, 1) : std::malloc(length));
     if (!_data) {
@@ -413,8 +441,15 @@ bool Image::decode(const unsigned char* bytes, size_t length)
         break;
     }
     TGAImage header;
-    if (tgaLoadHeader(bytes, length, &header) && !sidesFit(header.width, header.height)) {
-        return fail("TGA: %u x %u pixels exceed %u per side", header.width, header.height, MAX_DECODED_SIDE);
+    if (tgaLoadHeader(bytes, length, &header)) {
+        if (!sidesFit(header.width, header.height)) {
+            return fail("TGA: %u x %u pixels exceed %u per side", header.width, header.height, MAX_DECODED_SIDE);
+        }
+        const uint64_t pixelBytes = uint64_t(header.width) * header.height * (header.pixelDepth / 8);
+        if (!withinBudget(pixelBytes)) {
+            return fail("TGA: %u x %u pixels need %llu bytes, more than the decoded-size budget of %zu",
+                header.width, header.height, static_cast<unsigned long long>(pixelBytes), getDecodedBytesBudget());
+        }
     }
     std::unique_ptr<TGAImage, TGADeleter> tga(tgaLoadBuffer(bytes, length));
     if (!tga || tga->status != TGA_OK) {
@@ -502,7 +537,8 @@ bool Image::decodeWithLibrary(
 {
     DecodedPixels pixels;
     char error[256] = "";
-    if (!decoder(data, dataLen, MAX_DECODED_SIDE, pixels, error, sizeof error)) {
+    const DecodeLimits limits { MAX_DECODED_SIDE, getDecodedBytesBudget() };
+    if (!decoder(data, dataLen, limits, pixels, error, sizeof error)) {
         return fail("%s: %s", name, error);
     }
     _dataLen = pixels.length;
@@ -811,6 +847,13 @@ bool Image::initWithBlockLevels(const BlockLevels& chain, bool keepCompressed, P
     if (encodedTotal > chain.payloadLength) {
         return fail("%s: %u levels need %llu bytes, the file holds %zu", chain.container, levels,
             static_cast<unsigned long long>(encodedTotal), chain.payloadLength);
+    }
+
+    const uint64_t held = keepCompressed ? chain.payloadLength : decodedTotal;
+    if (!withinBudget(held)) {
+        return fail("%s: %llu bytes of %s levels exceed the decoded-size budget of %zu", chain.container,
+            static_cast<unsigned long long>(held), keepCompressed ? "compressed" : "decoded",
+            getDecodedBytesBudget());
     }
 
     _width = int(chain.width);

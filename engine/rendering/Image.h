@@ -10,6 +10,7 @@
 
 namespace engine {
 
+struct DecodeLimits;
 struct DecodedPixels;
 struct TGAImage;
 
@@ -57,6 +58,15 @@ public:
     // than 1 GiB. A gzip-wrapped file is inflated only as far as its header's
     // sizes need.
     static constexpr uint32_t MAX_DECODED_SIDE = 16384;
+    // The decoded-size budget: the most bytes of pixel data one image may hold (all
+    // levels, or the payload a container keeps compressed), far above any texture
+    // the game ships. A file whose header announces more is refused before any
+    // pixel buffer is allocated, and a gzip wrapper is inflated no further than the
+    // budget, so one file makes the loader hold about twice the budget at most.
+    static constexpr size_t DEFAULT_DECODED_BYTES_BUDGET = size_t(256) * 1024 * 1024;
+    // Sets the budget for every image decoded from now on (any thread).
+    static void setDecodedBytesBudget(size_t bytes);
+    static size_t getDecodedBytesBudget();
 
     Image();
     ~Image() override;
@@ -143,9 +153,10 @@ private:
         const std::function<size_t(uint32_t, uint32_t)>& encodedSize,
         const std::function<bool(const unsigned char*, size_t, unsigned char*, uint32_t, uint32_t)>&
             decodeLevel);
-    // A library-backed decoder (PNG, JPEG, TIFF, WebP): data, length, largest side,
+    // A library-backed decoder (PNG, JPEG, TIFF, WebP): data, length, limits,
     // output pixels, error text buffer and its size.
-    using LibraryDecoder = bool (*)(const unsigned char*, size_t, uint32_t, DecodedPixels&, char*, size_t);
+    using LibraryDecoder
+        = bool (*)(const unsigned char*, size_t, const DecodeLimits&, DecodedPixels&, char*, size_t);
     // Runs `decoder` and takes over its pixels; on failure logs its error under `name`.
     bool decodeWithLibrary(
         const char* name, LibraryDecoder decoder, const unsigned char* data, size_t dataLen);

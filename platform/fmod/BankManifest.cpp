@@ -88,7 +88,14 @@ bool parseInto(const std::string& text, const std::string& folder, BankManifest*
     Json::CharReaderBuilder builder;
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     std::string parseErrors;
-    if (!reader->parse(text.data(), text.data() + text.size(), &root, &parseErrors)) {
+    bool parsed = false;
+    try {
+        parsed = reader->parse(text.data(), text.data() + text.size(), &root, &parseErrors);
+    } catch (const Json::Exception& failure) {
+        // Nesting beyond the reader's stack limit throws instead of answering false.
+        parseErrors = failure.what();
+    }
+    if (!parsed) {
         // The reader's message spans lines; a log line needs one.
         std::replace(parseErrors.begin(), parseErrors.end(), '\n', ' ');
         *error = "not JSON: " + parseErrors;

@@ -7,10 +7,34 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 namespace steam {
+
+namespace {
+
+// Damaged stores are kept under at most this many numbered names.
+constexpr int kMaxAsideNames = 1000;
+
+// Why a parsed store cannot be read; empty when it can.
+std::string storeDamage(const Json::Value& root)
+{
+    if (!root.isObject()) {
+        return "the document is not a JSON object";
+    }
+    for (const char* member : { "stats", "floats", "achievements", "leaderboards" }) {
+        const Json::Value& value = root[member];
+        if (!value.isNull() && !value.isObject()) {
+            return std::string("\"") + member + "\" is not an object";
+        }
+    }
+    return {};
+}
+
+} // namespace
 
 UserStats::UserStats(CallbackPump& pump, std::string storePath, uint64_t gameId, uint64_t userId)
     : _pump(pump)
@@ -335,11 +359,29 @@ void UserStats::loadStore()
     if (!in) {
         return;
     }
+    std::stringstream text;
+    text << in.rdbuf();
+    in.close();
+    const std::string bytes = text.str();
     Json::Value root;
-    Json::CharReaderBuilder builder;
-    std::string errors;
-    if (!Json::parseFromStream(builder, in, &root, &errors) || !root.isObject()) {
-        std::fprintf(stderr, "UserStats: ignoring unreadable '%s': %s\n", _storePath.c_str(), errors.c_str());
+    std::string damage;
+    try {
+        Json::CharReaderBuilder builder;
+        std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+        std::string errors;
+        if (!reader->parse(bytes.data(), bytes.data() + bytes.size(), &root, &errors)) {
+            damage = "not JSON: " + errors;
+        }
+    } catch (const Json::Exception& error) {
+        // Nesting beyond the reader's stack limit throws instead of answering false.
+        damage = std::string("not JSON: ") + error.what();
+    }
+    if (damage.empty()) {
+        damage = storeDamage(root);
+    }
+    if (!damage.empty()) {
+        std::replace(damage.begin(), damage.end(), '\n', ' ');
+        setStoreAside(damage);
         return;
     }
     for (const std::string& name : root["stats"].getMemberNames()) {
@@ -368,6 +410,26 @@ void UserStats::loadStore()
         }
         _boards.push_back(std::move(board));
     }
+}
+
+void UserStats::setStoreAside(const std::string& damage) const
+{
+    for (int n = 1; n <= kMaxAsideNames; ++n) {
+        const std::string aside = _storePath + ".corrupt-" + std::to_string(n);
+        std::error_code error;
+        if (std::filesystem::exists(std::filesystem::symlink_status(aside, error))) {
+            continue;
+        }
+        std::filesystem::rename(_storePath, aside, error);
+        if (error) {
+            break;
+        }
+        std::fprintf(stderr, "UserStats: '%s' is damaged (%s); kept as '%s', starting with empty stats\n",
+            _storePath.c_str(), damage.c_str(), aside.c_str());
+        return;
+    }
+    std::fprintf(stderr, "UserStats: '%s' is damaged (%s) and cannot be set aside; starting with empty stats\n",
+        _storePath.c_str(), damage.c_str());
 }
 
 bool UserStats::writeStore() const

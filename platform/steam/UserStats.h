@@ -146,7 +146,10 @@ private:
     Outcome nextOutcome(Call call);
     void record(Record::Kind kind, const std::string& name, double value);
     std::vector<LeaderboardEntry> rankedEntries(const Board& board) const;
+    // A store that is not JSON or whose sections are not objects is renamed
+    // "<store>.corrupt-<n>" (never deleted) and the stats start empty.
     void loadStore();
+    void setStoreAside(const std::string& damage) const;
     bool writeStore() const;
 
     CallbackPump& _pump;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <sstream>
 
 namespace soundgen {
 
@@ -21,16 +22,40 @@ bool parseWave(const std::string& name, Wave* wave)
     return false;
 }
 
-bool readNumber(const Json::Value& layer, const char* key, double low, double* out, std::string* error)
+// Times in a recipe are whole milliseconds of at most a minute, so they and
+// their sums stay far inside the integer conversions and the sample buffer.
+constexpr double kMaxMs = 60000.0;
+
+std::string shortNumber(double value)
+{
+    std::ostringstream text;
+    text << value;
+    return text.str();
+}
+
+bool readNumber(const Json::Value& layer, const char* key, double low, double high, double* out, std::string* error)
 {
     if (!layer.isMember(key)) {
         return true;
     }
-    if (!layer[key].isNumeric() || layer[key].asDouble() < low) {
-        *error = std::string("\"") + key + "\" must be a number of at least " + std::to_string(low);
+    if (!layer[key].isNumeric() || layer[key].asDouble() < low || layer[key].asDouble() > high) {
+        *error = std::string("\"") + key + "\" must be a number from " + shortNumber(low) + " to "
+            + shortNumber(high);
         return false;
     }
     *out = layer[key].asDouble();
+    return true;
+}
+
+// A member naming one of a few words; `fallback` when it is missing.
+bool readWord(const Json::Value& layer, const char* key, const char* fallback, std::string* out, std::string* error)
+{
+    const Json::Value& value = layer[key];
+    if (!value.isNull() && !value.isString()) {
+        *error = std::string("\"") + key + "\" must be text";
+        return false;
+    }
+    *out = value.isNull() ? fallback : value.asString();
     return true;
 }
 
@@ -40,18 +65,18 @@ bool parseLayer(const Json::Value& json, ToneLayer* layer, std::string* error)
         *error = "a layer must be an object";
         return false;
     }
-    if (!parseWave(json.get("wave", "sine").asString(), &layer->wave)) {
-        *error = "unknown \"wave\" '" + json.get("wave", "").asString() + "'";
+    std::string wave;
+    if (!readWord(json, "wave", "sine", &wave, error)) {
+        return false;
+    }
+    if (!parseWave(wave, &layer->wave)) {
+        *error = "unknown \"wave\" '" + wave + "'";
         return false;
     }
     double start = 0, length = 0, attack = 5, step = 0;
-    if (!readNumber(json, "start", 0, &start, error) || !readNumber(json, "length", 0, &length, error)
-        || !readNumber(json, "volume", 0, &layer->volume, error) || !readNumber(json, "attack", 0, &attack, error)
-        || !readNumber(json, "step", 0, &step, error)) {
-        return false;
-    }
-    if (layer->volume > 1.0) {
-        *error = "\"volume\" must be at most 1";
+    if (!readNumber(json, "start", 0, kMaxMs, &start, error) || !readNumber(json, "length", 0, kMaxMs, &length, error)
+        || !readNumber(json, "volume", 0, 1, &layer->volume, error)
+        || !readNumber(json, "attack", 0, kMaxMs, &attack, error) || !readNumber(json, "step", 0, kMaxMs, &step, error)) {
         return false;
     }
     const Json::Value& freq = json["freq"];
@@ -79,12 +104,19 @@ bool parseLayer(const Json::Value& json, ToneLayer* layer, std::string* error)
         }
         layer->stepMs = static_cast<int>(step);
         length = static_cast<double>(layer->stepMs) * notes.size();
+        if (length > kMaxMs) {
+            *error = "\"notes\" times \"step\" must be at most " + shortNumber(kMaxMs) + " ms";
+            return false;
+        }
     }
     if (length <= 0) {
         *error = "a layer needs a positive \"length\" or \"notes\"";
         return false;
     }
-    const std::string envelope = json.get("envelope", "decay").asString();
+    std::string envelope;
+    if (!readWord(json, "envelope", "decay", &envelope, error)) {
+        return false;
+    }
     if (envelope != "decay" && envelope != "hold") {
         *error = "\"envelope\" must be \"decay\" or \"hold\"";
         return false;

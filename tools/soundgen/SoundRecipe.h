@@ -34,8 +34,9 @@ struct SoundRecipe {
 
 // Reads a recipe: {"layers": [{"wave": "square", "start": 0, "length": 300, "freq": [200, 800],
 // "volume": 0.4, "attack": 5, "envelope": "decay" | "hold"}, ...]}; a layer with
-// "notes": [Hz...] and "step": ms takes its length from them. On failure returns
-// false with *error naming the member.
+// "notes": [Hz...] and "step": ms takes its length from them. Times ("start",
+// "length", "attack", "step", and "notes" times "step") are at most 60000 ms. On
+// failure returns false with *error naming the member.
 bool parseSoundRecipe(const Json::Value& json, SoundRecipe* recipe, std::string* error);
 
 // Mono 16-bit samples of the recipe; the same recipe and seed give the same samples.

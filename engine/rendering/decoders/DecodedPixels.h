@@ -2,10 +2,19 @@
 
 #include "engine/rendering/Texture2D.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
 namespace engine {
+
+// What a library-backed decoder may produce: sides up to maxSide and at most
+// maxBytes of decoded pixels, both checked from the header before the pixels
+// are allocated.
+struct DecodeLimits {
+    uint32_t maxSide = 0;
+    size_t maxBytes = 0;
+};
 
 // Pixels produced by a library-backed decoder (PNG, JPEG, TIFF, WebP): tightly packed,
 // top row first, in `format`. The buffer comes from the C allocator and is freed with

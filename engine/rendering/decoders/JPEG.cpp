@@ -82,7 +82,7 @@ void jpegEmitMessage(j_common_ptr common, int level)
 
 // Everything that can jump back lives here; it holds no object with a destructor.
 bool readJpeg(
-    JpegContext& context, const unsigned char* data, size_t length, uint32_t maxSide, DecodedPixels& out)
+    JpegContext& context, const unsigned char* data, size_t length, const DecodeLimits& limits, DecodedPixels& out)
 {
     jpeg_decompress_struct& info = context.info;
     if (setjmp(context.errors.jump)) {
@@ -91,9 +91,9 @@ bool readJpeg(
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, data, static_cast<unsigned long>(length));
     jpeg_read_header(&info, TRUE);
-    if (info.image_width > maxSide || info.image_height > maxSide) {
+    if (info.image_width > limits.maxSide || info.image_height > limits.maxSide) {
         std::snprintf(context.errors.error, context.errors.errorSize, "%u x %u pixels exceed %u",
-            info.image_width, info.image_height, maxSide);
+            info.image_width, info.image_height, limits.maxSide);
         return false;
     }
     const bool grey = info.jpeg_color_space == JCS_GRAYSCALE;
@@ -101,6 +101,12 @@ bool readJpeg(
     jpeg_calc_output_dimensions(&info);
     const size_t rowBytes = size_t(info.output_width) * size_t(info.output_components);
     const size_t total = rowBytes * info.output_height;
+    if (total > limits.maxBytes) {
+        std::snprintf(context.errors.error, context.errors.errorSize,
+            "%u x %u pixels need %zu bytes, more than the %zu allowed", info.output_width, info.output_height,
+            total, limits.maxBytes);
+        return false;
+    }
     if (total == 0 || total >= kMaxDecodeMemory) {
         std::snprintf(context.errors.error, context.errors.errorSize,
             "%u x %u pixels need %zu bytes, the decoder may use %zu", info.output_width, info.output_height,
@@ -139,7 +145,7 @@ bool readJpeg(
 
 } // namespace
 
-bool decodeJpeg(const unsigned char* data, size_t length, uint32_t maxSide, DecodedPixels& out, char* error,
+bool decodeJpeg(const unsigned char* data, size_t length, const DecodeLimits& limits, DecodedPixels& out, char* error,
     size_t errorSize)
 {
     JpegContext context {};
@@ -149,7 +155,7 @@ bool decodeJpeg(const unsigned char* data, size_t length, uint32_t maxSide, Deco
     context.errors.error = error;
     context.errors.errorSize = errorSize;
 
-    const bool read = readJpeg(context, data, length, maxSide, out);
+    const bool read = readJpeg(context, data, length, limits, out);
     // The decompressor is dropped without finishing: bytes after the last row are not examined.
     jpeg_destroy_decompress(&context.info);
     // Left over only when the read failed.

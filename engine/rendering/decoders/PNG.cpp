@@ -42,13 +42,13 @@ void pngRead(png_structp png, png_bytep out, size_t count)
 }
 
 // Everything that can jump back lives here; it holds no object with a destructor.
-bool readPng(png_structp png, png_infop info, uint32_t maxSide, PngContext& context, DecodedPixels& out)
+bool readPng(png_structp png, png_infop info, const DecodeLimits& limits, PngContext& context, DecodedPixels& out)
 {
     if (setjmp(png_jmpbuf(png))) {
         return false;
     }
     png_set_read_fn(png, &context, pngRead);
-    png_set_user_limits(png, maxSide, maxSide);
+    png_set_user_limits(png, limits.maxSide, limits.maxSide);
     png_read_info(png, info);
 
     const png_uint_32 width = png_get_image_width(png, info);
@@ -104,8 +104,9 @@ bool readPng(png_structp png, png_infop info, uint32_t maxSide, PngContext& cont
         return false;
     }
     const size_t length = rowBytes * height;
-    if (length > size_t(INT32_MAX)) {
-        std::snprintf(context.error, context.errorSize, "%u x %u pixels are too many", width, height);
+    if (length > size_t(INT32_MAX) || length > limits.maxBytes) {
+        std::snprintf(context.error, context.errorSize, "%u x %u pixels need %zu bytes, more than the %zu allowed",
+            width, height, length, limits.maxBytes);
         return false;
     }
     context.pixels = static_cast<unsigned char*>(std::malloc(length));
@@ -127,7 +128,7 @@ bool readPng(png_structp png, png_infop info, uint32_t maxSide, PngContext& cont
 
 } // namespace
 
-bool decodePng(const unsigned char* data, size_t length, uint32_t maxSide, DecodedPixels& out, char* error,
+bool decodePng(const unsigned char* data, size_t length, const DecodeLimits& limits, DecodedPixels& out, char* error,
     size_t errorSize)
 {
     if (length < 8 || png_sig_cmp(data, 0, 8) != 0) {
@@ -150,7 +151,7 @@ bool decodePng(const unsigned char* data, size_t length, uint32_t maxSide, Decod
         std::snprintf(error, errorSize, "libpng cannot start");
         return false;
     }
-    const bool read = readPng(png, info, maxSide, context, out);
+    const bool read = readPng(png, info, limits, context, out);
     png_destroy_read_struct(&png, &info, nullptr);
     // Left over only when the read failed.
     std::free(context.pixels);

@@ -99,7 +99,7 @@ int tiffWarning(TIFF*, void*, const char*, const char*, va_list)
 
 } // namespace
 
-bool decodeTiff(const unsigned char* data, size_t length, uint32_t maxSide, DecodedPixels& out, char* error,
+bool decodeTiff(const unsigned char* data, size_t length, const DecodeLimits& limits, DecodedPixels& out, char* error,
     size_t errorSize)
 {
     TiffSource source { data, length, 0 };
@@ -126,9 +126,15 @@ bool decodeTiff(const unsigned char* data, size_t length, uint32_t maxSide, Deco
     uint32_t height = 0;
     TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
     TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
-    if (width == 0 || height == 0 || width > maxSide || height > maxSide) {
+    if (width == 0 || height == 0 || width > limits.maxSide || height > limits.maxSide) {
         TIFFClose(tiff);
-        std::snprintf(error, errorSize, "size %u x %u (1 to %u per side)", width, height, maxSide);
+        std::snprintf(error, errorSize, "size %u x %u (1 to %u per side)", width, height, limits.maxSide);
+        return false;
+    }
+    if (size_t(width) * height * 4 > limits.maxBytes) {
+        TIFFClose(tiff);
+        std::snprintf(error, errorSize, "%u x %u pixels need %zu bytes, more than the %zu allowed", width, height,
+            size_t(width) * height * 4, limits.maxBytes);
         return false;
     }
     // Every strip or tile must lie inside the data before the pixels are allocated:

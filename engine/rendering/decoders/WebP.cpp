@@ -6,7 +6,7 @@
 
 namespace engine {
 
-bool decodeWebp(const unsigned char* data, size_t length, uint32_t maxSide, DecodedPixels& out, char* error,
+bool decodeWebp(const unsigned char* data, size_t length, const DecodeLimits& limits, DecodedPixels& out, char* error,
     size_t errorSize)
 {
     WebPDecoderConfig config;
@@ -21,11 +21,16 @@ bool decodeWebp(const unsigned char* data, size_t length, uint32_t maxSide, Deco
     }
     const int width = config.input.width;
     const int height = config.input.height;
-    if (width <= 0 || height <= 0 || uint32_t(width) > maxSide || uint32_t(height) > maxSide) {
-        std::snprintf(error, errorSize, "size %d x %d (1 to %u per side)", width, height, maxSide);
+    if (width <= 0 || height <= 0 || uint32_t(width) > limits.maxSide || uint32_t(height) > limits.maxSide) {
+        std::snprintf(error, errorSize, "size %d x %d (1 to %u per side)", width, height, limits.maxSide);
         return false;
     }
     const size_t total = size_t(width) * size_t(height) * 4;
+    if (total > limits.maxBytes) {
+        std::snprintf(error, errorSize, "%d x %d pixels need %zu bytes, more than the %zu allowed", width, height,
+            total, limits.maxBytes);
+        return false;
+    }
     auto* pixels = static_cast<unsigned char*>(std::malloc(total));
     if (!pixels) {
         std::snprintf(error, errorSize, "no memory for %d x %d pixels", width, height);

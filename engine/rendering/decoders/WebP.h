@@ -8,10 +8,10 @@
 namespace engine {
 
 // Decodes a still WebP image held in memory with libwebp into RGBA8888 (alpha not
-// premultiplied). Images wider or higher than maxSide fail, as do animations. On
+// premultiplied). Images beyond the limits fail, as do animations. On
 // failure a reason is written to `error` (errorSize bytes, zero-terminated) and `out`
 // is left empty.
-bool decodeWebp(const unsigned char* data, size_t length, uint32_t maxSide, DecodedPixels& out, char* error,
+bool decodeWebp(const unsigned char* data, size_t length, const DecodeLimits& limits, DecodedPixels& out, char* error,
     size_t errorSize);
 
 } // namespace engine

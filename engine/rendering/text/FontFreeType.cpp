@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace engine {
 namespace {
@@ -26,6 +27,14 @@ bool s_freeTypeInitialised = false;
 // Counts library shutdowns: faces and strokers made before the last one went
 // with the library.
 unsigned s_libraryGeneration = 0;
+
+// Strokers come from the library's memory, which its shutdown frees without
+// them: each is done with before the library goes.
+std::unordered_set<FT_Stroker*>& liveStrokers()
+{
+    static std::unordered_set<FT_Stroker*> strokers;
+    return strokers;
+}
 
 struct FontDataEntry {
     Data data;
@@ -73,6 +82,7 @@ FontFreeType::FontFreeType(bool distanceFieldEnabled, int outline)
         if (initFreeType() && FT_Stroker_New(s_library, &_stroker) == 0) {
             FT_Stroker_Set(_stroker, static_cast<FT_Fixed>(_outlineSize * 64.0f), FT_STROKER_LINECAP_ROUND,
                 FT_STROKER_LINEJOIN_ROUND, 0);
+            liveStrokers().insert(&_stroker);
         } else {
             _stroker = nullptr;
         }
@@ -81,10 +91,11 @@ FontFreeType::FontFreeType(bool distanceFieldEnabled, int outline)
 
 FontFreeType::~FontFreeType()
 {
+    if (_stroker) {
+        liveStrokers().erase(&_stroker);
+        FT_Stroker_Done(_stroker);
+    }
     if (_libraryGeneration == s_libraryGeneration) {
-        if (_stroker) {
-            FT_Stroker_Done(_stroker);
-        }
         if (_fontRef) {
             FT_Done_Face(_fontRef);
         }
@@ -100,6 +111,11 @@ FontFreeType::~FontFreeType()
 void FontFreeType::shutdownFreeType()
 {
     if (s_freeTypeInitialised) {
+        for (FT_Stroker* stroker : liveStrokers()) {
+            FT_Stroker_Done(*stroker);
+            *stroker = nullptr;
+        }
+        liveStrokers().clear();
         FT_Done_FreeType(s_library);
         s_library = nullptr;
         s_freeTypeInitialised = false;
@@ -110,6 +126,11 @@ void FontFreeType::shutdownFreeType()
 size_t FontFreeType::getCachedFontDataCount()
 {
     return fontDataCache().size();
+}
+
+size_t FontFreeType::getLiveStrokerCount()
+{
+    return liveStrokers().size();
 }
 
 FT_Face FontFreeType::face() const

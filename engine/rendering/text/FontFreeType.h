@@ -27,7 +27,7 @@ struct GlyphBitmap {
 // read once and shared by every size opened on it while any is alive. The
 // FreeType library stays up from the first font until shutdownFreeType(); a
 // font that outlives the shutdown renders nothing and frees nothing of
-// FreeType's. Main thread only.
+// FreeType's (the shutdown has freed its face and its stroker). Main thread only.
 class FontFreeType : public Font {
 public:
     // Reference count 1, not autoreleased (createFontAtlas hands it to the
@@ -38,6 +38,9 @@ public:
     static void shutdownFreeType();
     // Number of font files whose bytes are held (for tests).
     static size_t getCachedFontDataCount();
+    // Number of outline strokers held by live fonts (for tests); a shutdown
+    // frees them all.
+    static size_t getLiveStrokerCount();
 
     ~FontFreeType() override;
 

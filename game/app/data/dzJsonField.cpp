@@ -110,7 +110,15 @@ bool dzReadDataText(const char* text, const char* source, const std::function<vo
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
     std::string errors;
-    if (!reader->parse(text, text + std::strlen(text), &root, &errors)) {
+    bool parsed = false;
+    try {
+        parsed = reader->parse(text, text + std::strlen(text), &root, &errors);
+    } catch (const Json::Exception& error) {
+        // The reader throws instead of answering false for nesting beyond its stack limit.
+        engine::logMessage("data file '%s': not valid JSON: %s", source, error.what());
+        return false;
+    }
+    if (!parsed) {
         engine::logMessage(
             "data file '%s': not valid JSON (scrambled with another key?): %s", source, errors.c_str());
         return false;

@@ -60,8 +60,8 @@ public:
 
 // Parses text as a JSON object and hands its root to read. False, with a log
 // line naming the source (a file name or a description), when the text is
-// null or empty, is not a JSON object, or read throws dzDataError or a JSON
-// library error. Parsers fill a scratch record inside read and commit it only
+// null or empty, is not a JSON object (nesting deeper than the JSON reader's
+// limit included), or read throws dzDataError or a JSON library error. Parsers fill a scratch record inside read and commit it only
 // after a true result, so a failed parse leaves the caller's record as it was.
 bool dzReadDataText(
     const char* text, const char* source, const std::function<void(const dzJsonField& root)>& read);

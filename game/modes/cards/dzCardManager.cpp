@@ -7,6 +7,7 @@
 #include "game/app/cards/dzCardCatalogue.h"
 #include "game/app/data/dzScrambledDataFile.h"
 #include "game/arena/dzArenaServices.h"
+#include "game/arena/entities/dzEntityWorld.h"
 #include "game/arena/pickups/dzCard.h"
 #include "game/arena/player/gbxPlayer.h"
 #include "game/modes/dzGmArcadeManager.h"
@@ -24,6 +25,19 @@ dzCardManager::~dzCardManager()
 {
     if (cardOnField) {
         cardOnField->delegate = nullptr;
+    }
+    if (!entityWorld) {
+        return;
+    }
+    // Any other card still reporting here (one the world has not dropped yet)
+    // must not reach a freed manager.
+    dzPickupsController& controller = entityWorld->pickupsController;
+    for (const auto* list : { &controller.pickups, &controller.newPickups }) {
+        for (dzPickup* pickup : *list) {
+            if (pickup->delegate == this) {
+                pickup->delegate = nullptr;
+            }
+        }
     }
 }
 
@@ -126,6 +140,11 @@ void dzCardManager::pickupCollected(dzPickup* pickup, dzSpriteEntity* /*by*/)
     }
     activateCard(static_cast<dzCard*>(pickup)->cardType);
     pickup->setRemoved(true);
+    // The caught card lingers until the entity world drops it, possibly after
+    // this manager is gone; nothing it reports from now on matters here.
+    if (pickup->delegate == this) {
+        pickup->delegate = nullptr;
+    }
     cardOnField = nullptr;
 }
 

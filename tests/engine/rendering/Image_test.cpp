@@ -2,6 +2,7 @@
 
 #include "engine/foundation/io/FileUtils.h"
 #include "tests/engine/rendering/AllocationCounter.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -777,6 +778,51 @@ TEST(Image, DdsThatTheFileCannotBackFails)
     }
 }
 
+// Sets the decoded-size budget for one test.
+struct BudgetScope {
+    explicit BudgetScope(size_t bytes) { Image::setDecodedBytesBudget(bytes); }
+    ~BudgetScope() { Image::setDecodedBytesBudget(Image::DEFAULT_DECODED_BYTES_BUDGET); }
+};
+
+Bytes rgbaPng(uint32_t width, uint32_t height)
+{
+    PngSpec spec;
+    spec.width = width;
+    spec.height = height;
+    return encodePng(spec, Bytes(size_t(width) * height * 4, 200));
+}
+
+TEST(Image, ImagesAboveTheDecodedSizeBudgetAreRefused)
+{
+    EXPECT_EQ(Image::getDecodedBytesBudget(), size_t(256) * 1024 * 1024);
+    const BudgetScope budget(1024);
+    struct Case {
+        const char* name;
+        Bytes file;
+        bool decodes;
+    };
+    const Case cases[] = {
+        { "PNG 16 x 16 RGBA", rgbaPng(16, 16), true },
+        { "PNG 16 x 17 RGBA", rgbaPng(16, 17), false },
+        { "TGA 16 x 16 RGBA", tga(2, 16, 16, 32, Bytes(16 * 16 * 4, 9)), true },
+        { "TGA 16 x 17 RGBA", tga(2, 16, 17, 32, Bytes(16 * 17 * 4, 9)), false },
+        { "DDS 16 x 16 decoded", dds(16, 16, 1, "DXT1", Bytes(16 * 8)), true },
+        { "DDS 16 x 20 decoded", dds(16, 20, 1, "DXT1", Bytes(20 * 8)), false },
+        { "PKM 16 x 16", pkm(16, 16, 16, 16, Bytes(16 * 8)), true },
+        { "PKM 16 x 24", pkm(16, 24, 16, 24, Bytes(24 * 8)), false },
+        { "PKM 16 x 24, gzip", gzip(pkm(16, 24, 16, 24, Bytes(24 * 8))), false },
+    };
+    for (const Case& c : cases) {
+        ImageRef image;
+        tvtest::LogCapture log;
+        EXPECT_EQ(decode(image, c.file), c.decodes) << c.name;
+        if (!c.decodes) {
+            expectEmpty(image);
+            EXPECT_EQ(log.lines.size(), 1u) << c.name;
+        }
+    }
+}
+
 TEST(Image, KtxAtcLevelsAreDecodedOrKept)
 {
     const Bytes red = { 0x00, 0x7C, 0, 0, 0, 0, 0, 0 };
@@ -958,6 +1004,52 @@ Bytes tgaRuns(size_t packets)
 
 constexpr int64_t MiB = 1024 * 1024;
 
+void appendPngChunk(Bytes& file, const char* type, const Bytes& data)
+{
+    const size_t at = file.size();
+    append(file, { uint8_t(data.size() >> 24), uint8_t(data.size() >> 16), uint8_t(data.size() >> 8),
+                     uint8_t(data.size()) });
+    file.insert(file.end(), type, type + 4);
+    file.insert(file.end(), data.begin(), data.end());
+    const uLong crc = crc32(0, file.data() + at + 4, uInt(4 + data.size()));
+    append(file, { uint8_t(crc >> 24), uint8_t(crc >> 16), uint8_t(crc >> 8), uint8_t(crc) });
+}
+
+// A side x side RGBA PNG whose first `rows` rows of pixels are zero and are all
+// the file holds, deflated row by row so that the pixels are never held (all
+// 16384 rows of 16384 pixels make about 1 MB).
+Bytes zeroPng(uint32_t side, uint32_t rows)
+{
+    Bytes file = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n' };
+    Bytes header(13, 0);
+    for (int i = 0; i < 4; ++i) {
+        header[i] = header[4 + i] = uint8_t(side >> (24 - 8 * i));
+    }
+    header[8] = 8;
+    header[9] = PNG_COLOR_TYPE_RGB_ALPHA;
+    appendPngChunk(file, "IHDR", header);
+    z_stream stream {};
+    deflateInit(&stream, Z_BEST_COMPRESSION);
+    const Bytes row(1 + size_t(side) * 4, 0);
+    Bytes packed;
+    Bytes buffer(1 << 16);
+    for (uint32_t y = 0; y <= rows; ++y) {
+        stream.next_in = const_cast<Bytef*>(row.data());
+        stream.avail_in = y < rows ? uInt(row.size()) : 0;
+        const int flush = y < rows ? Z_NO_FLUSH : Z_FINISH;
+        do {
+            stream.next_out = buffer.data();
+            stream.avail_out = uInt(buffer.size());
+            deflate(&stream, flush);
+            packed.insert(packed.end(), buffer.data(), buffer.data() + (buffer.size() - stream.avail_out));
+        } while (stream.avail_out == 0);
+    }
+    deflateEnd(&stream);
+    appendPngChunk(file, "IDAT", packed);
+    appendPngChunk(file, "IEND", {});
+    return file;
+}
+
 } // namespace
 
 TEST(ImageMemory, HostileFilesAreRefusedOrDecodedWithinABound)
@@ -994,9 +1086,12 @@ TEST(ImageMemory, HostileFilesAreRefusedOrDecodedWithinABound)
             gzipWithZeros(pvr3(20000, 20000, kPvr3Rgba8888, 1, 0, {}, {}), 16 * MiB), false, 1 * MiB },
         { "JPEG 16384 x 16384 grey with a garbage scan", forgedJpeg(1, 16384, 400), false, 4 * MiB },
         { "JPEG 16384 x 16384 colour (more than the decoder may use)", forgedJpeg(3, 16384, 400), false, 1 * MiB },
-        { "TIFF 16384 x 16384 whose strip lies past the end", forgedTiff(16384, 16384, 1, 1 << 20, 4096), false,
+        { "TIFF 8192 x 8192 whose strip lies past the end", forgedTiff(8192, 8192, 1, 1 << 20, 4096), false,
             1 * MiB },
-        { "TIFF 16384 x 16384 with a garbage deflate strip", forgedTiff(16384, 16384, 8, 0, 64), false, 1 * MiB },
+        { "TIFF 8192 x 8192 with a garbage deflate strip", forgedTiff(8192, 8192, 8, 0, 64), false, 1 * MiB },
+        { "DDS 16384 x 16384 DXT1 of zeros, gzip", gzipWithZeros(dds(16384, 16384, 1, "DXT1", {}), 128 * MiB), false,
+            1 * MiB },
+        { "PNG 16384 x 16384 RGBA, one row of zeros", zeroPng(16384, 1), false, 1 * MiB },
     };
     for (const Case& c : cases) {
         ImageRef image;

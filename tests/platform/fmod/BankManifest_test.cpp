@@ -49,11 +49,13 @@ TEST(BankManifest, AnEmptyObjectIsABankWithoutEvents)
 
 TEST(BankManifest, RejectsMistakesNamingThem)
 {
+    const std::string deep = R"({"events":)" + std::string(1100, '[') + std::string(1100, ']') + "}";
     const struct {
         const char* text;
         const char* expected; // part of the error
     } cases[] = {
         { "", "not JSON" },
+        { deep.c_str(), "not JSON" },
         { "{ \"events\": [", "not JSON" },
         { "[]", "not a JSON object" },
         { R"({"buses": "bus:/Music"})", "\"buses\" is not a list" },

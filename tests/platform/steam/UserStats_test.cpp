@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 TEST(UserStats, StoredValuesOutliveTheStorefront)
 {
     tvtest::TempDir folder;
@@ -90,4 +94,40 @@ TEST(UserStats, RecordsWhatTheGameAskedWhileRecording)
     };
     EXPECT_TRUE(stats.records() == expected);
     steam::Storefront::shutdown();
+}
+
+namespace {
+
+std::string readText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+// A damaged store is kept aside, byte for byte, and the stats start empty; the
+// next store writes a good file in its place.
+TEST(UserStats, ADamagedStoreIsSetAsideAndTheStatsStartEmpty)
+{
+    const std::string deep = R"({"stats":)" + std::string(1100, '[') + std::string(1100, ']') + "}";
+    for (const std::string& damaged : { std::string(R"({"stats":[]})"), std::string(R"({"floats":1})"),
+             std::string(R"({"achievements":"won"})"), std::string(R"({"leaderboards":[{"user":"1"}]})"),
+             std::string("[]"), std::string("{\"stats\":"), deep }) {
+        tvtest::TempDir folder;
+        folder.write("storefront_stats.json.corrupt-1", "older");
+        folder.write("storefront_stats.json", damaged);
+        ASSERT_TRUE(steam::Storefront::init(folder.str())) << damaged;
+        steam::UserStats& stats = steam::Storefront::get()->userStats();
+        EXPECT_EQ(stats.storedIntStat("deaths"), 0) << damaged;
+        EXPECT_EQ(readText(folder.path() / "storefront_stats.json.corrupt-1"), "older");
+        EXPECT_EQ(readText(folder.path() / "storefront_stats.json.corrupt-2"), damaged);
+
+        stats.setStoredIntStat("deaths", 4);
+        ASSERT_TRUE(steam::Storefront::init(folder.str()));
+        EXPECT_EQ(steam::Storefront::get()->userStats().storedIntStat("deaths"), 4) << damaged;
+        steam::Storefront::shutdown();
+    }
 }

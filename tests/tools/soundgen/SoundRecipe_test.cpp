@@ -70,6 +70,13 @@ TEST(SoundRecipeTest, FaultyRecipesNameTheirMember)
         { R"({"layers": [{"notes": [440]}]})", "notes" },
         { R"({"layers": [{"length": 10, "envelope": "swell"}]})", "envelope" },
         { R"({"layers": [{"length": -5}]})", "length" },
+        { R"({"layers": [{"length": 10, "wave": ["sine"]}]})", "wave" },
+        { R"({"layers": [{"length": 10, "envelope": {}}]})", "envelope" },
+        { R"({"layers": [{"length": 1e100}]})", "length" },
+        { R"({"layers": [{"length": 10, "start": 1e100}]})", "start" },
+        { R"({"layers": [{"length": 10, "attack": 3e9}]})", "attack" },
+        { R"({"layers": [{"notes": [440], "step": 1e12}]})", "step" },
+        { R"({"layers": [{"notes": [440, 440], "step": 40000}]})", "notes" },
     };
     for (const auto& [text, member] : cases) {
         soundgen::SoundRecipe recipe;

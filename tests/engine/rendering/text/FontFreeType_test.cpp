@@ -113,8 +113,12 @@ TEST_F(FontFreeTypeTest, KerningSitsAtTheSecondLetter)
 
 TEST_F(FontFreeTypeTest, FontOutlivingTheLibraryRendersNothing)
 {
+    const size_t strokers = FontFreeType::getLiveStrokerCount();
     FontFreeType* font = keep(makeFont(24, 2));
+    EXPECT_EQ(FontFreeType::getLiveStrokerCount(), strokers + 1);
     FontFreeType::shutdownFreeType();
+    // The outline's stroker went with the library, not with the font.
+    EXPECT_EQ(FontFreeType::getLiveStrokerCount(), 0u);
     GlyphBitmap glyph;
     EXPECT_FALSE(font->getGlyphBitmap(u'A', glyph));
     EXPECT_EQ(font->getFontMaxHeight(), 0);

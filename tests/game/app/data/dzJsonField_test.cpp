@@ -9,6 +9,7 @@
 #include "game/app/data/dzTrapExclusions.h"
 #include "game/app/data/dzTrapProgression.h"
 #include "game/app/dzGameSetup.h"
+#include "game/app/localisation/dzLocalization.h"
 #include "tests/game/app/data/DataTestSupport.h"
 
 #include <gmock/gmock.h>
@@ -63,6 +64,10 @@ const FailsAndKeeps credits = [](const char* text, const char* source) {
     return !parseCreditsData(
                text, sections, [](const std::string& key) { return key; }, source)
         && sections.size() == 1;
+};
+const FailsAndKeeps language = [](const char* text, const char* source) {
+    dzTextTable table { { "key", "kept" } };
+    return !parseLanguageData(text, table, source) && table.size() == 1 && table["key"] == "kept";
 };
 
 // Every parser fails with a log line naming the file and the member, and
@@ -136,3 +141,17 @@ TEST(JsonFieldTest, MissingMembersReadAsEmptyValues)
 }
 
 } // namespace
+
+// Nesting beyond the JSON reader's limit makes the reader throw; every parser
+// reading through dzReadDataText turns that into its failure and a log line.
+TEST(DataParsersTest, NestingDeeperThanTheReaderAllowsFailsWithALogLine)
+{
+    const std::string deep = R"({"a":)" + std::string(1100, '[') + std::string(1100, ']') + "}";
+    for (const FailsAndKeeps* parse :
+        { &levelMap, &coins, &carts, &progression, &exclusions, &cards, &challenges, &credits, &language }) {
+        tvtest::LogCapture log;
+        EXPECT_TRUE((*parse)(deep.c_str(), "TVL_deep.dat"));
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_THAT(log.lines[0], testing::HasSubstr("data file 'TVL_deep.dat': not valid JSON"));
+    }
+}

@@ -141,7 +141,9 @@ TEST_F(WorldTest, ActiveListKeepsTheNewestFirstThroughReleases)
     EXPECT_EQ(400, world.freeCount);
     EXPECT_EQ(400, freeListLength());
     // A released body is returned as it was; the next user resets it.
-    EXPECT_EQ(300.0f, world.acquireBody()->position.y);
+    gbxMovableObject* reused = world.acquireBody();
+    EXPECT_EQ(300.0f, reused->position.y);
+    world.addBody(reused);
 }
 
 TEST_F(WorldTest, StepOracles)

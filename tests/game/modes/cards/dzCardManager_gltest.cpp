@@ -195,6 +195,28 @@ TEST_F(CardManagerTest, CatchingACardWhileAnotherIsWornEndsTheOldOneFirst)
     EXPECT_EQ(cards->cardOnField, nullptr);
 }
 
+// A caught card lingers on the field until the world drops it; by then the
+// arcade manager (and its card manager) may be gone.
+TEST_F(CardManagerTest, NoCardReportsToAManagerThatIsGone)
+{
+    cards->deck = { kDzCardTypeShield, kDzCardTypeMagnet };
+    ASSERT_TRUE(cards->spawnCard(Vec2(300, 300)));
+    dzCard* caught = cards->cardOnField;
+    cards->pickupCollected(caught, player);
+    EXPECT_EQ(caught->delegate, nullptr);
+    ASSERT_TRUE(cards->spawnCard(Vec2(600, 300)));
+    dzCard* flying = cards->cardOnField;
+    ASSERT_EQ(flying->delegate, cards);
+
+    delete manager;
+    manager = nullptr;
+    EXPECT_EQ(flying->delegate, nullptr);
+    // Both leave the scene now and report to nobody.
+    caught->setRemoved(true);
+    flying->setRemoved(true);
+    step();
+}
+
 TEST_F(CardManagerTest, ActivationSoundsAndDurations)
 {
     std::vector<std::pair<int, float>> announced;
