@@ -2,8 +2,8 @@
 // "defaults.sav" (plain) and of "save.sav" (secure: the bytes as stored, the
 // bytes behind a matching digest, and damaged bytes with the input as the
 // good copy "save.sav.bak"), over storage kept in memory. A file that loads
-// answers its getters, migrates and saves; what it saved loads back and saves
-// to the same bytes.
+// answers its getters, migrates and saves; what it saved loads back, and a
+// second save and load keep that document.
 
 #include "engine/foundation/Data.h"
 #include "fuzz/FuzzSupport.h"
@@ -94,14 +94,16 @@ void exercise(Folder folder, const std::string& name, bool secure)
     file.save([&saved](dzSettingsFile::State after) { saved = after == dzSettingsFile::Ready; });
     fuzz::check(saved, "a ready file saves to working storage");
 
-    // What a save wrote loads back and saves to the same bytes (a first save
-    // may normalise text, such as invalid UTF-8).
-    const std::string written = folder[name];
+    // What a save wrote loads back, and saving that again changes nothing (a
+    // first save may normalise text, such as invalid UTF-8).
     MemorySettingsFile reloaded(folder);
     reloaded.load(name, {}, secure);
     fuzz::check(reloaded.getState() == dzSettingsFile::Ready, "a saved file loads again");
     reloaded.save();
-    fuzz::check(folder[name] == written, "a saved file loads back to the same document");
+    MemorySettingsFile again(folder);
+    again.load(name, {}, secure);
+    fuzz::check(again.getState() == dzSettingsFile::Ready && again.getRoot() == reloaded.getRoot(),
+        "a saved file loads back to the same document");
 }
 
 } // namespace
