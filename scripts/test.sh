@@ -12,7 +12,15 @@ export GALLIUM_DRIVER=${GALLIUM_DRIVER:-llvmpipe}
 JOBS=$(nproc 2>/dev/null || echo 2)
 CTEST="ctest --test-dir $BUILD --output-on-failure --timeout 300 -j $JOBS"
 
+status=0
 if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" $CTEST
+    xvfb-run -a -s "-screen 0 1280x1024x24" $CTEST || status=$?
+else
+    $CTEST || status=$?
 fi
-exec $CTEST
+
+# The fuzz targets, built with clang into their own folder, replay their seeds
+# and regression inputs once each (no mutation).
+export TOVSHOLT_RESOURCES="$BUILD/Resources"
+{ sh "$ROOT/scripts/fuzz.sh" build && sh "$ROOT/scripts/fuzz.sh" replay; } || status=1
+exit $status

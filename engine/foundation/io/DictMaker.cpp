@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "engine/foundation/Log.h"
 #include "engine/foundation/Utils.h"
 
 namespace engine {
@@ -40,6 +41,7 @@ ValueMap DictMaker::dictionaryWithContentsOfFile(const std::string& fileName)
     SAXParser parser;
     parser.setDelegator(this);
     parser.parse(fileName);
+    dropTooDeep();
     return std::move(_rootDict);
 }
 
@@ -49,6 +51,7 @@ ValueVector DictMaker::arrayWithContentsOfFile(const std::string& fileName)
     SAXParser parser;
     parser.setDelegator(this);
     parser.parse(fileName);
+    dropTooDeep();
     return std::move(_rootArray);
 }
 
@@ -58,6 +61,7 @@ ValueMap DictMaker::dictionaryWithContentsOfData(const char* data, std::size_t l
     SAXParser parser;
     parser.setDelegator(this);
     parser.parse(data, length);
+    dropTooDeep();
     return std::move(_rootDict);
 }
 
@@ -67,7 +71,28 @@ ValueVector DictMaker::arrayWithContentsOfData(const char* data, std::size_t len
     SAXParser parser;
     parser.setDelegator(this);
     parser.parse(data, length);
+    dropTooDeep();
     return std::move(_rootArray);
+}
+
+bool DictMaker::enterContainer()
+{
+    if (_stateStack.size() < kMaxNesting) {
+        return true;
+    }
+    _tooDeep = true;
+    return false;
+}
+
+void DictMaker::dropTooDeep()
+{
+    if (!_tooDeep) {
+        return;
+    }
+    logMessage("DictMaker: containers nested deeper than %zu levels; the property list reads as empty", kMaxNesting);
+    _rootDict.clear();
+    _rootArray.clear();
+    _detached.clear();
 }
 
 ValueMap* DictMaker::openDictionary()
@@ -115,6 +140,13 @@ ValueVector* DictMaker::openArray()
 
 void DictMaker::startElement(void* /*ctx*/, const char* name, const char** /*atts*/)
 {
+    if (_tooDeep) {
+        return;
+    }
+    const bool container = std::strcmp(name, "dict") == 0 || std::strcmp(name, "array") == 0;
+    if (container && !enterContainer()) {
+        return;
+    }
     if (std::strcmp(name, "dict") == 0) {
         _curDict = openDictionary();
         _state = SAXState::DICT;
@@ -142,6 +174,9 @@ void DictMaker::startElement(void* /*ctx*/, const char* name, const char** /*att
 
 void DictMaker::endElement(void* /*ctx*/, const char* name)
 {
+    if (_tooDeep) {
+        return;
+    }
     // Closed containers are forgotten, so no pointer outlives a value that a
     // later key replaces.
     if (std::strcmp(name, "dict") == 0) {
@@ -184,6 +219,9 @@ void DictMaker::endElement(void* /*ctx*/, const char* name)
 
 void DictMaker::textHandler(void* /*ctx*/, const char* s, std::size_t len)
 {
+    if (_tooDeep) {
+        return;
+    }
     switch (_state) {
     case SAXState::KEY:
         _curKey.assign(s, len);

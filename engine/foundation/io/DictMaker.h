@@ -13,9 +13,13 @@ namespace engine {
 // "dict", "array", "key", "string", "integer" (atoi, saturating at the int range), "real" (the exact double; utils::atof for text that is not a plain number),
 // "true" and "false" are understood; other elements produce nothing. A read
 // whose document does not start with the requested container gives an empty
-// result. One maker serves one parse.
+// result. Containers nested deeper than kMaxNesting make the whole document
+// read as empty (with a log line): the value tree is freed recursively. One
+// maker serves one parse.
 class DictMaker : public SAXDelegator {
 public:
+    static constexpr std::size_t kMaxNesting = 512;
+
     enum class SAXResult { NONE = 0, DICTIONARY = 1, ARRAY = 2 };
     enum class SAXState { NONE = 0, KEY = 1, DICT = 2, INT = 3, REAL = 4, STRING = 5, ARRAY = 6 };
 
@@ -37,7 +41,14 @@ private:
     ValueMap* openDictionary();
     ValueVector* openArray();
 
+    // Opens a container unless that goes past kMaxNesting; false then.
+    bool enterContainer();
+    // Logs and forgets the tree once the nesting went too deep.
+    void dropTooDeep();
+
     SAXResult _resultType = SAXResult::NONE;
+    // Set once a container went past kMaxNesting; every later event is ignored.
+    bool _tooDeep = false;
     ValueMap _rootDict;
     ValueVector _rootArray;
     std::string _curKey;

@@ -160,7 +160,8 @@ bool ParticleSystem::initWithDictionary(const ValueMap& dictionary, const std::s
     _angle = floatOf(dictionary, "angle");
     _angleVar = floatOf(dictionary, "angleVariance");
     _duration = floatOf(dictionary, "duration");
-    _blendFunc.src = static_cast<GLenum>(named ? static_cast<int>(floatOf(dictionary, "blendFuncSource"))
+    // A named list holds the factor as a real: truncated, saturating at the int range like asInt.
+    _blendFunc.src = static_cast<GLenum>(named ? Value(floatOf(dictionary, "blendFuncSource")).asInt()
                                                : member(dictionary, "blendFuncSource").asInt());
     _blendFunc.dst = static_cast<GLenum>(member(dictionary, "blendFuncDestination").asInt());
 

@@ -182,6 +182,40 @@ TEST(DictMaker, ReplacedAndDetachedContainersAreSafe)
     EXPECT_TRUE(sameVector(detached, ValueVector{Value(7)}));
 }
 
+namespace {
+
+// Nested arrays `depth` deep with an integer in the innermost one.
+std::string nestedArrays(std::size_t depth)
+{
+    std::string body;
+    for (std::size_t i = 0; i < depth; ++i) {
+        body += "<array>";
+    }
+    body += "<integer>1</integer>";
+    for (std::size_t i = 0; i < depth; ++i) {
+        body += "</array>";
+    }
+    return body;
+}
+
+} // namespace
+
+TEST(DictMaker, NestingDeeperThanTheLimitReadsAsEmpty)
+{
+    const ValueVector atLimit = arrayOf(nestedArrays(DictMaker::kMaxNesting));
+    const Value* inner = atLimit.empty() ? nullptr : &atLimit.front();
+    for (std::size_t depth = 2; inner != nullptr && depth < DictMaker::kMaxNesting; ++depth) {
+        inner = inner->asValueVector().empty() ? nullptr : &inner->asValueVector().front();
+    }
+    ASSERT_NE(inner, nullptr);
+    EXPECT_TRUE(sameVector(inner->asValueVector(), ValueVector{Value(1)}));
+
+    EXPECT_TRUE(arrayOf(nestedArrays(DictMaker::kMaxNesting + 1)).empty());
+    EXPECT_TRUE(dictOf("<dict><key>k</key>" + nestedArrays(DictMaker::kMaxNesting) + "</dict>").empty());
+    // Deep enough that freeing the tree recursively would overflow the stack.
+    EXPECT_TRUE(arrayOf(nestedArrays(1000000)).empty());
+}
+
 TEST(DictMaker, WriteAndReadBack)
 {
     tvtest::TempDir temp;

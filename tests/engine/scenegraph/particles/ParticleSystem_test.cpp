@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -378,6 +379,16 @@ TEST_F(ParticleSystemTest, BadDefinitionsFailOrFallBackToASafePool)
     EXPECT_EQ(capped->getTotalParticles(), ParticleSystem::MAX_PARTICLES);
     capped->setTotalParticles(ParticleSystem::MAX_PARTICLES + 1);
     EXPECT_EQ(capped->getTotalParticles(), ParticleSystem::MAX_PARTICLES);
+
+    // Blend factors beyond the int range saturate, named list or not.
+    ValueMap outOfRange = particleDefinition();
+    outOfRange["configName"] = "far";
+    outOfRange["blendFuncSource"] = 1e20;
+    outOfRange["blendFuncDestination"] = -1e20;
+    ProbeSystem* saturated = make(outOfRange);
+    ASSERT_NE(saturated, nullptr);
+    EXPECT_EQ(saturated->getBlendFunc().src, static_cast<GLenum>(INT_MAX));
+    EXPECT_EQ(saturated->getBlendFunc().dst, static_cast<GLenum>(INT_MIN));
 
     ProbeSystem* negative = make(particleDefinition(-5));
     ASSERT_NE(negative, nullptr);

@@ -1,0 +1,56 @@
+// Feeds arbitrary bytes to the game's JSON data parsers (cards, carts,
+// challenges, coin configuration, credits, exclusions, trap progression),
+// once unscrambled as the data-file reader does for a ".dat" file and once as
+// plain text, so that both the shipped files and readable inputs reach them.
+// A parser may refuse the text (false and a log line) but must not throw.
+
+#include "engine/foundation/Data.h"
+#include "fuzz/FuzzSupport.h"
+#include "game/app/data/dzCardDefinition.h"
+#include "game/app/data/dzCartDefinition.h"
+#include "game/app/data/dzChallengeData.h"
+#include "game/app/data/dzCoinConfig.h"
+#include "game/app/data/dzCreditsData.h"
+#include "game/app/data/dzScrambledDataFile.h"
+#include "game/app/data/dzTrapExclusions.h"
+#include "game/app/data/dzTrapProgression.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+void parseAll(const std::string& text)
+{
+    const char* bytes = text.c_str();
+    dzCardTable cards;
+    parseCardsData(bytes, cards, "cards");
+    dzCartTable carts;
+    parseCartsData(bytes, carts, "carts");
+    parseChallengesData(bytes, "challenges");
+    dzCoinConfig coins;
+    parseCoinConfigData(bytes, coins, "coins");
+    std::vector<dzCreditsSection> credits;
+    parseCreditsData(bytes, credits, [](const std::string& key) { return key + "%ENTER%"; }, "credits");
+    dzTrapExclusions exclusions;
+    parseExclusionsData(bytes, exclusions, "exclusions");
+    dzTrapProgression progression;
+    parseTrapProgressionData(bytes, progression, "progression");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    engine::Data scrambled;
+    scrambled.copy(data, static_cast<int32_t>(size));
+    engine::Data plain;
+    xorScramble(scrambled, plain, dataFileKey());
+    fuzz::check(static_cast<size_t>(plain.getSize()) == size, "unscrambled text has the file's length");
+    parseAll(plain.isNull() ? std::string()
+                            : std::string(reinterpret_cast<const char*>(plain.getBytes()), size));
+    parseAll(fuzz::asText(data, size));
+    return 0;
+}
