@@ -118,6 +118,16 @@ float quantile(std::vector<float> samples, double q)
     return samples[rank];
 }
 
+float largest(const std::vector<float>& samples)
+{
+    return samples.empty() ? 0.0f : *std::max_element(samples.begin(), samples.end());
+}
+
+double mean(long long total, long long count)
+{
+    return count ? static_cast<double>(total) / static_cast<double>(count) : 0.0;
+}
+
 // What the arena holds, to tell a quiet step from one that spawned or removed something.
 struct ArenaShape {
     std::size_t layerChildren = 0;
@@ -194,6 +204,7 @@ private:
 
     int64_t _lastGrabStep = 0;
     int _barrels = 0;
+    int _rounds = 0;
     int _gibDeaths = 0;
     int _playerDeaths = 0;
     int64_t _lastDeathStep = 0;
@@ -269,15 +280,12 @@ void Soak::playBetweenFrames()
 
 void Soak::report()
 {
-    const double quietMean = _windowQuietSteps ? static_cast<double>(_windowQuietAllocations)
-            / static_cast<double>(_windowQuietSteps)
-                                               : 0.0;
-    std::printf("round-soak: step %lld nodes %d sched-updates %zu rss-kb %lld step-p50-us %.0f step-p99-us %.0f "
-                "step-max-us %.0f allocs-per-quiet-step %.1f barrels %d gib-deaths %d player-deaths %d\n",
-        static_cast<long long>(_steps), nodesOnStage(), schedulerUpdates(), rssKb(), quantile(_windowMicros, 0.5),
-        quantile(_windowMicros, 0.99),
-        _windowMicros.empty() ? 0.0f : *std::max_element(_windowMicros.begin(), _windowMicros.end()), quietMean,
-        _barrels, _gibDeaths, _playerDeaths);
+    std::printf("round-soak: step %lld nodes %d sched-updates %zu rss-kb %lld step-p50-us %.0f "
+                "step-p99-us %.0f step-max-us %.0f allocs-per-quiet-step %.1f barrels %d rounds %d "
+                "gib-deaths %d player-deaths %d\n",
+        static_cast<long long>(_steps), nodesOnStage(), schedulerUpdates(), rssKb(),
+        quantile(_windowMicros, 0.5), quantile(_windowMicros, 0.99), largest(_windowMicros),
+        mean(_windowQuietAllocations, _windowQuietSteps), _barrels, _rounds, _gibDeaths, _playerDeaths);
     std::fflush(stdout);
     _windowMicros.clear();
     _windowQuietAllocations = 0;
@@ -319,7 +327,7 @@ int Soak::run()
         ++_playerDeaths;
         _deathFrame = _runner.frame();
     });
-    listen("event_new_round", nullptr);
+    listen("event_new_round", [this] { ++_rounds; });
     listen("event_spawn_trap", nullptr);
 
     // The step's clock starts once every per-frame update of the frame has run.
@@ -341,14 +349,12 @@ int Soak::run()
         }
     }
 
-    const float p99 = quantile(_stepMicros, 0.99);
-    const float maxMicros = _stepMicros.empty() ? 0.0f : *std::max_element(_stepMicros.begin(), _stepMicros.end());
-    const double quietMean
-        = _quietSteps ? static_cast<double>(_quietAllocations) / static_cast<double>(_quietSteps) : 0.0;
-    std::printf("round-soak: steps %lld nodes-start %d nodes-end %d sched-updates-start %zu sched-updates-end %zu "
-                "rss-growth-kb %lld step-p99-us %.0f step-max-us %.0f allocs-per-quiet-step %.1f\n",
+    std::printf(
+        "round-soak: steps %lld nodes-start %d nodes-end %d sched-updates-start %zu sched-updates-end %zu "
+        "rss-growth-kb %lld step-p99-us %.0f step-max-us %.0f allocs-per-quiet-step %.1f\n",
         static_cast<long long>(_steps), _nodesStart, nodesOnStage(), _updatesStart, schedulerUpdates(),
-        rssKb() - _rssStart, p99, maxMicros, quietMean);
+        rssKb() - _rssStart, quantile(_stepMicros, 0.99), largest(_stepMicros),
+        mean(_quietAllocations, _quietSteps));
     std::fflush(stdout);
 
     for (engine::EventListenerCustom* listener : listeners) {
