@@ -10,7 +10,9 @@
 //
 // "start" is step 6,000; step times and allocations are those of the fixed
 // step alone (from the end of the frame's per-frame updates to the scene's
-// report of the step), from step 6,000 on. A quiet step spawns, kills and
+// report of the step), from step 6,000 on; wall-clock times for the last
+// line, and the thread's CPU time as well in the lines before it, which a busy
+// machine disturbs less. A quiet step spawns, kills and
 // grabs nothing: no node joins or leaves the arena layer, no entity list
 // changes, no death and no barrel.
 //
@@ -43,6 +45,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -73,6 +76,14 @@ long long allocations()
 {
     return tvtest::newCalls.load(std::memory_order_relaxed)
         + static_cast<long long>(engine::nodeheap::blocksHandedOut());
+}
+
+// CPU time of the calling thread, in microseconds.
+double threadCpuMicros()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1.0e6 + static_cast<double>(now.tv_nsec) * 1.0e-3;
 }
 
 long long rssKb()
@@ -185,16 +196,19 @@ private:
 
     // The step being measured.
     Clock::time_point _stepStart;
+    double _stepCpuStart = 0.0;
     long long _allocationsAtStart = 0;
     ArenaShape _shapeAtStart;
     bool _eventful = false;
 
     // From step 6,000 on.
     std::vector<float> _stepMicros;
+    std::vector<float> _stepCpuMicros;
     long long _quietAllocations = 0;
     long long _quietSteps = 0;
     // The current report window.
     std::vector<float> _windowMicros;
+    std::vector<float> _windowCpuMicros;
     long long _windowQuietAllocations = 0;
     long long _windowQuietSteps = 0;
 
@@ -216,12 +230,14 @@ void Soak::markStepStart()
 {
     _shapeAtStart = shapeOf(_world);
     _allocationsAtStart = allocations();
+    _stepCpuStart = threadCpuMicros();
     _stepStart = Clock::now();
 }
 
 void Soak::onStep(dzEntityWorld& world, int64_t)
 {
     const Clock::time_point end = Clock::now();
+    const auto cpuMicros = static_cast<float>(threadCpuMicros() - _stepCpuStart);
     const long long allocated = allocations() - _allocationsAtStart;
     const float micros = std::chrono::duration<float, std::micro>(end - _stepStart).count();
     const bool quiet = !_eventful && &world == _world && shapeOf(&world) == _shapeAtStart;
@@ -233,6 +249,8 @@ void Soak::onStep(dzEntityWorld& world, int64_t)
     if (_steps >= kFirstMeasuredStep) {
         _stepMicros.push_back(micros);
         _windowMicros.push_back(micros);
+        _stepCpuMicros.push_back(cpuMicros);
+        _windowCpuMicros.push_back(cpuMicros);
         if (quiet) {
             _quietAllocations += allocated;
             ++_quietSteps;
@@ -281,13 +299,15 @@ void Soak::playBetweenFrames()
 void Soak::report()
 {
     std::printf("round-soak: step %lld nodes %d sched-updates %zu rss-kb %lld step-p50-us %.0f "
-                "step-p99-us %.0f step-max-us %.0f allocs-per-quiet-step %.1f barrels %d rounds %d "
-                "gib-deaths %d player-deaths %d\n",
+                "step-p99-us %.0f step-max-us %.0f step-cpu-p99-us %.0f step-cpu-max-us %.0f "
+                "allocs-per-quiet-step %.1f barrels %d rounds %d gib-deaths %d player-deaths %d\n",
         static_cast<long long>(_steps), nodesOnStage(), schedulerUpdates(), rssKb(),
         quantile(_windowMicros, 0.5), quantile(_windowMicros, 0.99), largest(_windowMicros),
+        quantile(_windowCpuMicros, 0.99), largest(_windowCpuMicros),
         mean(_windowQuietAllocations, _windowQuietSteps), _barrels, _rounds, _gibDeaths, _playerDeaths);
     std::fflush(stdout);
     _windowMicros.clear();
+    _windowCpuMicros.clear();
     _windowQuietAllocations = 0;
     _windowQuietSteps = 0;
 }
@@ -298,8 +318,11 @@ int Soak::run()
         "TVL_progression_69.dat", "TVL_config_coin_6.dat");
     _runner.seed = 53;
     _runner.resourcesDir = TOVSHOLT_RESOURCES_DIR;
-    _stepMicros.reserve(static_cast<std::size_t>(kSteps));
-    _windowMicros.reserve(static_cast<std::size_t>(kReportEvery) + 16);
+    // Filled once, so that the samples' pages count before the first figure, not in the growth.
+    for (std::vector<float>* samples : { &_stepMicros, &_stepCpuMicros, &_windowMicros, &_windowCpuMicros }) {
+        samples->resize(static_cast<std::size_t>(kSteps));
+        samples->clear();
+    }
     if (!_runner.start()) {
         std::fprintf(stderr, "round-soak: the arcade round cannot start\n");
         return 1;
@@ -349,6 +372,8 @@ int Soak::run()
         }
     }
 
+    std::printf("round-soak: cpu step-p99-us %.0f step-max-us %.0f\n", quantile(_stepCpuMicros, 0.99),
+        largest(_stepCpuMicros));
     std::printf(
         "round-soak: steps %lld nodes-start %d nodes-end %d sched-updates-start %zu sched-updates-end %zu "
         "rss-growth-kb %lld step-p99-us %.0f step-max-us %.0f allocs-per-quiet-step %.1f\n",
