@@ -29,6 +29,7 @@
 #include "engine/scenegraph/AnimationCache.h"
 #include "engine/scenegraph/Scene.h"
 #include "engine/scenegraph/SpriteFrameCache.h"
+#include "engine/scenegraph/particles/ParticleSystem.h"
 #include "engine/scenegraph/transitions/TransitionScene.h"
 #include "platform/MonotonicClock.h"
 
@@ -690,6 +691,7 @@ void Director::purgeDirector()
     FontFreeType::shutdownFreeType();
     AnimationCache::destroyInstance();
     SpriteFrameCache::destroyInstance();
+    ParticleSystem::purgeCachedFiles();
     GLProgramCache::destroyInstance();
     GLProgramStateCache::destroyInstance();
     FileUtils::destroyInstance();

@@ -3,6 +3,7 @@
 #include "engine/foundation/RefArray.h"
 #include "engine/foundation/Log.h"
 
+#include <iterator>
 #include <utility>
 
 namespace engine {
@@ -405,9 +406,11 @@ void Scheduler::resumeTarget(void* target)
 void Scheduler::priorityIn(
     UpdateList& list, const ccSchedulerFunc& callback, void* target, int priority, bool paused)
 {
-    auto position = list.begin();
-    while (position != list.end() && position->priority <= priority) {
-        ++position;
+    // After the last entry of the same or a lower priority. New entries mostly
+    // join the end (particle systems, all at one priority), so the walk starts there.
+    auto position = list.end();
+    while (position != list.begin() && std::prev(position)->priority > priority) {
+        --position;
     }
     auto entry = list.insert(position, UpdateEntry { callback, target, priority, paused, false });
     _hashForUpdates[target] = UpdateTableEntry { &list, entry };

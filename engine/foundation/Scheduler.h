@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <climits>
+#include <cstddef>
 #include <functional>
 #include <list>
 #include <mutex>
@@ -175,6 +176,8 @@ public:
     }
 
     void unscheduleUpdate(void* target);
+    // Registered per-frame entries, those marked for removal included.
+    std::size_t getPerFrameUpdateCount() const { return _hashForUpdates.size(); }
 
     bool isScheduled(SEL_SCHEDULE selector, Ref* target) const;
 

@@ -36,6 +36,7 @@
 #include "game/arena/background/dzBackground.h"
 #include "game/arena/dzArenaServices.h"
 #include "game/arena/dzFixedStepObserver.h"
+#include "game/arena/effects/dzArenaParticles.h"
 #include "game/arena/nodes/dzCage.h"
 #include "game/arena/nodes/dzWaterDrupNode.h"
 #include "game/arena/pickups/dzPickup.h"
@@ -304,6 +305,7 @@ bool dzGameScene::buildArena()
     if (!loadLevel(startPosition)) {
         return false;
     }
+    preloadArenaParticles();
 
     for (int32_t index = 0; index < dzGameSetup::getNumberOfPlayers(); ++index) {
         gbxPlayer* player = gbxPlayer::create(&world, index, startPosition);

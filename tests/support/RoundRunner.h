@@ -118,6 +118,14 @@ public:
     // The last frame run (1 after start()).
     int64_t frame() const { return _frame; }
     const RoundRecord& record() const { return _record; }
+    // Forgets what was recorded so far; a long run calls it now and then to
+    // keep its memory flat.
+    void clearRecord()
+    {
+        _record.stepHashes.clear();
+        _record.sounds.clear();
+        _record.events.clear();
+    }
     // The entity world of the last reported step, or null before the first.
     dzEntityWorld* entityWorld() const { return _world; }
     // The players in the entity world's arena layer, in child order.

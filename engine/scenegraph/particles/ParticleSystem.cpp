@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <unordered_map>
+#include <utility>
 
 namespace engine {
 
@@ -64,6 +66,20 @@ struct FreeDeleter {
 };
 using MallocBuffer = std::unique_ptr<unsigned char, FreeDeleter>;
 
+// Dictionaries of the particle lists read so far, by full path.
+std::unordered_map<std::string, ValueMap>& listCache()
+{
+    static std::unordered_map<std::string, ValueMap> lists;
+    return lists;
+}
+
+// The folder part of a list's name, up to and including its last "/".
+std::string directoryOf(const std::string& plistFile)
+{
+    const std::size_t slash = plistFile.rfind('/');
+    return slash == std::string::npos ? std::string() : plistFile.substr(0, slash + 1);
+}
+
 // The texture name of a list in `directory`: a name with a folder of its own
 // gets the list's folder instead; a bare name is taken inside it.
 std::string textureNameInDirectory(std::string name, const std::string& directory)
@@ -77,6 +93,18 @@ std::string textureNameInDirectory(std::string name, const std::string& director
         name = directory + name;
     }
     return name;
+}
+
+// The named texture through the texture cache, without the missing-file
+// pop-up; null when it cannot be loaded.
+Texture2D* loadNamedTexture(const std::string& name)
+{
+    FileUtils* files = FileUtils::getInstance();
+    const bool notify = files->isPopupNotify();
+    files->setPopupNotify(false);
+    Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(name);
+    files->setPopupNotify(notify);
+    return texture;
 }
 
 } // namespace
@@ -131,17 +159,49 @@ bool ParticleSystem::initWithTotalParticles(int numberOfParticles)
     return true;
 }
 
+const ValueMap& ParticleSystem::cachedDictionary(const std::string& fullPath)
+{
+    static const ValueMap empty;
+    auto& lists = listCache();
+    auto found = lists.find(fullPath);
+    if (found != lists.end()) {
+        return found->second;
+    }
+    ValueMap dictionary = FileUtils::getInstance()->getValueMapFromFile(fullPath);
+    if (dictionary.empty()) {
+        return empty;
+    }
+    return lists.emplace(fullPath, std::move(dictionary)).first->second;
+}
+
 bool ParticleSystem::initWithFile(const std::string& plistFile)
 {
-    FileUtils* files = FileUtils::getInstance();
-    _plistFile = files->fullPathForFilename(plistFile);
-    const ValueMap dictionary = files->getValueMapFromFile(_plistFile);
+    _plistFile = FileUtils::getInstance()->fullPathForFilename(plistFile);
+    const ValueMap& dictionary = cachedDictionary(_plistFile);
     if (dictionary.empty()) {
         logMessage("ParticleSystem: cannot read particle file '%s'; the system stays empty", plistFile.c_str());
     }
-    const std::size_t slash = plistFile.rfind('/');
-    const std::string directory = slash == std::string::npos ? std::string() : plistFile.substr(0, slash + 1);
-    return initWithDictionary(dictionary, directory);
+    return initWithDictionary(dictionary, directoryOf(plistFile));
+}
+
+bool ParticleSystem::preloadFile(const std::string& plistFile)
+{
+    const ValueMap& dictionary = cachedDictionary(FileUtils::getInstance()->fullPathForFilename(plistFile));
+    if (dictionary.empty()) {
+        logMessage("ParticleSystem: cannot preload particle file '%s'", plistFile.c_str());
+        return false;
+    }
+    const std::string name
+        = textureNameInDirectory(member(dictionary, "textureFileName").asString(), directoryOf(plistFile));
+    if (!name.empty()) {
+        loadNamedTexture(name);
+    }
+    return true;
+}
+
+void ParticleSystem::purgeCachedFiles()
+{
+    listCache().clear();
 }
 
 bool ParticleSystem::initWithDictionary(const ValueMap& dictionary)
@@ -224,15 +284,8 @@ bool ParticleSystem::loadTexture(const ValueMap& dictionary, const std::string& 
 {
     _opacityModifyRGB = false;
     const std::string name = textureNameInDirectory(member(dictionary, "textureFileName").asString(), directory);
-    TextureCache* cache = Director::getInstance()->getTextureCache();
-
     if (!name.empty()) {
-        FileUtils* files = FileUtils::getInstance();
-        const bool notify = files->isPopupNotify();
-        files->setPopupNotify(false);
-        Texture2D* texture = cache->addImage(name);
-        files->setPopupNotify(notify);
-        if (texture) {
+        if (Texture2D* texture = loadNamedTexture(name)) {
             setTexture(texture);
             return true;
         }
@@ -257,7 +310,7 @@ bool ParticleSystem::loadTexture(const ValueMap& dictionary, const std::string& 
     auto* image = new Image();
     Texture2D* texture = nullptr;
     if (image->initWithImageData(inflated, inflatedLength)) {
-        texture = cache->addImage(image, name);
+        texture = Director::getInstance()->getTextureCache()->addImage(image, name);
     }
     image->release();
     if (!texture) {
@@ -441,6 +494,12 @@ void ParticleSystem::update(float dt)
             removeSelfWhenFinished();
             return;
         }
+    }
+    // Stopped before it emitted anything, or after its last particle died:
+    // no particle will ever die here to trigger the removal above.
+    if (!_isActive && _particleCount == 0 && _isAutoRemoveOnFinish) {
+        removeSelfWhenFinished();
+        return;
     }
     _transformSystemDirty = false;
 }

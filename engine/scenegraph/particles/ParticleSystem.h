@@ -91,8 +91,16 @@ public:
 
     // Reads the property list (found through the file utilities' search paths)
     // and initialises from it; texture names are taken relative to the list's
-    // folder. An unreadable file gives an empty pool.
+    // folder. An unreadable file gives an empty pool. A list is read and parsed
+    // once per run (see preloadFile); later systems reuse its dictionary.
     bool initWithFile(const std::string& plistFile);
+    // Reads and keeps the property list, as initWithFile does, and loads the
+    // texture it names into the texture cache, so that the first system made
+    // from it touches no file. False (logged) when the list cannot be read.
+    static bool preloadFile(const std::string& plistFile);
+    // Forgets every list kept by initWithFile and preloadFile; the next system
+    // made from one reads it again.
+    static void purgeCachedFiles();
     bool initWithDictionary(const ValueMap& dictionary);
     // False when "emitterType" is neither 0 nor 1 or embedded texture data
     // ("textureImageData") cannot be decoded into an image.
@@ -114,9 +122,11 @@ public:
     virtual void updateWithNoTime();
 
     // When set, the system unschedules itself and leaves its parent (with
-    // cleanup) in the update where its last particle dies. It stays alive until
-    // the current autorelease pool is emptied, so the update that removes it
-    // finishes safely.
+    // cleanup) in the update where its last particle dies, or, once stopped,
+    // in the first update that finds it holding no particle (a system stopped
+    // before it emitted, or after its last particle died). It stays alive
+    // until the current autorelease pool is emptied, so the update that
+    // removes it finishes safely.
     virtual bool isAutoRemoveOnFinish() const { return _isAutoRemoveOnFinish; }
     virtual void setAutoRemoveOnFinish(bool value) { _isAutoRemoveOnFinish = value; }
 
@@ -276,6 +286,9 @@ private:
     // Loads the texture named by the dictionary, or its embedded image; false
     // when embedded data is present but unusable.
     bool loadTexture(const ValueMap& dictionary, const std::string& directory);
+    // The dictionary of the list at that full path, read on first use; an
+    // unreadable list gives an empty one and is not kept.
+    static const ValueMap& cachedDictionary(const std::string& fullPath);
     // Moves one live particle; false when it died (its slot then holds the
     // last live particle).
     bool stepParticle(Particle& particle, float dt, const Vec2& referencePoint);

@@ -15,6 +15,7 @@
 #include "engine/scenegraph/particles/ParticleSystemQuad.h"
 #include "game/app/data/dzTrapType.h"
 #include "game/arena/dzArenaServices.h"
+#include "game/arena/effects/dzArenaParticles.h"
 #include "game/arena/entities/dzEntityWorld.h"
 #include "game/arena/grid/dzGrid.h"
 #include "game/arena/grid/dzGridCell.h"
@@ -166,7 +167,7 @@ void dzLimb::onEnter()
 {
     dzSpriteEntity::onEnter();
     if (bleeds && !spatter && entityWorld && entityWorld->layer) {
-        spatter = engine::ParticleSystemQuad::create("particles/TVL_willy_blood_spatter.plist");
+        spatter = engine::ParticleSystemQuad::create(kDzBloodSprayParticles);
         if (spatter) {
             spatter->retain();
             spatter->setPosition(getPosition());
@@ -228,11 +229,13 @@ void dzLimb::updateTrail()
         trail->setScaleX(body->velocity.x >= 0.0f ? kGoreScale : -kGoreScale);
         trail->setPosition(getPosition() + Vec2(0.0f, kTrailHeight));
     }
-    if (body->onGround && body->wasOnGround && body->velocity.y == 0.0f && !trail) {
+    const bool slow = std::fabs(body->velocity.x) < kTrailMinSpeed;
+    // A resting gib would lose a new trail again at once: only a sliding one starts it.
+    if (body->onGround && body->wasOnGround && body->velocity.y == 0.0f && !trail && !slow) {
         startTrail();
     }
     const bool flying = !body->onGround && body->velocity.y != 0.0f;
-    if (trail && (flying || std::fabs(body->velocity.x) < kTrailMinSpeed)) {
+    if (trail && (flying || slow)) {
         trail->removeFromParent();
         dropTrail();
     }

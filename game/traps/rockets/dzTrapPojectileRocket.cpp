@@ -5,6 +5,7 @@
 #include "engine/scenegraph/SpriteFrameCache.h"
 #include "engine/scenegraph/particles/ParticleSystemQuad.h"
 #include "game/arena/dzArenaServices.h"
+#include "game/arena/effects/dzArenaParticles.h"
 #include "game/arena/entities/dzEntityWorld.h"
 #include "game/arena/grid/dzOnPlatformSprite.h"
 #include "game/arena/physics/gbxGrid.h"
@@ -18,7 +19,6 @@ namespace {
 
 constexpr const char* kRocketFrame = "TVL_rocket.png";
 constexpr const char* kHeatFrame = "TVL_rocket_heatseeking_01.png";
-constexpr const char* kSmokeFile = "particles/RocketSmoke.plist";
 constexpr const char* kSmokeFrame = "TVL_smoke_particle.png";
 constexpr float kWrapWidth = 960.0f;
 constexpr float kMarkerLeftEdge = 80.0f;
@@ -164,7 +164,7 @@ void dzTrapPojectileRocket::onEnter()
     dzTrapProjectile::onEnter();
     engine::Node* layer = entityWorld && entityWorld->layer ? entityWorld->layer : getParent();
     if (!smoke && layer) {
-        smoke = engine::ParticleSystemQuad::create(kSmokeFile);
+        smoke = engine::ParticleSystemQuad::create(kDzRocketSmokeParticles);
         if (smoke) {
             smoke->retain();
             if (engine::SpriteFrame* frame
@@ -175,7 +175,7 @@ void dzTrapPojectileRocket::onEnter()
             smoke->setPosition(getPosition());
             layer->addChild(smoke, kScorchZ);
         } else {
-            engine::logMessage("dzTrapPojectileRocket: no smoke trail from '%s'", kSmokeFile);
+            engine::logMessage("dzTrapPojectileRocket: no smoke trail from '%s'", kDzRocketSmokeParticles);
         }
     }
     showWarningIndicator();

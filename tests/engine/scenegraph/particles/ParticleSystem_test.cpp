@@ -2,12 +2,16 @@
 
 #include "engine/foundation/AutoreleasePool.h"
 #include "tests/engine/scenegraph/particles/ParticleSystemTestSupport.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 using engine::Node;
@@ -428,6 +432,75 @@ TEST_F(ParticleSystemTest, RemovesItselfWhenFinishedWithoutDyingInsideItsUpdate)
     engine::PoolManager::getInstance()->getCurrentPool()->clear();
     EXPECT_TRUE(destroyed);
     parent->release();
+}
+
+TEST_F(ParticleSystemTest, AStoppedEmptySystemWithAutoRemoveLeavesAtTheNextUpdate)
+{
+    struct Case {
+        const char* what;
+        bool stop;
+        bool emptiedBeforeAutoRemove;
+        bool leaves;
+    };
+    for (const Case& c : { Case { "stopped before it emitted", true, false, true },
+             Case { "stopped, its particles died before auto remove was set", true, true, true },
+             Case { "still active, yet to emit", false, false, false } }) {
+        SCOPED_TRACE(c.what);
+        Node* parent = Node::create();
+        parent->retain();
+        auto* system = new ProbeSystem();
+        ASSERT_TRUE(system->initWithDictionary(particleDefinition(4, 1.0f)));
+        parent->addChild(system);
+        system->release();
+        if (c.stop) {
+            system->stopSystem();
+        }
+        if (c.emptiedBeforeAutoRemove) {
+            ASSERT_TRUE(system->addParticle());
+            system->update(1.5f);
+            ASSERT_EQ(system->getParticleCount(), 0u);
+            ASSERT_EQ(system->getParent(), parent);
+        }
+        system->setAutoRemoveOnFinish(true);
+
+        // Less than one emission period: an active system emits nothing yet.
+        system->update(0.1f);
+        EXPECT_EQ(parent->getChildrenCount(), c.leaves ? 0 : 1);
+        engine::PoolManager::getInstance()->getCurrentPool()->clear();
+        parent->release();
+    }
+}
+
+TEST_F(ParticleSystemTest, AParticleFileIsReadOnceForManySystems)
+{
+    ParticleSystem::purgeCachedFiles();
+    tvtest::TempDir folder;
+    std::ifstream fixture(tvtest::particleFixture("plistlib_radius.plist"), std::ios::binary);
+    const std::string list((std::istreambuf_iterator<char>(fixture)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(list.empty());
+    const std::string path = folder.write("particles/ring.plist", list);
+
+    auto configOfNewSystem = [&path] {
+        auto* system = new ProbeSystem();
+        EXPECT_TRUE(system->initWithFile(path));
+        const std::string config = system->getConfigName();
+        const int total = system->getTotalParticles();
+        system->release();
+        return std::make_pair(config, total);
+    };
+    EXPECT_EQ(configOfNewSystem(), std::make_pair(std::string("plistlib_ring"), 12));
+    // What is on disk now is never read again: every later system takes the first reading.
+    folder.write("particles/ring.plist", "not a property list");
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(configOfNewSystem(), std::make_pair(std::string("plistlib_ring"), 12));
+    }
+
+    ParticleSystem::purgeCachedFiles();
+    EXPECT_EQ(configOfNewSystem(), std::make_pair(std::string(), 0)) << "a purge reads the file again";
+    // An unreadable list is not kept: once mended it is read.
+    folder.write("particles/ring.plist", list);
+    EXPECT_EQ(configOfNewSystem(), std::make_pair(std::string("plistlib_ring"), 12));
+    ParticleSystem::purgeCachedFiles();
 }
 
 } // namespace

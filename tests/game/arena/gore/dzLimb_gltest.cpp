@@ -208,6 +208,19 @@ TEST_F(GoreTest, ASlidingGibLeavesATrailUntilItSlowsDown)
     trail->release();
 }
 
+TEST_F(GoreTest, ARestingGibStartsNoTrail)
+{
+    setPlatforms(rowRun(kRow, 0, 29));
+    dzLimb* gib = addGib(kRocket, dzLimb::kBelly, above(kCell));
+    fixedSteps(120);
+    ASSERT_TRUE(gib->body->onGround);
+    EXPECT_EQ(gib->body->velocity.x, 0.0f);
+    EXPECT_EQ(gib->trail, nullptr);
+    // No trail was started and dropped again in any of those steps.
+    EXPECT_EQ(plays("TVL_blood_scooter"), 0);
+    EXPECT_EQ(puddlesOn(kCell), 1);
+}
+
 TEST_F(GoreTest, AGibEndsAfterFortyEightSecondsWithItsPuddles)
 {
     setPlatforms(rowRun(kRow, 4, 10));
@@ -248,6 +261,30 @@ TEST_F(GoreTest, TheSprayFollowsItsGibAndGoesWhenDone)
         fixedStep();
     }
     EXPECT_EQ(gib->spatter, nullptr);
+    EXPECT_EQ(spray->getParent(), nullptr);
+    spray->release();
+}
+
+TEST_F(GoreTest, ASprayLeftBehindByALeavingGibGoesOnceItIsDone)
+{
+    setPlatforms(rowRun(kRow, 0, 29));
+    dzLimb* gib = addGib(kRocket, dzLimb::kHead, above(kCell));
+    ASSERT_NE(gib->spatter, nullptr);
+    engine::ParticleSystemQuad* spray = gib->spatter;
+    spray->retain();
+    fixedStep();
+    // Frames alone: the spray runs out while the gib, not stepped, still holds it.
+    for (int i = 0; i < 600 && (spray->isActive() || spray->getParticleCount() > 0); ++i) {
+        frame();
+    }
+    ASSERT_FALSE(spray->isActive());
+    ASSERT_EQ(spray->getParticleCount(), 0u);
+    ASSERT_EQ(spray->getParent(), layer);
+
+    gib->setRemoved(true);
+    fixedStep();
+    EXPECT_EQ(gib->spatter, nullptr);
+    frame();
     EXPECT_EQ(spray->getParent(), nullptr);
     spray->release();
 }

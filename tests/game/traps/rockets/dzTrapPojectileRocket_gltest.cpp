@@ -63,6 +63,25 @@ TEST_F(RocketProjectileTest, AStraightRocketFromTheBottomLeavesTheTopUnexploded)
     smoke->release();
 }
 
+TEST_F(RocketProjectileTest, TheTrailOfARocketThatNeverFlewLeavesTheLayerWithIt)
+{
+    dzTrapPojectileRocket* rocket = dzTrapPojectileRocket::create(Vec2(480, 40), Vec2(0, 1), &world, 600, 10);
+    entityWorld->trapsController.addTrapObject(rocket, dzTrapPojectileRocket::kRocketZ);
+    ASSERT_NE(rocket->smoke, nullptr);
+    engine::ParticleSystemQuad* smoke = rocket->smoke;
+    smoke->retain();
+    EXPECT_EQ(smoke->getParent(), layer);
+    // Held (loaded, never listed) and taken away with its carrier: its trail
+    // never emitted a particle. The frame's pool lets the rocket go.
+    rocket->removeFromParent();
+    frame();
+    EXPECT_EQ(smoke->getParticleCount(), 0u);
+    EXPECT_TRUE(smoke->isAutoRemoveOnFinish());
+    frame();
+    EXPECT_EQ(smoke->getParent(), nullptr);
+    smoke->release();
+}
+
 TEST_F(RocketProjectileTest, InWaterARocketFliesAtHalfSpeed)
 {
     for (bool wet : { false, true }) {

@@ -1,0 +1,10 @@
+#include "game/arena/effects/dzArenaParticles.h"
+
+#include "engine/scenegraph/particles/ParticleSystem.h"
+
+void preloadArenaParticles()
+{
+    for (const char* list : { kDzRocketSmokeParticles, kDzBloodSprayParticles }) {
+        engine::ParticleSystem::preloadFile(list);
+    }
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+// The particle lists of the round: the rockets' smoke trail and the gibs'
+// blood spray.
+inline constexpr const char* kDzRocketSmokeParticles = "particles/RocketSmoke.plist";
+inline constexpr const char* kDzBloodSprayParticles = "particles/TVL_willy_blood_spatter.plist";
+
+// Reads the round's particle lists and loads their textures, so that the
+// first rocket or death of a round reads no file inside its step. A list that
+// cannot be read is logged; systems made from it stay empty as before.
+void preloadArenaParticles();
