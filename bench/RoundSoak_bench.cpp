@@ -36,7 +36,7 @@
 #include "game/arena/physics/gbxMovableObject.h"
 #include "game/arena/pickups/dzPickup.h"
 #include "game/arena/player/gbxPlayer.h"
-#include "game/arena/scene/dzGameScene.h"
+#include "game/round/dzGameScene.h"
 #include "platform/steam/Storefront.h"
 #include "tests/support/RoundRunner.h"
 
