@@ -372,14 +372,15 @@ int Soak::run()
         }
     }
 
+    // Taken before the figures below, whose copies of the samples would count as growth.
+    const long long rssGrowth = rssKb() - _rssStart;
     std::printf("round-soak: cpu step-p99-us %.0f step-max-us %.0f\n", quantile(_stepCpuMicros, 0.99),
         largest(_stepCpuMicros));
     std::printf(
         "round-soak: steps %lld nodes-start %d nodes-end %d sched-updates-start %zu sched-updates-end %zu "
         "rss-growth-kb %lld step-p99-us %.0f step-max-us %.0f allocs-per-quiet-step %.1f\n",
         static_cast<long long>(_steps), _nodesStart, nodesOnStage(), _updatesStart, schedulerUpdates(),
-        rssKb() - _rssStart, quantile(_stepMicros, 0.99), largest(_stepMicros),
-        mean(_quietAllocations, _quietSteps));
+        rssGrowth, quantile(_stepMicros, 0.99), largest(_stepMicros), mean(_quietAllocations, _quietSteps));
     std::fflush(stdout);
 
     for (engine::EventListenerCustom* listener : listeners) {
