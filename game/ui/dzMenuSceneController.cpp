@@ -7,65 +7,102 @@
 
 dzMenuSceneController::~dzMenuSceneController()
 {
-    for (Entry& entry : _entries) {
-        entry.scene->release();
+    for (dzMenuScene* scene : scenes) {
+        scene->release();
     }
 }
 
-void dzMenuSceneController::init(engine::Node* parent)
+void dzMenuSceneController::init(engine::Node* host, int32_t z)
 {
-    _parent = parent;
+    parent = host;
+    zOrder = z;
 }
 
-void dzMenuSceneController::push(dzMenuScene* scene, int z)
+bool dzMenuSceneController::canPush(dzMenuScene* scene) const
 {
-    if (!_parent || !scene) {
-        engine::logMessage("dzMenuSceneController: push of %p refused (parent %p)", static_cast<void*>(scene),
-            static_cast<void*>(_parent));
-        return;
+    if (!scene || !parent) {
+        engine::logMessage("dzMenuSceneController: push of screen %p refused (parent %p)",
+            static_cast<void*>(scene), static_cast<void*>(parent));
+        return false;
     }
-    const bool stacked = std::any_of(
-        _entries.begin(), _entries.end(), [scene](const Entry& entry) { return entry.scene == scene; });
-    if (stacked) {
+    if (std::find(scenes.begin(), scenes.end(), scene) != scenes.end()) {
         engine::logMessage(
             "dzMenuSceneController: screen %p is already on the stack", static_cast<void*>(scene));
+        return false;
+    }
+    return true;
+}
+
+void dzMenuSceneController::push(dzMenuScene* scene)
+{
+    if (!canPush(scene)) {
         return;
     }
     scene->retain();
-    if (!_entries.empty()) {
-        // Detached without clean-up so the screen's actions run again when it returns.
-        _entries.back().scene->removeFromParentAndCleanup(false);
+    if (!scenes.empty()) {
+        scenes.back()->removeFromParentAndCleanup(true);
     }
-    _entries.push_back({ scene, z });
-    _parent->addChild(scene, z);
+    scene->controller = this;
+    parent->addChild(scene, zOrder);
+    scenes.push_back(scene);
+}
+
+void dzMenuSceneController::push(dzMenuScene* scene, int32_t z)
+{
+    zOrder = z;
+    push(scene);
+}
+
+void dzMenuSceneController::replace(dzMenuScene* scene)
+{
+    if (!scene || !parent) {
+        engine::logMessage("dzMenuSceneController: replace by screen %p refused (parent %p)",
+            static_cast<void*>(scene), static_cast<void*>(parent));
+        return;
+    }
+    // The screen may be the top itself: keep it alive across its release.
+    scene->retain();
+    if (!scenes.empty()) {
+        dzMenuScene* leaving = scenes.back();
+        scenes.pop_back();
+        leaving->removeFromParentAndCleanup(true);
+        leaving->release();
+    }
+    push(scene);
+    scene->release();
 }
 
 void dzMenuSceneController::pop()
 {
-    if (_entries.empty()) {
+    if (scenes.empty()) {
+        engine::logMessage("dzMenuSceneController: pop on an empty stack ignored");
         return;
     }
-    dzMenuScene* leaving = _entries.back().scene;
-    _entries.pop_back();
+    dzMenuScene* leaving = scenes.back();
+    scenes.pop_back();
     leaving->removeFromParentAndCleanup(true);
     leaving->release();
-    if (!_entries.empty()) {
-        _parent->addChild(_entries.back().scene, _entries.back().z);
+    if (!scenes.empty()) {
+        parent->addChild(scenes.back(), zOrder);
     }
 }
 
 void dzMenuSceneController::clear()
 {
-    // The top is the only attached screen; the others are detached already.
-    while (!_entries.empty()) {
-        dzMenuScene* leaving = _entries.back().scene;
-        _entries.pop_back();
-        leaving->removeFromParentAndCleanup(true);
-        leaving->release();
+    // Emptied first: an exit callback may look at the stack.
+    std::vector<dzMenuScene*> leaving;
+    leaving.swap(scenes);
+    for (auto it = leaving.rbegin(); it != leaving.rend(); ++it) {
+        if ((*it)->getParent()) {
+            (*it)->removeFromParentAndCleanup(true);
+        }
+    }
+    for (dzMenuScene* scene : leaving) {
+        scene->release();
     }
 }
 
 dzMenuScene* dzMenuSceneController::top() const
 {
-    return _entries.empty() ? nullptr : _entries.back().scene;
+    return scenes.empty() ? nullptr : scenes.back();
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "engine/foundation/Ref.h"
+
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -8,43 +11,51 @@ class Node;
 }
 class dzMenuScene;
 
-// A stack of menu screens shown one at a time on a parent node: only the top
-// screen is attached. The controller retains every screen on its stack and
-// releases it when it leaves; the parent is not retained and must outlive the
-// controller's use. Main thread only.
-class dzMenuSceneController {
+// The stack of menu screens shown over a host node: only the top screen is
+// attached (at zOrder), so only its menu listens; the others wait detached.
+// Covering a screen detaches it with clean-up: its actions and scheduled
+// callbacks are gone, while its menu's selection stays.
+//
+// The owner embeds the controller by value and sets the parent (not retained;
+// it must outlive the controller's use) before the first push; the reference
+// count is not used. Each screen on the stack holds one retain. Main thread only.
+class dzMenuSceneController : public engine::Ref {
 public:
     dzMenuSceneController() = default;
-    // Releases the screens still on the stack without detaching them (the
-    // parent is being torn down with its children).
-    ~dzMenuSceneController();
+    // Releases the screens still on the stack without detaching them: the
+    // owner, and with it the parent, is being torn down.
+    ~dzMenuSceneController() override;
     dzMenuSceneController(const dzMenuSceneController&) = delete;
     dzMenuSceneController& operator=(const dzMenuSceneController&) = delete;
 
-    // The node the screens are added to.
-    void init(engine::Node* parent);
-    engine::Node* getParent() const { return _parent; }
+    // Sets the parent and the z-order screens are attached at.
+    void init(engine::Node* host, int32_t z = 1);
+    engine::Node* getParent() const { return parent; }
 
-    // Detaches the current top, adds the screen to the parent at z and retains
-    // it. Refused with a log line without a parent, for null, or for a screen
-    // already on the stack.
-    void push(dzMenuScene* scene, int z);
-    // Detaches and releases the top and attaches the one below again at its
-    // own z. Nothing on an empty stack.
+    // Detaches the top with clean-up, attaches the screen at zOrder and
+    // retains it. Null, a screen already on the stack or a missing parent is
+    // refused with a log line.
+    void push(dzMenuScene* scene);
+    // push() at the given z-order, which becomes the controller's.
+    void push(dzMenuScene* scene, int32_t z);
+    // Detaches and releases the top, then pushes the screen; on an empty
+    // stack the same as push.
+    void replace(dzMenuScene* scene);
+    // Detaches and releases the top and attaches the one below again. An empty
+    // stack is left alone with a log line.
     void pop();
-    // Detaches and releases every screen.
+    // Detaches the top and releases every screen.
     void clear();
 
-    std::size_t count() const { return _entries.size(); }
+    std::size_t count() const { return scenes.size(); }
     // The top screen, or null.
     dzMenuScene* top() const;
 
-private:
-    struct Entry {
-        dzMenuScene* scene;
-        int z;
-    };
+    engine::Node* parent = nullptr;
+    // Bottom first.
+    std::vector<dzMenuScene*> scenes;
+    int32_t zOrder = 1;
 
-    engine::Node* _parent = nullptr;
-    std::vector<Entry> _entries;
+private:
+    bool canPush(dzMenuScene* scene) const;
 };
