@@ -3,10 +3,9 @@
 // on: every listed position is a cell of the 30 x 20 grid, listed once under
 // its value; a refused map leaves the record untouched.
 
-#include "engine/foundation/Data.h"
+#include "fuzz/DataFileText.h"
 #include "fuzz/FuzzSupport.h"
 #include "game/app/data/dzLevelMap.h"
-#include "game/app/data/dzScrambledDataFile.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -40,12 +39,7 @@ void parseMap(const std::string& text)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    engine::Data scrambled;
-    scrambled.copy(data, static_cast<int32_t>(size));
-    engine::Data plain;
-    xorScramble(scrambled, plain, dataFileKey());
-    parseMap(plain.isNull() ? std::string()
-                            : std::string(reinterpret_cast<const char*>(plain.getBytes()), size));
+    parseMap(fuzz::unscrambledText(data, size));
     parseMap(fuzz::asText(data, size));
 
     // The list splitter on its own, as every layer's "data" text reaches it.

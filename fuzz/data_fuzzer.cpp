@@ -4,14 +4,13 @@
 // plain text, so that both the shipped files and readable inputs reach them.
 // A parser may refuse the text (false and a log line) but must not throw.
 
-#include "engine/foundation/Data.h"
+#include "fuzz/DataFileText.h"
 #include "fuzz/FuzzSupport.h"
 #include "game/app/data/dzCardDefinition.h"
 #include "game/app/data/dzCartDefinition.h"
 #include "game/app/data/dzChallengeData.h"
 #include "game/app/data/dzCoinConfig.h"
 #include "game/app/data/dzCreditsData.h"
-#include "game/app/data/dzScrambledDataFile.h"
 #include "game/app/data/dzTrapExclusions.h"
 #include "game/app/data/dzTrapProgression.h"
 
@@ -44,13 +43,9 @@ void parseAll(const std::string& text)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    engine::Data scrambled;
-    scrambled.copy(data, static_cast<int32_t>(size));
-    engine::Data plain;
-    xorScramble(scrambled, plain, dataFileKey());
-    fuzz::check(static_cast<size_t>(plain.getSize()) == size, "unscrambled text has the file's length");
-    parseAll(plain.isNull() ? std::string()
-                            : std::string(reinterpret_cast<const char*>(plain.getBytes()), size));
+    const std::string text = fuzz::unscrambledText(data, size);
+    fuzz::check(text.size() == size, "unscrambled text has the file's length");
+    parseAll(text);
     parseAll(fuzz::asText(data, size));
     return 0;
 }

@@ -83,21 +83,15 @@ dzGmArcadeManager::~dzGmArcadeManager()
     if (!entityWorld) {
         return;
     }
-    // Pickups can outlive the round's manager: they must not report to it.
+    // Pickups can outlive the round's manager: they must not report to it,
+    // nor call back into it when a waiting one appears.
     dzPickupsController& controller = entityWorld->pickupsController;
-    for (const auto* list : { &controller.pickups, &controller.newPickups }) {
-        for (dzPickup* pickup : *list) {
-            if (pickup->delegate == this) {
-                pickup->delegate = nullptr;
-            }
-        }
-    }
     for (dzPickupsController::PendingSpawn& spawn : controller.pendingSpawns) {
         if (spawn.pickup->delegate == this) {
-            spawn.pickup->delegate = nullptr;
             spawn.onSpawn = nullptr;
         }
     }
+    controller.forgetDelegate(this);
     if (entityWorld->cardManager == &cardManager) {
         entityWorld->cardManager = nullptr;
     }

@@ -184,16 +184,7 @@ dzGameScene::~dzGameScene()
 
 void dzGameScene::forgetManagerInPickups()
 {
-    dzPickupsController& pickups = entityWorld.pickupsController;
-    for (auto& pending : pickups.pendingSpawns) {
-        pending.pickup->delegate = nullptr;
-    }
-    for (dzPickup* pickup : pickups.newPickups) {
-        pickup->delegate = nullptr;
-    }
-    for (dzPickup* pickup : pickups.pickups) {
-        pickup->delegate = nullptr;
-    }
+    entityWorld.pickupsController.forgetDelegate(nullptr);
 }
 
 bool dzGameScene::init(bool skipIntroFlag)

@@ -356,6 +356,17 @@ bool dzMenu::acceptsMouse() const
     return getChildrenCount() > 0 && enabled && !backHeld;
 }
 
+engine::EventMouse* dzMenu::claimMouse(engine::Event* event)
+{
+    if (!acceptsMouse()) {
+        return nullptr;
+    }
+    if (swallowEvents) {
+        event->stopPropagation();
+    }
+    return static_cast<engine::EventMouse*>(event);
+}
+
 dzMenuItem* dzMenu::mouseCandidate(int index) const
 {
     // A callback may have removed children during the walk.
@@ -372,13 +383,10 @@ dzMenuItem* dzMenu::mouseCandidate(int index) const
 void dzMenu::onMouseDown(engine::Event* event)
 {
     mouseButtonDown = true;
-    if (!acceptsMouse()) {
+    engine::EventMouse* mouse = claimMouse(event);
+    if (!mouse) {
         return;
     }
-    if (swallowEvents) {
-        event->stopPropagation();
-    }
-    auto* mouse = static_cast<engine::EventMouse*>(event);
     const RetainScope keep(this);
     for (int i = getChildrenCount() - 1; i >= 0; --i) {
         dzMenuItem* item = mouseCandidate(i);
@@ -395,13 +403,10 @@ void dzMenu::onMouseDown(engine::Event* event)
 
 void dzMenu::onMouseMove(engine::Event* event)
 {
-    if (!acceptsMouse()) {
+    engine::EventMouse* mouse = claimMouse(event);
+    if (!mouse) {
         return;
     }
-    if (swallowEvents) {
-        event->stopPropagation();
-    }
-    auto* mouse = static_cast<engine::EventMouse*>(event);
     const RetainScope keep(this);
     for (int i = getChildrenCount() - 1; i >= 0; --i) {
         dzMenuItem* item = mouseCandidate(i);
@@ -422,13 +427,10 @@ void dzMenu::onMouseMove(engine::Event* event)
 void dzMenu::onMouseUp(engine::Event* event)
 {
     mouseButtonDown = false;
-    if (!acceptsMouse()) {
+    engine::EventMouse* mouse = claimMouse(event);
+    if (!mouse) {
         return;
     }
-    if (swallowEvents) {
-        event->stopPropagation();
-    }
-    auto* mouse = static_cast<engine::EventMouse*>(event);
     const RetainScope keep(this);
     dzMenuItem* target = nullptr;
     for (int i = getChildrenCount() - 1; i >= 0; --i) {

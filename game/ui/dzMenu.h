@@ -12,6 +12,7 @@ class Event;
 class EventCustom;
 class EventListenerCustom;
 class EventListenerMouse;
+class EventMouse;
 } // namespace engine
 
 class dzMenuItem;
@@ -118,6 +119,9 @@ private:
     // The child at index as a visible, enabled item, or null.
     dzMenuItem* mouseCandidate(int index) const;
     bool acceptsMouse() const;
+    // The mouse event when this menu answers the mouse (stopped here when it
+    // swallows); null when it does not.
+    engine::EventMouse* claimMouse(engine::Event* event);
     void removeListeners();
 
     engine::EventListenerMouse* _mouseListener = nullptr;

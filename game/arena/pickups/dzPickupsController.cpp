@@ -38,6 +38,24 @@ std::vector<dzPickup*> dzPickupsController::getBarrels() const
     return barrels;
 }
 
+void dzPickupsController::forgetDelegate(const dzPickupDelegate* delegate)
+{
+    auto forget = [delegate](dzPickup* pickup) {
+        if (delegate == nullptr || pickup->delegate == delegate) {
+            pickup->delegate = nullptr;
+        }
+    };
+    for (PendingSpawn& pending : pendingSpawns) {
+        forget(pending.pickup);
+    }
+    for (dzPickup* pickup : newPickups) {
+        forget(pickup);
+    }
+    for (dzPickup* pickup : pickups) {
+        forget(pickup);
+    }
+}
+
 void dzPickupsController::reset()
 {
     for (PendingSpawn& spawn : pendingSpawns) {

@@ -12,6 +12,7 @@ class Node;
 
 class dzEntityWorld;
 class dzPickup;
+class dzPickupDelegate;
 class gbxPlayer;
 class gbxWorld;
 
@@ -42,6 +43,10 @@ public:
     // Every waiting pickup enters and leaves the layer once (so it is
     // destroyed the usual way); unbinds and empties both lists.
     void reset();
+    // Every waiting, new and live pickup whose delegate is the given one forgets
+    // it, so none reports to an owner that goes; with null, every pickup
+    // forgets its delegate.
+    void forgetDelegate(const dzPickupDelegate* delegate);
     // Spawns what is due, joins the new pickups to the live list, then updates
     // every live pickup: the magnet pulls coins, overlapping players collect,
     // removed pickups leave the layer. Every player learns whether a coin was

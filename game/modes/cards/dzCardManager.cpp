@@ -31,14 +31,7 @@ dzCardManager::~dzCardManager()
     }
     // Any other card still reporting here (one the world has not dropped yet)
     // must not reach a freed manager.
-    dzPickupsController& controller = entityWorld->pickupsController;
-    for (const auto* list : { &controller.pickups, &controller.newPickups }) {
-        for (dzPickup* pickup : *list) {
-            if (pickup->delegate == this) {
-                pickup->delegate = nullptr;
-            }
-        }
-    }
+    entityWorld->pickupsController.forgetDelegate(this);
 }
 
 void dzCardManager::init(dzEntityWorld* world, dzGmArcadeManager* arcade)
