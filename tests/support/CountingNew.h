@@ -32,6 +32,15 @@ void* operator new(std::size_t size)
     throw std::bad_alloc();
 }
 
+// The nothrow form is replaced too: the library pairs it with the plain
+// delete below (std::stable_sort's temporary buffer does), and a sanitizer
+// sees a mismatch when only one side is ours.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    tvtest::newCalls.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size == 0 ? 1 : size);
+}
+
 // The replaced pair is malloc and free, which GCC cannot see through once inlined.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -41,6 +50,11 @@ void operator delete(void* memory) noexcept
 }
 
 void operator delete(void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete(void* memory, const std::nothrow_t&) noexcept
 {
     std::free(memory);
 }

@@ -281,9 +281,12 @@ TEST_F(GoreTest, ASprayLeftBehindByALeavingGibGoesOnceItIsDone)
     ASSERT_EQ(spray->getParticleCount(), 0u);
     ASSERT_EQ(spray->getParent(), layer);
 
+    // The step takes the removed gib off the layer; keep it to look at.
+    gib->retain();
     gib->setRemoved(true);
     fixedStep();
     EXPECT_EQ(gib->spatter, nullptr);
+    gib->release();
     frame();
     EXPECT_EQ(spray->getParent(), nullptr);
     spray->release();
