@@ -17,6 +17,7 @@
 #include "platform/steam/Storefront.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 namespace {
@@ -121,6 +122,11 @@ bool AppDelegate::applicationDidFinishLaunching()
 
 bool AppDelegate::openWindow(bool fullscreen)
 {
+    // Mesa's software rasteriser spreads each frame over one thread per core
+    // and wakes them all every frame; for frames this small the hand-offs
+    // cost more CPU than the drawing. It draws on the calling thread unless
+    // the user chose otherwise; hardware drivers ignore the variable.
+    setenv("LP_NUM_THREADS", "0", 0);
     auto* view = engine::GLViewImpl::createWithRect(
         "Tovsholt", engine::Rect(0, 0, kDesignWidth, kDesignHeight), 1.0f);
     if (!view) {

@@ -35,3 +35,18 @@ bool dzWaterDrupNode::init()
     }
     return true;
 }
+
+void dzWaterDrupNode::visit(engine::Renderer* renderer, const engine::Mat4& parentTransform, uint32_t parentFlags)
+{
+    const bool hasDrops = dropLayer != nullptr && dropLayer->isVisible() && dropLayer->getChildrenCount() > 0;
+    if (!hasDrops) {
+        _targetIsCurrent = false;
+        return;
+    }
+    engine::Sprite* output = getSprite();
+    const bool outputVisible = output->isVisible();
+    output->setVisible(outputVisible && _targetIsCurrent);
+    engine::RenderTexture::visit(renderer, parentTransform, parentFlags);
+    output->setVisible(outputVisible);
+    _targetIsCurrent = true;
+}

@@ -21,9 +21,18 @@ public:
     // show unfiltered.
     bool init() override;
 
+    // Draws nothing while the drop layer is hidden or empty: the target would
+    // only be cleared and shown transparent, a full-arena fill every frame.
+    // When drops come back the target is redrawn once before it shows again,
+    // so the drops of an earlier spell never flash up.
+    void visit(engine::Renderer* renderer, const engine::Mat4& parentTransform, uint32_t parentFlags) override;
+
     // A plain node, child of the render texture, holding the drops.
     engine::Node* dropLayer = nullptr;
 
 protected:
     dzWaterDrupNode() = default;
+
+private:
+    bool _targetIsCurrent = false;
 };

@@ -103,4 +103,37 @@ TEST_F(WaterDrupNodeTest, OnlyDropsThatAddUpPastHalfReachTheScreen)
     }
 }
 
+// A hidden or empty drop layer costs no drawing at all; when drops come back
+// the target is redrawn before it shows, so the drops of an earlier spell
+// never flash up for a frame.
+TEST_F(WaterDrupNodeTest, DrawsNothingWithoutDropsAndNeverShowsAnEarlierSpell)
+{
+    registerThreshold();
+    dzWaterDrupNode* water = addWater();
+    frame();
+    engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
+    EXPECT_EQ(renderer->getDrawnBatches(), 0);
+
+    engine::Sprite* first = addDrop(water, 204, Vec2(300, 320));
+    frame();
+    frame();
+    EXPECT_TRUE(tvtest::near(tvtest::pixelAt(300, 320), kWhite, 8));
+
+    water->dropLayer->setVisible(false);
+    frame();
+    EXPECT_EQ(renderer->getDrawnBatches(), 0);
+    EXPECT_TRUE(tvtest::near(tvtest::pixelAt(300, 320), tvtest::Rgba { 0, 0, 0, 255 }, 8));
+
+    first->removeFromParent();
+    water->dropLayer->setVisible(true);
+    frame();
+    EXPECT_EQ(renderer->getDrawnBatches(), 0);
+    addDrop(water, 204, Vec2(600, 320));
+    frame();
+    EXPECT_TRUE(tvtest::near(tvtest::pixelAt(300, 320), tvtest::Rgba { 0, 0, 0, 255 }, 8));
+    frame();
+    EXPECT_TRUE(tvtest::near(tvtest::pixelAt(300, 320), tvtest::Rgba { 0, 0, 0, 255 }, 8));
+    EXPECT_TRUE(tvtest::near(tvtest::pixelAt(600, 320), kWhite, 8));
+}
+
 } // namespace
