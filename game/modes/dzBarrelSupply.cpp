@@ -77,8 +77,8 @@ void dzBarrelSupply::setUpBarrels(const gbxGrid& grid)
     }
     beam = nullptr;
     removeListeners();
-    repositionListener = engine::EventListenerCustom::create(
-        "event_cart_barrelmanipulator_reposition_barrel", [this](engine::EventCustom*) { onBarrelReposition(); });
+    repositionListener = engine::EventListenerCustom::create("event_cart_barrelmanipulator_reposition_barrel",
+        [this](engine::EventCustom*) { onBarrelReposition(); });
     dispatcher()->addEventListenerWithFixedPriority(repositionListener, -1);
     hideListener = engine::EventListenerCustom::create(
         "event_cart_barrelmanipulator_hide_barrel", [this](engine::EventCustom*) { onBarrelHide(); });

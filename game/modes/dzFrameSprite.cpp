@@ -6,7 +6,8 @@
 
 engine::Sprite* dzFrameSprite(const std::string& frameName)
 {
-    if (engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName)) {
+    if (engine::SpriteFrame* frame
+        = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName)) {
         return engine::Sprite::createWithSpriteFrame(frame);
     }
     engine::logMessage("game mode: sprite frame '%s' is missing; drawn empty", frameName.c_str());

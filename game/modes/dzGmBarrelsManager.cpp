@@ -20,8 +20,8 @@ dzGmBarrelsManager::dzGmBarrelsManager()
 {
 }
 
-bool dzGmBarrelsManager::setupFromFile(
-    gbxWorld* world, dzEntityWorld* entities, std::vector<gbxPlayer*>* roundPlayers, const std::string& configPath)
+bool dzGmBarrelsManager::setupFromFile(gbxWorld* world, dzEntityWorld* entities,
+    std::vector<gbxPlayer*>* roundPlayers, const std::string& configPath)
 {
     Json::Value config;
     if (!setupChallenge(world, entities, roundPlayers, configPath, config)) {

@@ -28,8 +28,8 @@ public:
     // missing), the candidate cells and listeners of the barrels, and the
     // counter "0/<goal>". False (logged) when the configuration cannot be read
     // or the world has no grid.
-    virtual bool setupFromFile(
-        gbxWorld* world, dzEntityWorld* entities, std::vector<gbxPlayer*>* roundPlayers, const std::string& configPath);
+    virtual bool setupFromFile(gbxWorld* world, dzEntityWorld* entities,
+        std::vector<gbxPlayer*>* roundPlayers, const std::string& configPath);
     // Ignored while running. Otherwise starts the first trap round when the
     // rails are not started yet, cheers and puts up the first barrel.
     void start() override;

@@ -63,14 +63,14 @@ int setupParam(const char* key)
 
 } // namespace
 
-bool dzGmChallengeManager::initWithConfig(
-    gbxWorld* world, dzEntityWorld* entities, std::vector<gbxPlayer*>* roundPlayers, const Json::Value& config)
+bool dzGmChallengeManager::initWithConfig(gbxWorld* world, dzEntityWorld* entities,
+    std::vector<gbxPlayer*>* roundPlayers, const Json::Value& config)
 {
     init(world, entities, roundPlayers);
     const gbxGrid* grid = world ? world->grid : nullptr;
     if (!grid || grid->cols <= 0) {
-        engine::logMessage(
-            "dzGmChallengeManager: no grid in world %p; the challenge cannot be set up", static_cast<void*>(world));
+        engine::logMessage("dzGmChallengeManager: no grid in world %p; the challenge cannot be set up",
+            static_cast<void*>(world));
         return false;
     }
     startPosition = grid->getCellCenter(dzCampaignKeys::readInt(config, "director_idx"));
@@ -91,8 +91,8 @@ bool dzGmChallengeManager::setupChallenge(gbxWorld* world, dzEntityWorld* entiti
     const bool read = dzReadDataText(
         text.c_str(), configPath.c_str(), [&config](const dzJsonField& root) { config = root.value(); });
     if (!read) {
-        engine::logMessage(
-            "dzGmChallengeManager: configuration '%s' is missing or not a JSON object; the challenge is not set up",
+        engine::logMessage("dzGmChallengeManager: configuration '%s' is missing or not a JSON object; the "
+                           "challenge is not set up",
             configPath.c_str());
         return false;
     }
@@ -122,7 +122,8 @@ void dzGmChallengeManager::addObjectiveCounter(const std::string& iconFrame, con
 {
     objectiveCounter = dzHUDCounter::create(0, iconFrame, kCounterFont);
     if (!objectiveCounter) {
-        engine::logMessage("dzGmChallengeManager: the objective counter cannot be built; the challenge plays without");
+        engine::logMessage(
+            "dzGmChallengeManager: the objective counter cannot be built; the challenge plays without");
         return;
     }
     objectiveCounter->setPosition(position);
@@ -176,8 +177,9 @@ void dzGmChallengeManager::finish(bool won)
         const int n = a * kChallengesPerArena + k;
         save->save([n](dzSettingsFile::State state) {
             if (state != dzSettingsFile::Ready) {
-                engine::logMessage("dzGmChallengeManager: challenge %d is won but '%s' could not be written (state "
-                                   "%d); the next save keeps it",
+                engine::logMessage(
+                    "dzGmChallengeManager: challenge %d is won but '%s' could not be written (state "
+                    "%d); the next save keeps it",
                     n, kSaveFile, static_cast<int>(state));
             }
         });

@@ -36,8 +36,8 @@ public:
     // Stores the three pointers, stands the start position on the centre of
     // "director_idx" and takes the challenge id from the game setup's
     // "challengeId". False (logged) without a world grid.
-    virtual bool initWithConfig(gbxWorld* world, dzEntityWorld* entities, std::vector<gbxPlayer*>* roundPlayers,
-        const Json::Value& config);
+    virtual bool initWithConfig(gbxWorld* world, dzEntityWorld* entities,
+        std::vector<gbxPlayer*>* roundPlayers, const Json::Value& config);
     // "convo_campaign_" + the challenge id.
     virtual std::string getConversationKey();
 
@@ -80,6 +80,6 @@ protected:
     // position, scale 2, laid out with the spacing and label offset, added to
     // the scene at z 99 when the scene is a node. Stays null (logged) when
     // the counter cannot be built.
-    void addObjectiveCounter(const std::string& iconFrame, const engine::Vec2& position, const std::string& text,
-        float spacing, float labelOffsetY);
+    void addObjectiveCounter(const std::string& iconFrame, const engine::Vec2& position,
+        const std::string& text, float spacing, float labelOffsetY);
 };

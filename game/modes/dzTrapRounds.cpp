@@ -10,5 +10,6 @@ void dzTrapRounds::requestNewRound()
 
 void dzTrapRounds::requestDismissAllCarts()
 {
-    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("event_dimiss_all_cards", nullptr);
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
+        "event_dimiss_all_cards", nullptr);
 }

@@ -27,10 +27,11 @@ bool dzCauldron::initWithWorld(gbxWorld* world)
     count = 0;
     type = kDzPickupCauldron;
     takeBody(64.0f, 64.0f, 1.0f);
-    countLabel = engine::Label::createWithBMFont("fonts/TVL_dorv.fnt", "", engine::TextHAlignment::LEFT, 0,
-        engine::Vec2::ZERO);
+    countLabel = engine::Label::createWithBMFont(
+        "fonts/TVL_dorv.fnt", "", engine::TextHAlignment::LEFT, 0, engine::Vec2::ZERO);
     if (!countLabel) {
-        engine::logMessage("dzCauldron: font 'fonts/TVL_dorv.fnt' does not load; the cauldron shows no count");
+        engine::logMessage(
+            "dzCauldron: font 'fonts/TVL_dorv.fnt' does not load; the cauldron shows no count");
         return true;
     }
     countLabel->getFontAtlas()->setAliasTexParameters();

@@ -38,7 +38,8 @@ void dzFlacon::setColour(int32_t newColour)
 {
     const char* name = dzPotionColour::name(newColour);
     if (!name) {
-        engine::logMessage("dzFlacon: colour %d is not a potion colour; ignored", static_cast<int>(newColour));
+        engine::logMessage(
+            "dzFlacon: colour %d is not a potion colour; ignored", static_cast<int>(newColour));
         return;
     }
     if (newColour == colour) {

@@ -57,7 +57,10 @@ protected:
 
     dzBarrel* grabBarrel() { return grabBarrelOf(manager); }
 
-    std::string counterText() const { return manager->objectiveCounter ? manager->objectiveCounter->text : "none"; }
+    std::string counterText() const
+    {
+        return manager->objectiveCounter ? manager->objectiveCounter->text : "none";
+    }
 
     dzGmBarrelsManager* manager = nullptr;
 };
@@ -76,7 +79,8 @@ TEST_F(BarrelsChallengeTest, SetUpReadsTheConfigurationAndShowsTheGoal)
     EXPECT_FLOAT_EQ(roundScene->background->fills.back(), 0.37f);
     EXPECT_TRUE(manager->getStartPosition().equals(grid.getCellCenter(309)));
     EXPECT_EQ(manager->getConversationKey(), "convo_campaign_1");
-    EXPECT_EQ(manager->candidateCells.size(), 38u) << "the arcade's cells: solid runs outside the edge columns";
+    EXPECT_EQ(manager->candidateCells.size(), 38u)
+        << "the arcade's cells: solid runs outside the edge columns";
     EXPECT_FALSE(manager->running);
     for (auto* listener : { manager->repositionListener, manager->hideListener }) {
         ASSERT_NE(listener, nullptr);
@@ -134,8 +138,9 @@ TEST_F(BarrelsChallengeTest, EveryFifthBarrelBringsATrapRoundAndTheGoalWinsWitho
         }
         if (grab == 5) {
             EXPECT_EQ(logged("sound:"),
-                (std::vector<std::string> { "sound:event:/Other/barrel/break", "sound:event:/Other/barrel/break_last",
-                    "sound:event:/Other/barrel/default", "sound:event:/Other/barrel/spawn" }));
+                (std::vector<std::string> { "sound:event:/Other/barrel/break",
+                    "sound:event:/Other/barrel/break_last", "sound:event:/Other/barrel/default",
+                    "sound:event:/Other/barrel/spawn" }));
         }
     }
     EXPECT_EQ(newRounds, (std::vector<int> { 5, 10 }));
@@ -143,8 +148,8 @@ TEST_F(BarrelsChallengeTest, EveryFifthBarrelBringsATrapRoundAndTheGoalWinsWitho
         (std::vector<std::string> { "sound:event:/Other/barrel/break", "sound:event:/Other/barrel/default",
             "sound:event:/Campaign/campaignWon" }));
     EXPECT_EQ(logged("event:"),
-        (std::vector<std::string> { "event:event_barrel_grabbed", "event:event_flash_grid_lights",
-            "event:event_dimiss_all_cards" }));
+        (std::vector<std::string> {
+            "event:event_barrel_grabbed", "event:event_flash_grid_lights", "event:event_dimiss_all_cards" }));
     EXPECT_TRUE(standingBarrels().empty());
     EXPECT_EQ(modeDelegate.finishes, std::vector<bool> { true });
     EXPECT_TRUE(manager->ended);

@@ -111,7 +111,8 @@ protected:
 
 TEST_F(ChallengeProgressTest, AWinIsRecordedAndSavedWithTheNextArenaItsCardsAndTheAchievements)
 {
-    const std::set<std::string> arenaTwoCards = { "barrels", "invisible", "vertical_loop", "wings", "cyclops" };
+    const std::set<std::string> arenaTwoCards
+        = { "barrels", "invisible", "vertical_loop", "wings", "cyclops" };
     const std::set<std::string> arenaThreeCards = { "shockwave", "invincible", "shield" };
     struct Case {
         int arena;
@@ -163,8 +164,10 @@ TEST_F(ChallengeProgressTest, AWinIsRecordedAndSavedWithTheNextArenaItsCardsAndT
         // Only the tenth challenge of the first two arenas opens the next arena's shop cards.
         const bool opensArenaTwo = c.arena == 0 && c.challengeNum == 10;
         const bool opensArenaThree = c.arena == 1 && c.challengeNum == 10;
-        EXPECT_EQ(cardsOfArena(1, dzCardCatalogueEntry::Available).size(), opensArenaTwo ? arenaTwoCards.size() : 0u);
-        EXPECT_EQ(cardsOfArena(2, dzCardCatalogueEntry::Available).size(), opensArenaThree ? arenaThreeCards.size() : 0u);
+        EXPECT_EQ(cardsOfArena(1, dzCardCatalogueEntry::Available).size(),
+            opensArenaTwo ? arenaTwoCards.size() : 0u);
+        EXPECT_EQ(cardsOfArena(2, dzCardCatalogueEntry::Available).size(),
+            opensArenaThree ? arenaThreeCards.size() : 0u);
         if (opensArenaTwo) {
             EXPECT_EQ(cardsOfArena(1, dzCardCatalogueEntry::Available), arenaTwoCards);
             EXPECT_EQ(stored["wings"].asInt(), dzCardCatalogueEntry::Available);

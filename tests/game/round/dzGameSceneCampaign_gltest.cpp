@@ -25,7 +25,8 @@ protected:
     dzGameScene* startChallenge(bool skipIntro = true)
     {
         dzGameModeTable::reset();
-        engine::FileUtils::getInstance()->setSearchPaths({ std::string(TOVSHOLT_RESOURCES_DIR) + "/balancing/" });
+        engine::FileUtils::getInstance()->setSearchPaths(
+            { std::string(TOVSHOLT_RESOURCES_DIR) + "/balancing/" });
         dzGmChallengeManager::loadChallenges();
         engine::FileUtils::getInstance()->setSearchPaths({});
         const dzGameSetup* setup = dzGmChallengeManager::getChallengeSetup(0, 1);

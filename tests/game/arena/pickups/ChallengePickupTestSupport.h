@@ -19,7 +19,8 @@ protected:
     {
         ArenaTest::SetUp();
         engine::FileUtils::getInstance()->setSearchPaths({ std::string(TOVSHOLT_RESOURCES_DIR) + "/" });
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("spritesheets/ingame/TVL_ingame.plist");
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
+            "spritesheets/ingame/TVL_ingame.plist");
         registerGameAnimations();
         dzArenaServices::installGameServices();
         dzArenaServices& services = dzArenaServices::get();
@@ -27,14 +28,15 @@ protected:
             sounds.push_back(path);
             return -1;
         };
-        services.playEventAt = [this](const std::string& path, const std::vector<dzAudioParameter>& parameters, float) {
-            std::string entry = path;
-            for (const dzAudioParameter& parameter : parameters) {
-                entry += " " + parameter.name + "=" + std::to_string(parameter.value).substr(0, 4);
-            }
-            sounds.push_back(entry);
-            return -1;
-        };
+        services.playEventAt
+            = [this](const std::string& path, const std::vector<dzAudioParameter>& parameters, float) {
+                  std::string entry = path;
+                  for (const dzAudioParameter& parameter : parameters) {
+                      entry += " " + parameter.name + "=" + std::to_string(parameter.value).substr(0, 4);
+                  }
+                  sounds.push_back(entry);
+                  return -1;
+              };
     }
 
     void TearDown() override
