@@ -13,12 +13,11 @@ class dzBaseManager : public engine::Ref {
 public:
     ~dzBaseManager() override = default;
 
-    dzEntityWorld* entityWorld = nullptr;
-
-protected:
     // Hands the pickup to the entity world's pickups controller at once: it
     // gets the entity world, joins the controller's layer at z and its new
     // pickups, which are live from the next step. False (logged) when there is
     // no entity world or its controller has no layer; the pickup is untouched.
     bool addPickupNow(dzPickup* pickup, int32_t z) const;
+
+    dzEntityWorld* entityWorld = nullptr;
 };

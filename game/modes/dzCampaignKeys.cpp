@@ -19,6 +19,28 @@ float readNumber(const Json::Value& value, const char* key)
 
 } // namespace
 
+int dzCampaignKeys::readInt(const Json::Value& config, const char* key)
+{
+    if (!config.isObject()) {
+        return 0;
+    }
+    const Json::Value& value = config[key];
+    if (value.isInt()) {
+        return value.asInt();
+    }
+    if (!value.isNumeric()) {
+        // Logs what is there but is not a number.
+        readNumber(value, key);
+        return 0;
+    }
+    const double number = value.asDouble();
+    if (!(number > -2147483649.0 && number < 2147483648.0)) {
+        engine::logMessage("campaign configuration: \"%s\" is out of range, read as 0", key);
+        return 0;
+    }
+    return static_cast<int>(number);
+}
+
 dzCampaignKeys dzCampaignKeys::read(const Json::Value& config)
 {
     dzCampaignKeys keys;
@@ -32,8 +54,8 @@ dzCampaignKeys dzCampaignKeys::read(const Json::Value& config)
     } else if (!spawn.isNull()) {
         engine::logMessage("campaign configuration: \"player_spawn_position\" is not a list, read as (0, 0)");
     }
-    keys.audienceFill
-        = static_cast<float>(static_cast<int>(readNumber(config["audience_fill"], "audience_fill"))) / 100.0f;
+    keys.directorCell = readInt(config, "director_idx");
+    keys.audienceFill = static_cast<float>(readInt(config, "audience_fill")) / 100.0f;
     return keys;
 }
 

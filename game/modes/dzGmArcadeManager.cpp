@@ -9,10 +9,7 @@
 #include "engine/rendering/Texture2D.h"
 #include "engine/scenegraph/Sprite.h"
 #include "engine/scenegraph/SpriteFrameCache.h"
-#include "engine/scenegraph/actions/ActionEase.h"
 #include "engine/scenegraph/actions/FadeTo.h"
-#include "engine/scenegraph/actions/ScaleTo.h"
-#include "engine/scenegraph/actions/Sequence.h"
 #include "game/app/cards/dzCardActivation.h"
 #include "game/app/data/dzScrambledDataFile.h"
 #include "game/app/dzGameSetup.h"
@@ -28,6 +25,7 @@
 #include "game/arena/pickups/dzBarrel.h"
 #include "game/arena/pickups/dzCoin.h"
 #include "game/arena/player/gbxPlayer.h"
+#include "game/modes/dzFrameSprite.h"
 #include "game/modes/dzGameModeManagerDelegate.h"
 #include "game/modes/dzRoundStateSource.h"
 #include "game/modes/dzTrapRounds.h"
@@ -42,57 +40,26 @@
 namespace {
 
 constexpr int32_t kHudZ = 99;
-constexpr int32_t kBeamZ = 3;
-constexpr int32_t kBarrelZ = 2;
 constexpr int32_t kCoinZ = 1;
-constexpr int kOneShotTag = 1;
 constexpr float kHudFadeIn = 0.25f;
 const char* const kHudFont = "fonts/TVL_dorv.fnt";
 
-// A sprite of the cached frame, or an empty sprite (logged) when the frame is
-// missing, so the HUD and the effects always have their nodes. Autoreleased.
-engine::Sprite* spriteOfFrame(const char* frameName)
-{
-    if (engine::SpriteFrame* frame
-        = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName)) {
-        return engine::Sprite::createWithSpriteFrame(frame);
-    }
-    engine::logMessage("dzGmArcadeManager: sprite frame '%s' is missing; drawn empty", frameName);
-    return engine::Sprite::create();
-}
-
-std::vector<engine::Vec2> positionOf(const gbxPlayer* player)
-{
-    if (!player) {
-        return {};
-    }
-    return { player->getPosition() };
-}
-
 } // namespace
+
+dzGmArcadeManager::dzGmArcadeManager()
+    : dzBarrelSupply(this, this)
+{
+}
 
 dzGmArcadeManager::~dzGmArcadeManager()
 {
     engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-    for (engine::EventListenerCustom* listener :
-        { repositionListener, hideListener, cardActivatedListener, cardDeactivatedListener }) {
+    for (engine::EventListenerCustom* listener : { cardActivatedListener, cardDeactivatedListener }) {
         if (listener) {
             dispatcher->removeEventListener(listener);
         }
     }
-    if (!entityWorld) {
-        return;
-    }
-    // Pickups can outlive the round's manager: they must not report to it,
-    // nor call back into it when a waiting one appears.
-    dzPickupsController& controller = entityWorld->pickupsController;
-    for (dzPickupsController::PendingSpawn& spawn : controller.pendingSpawns) {
-        if (spawn.pickup->delegate == this) {
-            spawn.onSpawn = nullptr;
-        }
-    }
-    controller.forgetDelegate(this);
-    if (entityWorld->cardManager == &cardManager) {
+    if (entityWorld && entityWorld->cardManager == &cardManager) {
         entityWorld->cardManager = nullptr;
     }
 }
@@ -112,18 +79,7 @@ bool dzGmArcadeManager::setupFromFile(gbxWorld* world, dzEntityWorld* entities,
     }
     startPosition = grid->getCellCenter(currentGameSetup.arena == 2 ? kStartCellArenaThree : kStartCell);
 
-    // Barrels never stand in the edge columns, where the arena wraps.
-    candidateCells.clear();
-    for (const auto& [run, cells] : grid->solidRuns) {
-        for (int cell : cells) {
-            const int column = cell % grid->cols;
-            if (column != 0 && column != grid->cols - 1) {
-                candidateCells.push_back(cell);
-            }
-        }
-    }
-
-    beam = nullptr;
+    setUpBarrels(*grid);
     readCoinConfig(configPath);
 
     engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
@@ -134,10 +90,6 @@ bool dzGmArcadeManager::setupFromFile(gbxWorld* world, dzEntityWorld* entities,
               dispatcher->addEventListenerWithFixedPriority(listener, -1);
               return listener;
           };
-    repositionListener = listen("event_cart_barrelmanipulator_reposition_barrel",
-        [this](engine::EventCustom*) { onBarrelReposition(); });
-    hideListener = listen(
-        "event_cart_barrelmanipulator_hide_barrel", [this](engine::EventCustom*) { onBarrelHide(); });
     cardActivatedListener = listen("cardmanager_card_activated", [this](engine::EventCustom* event) {
         onCardActivated(static_cast<const dzCardActivation*>(event->getUserData()));
     });
@@ -197,13 +149,13 @@ void dzGmArcadeManager::buildHud()
     holder->setPosition(135.0f, 550.0f);
     sceneNode->addChild(holder, kHudZ);
 
-    cardFrame = spriteOfFrame("TVL_cards_frame.png");
+    cardFrame = dzFrameSprite("TVL_cards_frame.png");
     if (engine::Texture2D* texture = cardFrame->getTexture()) {
         texture->setAliasTexParameters();
     }
     cardFrame->setScale(2.0f);
     holder->addChild(cardFrame);
-    cardFill = dzFillNode::create(spriteOfFrame("TVL_cards_tier_1_barrels.png"));
+    cardFill = dzFillNode::create(dzFrameSprite("TVL_cards_tier_1_barrels.png"));
     cardFill->setScale(2.0f);
     cardFill->setFill(0.0f);
     holder->addChild(cardFill);
@@ -293,64 +245,9 @@ float dzGmArcadeManager::barrelMinDistance() const
     return cardManager.activeCard == kDzCardTypeBarrels ? kBarrelsCardMinDistance : kBarrelMinDistance;
 }
 
-int dzGmArcadeManager::chooseBarrelCell()
+bool dzGmArcadeManager::barrelsGolden() const
 {
-    const std::vector<engine::Vec2> avoid
-        = positionOf(players && !players->empty() ? players->front() : nullptr);
-    return chooseSpawnCell(avoid, candidateCells, &occupiedCells, barrelMinDistance());
-}
-
-void dzGmArcadeManager::spawnBarrel(float delay)
-{
-    const int cell = chooseBarrelCell();
-    if (cell < 0) {
-        engine::logMessage(
-            "dzGmArcadeManager: no cell for a barrel among %zu candidates", candidateCells.size());
-        return;
-    }
-    dzBarrel* barrel = dzBarrel::create(physicsWorld, getCellPosition(cell, engine::Vec2(0.0f, 1.0f)));
-    if (!barrel) {
-        engine::logMessage("dzGmArcadeManager: the barrel for cell %d cannot be made", cell);
-        return;
-    }
-    barrel->cell = cell;
-    barrel->delegate = this;
-    if (activeCard == kDzCardTypeGreed) {
-        barrel->setGolden(true);
-    }
-    if (!beam && entityWorld && entityWorld->pickupsController.layer) {
-        beam = spriteOfFrame("TVL_barrel_beam.png");
-        beam->setScale(2.0f);
-        beam->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
-        beam->setVisible(false);
-        entityWorld->pickupsController.layer->addChild(beam, kBeamZ);
-    }
-    if (delay == 0.0f) {
-        if (addPickupNow(barrel, kBarrelZ)) {
-            occupiedCells.insert(cell);
-            showBarrelAppear(barrel);
-        }
-        return;
-    }
-    if (entityWorld) {
-        occupiedCells.insert(cell);
-        entityWorld->pickupsController.spawnAfterDelay(
-            barrel, delay, [this](engine::Node* node) { showBarrelAppear(static_cast<dzBarrel*>(node)); });
-    }
-}
-
-void dzGmArcadeManager::showBarrelAppear(dzBarrel* barrel)
-{
-    dzArenaServices::get().playEvent("event:/Other/barrel/spawn");
-    if (!beam || !barrel) {
-        return;
-    }
-    beam->setScaleX(0.0f);
-    beam->runAction(
-        engine::Sequence::create(engine::EaseSineIn::create(engine::ScaleTo::create(0.0f, 2.0f, 2.0f)),
-            engine::DelayTime::create(0.1f), engine::ScaleTo::create(0.2f, 0.0f, 2.0f), nullptr));
-    beam->setPosition(barrel->getPosition());
-    beam->setVisible(true);
+    return activeCard == kDzCardTypeGreed;
 }
 
 void dzGmArcadeManager::pickupCollected(dzPickup* pickup, dzSpriteEntity* by)
@@ -515,55 +412,7 @@ void dzGmArcadeManager::pickupDestroyed(dzPickup* pickup, dzSpriteEntity* /*by*/
 
 void dzGmArcadeManager::pickupRemoved(dzPickup* pickup)
 {
-    if (pickup && pickup->type == kDzPickupBarrel) {
-        occupiedCells.erase(static_cast<dzBarrel*>(pickup)->cell);
-    }
-}
-
-void dzGmArcadeManager::onBarrelReposition()
-{
-    if (!entityWorld) {
-        return;
-    }
-    for (dzPickup* pickup : entityWorld->pickupsController.getBarrels()) {
-        auto* barrel = static_cast<dzBarrel*>(pickup);
-        const int cell = chooseBarrelCell();
-        if (cell < 0) {
-            continue;
-        }
-        occupiedCells.erase(barrel->cell);
-        occupiedCells.insert(cell);
-        barrel->setPosition(getCellPosition(cell, engine::Vec2(0.0f, 1.0f)));
-        barrel->cell = cell;
-        barrel->stopAllActions();
-        barrel->setVisible(true);
-    }
-}
-
-void dzGmArcadeManager::onBarrelHide()
-{
-    if (!entityWorld) {
-        return;
-    }
-    for (dzPickup* barrel : entityWorld->pickupsController.getBarrels()) {
-        barrel->stopAllActions();
-        barrel->setVisible(false);
-        showDissolveCloud(barrel->getPosition());
-    }
-}
-
-void dzGmArcadeManager::showDissolveCloud(const engine::Vec2& position)
-{
-    engine::Node* layer = entityWorld ? entityWorld->pickupsController.layer : nullptr;
-    if (!layer) {
-        return;
-    }
-    engine::Sprite* cloud = spriteOfFrame("TVL_barrelmanipulator_dissolvecloud_01.png");
-    cloud->setScale(2.0f);
-    cloud->setPosition(position);
-    layer->addChild(cloud);
-    dzArenaServices::get().playAnimation(
-        cloud, "TVL_barrelmanipulator_dissolvecloud", false, kOneShotTag, true, 0.0f);
+    freeBarrelCell(pickup);
 }
 
 void dzGmArcadeManager::onCardActivated(const dzCardActivation* activation)

@@ -4,20 +4,18 @@
 #include "game/app/data/dzCoinConfig.h"
 #include "game/arena/pickups/dzPickupDelegate.h"
 #include "game/modes/cards/dzCardManager.h"
+#include "game/modes/dzBarrelSupply.h"
 #include "game/modes/dzGmBaseManager.h"
 
 #include <cstdint>
-#include <set>
 #include <string>
 #include <vector>
 
 namespace engine {
 class EventListenerCustom;
-class Node;
 class Sprite;
 } // namespace engine
 
-class dzBarrel;
 class dzFillNode;
 struct dzCardActivation;
 class dzHUDCounter;
@@ -35,11 +33,10 @@ class dzHUDCounter;
 // outlive it. The HUD (next-card display, score and wallet counters, all
 // transparent until the first barrel) goes onto the scene when the scene
 // object is also a node. Main thread only.
-class dzGmArcadeManager : public dzGmBaseManager, public dzPickupDelegate {
+class dzGmArcadeManager : public dzGmBaseManager, public dzPickupDelegate, public dzBarrelSupply {
 public:
     static constexpr int32_t kBarrelsPerLevel = 5;
-    // How far a new barrel keeps from the player, and while the barrels card is worn.
-    static constexpr float kBarrelMinDistance = 350.0f;
+    // How far a new barrel keeps from the player while the barrels card is worn.
     static constexpr float kBarrelsCardMinDistance = 50.0f;
     // Seconds between a grab and the next barrel.
     static constexpr float kRespawnDelay = 0.5f;
@@ -48,8 +45,9 @@ public:
     static constexpr int32_t kStartCell = 215;
     static constexpr float kAudienceFill = 0.2f;
 
-    dzGmArcadeManager() = default;
-    // Removes the four listeners and makes the manager's pickups forget it.
+    dzGmArcadeManager();
+    // Removes the card listeners; the barrel part removes its own and makes
+    // the manager's pickups forget it.
     ~dzGmArcadeManager() override;
 
     // Stores the three pointers, picks the start position and the candidate
@@ -76,10 +74,6 @@ public:
     // A barrel's cell is free again.
     void pickupRemoved(dzPickup* pickup) override;
 
-    // A barrel on a platform away from the first player: at once (delay 0)
-    // with its beam, or after delay seconds. Nothing (logged) without a cell.
-    void spawnBarrel(float delay);
-    void showBarrelAppear(dzBarrel* barrel);
     void levelUp();
     // Coins worth up to the level's budget (rounds[min(level, last)] x
     // multiplier); all gold under greed (the most valuable kind when there is
@@ -87,10 +81,7 @@ public:
     void spawnCoins(int level, const engine::Vec2& position, float multiplier);
     void spawnCoin(const std::string& kind, int value, const engine::Vec2& position, float decayDuration,
         float friction);
-    void showDissolveCloud(const engine::Vec2& position);
 
-    void onBarrelReposition();
-    void onBarrelHide();
     void onCardActivated(const dzCardActivation* activation);
     void onCardDeactivated(const dzCardActivation* activation);
 
@@ -104,14 +95,9 @@ public:
     void updateHighScore();
 
     dzCoinConfig coinConfig;
-    engine::Sprite* beam = nullptr;
     kDzCardType activeCard = kDzCardTypeNone;
-    engine::EventListenerCustom* repositionListener = nullptr;
-    engine::EventListenerCustom* hideListener = nullptr;
     engine::EventListenerCustom* cardActivatedListener = nullptr;
     engine::EventListenerCustom* cardDeactivatedListener = nullptr;
-    std::set<int> occupiedCells;
-    std::vector<int> candidateCells;
     int32_t coinsCollected = 0;
     int32_t barrelsGrabbed = 0;
     // Set by the scene once coinsCollected is in the balance.
@@ -125,15 +111,18 @@ public:
     dzHUDCounter* walletCounter = nullptr;
     dzHUDCounter* barrelCounter = nullptr;
 
+protected:
+    // 50 while the barrels card is worn, else 350.
+    float barrelMinDistance() const override;
+    // While greed is worn.
+    bool barrelsGolden() const override;
+
 private:
     void readCoinConfig(const std::string& configPath);
     void buildHud();
     void fadeInHud();
     void showNextCard();
     void grabBarrel(dzBarrel* barrel, dzSpriteEntity* by);
-    float barrelMinDistance() const;
-    // Chooses a free cell away from the first player; -1 when none.
-    int chooseBarrelCell();
 
     // The coin kind greed gives: "gold", else the most valuable kind.
     std::string greedCoinKind;

@@ -8,6 +8,11 @@
 // managers hold it without owning it.
 class dzTrapRounds {
 public:
+    // Dispatch "event_new_round" / "event_dimiss_all_cards" with no user data,
+    // which the rail manager hears once a manager has started it.
+    static void requestNewRound();
+    static void requestDismissAllCarts();
+
     virtual bool isStarted() const = 0;
     virtual void markStarted() = 0;
     virtual int32_t getRound() const = 0;

@@ -2,10 +2,26 @@
 
 #include "game/app/dzGameSetup.h"
 #include "game/modes/dzGmArcadeManager.h"
+#include "game/modes/dzGmBarrelsManager.h"
 
 #include <utility>
 
 namespace {
+
+// The entry of a manager whose set-up is its setupFromFile.
+template <typename Manager>
+dzGameModeTable::Entry entryFor(int32_t mode, int32_t subMode)
+{
+    dzGameModeTable::Entry entry;
+    entry.mode = mode;
+    entry.subMode = subMode;
+    entry.make = [] { return static_cast<dzGmBaseManager*>(new Manager()); };
+    entry.setup = [](dzGmBaseManager& manager, gbxWorld* world, dzEntityWorld* entities,
+                      std::vector<gbxPlayer*>* players, const std::string& configPath) {
+        return static_cast<Manager&>(manager).setupFromFile(world, entities, players, configPath);
+    };
+    return entry;
+}
 
 std::vector<dzGameModeTable::Entry>& table()
 {
@@ -37,12 +53,8 @@ void dzGameModeTable::reset()
 
 std::vector<dzGameModeTable::Entry> dzGameModeTable::gameEntries()
 {
-    Entry arcade;
-    arcade.mode = kDzGameModeArcade;
-    arcade.make = [] { return static_cast<dzGmBaseManager*>(new dzGmArcadeManager()); };
-    arcade.setup = [](dzGmBaseManager& manager, gbxWorld* world, dzEntityWorld* entities,
-                       std::vector<gbxPlayer*>* players, const std::string& configPath) {
-        return static_cast<dzGmArcadeManager&>(manager).setupFromFile(world, entities, players, configPath);
+    return {
+        entryFor<dzGmArcadeManager>(kDzGameModeArcade, kAnySubMode),
+        entryFor<dzGmBarrelsManager>(kDzGameModeCampaign, kDzGameSubModeBarrels),
     };
-    return { arcade };
 }

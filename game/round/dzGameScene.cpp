@@ -43,6 +43,7 @@
 #include "game/arena/player/gbxPlayer.h"
 #include "game/modes/dzGmArcadeManager.h"
 #include "game/modes/dzGmBaseManager.h"
+#include "game/modes/dzGmChallengeManager.h"
 #include "game/round/dzGameModeTable.h"
 #include "game/round/dzRoundBoards.h"
 #include "game/traps/dzTrapCarrierFactory.h"
@@ -556,7 +557,9 @@ void dzGameScene::enterIntro()
         if (skipIntro) {
             setState(kDzSceneStatePlaying);
         } else {
-            showConversation("convo_campaign_" + std::to_string(setupParam("challengeId")));
+            auto* challenge = dynamic_cast<dzGmChallengeManager*>(modeManager);
+            showConversation(challenge ? challenge->getConversationKey()
+                                       : "convo_campaign_" + std::to_string(setupParam("challengeId")));
         }
         break;
     default:

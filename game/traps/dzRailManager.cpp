@@ -151,13 +151,3 @@ void dzRailManager::spawn(int32_t type, int32_t level, int32_t isBottom)
     const dzCarrierSpawnInfo info { &cart->second, level, isBottom };
     entityWorld->trapsController.spawnCarrier(&info);
 }
-
-void dzRailManager::requestNewRound()
-{
-    dispatcher()->dispatchCustomEvent("event_new_round", nullptr);
-}
-
-void dzRailManager::requestDismissAllCarts()
-{
-    dispatcher()->dispatchCustomEvent("event_dimiss_all_cards", nullptr);
-}

@@ -56,10 +56,6 @@ public:
     // request.
     void spawnCarriersForRound(int32_t round) override;
 
-    // Dispatch "event_new_round" / "event_dimiss_all_cards" with no user data.
-    static void requestNewRound();
-    static void requestDismissAllCarts();
-
     bool isStarted() const override { return started; }
     void markStarted() override { started = true; }
     int32_t getRound() const override { return round; }

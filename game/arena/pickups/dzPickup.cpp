@@ -1,6 +1,20 @@
 #include "game/arena/pickups/dzPickup.h"
 
+#include "engine/scenegraph/ActionInstant.h"
+#include "engine/scenegraph/actions/Sequence.h"
+#include "game/arena/dzArenaServices.h"
+#include "game/arena/hud/dzTimer.h"
+#include "game/arena/physics/gbxMovableObject.h"
+#include "game/arena/physics/gbxWorld.h"
 #include "game/arena/pickups/dzPickupDelegate.h"
+
+namespace {
+
+constexpr int kClockZ = 999;
+// dzTimer's draining mode.
+constexpr int32_t kClockDraining = 1;
+
+} // namespace
 
 engine::Sprite* dzPickup::createDecoration(const std::string& frameName)
 {
@@ -69,4 +83,55 @@ void dzPickup::destroyBy(dzSpriteEntity* by)
     if (delegate) {
         delegate->pickupDestroyed(this, by);
     }
+}
+
+gbxMovableObject* dzPickup::takeBody(float width, float height, float gravityScale)
+{
+    if (!world) {
+        return nullptr;
+    }
+    gbxMovableObject* newBody = world->acquireBody();
+    newBody->reset(width, height, gravityScale);
+    setBody(newBody);
+    return newBody;
+}
+
+dzTimer* dzPickup::attachClock(float duration, const engine::Vec2& position, bool visible)
+{
+    if (!attachedNode) {
+        dzTimer* created = dzTimer::create();
+        if (!created) {
+            return nullptr;
+        }
+        addChild(created, kClockZ);
+        attachedNode = created;
+    }
+    dzTimer* clock = getClock();
+    if (!clock) {
+        return nullptr;
+    }
+    clock->duration = duration;
+    clock->mode = kClockDraining;
+    // No time has run yet: a draining dial is full.
+    clock->setProgress(0.0f);
+    clock->setPosition(position);
+    clock->setVisible(visible);
+    return clock;
+}
+
+dzTimer* dzPickup::getClock() const
+{
+    return dynamic_cast<dzTimer*>(attachedNode);
+}
+
+void dzPickup::playThen(const std::string& animation, std::function<void()> then)
+{
+    engine::FiniteTimeAction* pass = dzArenaServices::get().animationAction(animation);
+    if (!pass) {
+        then();
+        return;
+    }
+    engine::Action* sequence = engine::Sequence::createWithTwoActions(pass, engine::CallFunc::create(then));
+    sequence->setTag(kOneShotTag);
+    runAction(sequence);
 }

@@ -3,9 +3,11 @@
 #include "game/arena/entities/dzSpriteEntity.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class dzPickupDelegate;
+class dzTimer;
 
 // kDzPickupType: what a pickup is. 1 is not used by any kind.
 enum kDzPickupType : int32_t {
@@ -26,6 +28,10 @@ enum kDzPickupType : int32_t {
 // hears what happens to it. A null delegate silences every report.
 class dzPickup : public dzSpriteEntity {
 public:
+    // Action tags of a pickup's one-shot animations and waits, and of its loops.
+    static constexpr int kOneShotTag = 1;
+    static constexpr int kLoopTag = 2;
+
     ~dzPickup() override;
 
     // Sprite::init, then splash size 20, kind 3, no delegate.
@@ -41,6 +47,9 @@ public:
     virtual void collect(dzSpriteEntity* by);
     // pickupDestroyed(this, by): by is the trap object that hit it.
     virtual void destroyBy(dzSpriteEntity* by);
+    // The attached node as a clock (the balloon's and the bomb's); null when
+    // there is none.
+    dzTimer* getClock() const;
 
     int32_t type = kDzPickupBarrel;
     dzPickupDelegate* delegate = nullptr;
@@ -51,6 +60,17 @@ protected:
     // A sprite of the cached frame, or an empty sprite (logged once) when the
     // frame is missing, so a pickup's decorations always exist. Autoreleased.
     static engine::Sprite* createDecoration(const std::string& frameName);
+
+    // A body of width x height from the pickup's world, linked to it; null
+    // without a world.
+    gbxMovableObject* takeBody(float width, float height, float gravityScale);
+    // The attached clock (a new dzTimer child at z 999 unless the pickup
+    // already has an attached node): draining over duration seconds, its dial
+    // full, at the position. Null when the clock cannot be built (logged).
+    dzTimer* attachClock(float duration, const engine::Vec2& position, bool visible);
+    // Plays the registered animation once (tag 1), then calls then; without
+    // the animation, then is called at once.
+    void playThen(const std::string& animation, std::function<void()> then);
 
 private:
     void setUpPickup();

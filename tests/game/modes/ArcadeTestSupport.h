@@ -61,12 +61,13 @@ public:
 };
 
 struct RecordingModeDelegate : dzGameModeManagerDelegate {
-    void gameModeDidFinish(dzGmBaseManager*, bool) override { }
+    void gameModeDidFinish(dzGmBaseManager*, bool won) override { finishes.push_back(won); }
     void gameModeDidCollectPickup(dzGmBaseManager*, dzPickup* pickup) override
     {
         collected.push_back(pickup->type);
     }
     std::vector<int32_t> collected;
+    std::vector<bool> finishes;
 };
 
 // The arcade coin configuration most tests use.
@@ -77,12 +78,13 @@ inline const char* const kArcadeConfig = R"({
     "rounds": [4, 6, 9, 12, 15]
 })";
 
-// An arcade manager set up on a 30 x 20 grid of 32-point cells with the
-// in-game sheet and the shipped card data: a floor on row 1 and two ledges on
-// row 8, one player standing in the middle at (480, 300), a node scene, a rail
+// A round for a game-mode manager: a 30 x 20 grid of 32-point cells with the
+// in-game sheet and the shipped data: a floor on row 1 and two ledges on row
+// 8, one player standing in the middle at (480, 300), a node scene, a rail
 // manager and a recording delegate. Sounds and the round's events go to one
-// log in the order they happen ("sound:<path>", "event:<name>").
-class ArcadeTest : public ArenaTest {
+// log in the order they happen ("sound:<path>", "event:<name>"). Data files
+// the test writes into its folder are found by name.
+class ModeManagerTest : public ArenaTest {
 protected:
     void SetUp() override
     {
@@ -115,31 +117,16 @@ protected:
         player = addPlayer(0, 480, 300);
         roundScene = ArcadeRoundScene::create();
         _scene->addChild(roundScene);
-        setUpManager(kArcadeConfig);
     }
 
     void TearDown() override
     {
-        delete manager;
-        manager = nullptr;
         engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
         for (engine::EventListenerCustom* listener : listeners) {
             dispatcher->removeEventListener(listener);
         }
         engine::FileUtils::getInstance()->setSearchPaths({});
         ArenaTest::TearDown();
-    }
-
-    // A new manager on the configuration text (scrambled as the game ships it).
-    void setUpManager(const std::string& configJson)
-    {
-        delete manager;
-        folder.write("arcade_test.dat", scrambleWithDataKey(configJson));
-        manager = new dzGmArcadeManager();
-        manager->scene = roundScene;
-        ASSERT_TRUE(manager->setupFromFile(&world, entityWorld.get(), &players, "arcade_test.dat"));
-        manager->delegate = &modeDelegate;
-        manager->railManager = &rails;
     }
 
     void listen(const char* name)
@@ -198,15 +185,16 @@ protected:
         return total;
     }
 
-    // The player grabs one standing barrel (the first), as a touch would.
-    dzBarrel* grabBarrel()
+    // The player grabs one standing barrel (the first) of the manager, as a
+    // touch would.
+    dzBarrel* grabBarrelOf(dzPickupDelegate* owner)
     {
         std::vector<dzBarrel*> barrels = standingBarrels();
         if (barrels.empty()) {
             ADD_FAILURE() << "no barrel to grab";
             return nullptr;
         }
-        manager->pickupCollected(barrels.front(), player);
+        owner->pickupCollected(barrels.front(), player);
         return barrels.front();
     }
 
@@ -223,11 +211,43 @@ protected:
     gbxGrid grid;
     gbxPlayer* player = nullptr;
     ArcadeRoundScene* roundScene = nullptr;
-    dzGmArcadeManager* manager = nullptr;
     dzRailManager rails;
     RecordingModeDelegate modeDelegate;
     std::vector<std::string> log;
     std::vector<engine::EventListenerCustom*> listeners;
+};
+
+// An arcade manager set up in the round on the arcade coin configuration.
+class ArcadeTest : public ModeManagerTest {
+protected:
+    void SetUp() override
+    {
+        ModeManagerTest::SetUp();
+        setUpManager(kArcadeConfig);
+    }
+
+    void TearDown() override
+    {
+        delete manager;
+        manager = nullptr;
+        ModeManagerTest::TearDown();
+    }
+
+    // A new manager on the configuration text (scrambled as the game ships it).
+    void setUpManager(const std::string& configJson)
+    {
+        delete manager;
+        folder.write("arcade_test.dat", scrambleWithDataKey(configJson));
+        manager = new dzGmArcadeManager();
+        manager->scene = roundScene;
+        ASSERT_TRUE(manager->setupFromFile(&world, entityWorld.get(), &players, "arcade_test.dat"));
+        manager->delegate = &modeDelegate;
+        manager->railManager = &rails;
+    }
+
+    dzBarrel* grabBarrel() { return grabBarrelOf(manager); }
+
+    dzGmArcadeManager* manager = nullptr;
 };
 
 } // namespace tvtest

@@ -1,0 +1,148 @@
+#include "game/round/dzGameScene.h"
+
+#include "engine/foundation/io/FileUtils.h"
+#include "game/app/settings/dzSettingsFile_Steam.h"
+#include "game/arena/hud/dzHUDCounter.h"
+#include "game/arena/pickups/dzBarrel.h"
+#include "game/arena/player/gbxPlayer.h"
+#include "game/frontend/dzDirectorNode.h"
+#include "game/modes/dzGmBarrelsManager.h"
+#include "tests/game/round/SceneTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The first challenge of the first arena (twelve barrels) from the shipped
+// challenge table, played by the game's own barrels manager; the player is put
+// on each barrel in turn.
+class BarrelsChallengeRoundTest : public tvtest::SceneTest {
+protected:
+    dzGameScene* startChallenge(bool skipIntro = true)
+    {
+        dzGameModeTable::reset();
+        engine::FileUtils::getInstance()->setSearchPaths(
+            { std::string(TOVSHOLT_RESOURCES_DIR) + "/balancing/" });
+        dzGmChallengeManager::loadChallenges();
+        engine::FileUtils::getInstance()->setSearchPaths({});
+        const dzGameSetup* setup = dzGmChallengeManager::getChallengeSetup(0, 1);
+        if (!setup) {
+            ADD_FAILURE() << "no first challenge in the table";
+            return nullptr;
+        }
+        dzGameScene* scene = startRound(*setup, skipIntro);
+        challenge = scene ? dynamic_cast<dzGmBarrelsManager*>(scene->modeManager) : nullptr;
+        EXPECT_NE(challenge, nullptr) << "the barrels challenge runs the barrels manager";
+        return challenge ? scene : nullptr;
+    }
+
+    dzBarrel* standingBarrel(dzGameScene* scene) const
+    {
+        for (dzPickup* pickup : scene->entityWorld.pickupsController.getBarrels()) {
+            auto* barrel = static_cast<dzBarrel*>(pickup);
+            if (!barrel->exploded && !barrel->removed) {
+                return barrel;
+            }
+        }
+        return nullptr;
+    }
+
+    // Grabs barrels until count are grabbed; false when one does not come or is not grabbed.
+    bool grabUntil(dzGameScene* scene, int count)
+    {
+        while (challenge->barrelsGrabbed < count) {
+            const int grabbed = challenge->barrelsGrabbed + 1;
+            if (!runner->runUntil([&] { return standingBarrel(scene) != nullptr; }, 60)) {
+                ADD_FAILURE() << "no barrel after " << grabbed - 1;
+                return false;
+            }
+            runner->placePlayer(0, standingBarrel(scene)->getPosition());
+            if (!runner->runUntil([&] { return challenge->barrelsGrabbed == grabbed; }, 60)) {
+                ADD_FAILURE() << "barrel " << grabbed << " not grabbed";
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // What "save.sav" holds in the round's storage.
+    static Json::Value savedProgress()
+    {
+        dzSettingsFile_Steam copy;
+        copy.load("save.sav", nullptr, true);
+        return copy.getRoot();
+    }
+
+    std::vector<std::string> soundsPlayed() const
+    {
+        std::vector<std::string> names;
+        for (const tvtest::RecordedSound& sound : runner->record().sounds) {
+            names.push_back(sound.call.name);
+        }
+        return names;
+    }
+
+    dzGmBarrelsManager* challenge = nullptr;
+};
+
+bool played(const std::vector<std::string>& sounds, const std::string& name)
+{
+    return std::find(sounds.begin(), sounds.end(), name) != sounds.end();
+}
+
+TEST_F(BarrelsChallengeRoundTest, TheIntroIsTheChallengesConversationOnTheDirectorsCell)
+{
+    dzGameScene* scene = startChallenge(false);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->getState(), kDzSceneStateIntro);
+    dzDirectorNode* director = nullptr;
+    for (engine::Node* child : scene->arenaRoot->getChildren()) {
+        director = director ? director : dynamic_cast<dzDirectorNode*>(child);
+    }
+    ASSERT_NE(director, nullptr);
+    EXPECT_EQ(director->textKey, "convo_campaign_1");
+    EXPECT_TRUE(director->getPosition().equals(scene->grid.getCellCenter(309) + engine::Vec2(1.0f, 47.5f)));
+    EXPECT_TRUE(scene->players.front()->getPosition().equals(engine::Vec2(496, 248)));
+}
+
+TEST_F(BarrelsChallengeRoundTest, TwelveBarrelsWinTheChallengeAndTheSaveFileKeepsIt)
+{
+    dzGameScene* scene = startChallenge();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->getState(), kDzSceneStatePlaying);
+    ASSERT_NE(challenge->objectiveCounter, nullptr);
+    EXPECT_EQ(challenge->objectiveCounter->text, "0/12");
+    ASSERT_TRUE(grabUntil(scene, 12));
+    EXPECT_EQ(challenge->objectiveCounter->text, "12/12");
+    ASSERT_TRUE(runner->runUntil([&] { return scene->getState() == kDzSceneStateChallengeWon; }, 30));
+    runner->runFrames(30);
+    EXPECT_EQ(standingBarrel(scene), nullptr) << "no barrel after the goal";
+    EXPECT_TRUE(played(soundsPlayed(), "event:/Campaign/campaignWon"));
+
+    const Json::Value progress = savedProgress();
+    EXPECT_TRUE(progress["challenge_completed_1"].asBool());
+    EXPECT_FALSE(progress.isMember("Arena_Two"));
+    EXPECT_TRUE(dzGmChallengeManager::isChallengeCompleted(1));
+}
+
+TEST_F(BarrelsChallengeRoundTest, AFallLosesTheChallengeAndTheSaveFileKeepsNothingOfIt)
+{
+    dzGameScene* scene = startChallenge();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_TRUE(grabUntil(scene, 2));
+    runner->placePlayer(0, engine::Vec2(480.0f, -60.0f));
+    ASSERT_TRUE(runner->runUntil([&] { return scene->getState() == kDzSceneStateChallengeFailed; }, 120));
+    runner->runFrames(30);
+    EXPECT_EQ(challenge->objectiveCounter->text, "2/12");
+    const std::vector<std::string> sounds = soundsPlayed();
+    EXPECT_TRUE(played(sounds, "event:/Campaign/campaignLost"));
+    EXPECT_FALSE(played(sounds, "event:/Campaign/campaignWon"));
+    EXPECT_FALSE(savedProgress().isMember("challenge_completed_1"));
+    EXPECT_FALSE(dzGmChallengeManager::isChallengeCompleted(1));
+}
+
+} // namespace
