@@ -1,0 +1,89 @@
+#include "game/ui/widgets/dzSmallButton.h"
+
+#include "engine/rendering/text/Label.h"
+#include "engine/scenegraph/Sprite.h"
+#include "engine/scenegraph/actions/RotateBy.h"
+#include "engine/scenegraph/actions/Sequence.h"
+#include "game/ui/dzInterfaceSounds.h"
+
+dzSmallButton* dzSmallButton::create(const std::string& text, const std::string& fontFile)
+{
+    auto* button = new dzSmallButton();
+    if (!button->init(text, fontFile)) {
+        delete button;
+        return nullptr;
+    }
+    button->autorelease();
+    return button;
+}
+
+bool dzSmallButton::init(const std::string& text, const std::string& fontFile)
+{
+    if (!dzMenuItem::init()) {
+        return false;
+    }
+    frames.setBases(kBaseName, kBaseName);
+    sprite = frames.createSprite(frames.name(dzWidgetState::Normal));
+    label = dzCreateButtonLabel(text, fontFile);
+    if (!sprite || !label) {
+        return false;
+    }
+    addChild(sprite);
+    addChild(label);
+    setContentSize(sprite->getContentSize());
+    const engine::Size& size = getContentSize();
+    dzMoveNodes({ sprite, label }, engine::Vec2(size.width * 0.5f, size.height * 0.5f));
+    setPressSound(dzInterfaceSound::kButtonPress);
+    setSelectSound(dzInterfaceSound::kButtonSelect);
+    return true;
+}
+
+void dzSmallButton::select()
+{
+    dzMenuItem::select();
+    frames.show(sprite, dzWidgetRestingState(true, disabled));
+}
+
+void dzSmallButton::unselect()
+{
+    dzMenuItem::unselect();
+    frames.show(sprite, dzWidgetRestingState(false, disabled));
+}
+
+void dzSmallButton::activate()
+{
+    if (!disabled) {
+        dzMenuItem::activate();
+        return;
+    }
+    wobble();
+}
+
+void dzSmallButton::wobble()
+{
+    stopAllActions();
+    runAction(engine::Sequence::create(engine::RotateTo::create(0.05f, 1.8f), engine::RotateTo::create(0.05f, -1.8f),
+        engine::RotateTo::create(0.05f, 0.0f), engine::RotateTo::create(0.05f, 1.8f),
+        engine::RotateTo::create(0.05f, -1.8f), engine::RotateTo::create(0.05f, 0.0f), nullptr));
+}
+
+void dzSmallButton::setPressed(bool isPressed)
+{
+    dzMenuItem::setPressed(isPressed);
+    if (disabled) {
+        return;
+    }
+    frames.show(sprite, isPressed ? dzWidgetState::Pressed : dzWidgetRestingState(selected, false));
+}
+
+void dzSmallButton::setDisabled(bool isDisabled)
+{
+    dzMenuItem::setDisabled(isDisabled);
+    frames.show(sprite, dzWidgetRestingState(selected, isDisabled));
+    dzSetButtonLabelLook(label, isDisabled);
+}
+
+bool dzSmallButton::isDisabled()
+{
+    return false;
+}
