@@ -20,6 +20,7 @@ dzBuyButton* dzBuyButton::create(const std::string& text)
 
 bool dzBuyButton::init(const std::string& text)
 {
+    frames = dzWidgetFrames("dzBuyButton");
     if (!dzSmallButton::init(text, kFont)) {
         return false;
     }

@@ -14,7 +14,8 @@ namespace tvtest {
 
 // A drawing test on the generated Resources folder with the game's resident
 // sheets and animations registered, as the menus have them, and every sound
-// recorded. Controls and mouse events go through the director's dispatcher.
+// recorded, and the scene running. Controls and mouse events go through the
+// director's dispatcher.
 class WidgetTest : public DrawingTest {
 protected:
     void SetUp() override
@@ -25,6 +26,9 @@ protected:
         engine::FileUtils::getInstance()->setSearchPaths({ std::string(TOVSHOLT_RESOURCES_DIR) + "/" });
         loadSpriteSheets();
         registerGameAnimations();
+        // The director enters the scene on the first frame with a time step.
+        frame();
+        ASSERT_TRUE(_scene->isRunning());
     }
 
     void TearDown() override
