@@ -18,20 +18,6 @@
 
 namespace tvtest {
 
-// Sends one control event ("DZ_EVENT_CONTROL" with a dzControlInput) as the
-// input dispatcher does; true when a listener stopped it.
-inline bool sendControl(engine::EventDispatcher* dispatcher, kDzControl control, bool pressed, int32_t player = -1)
-{
-    dzControlInput input;
-    input.control = control;
-    input.pressed = pressed;
-    input.player = player;
-    engine::EventCustom event(kDzControlEventName);
-    event.setUserData(&input);
-    dispatcher->dispatchEvent(&event);
-    return event.isStopped();
-}
-
 // Sends one mouse event of the first button at a design point; true when a listener stopped it.
 inline bool sendMouse(engine::EventDispatcher* dispatcher, engine::EventMouse::MouseEventType type,
     const engine::Vec2& point, float scrollY = 0.0f)
@@ -105,7 +91,7 @@ public:
     // Sends one control event; true when a listener stopped it.
     bool control(kDzControl control, bool pressed, int32_t player = -1)
     {
-        return sendControl(dispatcher(), control, pressed, player);
+        return dzInputDispatcher::dispatchControl(control, pressed, player);
     }
 
     // Press, then release.

@@ -5,7 +5,6 @@
 #include "engine/scenegraph/SpriteFrame.h"
 #include "engine/scenegraph/actions/FadeTo.h"
 #include "engine/scenegraph/actions/Sequence.h"
-#include "game/ui/dzInterfaceSounds.h"
 
 dzArrowButton* dzArrowButton::create(int direction, bool small)
 {
@@ -32,12 +31,9 @@ bool dzArrowButton::init(int arrowDirection, bool small)
         return false;
     }
     addChild(sprite);
-    setPressSound(dzInterfaceSound::kButtonPress);
-    setSelectSound(dzInterfaceSound::kButtonSelect);
-    setContentSize(sprite->getContentSize());
+    dzSetButtonSounds(this);
     setCascadeColorEnabled(true);
-    const engine::Size& size = getContentSize();
-    dzMoveNodes({ sprite }, engine::Vec2(size.width * 0.5f, size.height * 0.5f));
+    dzCentreOnSprite(this, sprite, {});
     return true;
 }
 

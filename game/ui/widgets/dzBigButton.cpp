@@ -2,7 +2,6 @@
 
 #include "engine/rendering/text/Label.h"
 #include "engine/scenegraph/Sprite.h"
-#include "game/ui/dzInterfaceSounds.h"
 
 dzBigButton* dzBigButton::createWithImage(const std::string& text, const char* normalFrame)
 {
@@ -38,19 +37,7 @@ bool dzBigButton::initWithImage(const std::string& text, const std::string& norm
     const size_t underscore = normalFrame.rfind('_');
     baseName = underscore == std::string::npos ? normalFrame : normalFrame.substr(0, underscore);
     frames.setBases(baseName, baseName);
-    sprite = frames.createSprite(normalFrame);
-    label = dzCreateButtonLabel(text, kFont);
-    if (!sprite || !label) {
-        return false;
-    }
-    addChild(sprite);
-    addChild(label);
-    setContentSize(sprite->getContentSize());
-    const engine::Size& size = getContentSize();
-    dzMoveNodes({ sprite, label }, engine::Vec2(size.width * 0.5f, size.height * 0.5f));
-    setPressSound(dzInterfaceSound::kButtonPress);
-    setSelectSound(dzInterfaceSound::kButtonSelect);
-    return true;
+    return dzBuildLabelledButton(this, frames, normalFrame, text, kFont, sprite, label);
 }
 
 void dzBigButton::setText(const std::string& text)

@@ -2,7 +2,6 @@
 
 #include "engine/rendering/text/Label.h"
 #include "engine/scenegraph/Sprite.h"
-#include "game/ui/dzInterfaceSounds.h"
 
 dzImageButton* dzImageButton::create(const std::string& text, const std::string& normalFrame,
     const std::string& selectedFrame, const std::string& pressedFrame, const std::string& disabledFrame)
@@ -31,19 +30,7 @@ bool dzImageButton::init(const std::string& text, const std::string& normal, con
     frames.setName(dzWidgetState::Pressed, pressedName);
     frames.setName(dzWidgetState::Disabled, disabledName);
     frames.setName(dzWidgetState::DisabledSelected, disabledName);
-    sprite = frames.createSprite(normal);
-    label = dzCreateButtonLabel(text, kFont);
-    if (!sprite || !label) {
-        return false;
-    }
-    setContentSize(sprite->getContentSize());
-    const engine::Size& size = getContentSize();
-    dzMoveNodes({ sprite, label }, engine::Vec2(size.width * 0.5f, size.height * 0.5f));
-    setPressSound(dzInterfaceSound::kButtonPress);
-    setSelectSound(dzInterfaceSound::kButtonSelect);
-    addChild(sprite);
-    addChild(label);
-    return true;
+    return dzBuildLabelledButton(this, frames, normal, text, kFont, sprite, label);
 }
 
 void dzImageButton::setImageState(int32_t state)

@@ -5,7 +5,6 @@
 #include "engine/scenegraph/actions/Animate.h"
 #include "engine/scenegraph/actions/Repeat.h"
 #include "game/app/registry/dzAnimationRegistry.h"
-#include "game/ui/dzInterfaceSounds.h"
 
 dzLabelButton* dzLabelButton::create(const std::string& text, const std::string& fontFile)
 {
@@ -39,8 +38,7 @@ bool dzLabelButton::init(const std::string& text, const std::string& fontFile)
     addChild(coin);
     setContentSize(label->getContentSize());
     dzMoveNodes({ label, coin }, engine::Vec2(0.0f, getContentSize().height * 0.5f));
-    setPressSound(dzInterfaceSound::kButtonPress);
-    setSelectSound(dzInterfaceSound::kButtonSelect);
+    dzSetButtonSounds(this);
     coin->setVisible(false);
     coin->pause();
     return true;

@@ -4,7 +4,6 @@
 #include "engine/scenegraph/Sprite.h"
 #include "engine/scenegraph/actions/RotateBy.h"
 #include "engine/scenegraph/actions/Sequence.h"
-#include "game/ui/dzInterfaceSounds.h"
 
 dzSmallButton* dzSmallButton::create(const std::string& text, const std::string& fontFile)
 {
@@ -23,19 +22,7 @@ bool dzSmallButton::init(const std::string& text, const std::string& fontFile)
         return false;
     }
     frames.setBases(kBaseName, kBaseName);
-    sprite = frames.createSprite(frames.name(dzWidgetState::Normal));
-    label = dzCreateButtonLabel(text, fontFile);
-    if (!sprite || !label) {
-        return false;
-    }
-    addChild(sprite);
-    addChild(label);
-    setContentSize(sprite->getContentSize());
-    const engine::Size& size = getContentSize();
-    dzMoveNodes({ sprite, label }, engine::Vec2(size.width * 0.5f, size.height * 0.5f));
-    setPressSound(dzInterfaceSound::kButtonPress);
-    setSelectSound(dzInterfaceSound::kButtonSelect);
-    return true;
+    return dzBuildLabelledButton(this, frames, frames.name(dzWidgetState::Normal), text, fontFile, sprite, label);
 }
 
 void dzSmallButton::select()

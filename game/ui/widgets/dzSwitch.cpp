@@ -2,7 +2,6 @@
 
 #include "engine/rendering/text/Label.h"
 #include "engine/scenegraph/Sprite.h"
-#include "game/ui/dzInterfaceSounds.h"
 
 namespace {
 
@@ -52,11 +51,8 @@ bool dzSwitch::init(const std::string& caption, bool isOn)
     label->enableShadow(engine::Color4B(0, 0, 0, 255), engine::Size(0.0f, 1.0f), 1);
     label->setAnchorPoint(engine::Vec2(1.0f, 0.5f));
     addChild(label);
-    setPressSound(dzInterfaceSound::kButtonPress);
-    setSelectSound(dzInterfaceSound::kButtonSelect);
-    setContentSize(sprite->getContentSize());
-    const engine::Size& size = getContentSize();
-    dzMoveNodes({ sprite, label }, engine::Vec2(size.width * 0.5f, size.height * 0.5f));
+    dzSetButtonSounds(this);
+    dzCentreOnSprite(this, sprite, { label });
     return true;
 }
 

@@ -6,6 +6,8 @@
 #include "engine/rendering/text/Label.h"
 #include "engine/scenegraph/Sprite.h"
 #include "engine/scenegraph/SpriteFrameCache.h"
+#include "game/ui/dzInterfaceSounds.h"
+#include "game/ui/dzMenuItem.h"
 
 #include <algorithm>
 
@@ -151,4 +153,34 @@ void dzMoveNodes(std::initializer_list<engine::Node*> nodes, const engine::Vec2&
             node->setPosition(node->getPosition() + offset);
         }
     }
+}
+
+void dzCentreOnSprite(engine::Node* widget, engine::Sprite* sprite, std::initializer_list<engine::Node*> others)
+{
+    widget->setContentSize(sprite->getContentSize());
+    const engine::Size& size = widget->getContentSize();
+    const engine::Vec2 half(size.width * 0.5f, size.height * 0.5f);
+    dzMoveNodes({ sprite }, half);
+    dzMoveNodes(others, half);
+}
+
+void dzSetButtonSounds(dzMenuItem* item)
+{
+    item->setPressSound(dzInterfaceSound::kButtonPress);
+    item->setSelectSound(dzInterfaceSound::kButtonSelect);
+}
+
+bool dzBuildLabelledButton(dzMenuItem* button, dzWidgetFrames& frames, const std::string& frameName,
+    const std::string& text, const std::string& fontFile, engine::Sprite*& sprite, engine::Label*& label)
+{
+    sprite = frames.createSprite(frameName);
+    label = dzCreateButtonLabel(text, fontFile);
+    if (!sprite || !label) {
+        return false;
+    }
+    button->addChild(sprite);
+    button->addChild(label);
+    dzCentreOnSprite(button, sprite, { label });
+    dzSetButtonSounds(button);
+    return true;
 }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+class dzMenuItem;
+
 namespace engine {
 class Label;
 class Node;
@@ -92,6 +94,18 @@ void dzSetButtonLabelLook(engine::Label* label, bool disabled);
 void dzUseNearestFiltering(engine::Sprite* sprite);
 void dzUseNearestFiltering(engine::Label* label);
 
-// Moves every node of the list by the offset; nulls are skipped. The buttons
-// centre their children on their rectangle with half their content size.
+// Moves every node of the list by the offset; nulls are skipped.
 void dzMoveNodes(std::initializer_list<engine::Node*> nodes, const engine::Vec2& offset);
+// The buttons' centring: the widget takes the sprite's content size and the
+// sprite and the other nodes move by half of it, so a child that stood at
+// (0, 0) ends at the centre of the widget's rectangle.
+void dzCentreOnSprite(engine::Node* widget, engine::Sprite* sprite, std::initializer_list<engine::Node*> others);
+// The press sound "event:/Interface/buttonPress" and the select sound
+// "event:/Interface/buttonSelect" of the buttons, switch and label button.
+void dzSetButtonSounds(dzMenuItem* item);
+
+// What the labelled buttons build: a sprite of the frame and a label in the
+// button style, added to the button and centred on the sprite, and the button
+// sounds. False when the sprite or the label cannot be made.
+bool dzBuildLabelledButton(dzMenuItem* button, dzWidgetFrames& frames, const std::string& frameName,
+    const std::string& text, const std::string& fontFile, engine::Sprite*& sprite, engine::Label*& label);

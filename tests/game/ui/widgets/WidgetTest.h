@@ -40,7 +40,7 @@ protected:
 
     bool control(kDzControl code, bool pressed)
     {
-        return sendControl(_director->getEventDispatcher(), code, pressed);
+        return dzInputDispatcher::dispatchControl(code, pressed, -1);
     }
     void tap(kDzControl code)
     {
