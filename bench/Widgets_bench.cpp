@@ -40,8 +40,9 @@ struct ButtonRow {
         const std::vector<dzMenuItem*> made = { dzSmallButton::create("NO", "fonts/TVL_gobly.fnt"),
             dzBigButton::create("PLAY"), dzBigButton::createNext("NEXT"), dzArrowButton::create(0, false),
             dzArrowButton::create(3, true),
-            dzImageButton::create("GO", "TVL_menu_btn_campaign_normal.png", "TVL_menu_btn_campaign_selected.png",
-                "TVL_menu_btn_campaign_pressed.png", "TVL_menu_btn_campaign_disabled.png") };
+            dzImageButton::create("GO", "TVL_menu_btn_campaign_normal.png",
+                "TVL_menu_btn_campaign_selected.png", "TVL_menu_btn_campaign_pressed.png",
+                "TVL_menu_btn_campaign_disabled.png") };
         float x = 60.0f;
         for (dzMenuItem* item : made) {
             item->setPosition(x, 320.0f);

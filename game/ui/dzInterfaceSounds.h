@@ -3,7 +3,8 @@
 // The interface sound events of the menus, played through dzAudioManager.
 namespace dzInterfaceSound {
 
-// A widget becomes selected (buttons, switch, label button, challenge button, label selector, collection items).
+// A widget becomes selected (buttons, switch, label button, challenge button, label selector, collection
+// items).
 inline constexpr const char* kButtonSelect = "event:/Interface/buttonSelect";
 // A widget is activated (the same widgets but the label selector; only unlocked challenge buttons).
 inline constexpr const char* kButtonPress = "event:/Interface/buttonPress";

@@ -70,7 +70,8 @@ void dzArrowButton::setDisabled(bool isDisabled)
         return;
     }
     // An empty sprite (its frame was missing) has no look to fade from.
-    engine::SpriteFrame* shown = sprite && sprite->getContentSize().width > 0.0f ? sprite->getSpriteFrame() : nullptr;
+    engine::SpriteFrame* shown
+        = sprite && sprite->getContentSize().width > 0.0f ? sprite->getSpriteFrame() : nullptr;
     if (engine::Sprite* fading = engine::Sprite::createWithSpriteFrame(shown)) {
         fading->setPosition(sprite->getPosition());
         addChild(fading, 2);

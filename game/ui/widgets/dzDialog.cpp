@@ -60,7 +60,8 @@ bool dzDialog::init(const std::string& question, const std::vector<std::string>&
 
     backdrop = engine::Sprite::create(kBackdropImage);
     if (!backdrop) {
-        engine::logMessage("dzDialog: the backdrop image '%s' is missing; the dialog has no backdrop", kBackdropImage);
+        engine::logMessage(
+            "dzDialog: the backdrop image '%s' is missing; the dialog has no backdrop", kBackdropImage);
         backdrop = engine::Sprite::create();
     }
     dzUseNearestFiltering(backdrop);
@@ -159,9 +160,9 @@ void dzDialog::close()
     backdrop->runAction(engine::FadeTo::create(0.2f, 0));
     board->setScale(1.0f);
     board->stopAllActions();
-    board->runAction(engine::Sequence::create(
-        engine::EaseElasticIn::create(engine::ScaleTo::create(0.3f, 0.0f), 0.7f),
-        engine::CallFuncN::create([this](engine::Node*) { removeBoard(); }), nullptr));
+    board->runAction(
+        engine::Sequence::create(engine::EaseElasticIn::create(engine::ScaleTo::create(0.3f, 0.0f), 0.7f),
+            engine::CallFuncN::create([this](engine::Node*) { removeBoard(); }), nullptr));
 }
 
 void dzDialog::removeBoard()

@@ -57,7 +57,8 @@ void dzImageButton::unselect()
 void dzImageButton::setPressed(bool isPressed)
 {
     dzMenuItem::setPressed(isPressed);
-    setImageState(static_cast<int32_t>(isPressed ? dzWidgetState::Pressed : dzWidgetRestingState(selected, false)));
+    setImageState(
+        static_cast<int32_t>(isPressed ? dzWidgetState::Pressed : dzWidgetRestingState(selected, false)));
 }
 
 void dzImageButton::setDisabled(bool isDisabled)

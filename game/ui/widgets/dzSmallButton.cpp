@@ -22,7 +22,8 @@ bool dzSmallButton::init(const std::string& text, const std::string& fontFile)
         return false;
     }
     frames.setBases(kBaseName, kBaseName);
-    return dzBuildLabelledButton(this, frames, frames.name(dzWidgetState::Normal), text, fontFile, sprite, label);
+    return dzBuildLabelledButton(
+        this, frames, frames.name(dzWidgetState::Normal), text, fontFile, sprite, label);
 }
 
 void dzSmallButton::select()
@@ -49,9 +50,10 @@ void dzSmallButton::activate()
 void dzSmallButton::wobble()
 {
     stopAllActions();
-    runAction(engine::Sequence::create(engine::RotateTo::create(0.05f, 1.8f), engine::RotateTo::create(0.05f, -1.8f),
-        engine::RotateTo::create(0.05f, 0.0f), engine::RotateTo::create(0.05f, 1.8f),
-        engine::RotateTo::create(0.05f, -1.8f), engine::RotateTo::create(0.05f, 0.0f), nullptr));
+    runAction(engine::Sequence::create(engine::RotateTo::create(0.05f, 1.8f),
+        engine::RotateTo::create(0.05f, -1.8f), engine::RotateTo::create(0.05f, 0.0f),
+        engine::RotateTo::create(0.05f, 1.8f), engine::RotateTo::create(0.05f, -1.8f),
+        engine::RotateTo::create(0.05f, 0.0f), nullptr));
 }
 
 void dzSmallButton::setPressed(bool isPressed)

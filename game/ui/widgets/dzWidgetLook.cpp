@@ -40,7 +40,8 @@ void dzWidgetFrames::setBases(const std::string& enabledBase, const std::string&
 {
     for (int32_t i = 0; i < kDzWidgetStateCount; ++i) {
         const auto state = static_cast<dzWidgetState>(i);
-        const bool disabledLook = state == dzWidgetState::Disabled || state == dzWidgetState::DisabledSelected;
+        const bool disabledLook
+            = state == dzWidgetState::Disabled || state == dzWidgetState::DisabledSelected;
         setName(state, (disabledLook ? disabledBase : enabledBase) + dzWidgetStateSuffix(state));
     }
 }
@@ -52,7 +53,8 @@ void dzWidgetFrames::setName(dzWidgetState state, std::string frameName)
 
 engine::SpriteFrame* dzWidgetFrames::find(const std::string& frameName)
 {
-    if (engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName)) {
+    if (engine::SpriteFrame* frame
+        = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName)) {
         return frame;
     }
     if (std::find(_reported.begin(), _reported.end(), frameName) == _reported.end()) {
@@ -85,13 +87,15 @@ void dzWidgetFrames::show(engine::Sprite* sprite, const std::string& frameName)
     }
 }
 
-engine::Label* dzCreateLabel(const std::string& fontFile, const std::string& text, engine::TextHAlignment alignment)
+engine::Label* dzCreateLabel(
+    const std::string& fontFile, const std::string& text, engine::TextHAlignment alignment)
 {
-    if (engine::Label* label = engine::Label::createWithBMFont(fontFile, text, alignment, 0, engine::Vec2::ZERO)) {
+    if (engine::Label* label
+        = engine::Label::createWithBMFont(fontFile, text, alignment, 0, engine::Vec2::ZERO)) {
         return label;
     }
-    engine::logMessage("cannot load the font '%s'; the text '%s' is shown in the system font", fontFile.c_str(),
-        text.c_str());
+    engine::logMessage("cannot load the font '%s'; the text '%s' is shown in the system font",
+        fontFile.c_str(), text.c_str());
     engine::Label* label = engine::Label::create();
     if (label) {
         label->setAlignment(alignment);
@@ -155,7 +159,8 @@ void dzMoveNodes(std::initializer_list<engine::Node*> nodes, const engine::Vec2&
     }
 }
 
-void dzCentreOnSprite(engine::Node* widget, engine::Sprite* sprite, std::initializer_list<engine::Node*> others)
+void dzCentreOnSprite(
+    engine::Node* widget, engine::Sprite* sprite, std::initializer_list<engine::Node*> others)
 {
     widget->setContentSize(sprite->getContentSize());
     const engine::Size& size = widget->getContentSize();

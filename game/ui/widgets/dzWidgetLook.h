@@ -99,7 +99,8 @@ void dzMoveNodes(std::initializer_list<engine::Node*> nodes, const engine::Vec2&
 // The buttons' centring: the widget takes the sprite's content size and the
 // sprite and the other nodes move by half of it, so a child that stood at
 // (0, 0) ends at the centre of the widget's rectangle.
-void dzCentreOnSprite(engine::Node* widget, engine::Sprite* sprite, std::initializer_list<engine::Node*> others);
+void dzCentreOnSprite(
+    engine::Node* widget, engine::Sprite* sprite, std::initializer_list<engine::Node*> others);
 // The press sound "event:/Interface/buttonPress" and the select sound
 // "event:/Interface/buttonSelect" of the buttons, switch and label button.
 void dzSetButtonSounds(dzMenuItem* item);

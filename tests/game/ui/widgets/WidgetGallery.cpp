@@ -31,8 +31,8 @@ constexpr float kColumnSpacing = 150.0f;
 constexpr int kStates = 5;
 
 const char* const kStateNames[kStates] = { "normal", "selected", "pressed", "disabled", "disabled selected" };
-const Rgba kStateColours[kStates] = { WidgetGallery::kNormal, WidgetGallery::kSelected, WidgetGallery::kPressed,
-    WidgetGallery::kDisabled, WidgetGallery::kDisabledSelected };
+const Rgba kStateColours[kStates] = { WidgetGallery::kNormal, WidgetGallery::kSelected,
+    WidgetGallery::kPressed, WidgetGallery::kDisabled, WidgetGallery::kDisabledSelected };
 
 float columnX(int column)
 {
@@ -67,7 +67,8 @@ Rgba dimmed(const Rgba& colour)
 {
     Rgba result = colour;
     for (size_t i = 0; i < 3; ++i) {
-        result[i] = static_cast<unsigned char>(std::lround(colour[i] * (255.0 - dzDialog::kBackdropOpacity) / 255.0));
+        result[i] = static_cast<unsigned char>(
+            std::lround(colour[i] * (255.0 - dzDialog::kBackdropOpacity) / 255.0));
     }
     return result;
 }
@@ -79,7 +80,8 @@ WidgetGallery::WidgetGallery(engine::Node* parent)
     _page = engine::Node::create();
     parent->addChild(_page);
     for (int column = 0; column < kStates; ++column) {
-        engine::Label* header = dzCreateLabel(kCaptionFont, kStateNames[column], engine::TextHAlignment::CENTER);
+        engine::Label* header
+            = dzCreateLabel(kCaptionFont, kStateNames[column], engine::TextHAlignment::CENTER);
         header->setPosition(columnX(column), 615.0f);
         _page->addChild(header);
     }
@@ -197,9 +199,11 @@ void WidgetGallery::addSmallWidgets()
         float spacing;
         int places;
     };
-    const Number numbers[] = { { 7, 7.0f, 7 }, { 1234, 10.0f, 3 }, { 0, 10.0f, 3 }, { 42, 10.0f, 5 }, { -5, 10.0f, 3 } };
+    const Number numbers[]
+        = { { 7, 7.0f, 7 }, { 1234, 10.0f, 3 }, { 0, 10.0f, 3 }, { 42, 10.0f, 5 }, { -5, 10.0f, 3 } };
     for (int column = 0; column < kStates; ++column) {
-        dzLabelNumber* number = dzLabelNumber::create(numbers[column].value, numbers[column].spacing, numbers[column].places);
+        dzLabelNumber* number
+            = dzLabelNumber::create(numbers[column].value, numbers[column].spacing, numbers[column].places);
         number->setPosition(columnX(column) + 20.0f, 250.0f);
         if (column == 3) {
             number->setColor(engine::Color3B(241, 235, 181));
@@ -226,13 +230,15 @@ std::vector<GalleryProbe> WidgetGallery::probes() const
     // Everything under the board's rectangle is hidden by it.
     const engine::Rect board = _dialog->board->getBoundingBox();
     const engine::Vec2 origin = _dialog->getPosition();
-    const engine::Rect covered(origin.x + board.origin.x, origin.y + board.origin.y, board.size.width, board.size.height);
+    const engine::Rect covered(
+        origin.x + board.origin.x, origin.y + board.origin.y, board.size.width, board.size.height);
     for (const GalleryProbe& probe : _pageProbes) {
         if (!covered.containsPoint(probe.point)) {
             result.push_back({ probe.what + " under the backdrop", probe.point, dimmed(probe.colour) });
         }
     }
-    result.push_back({ "dialog board", _dialog->board->convertToWorldSpace(engine::Vec2(3.0f, 3.0f)), kBoard });
+    result.push_back(
+        { "dialog board", _dialog->board->convertToWorldSpace(engine::Vec2(3.0f, 3.0f)), kBoard });
     for (int tag = 1; tag <= 2; ++tag) {
         auto* button = static_cast<dzSmallButton*>(_dialog->menu->getChildByTag(tag));
         result.push_back({ tag == 1 ? "dialog NO, current" : "dialog YES",

@@ -30,8 +30,8 @@ protected:
             const tvtest::Rgba seen = tvtest::pixelAt(x, y);
             EXPECT_TRUE(tvtest::near(seen, probe.colour, 3))
                 << probe.what << " at " << x << "," << y << ": " << int(seen[0]) << "," << int(seen[1]) << ","
-                << int(seen[2]) << " instead of " << int(probe.colour[0]) << "," << int(probe.colour[1]) << ","
-                << int(probe.colour[2]);
+                << int(seen[2]) << " instead of " << int(probe.colour[0]) << "," << int(probe.colour[1])
+                << "," << int(probe.colour[2]);
         }
     }
 };

@@ -29,7 +29,8 @@ TEST_F(WidgetServicesTest, TheGameFontsLoadAndAMaximumLineWidthInsertsLineFeeds)
         "fonts/TVL_eccentric_big.fnt", "fonts/TVL_eccentric_medium.fnt", "fonts/TVL_eccentric_small.fnt" };
     for (const char* font : fonts) {
         SCOPED_TRACE(font);
-        engine::Label* label = engine::Label::createWithBMFont(font, "Buy this card", engine::TextHAlignment::CENTER);
+        engine::Label* label
+            = engine::Label::createWithBMFont(font, "Buy this card", engine::TextHAlignment::CENTER);
         ASSERT_NE(label, nullptr);
         EXPECT_TRUE(tvtest::same(label->getAnchorPoint(), engine::Vec2(0.5f, 0.5f)));
         const float oneLine = label->getContentSize().width;
@@ -71,8 +72,8 @@ TEST_F(WidgetServicesTest, UnusedTexturesGoWhileASpriteKeepsItsOwn)
 TEST_F(WidgetServicesTest, ImagesReadFromFilesGiveFourBytesAPixelTopRowFirst)
 {
     // 3 x 2 pixels written by libpng: opaque red, transparent, opaque blue / green, white, a dark grey.
-    const std::vector<unsigned char> rgba = { 255, 0, 0, 255, 0, 0, 0, 0, 0, 0, 255, 255, 0, 255, 0, 255, 255, 255,
-        255, 255, 16, 32, 48, 255 };
+    const std::vector<unsigned char> rgba
+        = { 255, 0, 0, 255, 0, 0, 0, 0, 0, 0, 255, 255, 0, 255, 0, 255, 255, 255, 255, 255, 16, 32, 48, 255 };
     tvtest::TempDir dir;
     const std::string path = dir.str() + "hit_mask.png";
     png_image written {};

@@ -30,7 +30,8 @@ Names fromBases(const std::string& enabled, const std::string& disabled)
     Names names;
     for (int32_t i = 0; i < kDzWidgetStateCount; ++i) {
         const auto state = static_cast<dzWidgetState>(i);
-        const bool disabledLook = state == dzWidgetState::Disabled || state == dzWidgetState::DisabledSelected;
+        const bool disabledLook
+            = state == dzWidgetState::Disabled || state == dzWidgetState::DisabledSelected;
         names[static_cast<size_t>(i)] = (disabledLook ? disabled : enabled) + dzWidgetStateSuffix(state);
     }
     return names;
@@ -68,8 +69,10 @@ std::vector<Kind> kinds()
     std::vector<Kind> list = {
         { "small", [] { return dzSmallButton::create("OK", "fonts/TVL_gobly.fnt"); },
             fromBases("TVL_menu_btn_buy", "TVL_menu_btn_buy"), false },
-        { "buy", [] { return dzBuyButton::create("250"); }, fromBases("TVL_menu_btn_buy", "TVL_menu_btn_buy"), false },
-        { "big", [] { return dzBigButton::create("PLAY"); }, fromBases("TVL_menu_btn_big", "TVL_menu_btn_big"), true },
+        { "buy", [] { return dzBuyButton::create("250"); }, fromBases("TVL_menu_btn_buy", "TVL_menu_btn_buy"),
+            false },
+        { "big", [] { return dzBigButton::create("PLAY"); },
+            fromBases("TVL_menu_btn_big", "TVL_menu_btn_big"), true },
         { "prev", [] { return dzBigButton::createPrev("RETRY"); },
             fromBases("TVL_menu_btn_prev", "TVL_menu_btn_prev"), true },
         { "next", [] { return dzBigButton::createNext("NEXT"); },
@@ -140,9 +143,11 @@ TEST_F(WidgetStatesTest, EachButtonKindShowsTheFrameLabelAndSoundOfEveryState)
                     item->setDisabled(true);
                 },
                 dzWidgetState::Disabled, {}, true },
-            { "disabled and selected", [&] { item->select(); }, dzWidgetState::DisabledSelected, select, true },
+            { "disabled and selected", [&] { item->select(); }, dzWidgetState::DisabledSelected, select,
+                true },
             { "pressed while disabled", [&] { item->setPressed(true); },
-                kind.pressedShowsWhileDisabled ? dzWidgetState::Pressed : dzWidgetState::DisabledSelected, {}, true },
+                kind.pressedShowsWhileDisabled ? dzWidgetState::Pressed : dzWidgetState::DisabledSelected, {},
+                true },
             { "released and enabled",
                 [&] {
                     item->setPressed(false);
@@ -157,7 +162,8 @@ TEST_F(WidgetStatesTest, EachButtonKindShowsTheFrameLabelAndSoundOfEveryState)
             EXPECT_TRUE(shows(parts.sprite, frameOf(step.look))) << frameOf(step.look);
             EXPECT_EQ(audio.played(), step.sounds);
             if (parts.label) {
-                const engine::Color3B expected = step.labelDisabled ? kDzButtonTextDisabledColor : kDzButtonTextColor;
+                const engine::Color3B expected
+                    = step.labelDisabled ? kDzButtonTextDisabledColor : kDzButtonTextColor;
                 EXPECT_TRUE(tvtest::same(parts.label->getColor(), expected));
             }
         }
@@ -179,8 +185,8 @@ TEST_F(WidgetStatesTest, ButtonsAreCentredOnTheirSpriteWithTheLabelTwoPointsHigh
         EXPECT_TRUE(tvtest::same(parts.sprite->getPosition(), engine::Vec2(size.width / 2, size.height / 2)));
         EXPECT_FALSE(parts.sprite->getTexture()->isAntialiased());
         if (parts.label) {
-            EXPECT_TRUE(
-                tvtest::same(parts.label->getPosition(), engine::Vec2(size.width / 2, size.height / 2 + 2.0f)));
+            EXPECT_TRUE(tvtest::same(
+                parts.label->getPosition(), engine::Vec2(size.width / 2, size.height / 2 + 2.0f)));
             EXPECT_EQ(parts.label->getHorizontalAlignment(), engine::TextHAlignment::CENTER);
             EXPECT_EQ(parts.label->getVerticalAlignment(), engine::TextVAlignment::CENTER);
             for (const auto& page : parts.label->getFontAtlas()->getTextures()) {

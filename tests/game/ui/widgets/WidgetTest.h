@@ -67,7 +67,8 @@ protected:
     // Whether the sprite shows the named frame of the loaded sheets.
     static bool shows(const engine::Sprite* sprite, const std::string& frameName)
     {
-        return sprite->isFrameDisplayed(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName));
+        return sprite->isFrameDisplayed(
+            engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName));
     }
 
     AudioRecorder audio;

@@ -53,7 +53,7 @@ TEST_F(DialogTest, ButtonsStandInARowCentredUnderTheQuestion)
         SCOPED_TRACE(c.labels.size());
         dzDialog* dialog = c.labels.size() == 1 ? dzDialog::create("?", c.labels[0], nullptr)
             : c.labels.size() == 2              ? dzDialog::create("?", c.labels[0], c.labels[1], nullptr)
-                                                : dzDialog::create("?", c.labels[0], c.labels[1], c.labels[2], nullptr);
+                                   : dzDialog::create("?", c.labels[0], c.labels[1], c.labels[2], nullptr);
         ASSERT_NE(dialog, nullptr);
         for (size_t i = 0; i < c.xs.size(); ++i) {
             dzSmallButton* item = button(dialog, static_cast<int>(i) + 1);
@@ -103,7 +103,8 @@ TEST_F(DialogTest, PopsInThenAnswersOnceAndPopsOut)
                 tap(kDzControlConfirm);
             },
             1 },
-        { "mouse", [this](dzDialog* dialog) { click(button(dialog, 2)->convertToWorldSpace(Vec2(5.0f, 5.0f))); },
+        { "mouse",
+            [this](dzDialog* dialog) { click(button(dialog, 2)->convertToWorldSpace(Vec2(5.0f, 5.0f))); },
             1 },
     };
     for (const Case& c : cases) {
@@ -154,7 +155,8 @@ TEST_F(DialogTest, TheOpenDialogHidesEventsFromTheScreenBelowWhateverItsOrder)
     // The screen's menu is drawn above the dialog's node: its local z is higher.
     std::vector<std::string> log;
     dzMenu* screenMenu = dzMenu::create();
-    screenMenu->addItem(tvtest::ProbeItem::create("screen", &log, engine::Size(960.0f, 640.0f)), { { 0, 0 } });
+    screenMenu->addItem(
+        tvtest::ProbeItem::create("screen", &log, engine::Size(960.0f, 640.0f)), { { 0, 0 } });
     _scene->addChild(screenMenu, 5);
     open();
     frame();

@@ -13,7 +13,10 @@ namespace {
 
 class LabelButtonTest : public tvtest::WidgetTest {
 protected:
-    dzLabelButton* make(const char* text) { return dzLabelButton::create(text, "fonts/TVL_eccentric_small.fnt"); }
+    dzLabelButton* make(const char* text)
+    {
+        return dzLabelButton::create(text, "fonts/TVL_eccentric_small.fnt");
+    }
 };
 
 TEST_F(LabelButtonTest, TheCoinShowsWhileSelectedAndSpinsFromEnter)

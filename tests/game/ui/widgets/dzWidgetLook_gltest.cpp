@@ -36,16 +36,20 @@ TEST_F(WidgetLookTest, WithoutTheirSheetsWidgetsWorkOnAndLogEachMissingFrameOnce
         const char* normalFrame;
     };
     const Kind kinds[] = {
-        { "small", [] { return dzSmallButton::create("NO", "fonts/TVL_gobly.fnt"); }, "TVL_menu_btn_buy_normal.png" },
+        { "small", [] { return dzSmallButton::create("NO", "fonts/TVL_gobly.fnt"); },
+            "TVL_menu_btn_buy_normal.png" },
         { "buy", [] { return dzBuyButton::create("250"); }, "TVL_menu_btn_buy_normal.png" },
         { "big", [] { return dzBigButton::createNext("NEXT"); }, "TVL_menu_btn_next_normal.png" },
-        { "arrow", [] { return dzArrowButton::create(3, true); }, "TVL_menu_btn_arrow_down_small_normal.png" },
-        { "image", [] { return dzImageButton::create("GO", "a_normal.png", "a_selected.png", "a_pressed.png", ""); },
+        { "arrow", [] { return dzArrowButton::create(3, true); },
+            "TVL_menu_btn_arrow_down_small_normal.png" },
+        { "image",
+            [] { return dzImageButton::create("GO", "a_normal.png", "a_selected.png", "a_pressed.png", ""); },
             "a_normal.png" },
         { "switch", [] { return dzSwitch::create("MUSIC", true); }, "TVL_menu_btn_switch_on_normal.png" },
         { "label button", [] { return dzLabelButton::create("RESUME", "fonts/TVL_eccentric_small.fnt"); },
             "TVL_coins_gold_04.png" },
-        { "dialog", [] { return dzDialog::create("Sure?", "NO", "YES", nullptr); }, "TVL_menu_board_dialog.png" },
+        { "dialog", [] { return dzDialog::create("Sure?", "NO", "YES", nullptr); },
+            "TVL_menu_board_dialog.png" },
     };
     engine::SpriteFrameCache::destroyInstance();
     for (const Kind& kind : kinds) {
@@ -72,8 +76,8 @@ TEST_F(WidgetLookTest, WithoutTheirSheetsWidgetsWorkOnAndLogEachMissingFrameOnce
 TEST_F(WidgetLookTest, AnImageButtonKeepsItsFrameForALookWithoutOne)
 {
     tvtest::LogCapture log;
-    dzImageButton* button = dzImageButton::create("GO", "TVL_menu_btn_continue_normal.png", "TVL_no_such_frame.png",
-        "TVL_menu_btn_continue_pressed.png", "");
+    dzImageButton* button = dzImageButton::create("GO", "TVL_menu_btn_continue_normal.png",
+        "TVL_no_such_frame.png", "TVL_menu_btn_continue_pressed.png", "");
     _scene->addChild(button);
     for (int round = 0; round < 3; ++round) {
         button->select();
