@@ -8,29 +8,13 @@
 #include "engine/foundation/Log.h"
 #include "game/app/input/dzInputDispatcher.h"
 #include "game/ui/dzMenuItem.h"
+#include "game/ui/dzRetainScope.h"
 
 #include <algorithm>
 
 bool dzMenu::backHeld = false;
 
 namespace {
-
-// Keeps a node alive while a handler runs: a callback may pop the screen that
-// holds the menu, releasing it before the handler returns.
-class RetainScope {
-public:
-    explicit RetainScope(engine::Ref* ref)
-        : _ref(ref)
-    {
-        _ref->retain();
-    }
-    ~RetainScope() { _ref->release(); }
-    RetainScope(const RetainScope&) = delete;
-    RetainScope& operator=(const RetainScope&) = delete;
-
-private:
-    engine::Ref* _ref;
-};
 
 bool isMoveControl(int32_t control)
 {
@@ -272,14 +256,14 @@ void dzMenu::handleControl(engine::EventCustom* event)
     if (backHeld && control != kDzControlBack) {
         return;
     }
-    const RetainScope keep(this);
+    const dzRetainScope keep(this);
 
     if (isMoveControl(control)) {
         if (!input->pressed || !currentCell || !currentCell->item) {
             return;
         }
         dzMenuItem* before = currentCell->item;
-        const RetainScope keepBefore(before);
+        const dzRetainScope keepBefore(before);
         const bool wasPressed = before->isPressed();
         if (getChildrenCount() >= 2) {
             moveSelection(control);
@@ -308,7 +292,7 @@ void dzMenu::handleControl(engine::EventCustom* event)
         }
         if (backItem) {
             dzMenuItem* item = backItem;
-            const RetainScope keepItem(item);
+            const dzRetainScope keepItem(item);
             item->setPressed(false);
             item->activate();
         } else if (onBack) {
@@ -333,7 +317,7 @@ void dzMenu::handleControl(engine::EventCustom* event)
         if (!pressSeen) {
             return;
         }
-        const RetainScope keepItem(item);
+        const dzRetainScope keepItem(item);
         if (item->isPressed()) {
             item->setPressed(false);
         }
@@ -387,11 +371,11 @@ void dzMenu::onMouseDown(engine::Event* event)
     if (!mouse) {
         return;
     }
-    const RetainScope keep(this);
+    const dzRetainScope keep(this);
     for (int i = getChildrenCount() - 1; i >= 0; --i) {
         dzMenuItem* item = mouseCandidate(i);
         if (item && item->hitTestPress(mouse)) {
-            const RetainScope keepItem(item);
+            const dzRetainScope keepItem(item);
             if (!item->isSelected()) {
                 selectItem(item);
             }
@@ -407,7 +391,7 @@ void dzMenu::onMouseMove(engine::Event* event)
     if (!mouse) {
         return;
     }
-    const RetainScope keep(this);
+    const dzRetainScope keep(this);
     for (int i = getChildrenCount() - 1; i >= 0; --i) {
         dzMenuItem* item = mouseCandidate(i);
         if (!item) {
@@ -431,7 +415,7 @@ void dzMenu::onMouseUp(engine::Event* event)
     if (!mouse) {
         return;
     }
-    const RetainScope keep(this);
+    const dzRetainScope keep(this);
     dzMenuItem* target = nullptr;
     for (int i = getChildrenCount() - 1; i >= 0; --i) {
         dzMenuItem* item = mouseCandidate(i);
@@ -446,7 +430,7 @@ void dzMenu::onMouseUp(engine::Event* event)
         }
     }
     if (target) {
-        const RetainScope keepTarget(target);
+        const dzRetainScope keepTarget(target);
         target->activate();
     }
 }
@@ -460,7 +444,7 @@ void dzMenu::onMouseScroll(engine::Event* event)
     if (amount == 0.0f || getChildrenCount() < 2 || !currentCell || !currentCell->item) {
         return;
     }
-    const RetainScope keep(this);
+    const dzRetainScope keep(this);
     // A negative amount is the wheel turned away from the user: up.
     moveSelection(amount < 0.0f ? kDzControlMenuUp : kDzControlMenuDown);
 }

@@ -18,6 +18,18 @@
 
 namespace tvtest {
 
+// Sends one mouse event of the first button at a design point; true when a listener stopped it.
+inline bool sendMouse(engine::EventDispatcher* dispatcher, engine::EventMouse::MouseEventType type,
+    const engine::Vec2& point, float scrollY = 0.0f)
+{
+    engine::EventMouse event(type);
+    event.setMouseButton(0);
+    event.setCursorPosition(point.x, point.y);
+    event.setScrollData(0.0f, scrollY);
+    dispatcher->dispatchEvent(&event);
+    return event.isStopped();
+}
+
 // The menus' world without a window: a fresh director (scheduler, action
 // manager, event dispatcher) on a stepped clock, a window of 1138 x 640 points
 // as the design resolution gives the game, and a running scene. Controls go
@@ -79,14 +91,7 @@ public:
     // Sends one control event; true when a listener stopped it.
     bool control(kDzControl control, bool pressed, int32_t player = -1)
     {
-        dzControlInput input;
-        input.control = control;
-        input.pressed = pressed;
-        input.player = player;
-        engine::EventCustom event(kDzControlEventName);
-        event.setUserData(&input);
-        dispatcher()->dispatchEvent(&event);
-        return event.isStopped();
+        return dzInputDispatcher::dispatchControl(control, pressed, player);
     }
 
     // Press, then release.
@@ -99,12 +104,7 @@ public:
     // Sends one mouse event at a design point; true when a listener stopped it.
     bool mouse(engine::EventMouse::MouseEventType type, const engine::Vec2& point, float scrollY = 0.0f)
     {
-        engine::EventMouse event(type);
-        event.setMouseButton(0);
-        event.setCursorPosition(point.x, point.y);
-        event.setScrollData(0.0f, scrollY);
-        dispatcher()->dispatchEvent(&event);
-        return event.isStopped();
+        return sendMouse(dispatcher(), type, point, scrollY);
     }
     bool mouseDown(const engine::Vec2& point)
     {

@@ -99,7 +99,7 @@ dzInputDispatcher::~dzInputDispatcher()
     _eventDispatcher->release();
 }
 
-void dzInputDispatcher::dispatchControl(kDzControl control, bool pressed, int player)
+bool dzInputDispatcher::dispatchControl(kDzControl control, bool pressed, int player)
 {
     dzControlInput input;
     input.control = control;
@@ -108,6 +108,7 @@ void dzInputDispatcher::dispatchControl(kDzControl control, bool pressed, int pl
     engine::EventCustom event(kDzControlEventName);
     event.setUserData(&input);
     engine::Director::getInstance()->getEventDispatcher()->dispatchEvent(&event);
+    return event.isStopped();
 }
 
 void dzInputDispatcher::onKey(Key key, bool pressed)

@@ -94,8 +94,9 @@ public:
     dzInputDispatcher(const dzInputDispatcher&) = delete;
     dzInputDispatcher& operator=(const dzInputDispatcher&) = delete;
 
-    // Dispatches one control event carrying {control, pressed, player}.
-    static void dispatchControl(kDzControl control, bool pressed, int player);
+    // Dispatches one control event carrying {control, pressed, player} through
+    // the director's dispatcher; true when a listener stopped it.
+    static bool dispatchControl(kDzControl control, bool pressed, int player);
 
     void onKeyPressed(engine::EventKeyboard::KeyCode key, engine::Event* event);
     void onKeyReleased(engine::EventKeyboard::KeyCode key, engine::Event* event);
