@@ -9,10 +9,7 @@
 #include "engine/rendering/Texture2D.h"
 #include "engine/scenegraph/Sprite.h"
 #include "engine/scenegraph/SpriteFrameCache.h"
-#include "engine/scenegraph/actions/ActionEase.h"
 #include "engine/scenegraph/actions/FadeTo.h"
-#include "engine/scenegraph/actions/ScaleTo.h"
-#include "engine/scenegraph/actions/Sequence.h"
 #include "game/app/cards/dzCardActivation.h"
 #include "game/app/data/dzScrambledDataFile.h"
 #include "game/app/dzGameSetup.h"
@@ -30,7 +27,6 @@
 #include "game/arena/player/gbxPlayer.h"
 #include "game/modes/dzGameModeManagerDelegate.h"
 #include "game/modes/dzRoundStateSource.h"
-#include "game/modes/dzTrapRounds.h"
 
 #include <algorithm>
 #include <cctype>
@@ -42,24 +38,11 @@
 namespace {
 
 constexpr int32_t kHudZ = 99;
-constexpr int32_t kBeamZ = 3;
 constexpr int32_t kBarrelZ = 2;
 constexpr int32_t kCoinZ = 1;
 constexpr int kOneShotTag = 1;
 constexpr float kHudFadeIn = 0.25f;
 const char* const kHudFont = "fonts/TVL_dorv.fnt";
-
-// A sprite of the cached frame, or an empty sprite (logged) when the frame is
-// missing, so the HUD and the effects always have their nodes. Autoreleased.
-engine::Sprite* spriteOfFrame(const char* frameName)
-{
-    if (engine::SpriteFrame* frame
-        = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName)) {
-        return engine::Sprite::createWithSpriteFrame(frame);
-    }
-    engine::logMessage("dzGmArcadeManager: sprite frame '%s' is missing; drawn empty", frameName);
-    return engine::Sprite::create();
-}
 
 std::vector<engine::Vec2> positionOf(const gbxPlayer* player)
 {
@@ -85,13 +68,7 @@ dzGmArcadeManager::~dzGmArcadeManager()
     }
     // Pickups can outlive the round's manager: they must not report to it,
     // nor call back into it when a waiting one appears.
-    dzPickupsController& controller = entityWorld->pickupsController;
-    for (dzPickupsController::PendingSpawn& spawn : controller.pendingSpawns) {
-        if (spawn.pickup->delegate == this) {
-            spawn.onSpawn = nullptr;
-        }
-    }
-    controller.forgetDelegate(this);
+    forgetPickups(this);
     if (entityWorld->cardManager == &cardManager) {
         entityWorld->cardManager = nullptr;
     }
@@ -112,16 +89,7 @@ bool dzGmArcadeManager::setupFromFile(gbxWorld* world, dzEntityWorld* entities,
     }
     startPosition = grid->getCellCenter(currentGameSetup.arena == 2 ? kStartCellArenaThree : kStartCell);
 
-    // Barrels never stand in the edge columns, where the arena wraps.
-    candidateCells.clear();
-    for (const auto& [run, cells] : grid->solidRuns) {
-        for (int cell : cells) {
-            const int column = cell % grid->cols;
-            if (column != 0 && column != grid->cols - 1) {
-                candidateCells.push_back(cell);
-            }
-        }
-    }
+    candidateCells = getInnerSolidCells();
 
     beam = nullptr;
     readCoinConfig(configPath);
@@ -318,12 +286,8 @@ void dzGmArcadeManager::spawnBarrel(float delay)
     if (activeCard == kDzCardTypeGreed) {
         barrel->setGolden(true);
     }
-    if (!beam && entityWorld && entityWorld->pickupsController.layer) {
-        beam = spriteOfFrame("TVL_barrel_beam.png");
-        beam->setScale(2.0f);
-        beam->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
-        beam->setVisible(false);
-        entityWorld->pickupsController.layer->addChild(beam, kBeamZ);
+    if (!beam) {
+        beam = makeBeam();
     }
     if (delay == 0.0f) {
         if (addPickupNow(barrel, kBarrelZ)) {
@@ -342,15 +306,9 @@ void dzGmArcadeManager::spawnBarrel(float delay)
 void dzGmArcadeManager::showBarrelAppear(dzBarrel* barrel)
 {
     dzArenaServices::get().playEvent("event:/Other/barrel/spawn");
-    if (!beam || !barrel) {
-        return;
+    if (barrel) {
+        flashBeam(beam, barrel->getPosition());
     }
-    beam->setScaleX(0.0f);
-    beam->runAction(
-        engine::Sequence::create(engine::EaseSineIn::create(engine::ScaleTo::create(0.0f, 2.0f, 2.0f)),
-            engine::DelayTime::create(0.1f), engine::ScaleTo::create(0.2f, 0.0f, 2.0f), nullptr));
-    beam->setPosition(barrel->getPosition());
-    beam->setVisible(true);
 }
 
 void dzGmArcadeManager::pickupCollected(dzPickup* pickup, dzSpriteEntity* by)
@@ -385,10 +343,7 @@ void dzGmArcadeManager::grabBarrel(dzBarrel* barrel, dzSpriteEntity* by)
         if (delegate) {
             delegate->gameModeDidCollectPickup(this, barrel);
         }
-        if (railManager && !railManager->isStarted()) {
-            railManager->markStarted();
-            railManager->spawnCarriersForRound(railManager->getRound());
-        }
+        startTrapRounds();
         fadeInHud();
         firstBarrelPending = false;
     }

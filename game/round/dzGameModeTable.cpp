@@ -2,6 +2,9 @@
 
 #include "game/app/dzGameSetup.h"
 #include "game/modes/dzGmArcadeManager.h"
+#include "game/modes/dzGmCoopKofthManager.h"
+#include "game/modes/dzGmVersusBombsManager.h"
+#include "game/modes/dzGmVersusButtonsManager.h"
 
 #include <utility>
 
@@ -11,6 +14,21 @@ std::vector<dzGameModeTable::Entry>& table()
 {
     static std::vector<dzGameModeTable::Entry> entries = dzGameModeTable::gameEntries();
     return entries;
+}
+
+// The entry of a manager kind that is made plainly and set up by its
+// setupFromFile.
+template <typename Manager> dzGameModeTable::Entry entryOf(int32_t mode, int32_t subMode)
+{
+    dzGameModeTable::Entry entry;
+    entry.mode = mode;
+    entry.subMode = subMode;
+    entry.make = [] { return static_cast<dzGmBaseManager*>(new Manager()); };
+    entry.setup = [](dzGmBaseManager& manager, gbxWorld* world, dzEntityWorld* entities,
+                      std::vector<gbxPlayer*>* players, const std::string& configPath) {
+        return static_cast<Manager&>(manager).setupFromFile(world, entities, players, configPath);
+    };
+    return entry;
 }
 
 } // namespace
@@ -37,12 +55,18 @@ void dzGameModeTable::reset()
 
 std::vector<dzGameModeTable::Entry> dzGameModeTable::gameEntries()
 {
-    Entry arcade;
-    arcade.mode = kDzGameModeArcade;
-    arcade.make = [] { return static_cast<dzGmBaseManager*>(new dzGmArcadeManager()); };
-    arcade.setup = [](dzGmBaseManager& manager, gbxWorld* world, dzEntityWorld* entities,
-                       std::vector<gbxPlayer*>* players, const std::string& configPath) {
-        return static_cast<dzGmArcadeManager&>(manager).setupFromFile(world, entities, players, configPath);
+    Entry versusButtons = entryOf<dzGmVersusButtonsManager>(kDzGameModeVersus, kDzGameSubModeVersusButtons);
+    // The match goes to the game setup's number of buttons.
+    versusButtons.setup = [setup = versusButtons.setup](dzGmBaseManager& manager, gbxWorld* world,
+                              dzEntityWorld* entities, std::vector<gbxPlayer*>* players,
+                              const std::string& configPath) {
+        if (!setup(manager, world, entities, players, configPath)) {
+            return false;
+        }
+        static_cast<dzGmVersusButtonsManager&>(manager).target = dzGmVersusButtonsManager::getMatchTarget();
+        return true;
     };
-    return { arcade };
+    return { entryOf<dzGmArcadeManager>(kDzGameModeArcade, kAnySubMode), versusButtons,
+        entryOf<dzGmVersusBombsManager>(kDzGameModeVersus, kDzGameSubModeVersusBombs),
+        entryOf<dzGmCoopKofthManager>(kDzGameModeCoop, kAnySubMode) };
 }
