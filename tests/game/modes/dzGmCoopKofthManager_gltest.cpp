@@ -160,6 +160,20 @@ TEST_F(CoopTest, OnlyBothHoldingFillsTheClockAndPartialHoldsAddUp)
         << "the trap rounds move on with the second point";
 }
 
+TEST_F(CoopTest, AConfigurationWithoutAFillDurationScoresNothingUntilBothHold)
+{
+    delete manager;
+    manager = new dzGmCoopKofthManager();
+    manager->scene = roundScene;
+    ASSERT_TRUE(manager->setupFromFile(&world, entityWorld.get(), &players, writeConfig("coop_empty.dat", "{}")));
+    manager->delegate = &modeDelegate;
+    manager->start();
+    hold({ 0 }, 30);
+    EXPECT_EQ(dzGmCoopKofthManager::score, 0);
+    hold({ 0, 1 }, 3);
+    EXPECT_EQ(dzGmCoopKofthManager::score, 1) << "a point as soon as both hold";
+}
+
 TEST_F(CoopTest, ALostButtonComesBackAtOnceForItsOwner)
 {
     manager->start();

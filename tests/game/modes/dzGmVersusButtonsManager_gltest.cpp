@@ -171,6 +171,18 @@ TEST_F(VersusButtonsTest, SetUpEmptiesTheCountsCagesThePlayersAtTheirArenasStart
     EXPECT_TRUE(pickupsOfType(kDzPickupButton).empty());
 }
 
+TEST_F(VersusButtonsTest, AMatchWithoutAUsableNumberOfButtonsGoesToFive)
+{
+    for (const int buttons : { 0, -2 }) {
+        currentGameSetup.params["NumberOfButtons"] = engine::Value(buttons);
+        EXPECT_EQ(dzGmVersusButtonsManager::getMatchTarget(), 5) << buttons;
+    }
+    currentGameSetup.params.erase("NumberOfButtons");
+    EXPECT_EQ(dzGmVersusButtonsManager::getMatchTarget(), 5);
+    setUpManager();
+    EXPECT_EQ(manager->counterOne->text, "0/5");
+}
+
 TEST_F(VersusButtonsTest, TheCountdownFreesThePlayersAndStartsTheTrapsOnGo)
 {
     manager->start();
