@@ -127,16 +127,9 @@ void dzGmCoopKofthManager::scorePoint()
     fillClock = 0.0f;
 }
 
-void dzGmCoopKofthManager::pickupLost(dzPickup* pickup)
+void dzGmCoopKofthManager::replaceButton(const dzButton& lost)
 {
-    if (pickup && pickup->type == kDzPickupButton) {
-        spawnButton(static_cast<dzButton*>(pickup)->buttonType, 0.0f);
-    }
-}
-
-void dzGmCoopKofthManager::pickupDestroyed(dzPickup* pickup, dzSpriteEntity* /*by*/)
-{
-    pickupLost(pickup);
+    spawnButton(lost.buttonType, 0.0f);
 }
 
 void dzGmCoopKofthManager::stop()

@@ -39,15 +39,15 @@ public:
     // Play time, the end test, the shared fill clock and the point.
     void update(float dt) override;
 
-    // A lost or destroyed button is replaced at once for its owner.
-    void pickupLost(dzPickup* pickup) override;
-    void pickupDestroyed(dzPickup* pickup, dzSpriteEntity* by) override;
-
     // A button of the type on a cell away from its owner (the player of that
     // index), now or after delay seconds, with the spawn sound.
     void spawnButton(int type, float delay);
 
     dzHUDCounter* scoreCounter = nullptr;
+
+protected:
+    // For the same player.
+    void replaceButton(const dzButton& lost) override;
 
 private:
     bool allPlayersDead() const;

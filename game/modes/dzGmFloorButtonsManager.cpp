@@ -109,6 +109,18 @@ void dzGmFloorButtonsManager::showButton(dzButton* button, bool withSound)
     }
 }
 
+void dzGmFloorButtonsManager::pickupLost(dzPickup* pickup)
+{
+    if (pickup && pickup->type == kDzPickupButton) {
+        replaceButton(*static_cast<dzButton*>(pickup));
+    }
+}
+
+void dzGmFloorButtonsManager::pickupDestroyed(dzPickup* pickup, dzSpriteEntity* /*by*/)
+{
+    pickupLost(pickup);
+}
+
 void dzGmFloorButtonsManager::pickupRemoved(dzPickup* pickup)
 {
     if (pickup && pickup->type == kDzPickupButton) {

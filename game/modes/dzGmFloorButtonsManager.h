@@ -36,6 +36,10 @@ public:
     // callback of the manager cancelled.
     ~dzGmFloorButtonsManager() override;
 
+    // A button that fell out of the arena or was destroyed is replaced at
+    // once.
+    void pickupLost(dzPickup* pickup) override;
+    void pickupDestroyed(dzPickup* pickup, dzSpriteEntity* by) override;
     // A button's cell leaves the occupied set.
     void pickupRemoved(dzPickup* pickup) override;
 
@@ -78,6 +82,8 @@ protected:
     dzButton* makeButton(const engine::Vec2& position, int32_t type);
     // The scene as a node (the HUD's parent), or null.
     engine::Node* sceneNode() const;
+    // A new button standing in for the lost one, now.
+    virtual void replaceButton(const dzButton& lost) = 0;
 
 private:
     void showButton(dzButton* button, bool withSound);

@@ -317,16 +317,9 @@ void dzGmVersusButtonsManager::awardButton(int playerIndex)
     }
 }
 
-void dzGmVersusButtonsManager::pickupLost(dzPickup* pickup)
+void dzGmVersusButtonsManager::replaceButton(const dzButton& /*lost*/)
 {
-    if (pickup && pickup->type == kDzPickupButton) {
-        spawnButton(engine::Vec2::ZERO, false, 0.0f);
-    }
-}
-
-void dzGmVersusButtonsManager::pickupDestroyed(dzPickup* pickup, dzSpriteEntity* /*by*/)
-{
-    pickupLost(pickup);
+    spawnButton(engine::Vec2::ZERO, false, 0.0f);
 }
 
 void dzGmVersusButtonsManager::stop()

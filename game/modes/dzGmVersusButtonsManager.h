@@ -64,10 +64,6 @@ public:
     // Play time, then the held button's fill and capture.
     void update(float dt) override;
 
-    // A lost or destroyed button is replaced at once at a new cell.
-    void pickupLost(dzPickup* pickup) override;
-    void pickupDestroyed(dzPickup* pickup, dzSpriteEntity* by) override;
-
     // One step of the countdown: 3, 2, 1 a second each, then "GO!", which
     // frees the players and starts the trap rounds.
     void countdownTick();
@@ -84,6 +80,10 @@ public:
     int32_t target = kDefaultTarget;
     dzHUDCounter* counterOne = nullptr;
     dzHUDCounter* counterTwo = nullptr;
+
+protected:
+    // At a new cell.
+    void replaceButton(const dzButton& lost) override;
 
 private:
     void buildCounters();

@@ -4,8 +4,6 @@
 #include "game/arena/dzArenaServices.h"
 #include "game/arena/entities/dzEntityWorld.h"
 #include "game/arena/hud/dzTimer.h"
-#include "game/arena/physics/gbxMovableObject.h"
-#include "game/arena/physics/gbxWorld.h"
 #include "game/arena/player/gbxPlayer.h"
 
 namespace {
@@ -42,22 +40,12 @@ bool dzBomb::initWithWorld(gbxWorld* physicsWorld, const engine::Vec2& position)
     if (!initWithFrameName(barrelFrame(0), physicsWorld)) {
         return false;
     }
-    if (physicsWorld) {
-        gbxMovableObject* newBody = physicsWorld->acquireBody();
-        newBody->reset(36.0f, 46.0f, 1.0f);
-        setBody(newBody);
-    }
+    takeBody(physicsWorld, 36.0f, 46.0f, 1.0f);
     setPosition(position);
     type = kDzPickupVersusBomb;
     exploded = false;
-    if (!attachedNode) {
-        if (dzTimer* timer = dzTimer::create()) {
-            addChild(timer, kClockZ);
-            attachedNode = timer;
-        } else {
-            engine::logMessage("dzBomb: no clock; the bomb keeps its own fuse");
-        }
-    }
+    // Without its clock the bomb keeps its own fuse.
+    attachClock();
     return true;
 }
 
@@ -142,19 +130,14 @@ void dzBomb::explode()
     setPositionY(getPositionY() + kRaise);
     releaseBody();
     exploded = true;
-    if (!dzArenaServices::get().playAnimation(
-            this, "TVL_barrel_golden_explode", false, kExplodeTag, false, 0.0f)) {
-        setRemoved(true);
-    }
+    playLastAnimation("TVL_barrel_golden_explode", kExplodeTag);
 }
 
 void dzBomb::update(float dt)
 {
     dzPickup::update(dt);
     if (exploded) {
-        if (!removed && !getActionByTag(kExplodeTag)) {
-            setRemoved(true);
-        }
+        removeAfterAction(kExplodeTag);
         return;
     }
     if (armed && !clock()) {

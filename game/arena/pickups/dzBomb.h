@@ -17,7 +17,6 @@ class dzTimer;
 // (its frames are missing) the bomb counts its fuse itself.
 class dzBomb : public dzPickup {
 public:
-    static constexpr int32_t kClockZ = 999;
     static constexpr int32_t kRocketZ = 44;
     // Action tag of the explosion.
     static constexpr int kExplodeTag = 33;

@@ -6,8 +6,6 @@
 #include "engine/scenegraph/actions/Sequence.h"
 #include "game/arena/dzArenaServices.h"
 #include "game/arena/hud/dzTimer.h"
-#include "game/arena/physics/gbxMovableObject.h"
-#include "game/arena/physics/gbxWorld.h"
 #include "game/arena/player/gbxPlayer.h"
 
 namespace {
@@ -59,11 +57,7 @@ bool dzButton::initWithWorld(const engine::Vec2& position, gbxWorld* physicsWorl
     if (!initWithFrameName(baseName + "_up.png", physicsWorld)) {
         return false;
     }
-    if (physicsWorld) {
-        gbxMovableObject* newBody = physicsWorld->acquireBody();
-        newBody->reset(30.0f, 17.0f, 1.0f);
-        setBody(newBody);
-    }
+    takeBody(physicsWorld, 30.0f, 17.0f, 1.0f);
     setPosition(position);
     type = kDzPickupButton;
 
@@ -77,15 +71,11 @@ bool dzButton::initWithWorld(const engine::Vec2& position, gbxWorld* physicsWorl
         shine->runAction(loop);
     }
 
-    if (!attachedNode) {
-        if (dzTimer* timer = dzTimer::create()) {
-            timer->duration = fillDuration;
-            timer->mode = 0;
-            timer->setProgress(0.0f);
-            timer->setPosition(7.5f, 33.0f);
-            addChild(timer, kClockZ);
-            attachedNode = timer;
-        }
+    if (dzTimer* timer = attachClock()) {
+        timer->duration = fillDuration;
+        timer->mode = 0;
+        timer->setProgress(0.0f);
+        timer->setPosition(7.5f, 33.0f);
     }
     return true;
 }
@@ -133,9 +123,7 @@ void dzButton::update(float dt)
 {
     dzPickup::update(dt);
     if (exploded) {
-        if (!removed && !getActionByTag(kExplodeTag)) {
-            setRemoved(true);
-        }
+        removeAfterAction(kExplodeTag);
         return;
     }
     if (presser != kNobody && !touched) {
@@ -163,8 +151,5 @@ void dzButton::explode()
     setPosition(getPosition() + engine::Vec2(-8.0f, 55.0f));
     releaseBody();
     exploded = true;
-    if (!dzArenaServices::get().playAnimation(
-            this, explosionOf(buttonType), false, kExplodeTag, false, 0.0f)) {
-        setRemoved(true);
-    }
+    playLastAnimation(explosionOf(buttonType), kExplodeTag);
 }

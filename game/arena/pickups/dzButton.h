@@ -24,7 +24,6 @@ class dzButton : public dzPickup {
 public:
     static constexpr int32_t kAnybody = 4;
     static constexpr int32_t kNobody = 4;
-    static constexpr int32_t kClockZ = 999;
     // Action tags of the shine loop and the explosion.
     static constexpr int kShineTag = 31;
     static constexpr int kExplodeTag = 33;

@@ -1,5 +1,10 @@
 #include "game/arena/pickups/dzPickup.h"
 
+#include "engine/foundation/Log.h"
+#include "game/arena/dzArenaServices.h"
+#include "game/arena/hud/dzTimer.h"
+#include "game/arena/physics/gbxMovableObject.h"
+#include "game/arena/physics/gbxWorld.h"
 #include "game/arena/pickups/dzPickupDelegate.h"
 
 engine::Sprite* dzPickup::createDecoration(const std::string& frameName)
@@ -7,6 +12,44 @@ engine::Sprite* dzPickup::createDecoration(const std::string& frameName)
     engine::SpriteFrame* frame = findFrame(frameName);
     engine::Sprite* sprite = frame ? engine::Sprite::createWithSpriteFrame(frame) : nullptr;
     return sprite ? sprite : engine::Sprite::create();
+}
+
+void dzPickup::takeBody(gbxWorld* physicsWorld, float width, float height, float gravityScale)
+{
+    if (!physicsWorld) {
+        return;
+    }
+    gbxMovableObject* newBody = physicsWorld->acquireBody();
+    newBody->reset(width, height, gravityScale);
+    setBody(newBody);
+}
+
+dzTimer* dzPickup::attachClock()
+{
+    if (!attachedNode) {
+        dzTimer* clock = dzTimer::create();
+        if (!clock) {
+            engine::logMessage("dzPickup: pickup of type %d has no clock", static_cast<int>(type));
+            return nullptr;
+        }
+        addChild(clock, kClockZ);
+        attachedNode = clock;
+    }
+    return static_cast<dzTimer*>(attachedNode);
+}
+
+void dzPickup::playLastAnimation(const std::string& animation, int tag)
+{
+    if (!dzArenaServices::get().playAnimation(this, animation, false, tag, false, 0.0f)) {
+        setRemoved(true);
+    }
+}
+
+void dzPickup::removeAfterAction(int tag)
+{
+    if (!removed && !getActionByTag(tag)) {
+        setRemoved(true);
+    }
 }
 
 dzPickup::~dzPickup()

@@ -6,6 +6,7 @@
 #include <string>
 
 class dzPickupDelegate;
+class dzTimer;
 
 // kDzPickupType: what a pickup is. 1 is not used by any kind.
 enum kDzPickupType : int32_t {
@@ -26,6 +27,9 @@ enum kDzPickupType : int32_t {
 // hears what happens to it. A null delegate silences every report.
 class dzPickup : public dzSpriteEntity {
 public:
+    // z of a pickup's clock among its children.
+    static constexpr int32_t kClockZ = 999;
+
     ~dzPickup() override;
 
     // Sprite::init, then splash size 20, kind 3, no delegate.
@@ -51,6 +55,18 @@ protected:
     // A sprite of the cached frame, or an empty sprite (logged once) when the
     // frame is missing, so a pickup's decorations always exist. Autoreleased.
     static engine::Sprite* createDecoration(const std::string& frameName);
+    // With a physics world: a body of the world of width x height points and
+    // the gravity scale becomes the pickup's. Nothing without a world.
+    void takeBody(gbxWorld* physicsWorld, float width, float height, float gravityScale);
+    // The pickup's clock: unless it has an attached node already, a new
+    // dzTimer becomes its child at z 999 and its attached node. The attached
+    // node as a clock; null (logged) when the clock's frames are missing.
+    dzTimer* attachClock();
+    // The pickup's last animation (registered, played once with the tag);
+    // flagged removed at once when nothing plays.
+    void playLastAnimation(const std::string& animation, int tag);
+    // Flags the pickup removed once the action of the tag has ended.
+    void removeAfterAction(int tag);
 
 private:
     void setUpPickup();

@@ -5,7 +5,6 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerCustom.h"
 #include "engine/foundation/io/FileUtils.h"
-#include "engine/scenegraph/SpriteFrameCache.h"
 #include "game/app/dzGameSetup.h"
 #include "game/app/dzRandom.h"
 #include "game/app/stats/dzStats.h"
@@ -15,6 +14,7 @@
 #include "game/modes/dzRoundStateSource.h"
 #include "game/traps/dzRailManager.h"
 #include "tests/game/app/data/DataTestSupport.h"
+#include "tests/game/arena/ArenaResourceTest.h"
 #include "tests/game/arena/ArenaTestSupport.h"
 #include "tests/support/TempDir.h"
 
@@ -76,10 +76,7 @@ protected:
     void SetUp() override
     {
         ArenaTest::SetUp();
-        engine::FileUtils::getInstance()->setSearchPaths({ std::string(TOVSHOLT_RESOURCES_DIR) + "/",
-            std::string(TOVSHOLT_RESOURCES_DIR) + "/balancing/", folder.str() });
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
-            "spritesheets/ingame/TVL_ingame.plist");
+        useInGameResources({ std::string(TOVSHOLT_RESOURCES_DIR) + "/balancing/", folder.str() });
         dzStats::resetInstance(false);
         dzRandom::seed(7);
         currentGameSetup.arena = 0;

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "engine/foundation/io/FileUtils.h"
-#include "engine/scenegraph/SpriteFrameCache.h"
+#include "tests/game/arena/ArenaResourceTest.h"
 #include "tests/game/arena/ArenaTestSupport.h"
 
 #include <string>
