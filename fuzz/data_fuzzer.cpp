@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the game's JSON data parsers (cards, carts,
-// challenges, coin configuration, credits, exclusions, trap progression),
-// once unscrambled as the data-file reader does for a ".dat" file and once as
-// plain text, so that both the shipped files and readable inputs reach them.
+// challenges, coin and versus configurations, credits, exclusions, trap
+// progression), once unscrambled as the data-file reader does for a ".dat"
+// file and once as plain text, so that both the shipped files and readable
+// inputs reach them.
 // A parser may refuse the text (false and a log line) but must not throw.
 
 #include "fuzz/DataFileText.h"
@@ -13,6 +14,7 @@
 #include "game/app/data/dzCreditsData.h"
 #include "game/app/data/dzTrapExclusions.h"
 #include "game/app/data/dzTrapProgression.h"
+#include "game/app/data/dzVersusConfig.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -37,6 +39,8 @@ void parseAll(const std::string& text)
     parseExclusionsData(bytes, exclusions, "exclusions");
     dzTrapProgression progression;
     parseTrapProgressionData(bytes, progression, "progression");
+    dzVersusConfig versus;
+    parseVersusConfigData(bytes, versus, "versus");
 }
 
 } // namespace

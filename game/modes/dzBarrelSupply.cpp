@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int32_t kBeamZ = 3;
 constexpr int32_t kBarrelZ = 2;
 constexpr int kOneShotTag = 1;
 
@@ -38,19 +37,9 @@ dzBarrelSupply::dzBarrelSupply(dzGmBaseManager* owner, dzPickupDelegate* delegat
 dzBarrelSupply::~dzBarrelSupply()
 {
     removeListeners();
-    dzEntityWorld* entityWorld = _owner->entityWorld;
-    if (!entityWorld) {
-        return;
-    }
     // Pickups can outlive the round's manager: they must not report to it,
     // nor call back into it when a waiting one appears.
-    dzPickupsController& controller = entityWorld->pickupsController;
-    for (dzPickupsController::PendingSpawn& spawn : controller.pendingSpawns) {
-        if (spawn.pickup->delegate == _delegate) {
-            spawn.onSpawn = nullptr;
-        }
-    }
-    controller.forgetDelegate(_delegate);
+    _owner->forgetPickups(_delegate);
 }
 
 void dzBarrelSupply::removeListeners()
@@ -63,18 +52,10 @@ void dzBarrelSupply::removeListeners()
     }
 }
 
-void dzBarrelSupply::setUpBarrels(const gbxGrid& grid)
+void dzBarrelSupply::setUpBarrels()
 {
     // Barrels never stand in the edge columns, where the arena wraps.
-    candidateCells.clear();
-    for (const auto& [run, cells] : grid.solidRuns) {
-        for (int cell : cells) {
-            const int column = cell % grid.cols;
-            if (column != 0 && column != grid.cols - 1) {
-                candidateCells.push_back(cell);
-            }
-        }
-    }
+    candidateCells = _owner->getInnerSolidCells();
     beam = nullptr;
     removeListeners();
     repositionListener = engine::EventListenerCustom::create("event_cart_barrelmanipulator_reposition_barrel",
@@ -121,12 +102,8 @@ void dzBarrelSupply::spawnBarrel(float delay)
         barrel->setGolden(true);
     }
     dzEntityWorld* entityWorld = _owner->entityWorld;
-    if (!beam && entityWorld && entityWorld->pickupsController.layer) {
-        beam = dzFrameSprite("TVL_barrel_beam.png");
-        beam->setScale(2.0f);
-        beam->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
-        beam->setVisible(false);
-        entityWorld->pickupsController.layer->addChild(beam, kBeamZ);
+    if (!beam) {
+        beam = _owner->makeBeam();
     }
     if (delay == 0.0f) {
         if (_owner->addPickupNow(barrel, kBarrelZ)) {
@@ -145,15 +122,9 @@ void dzBarrelSupply::spawnBarrel(float delay)
 void dzBarrelSupply::showBarrelAppear(dzBarrel* barrel)
 {
     dzArenaServices::get().playEvent("event:/Other/barrel/spawn");
-    if (!beam || !barrel) {
-        return;
+    if (barrel) {
+        dzGmBaseManager::flashBeam(beam, barrel->getPosition());
     }
-    beam->setScaleX(0.0f);
-    beam->runAction(
-        engine::Sequence::create(engine::EaseSineIn::create(engine::ScaleTo::create(0.0f, 2.0f, 2.0f)),
-            engine::DelayTime::create(0.1f), engine::ScaleTo::create(0.2f, 0.0f, 2.0f), nullptr));
-    beam->setPosition(barrel->getPosition());
-    beam->setVisible(true);
 }
 
 void dzBarrelSupply::onBarrelReposition()

@@ -57,9 +57,9 @@ public:
 protected:
     dzBarrelSupply(dzGmBaseManager* owner, dzPickupDelegate* delegate);
 
-    // Candidate cells from the grid, no beam yet, and the barrel
+    // Candidate cells from the owner's grid, no beam yet, and the barrel
     // manipulator's listeners (fixed priority -1) in place of any earlier ones.
-    void setUpBarrels(const gbxGrid& grid);
+    void setUpBarrels();
     // A barrel's cell is free again; other pickups are ignored.
     void freeBarrelCell(const dzPickup* pickup);
 

@@ -28,7 +28,6 @@
 #include "game/modes/dzFrameSprite.h"
 #include "game/modes/dzGameModeManagerDelegate.h"
 #include "game/modes/dzRoundStateSource.h"
-#include "game/modes/dzTrapRounds.h"
 
 #include <algorithm>
 #include <cctype>
@@ -79,7 +78,7 @@ bool dzGmArcadeManager::setupFromFile(gbxWorld* world, dzEntityWorld* entities,
     }
     startPosition = grid->getCellCenter(currentGameSetup.arena == 2 ? kStartCellArenaThree : kStartCell);
 
-    setUpBarrels(*grid);
+    setUpBarrels();
     readCoinConfig(configPath);
 
     engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
@@ -282,10 +281,7 @@ void dzGmArcadeManager::grabBarrel(dzBarrel* barrel, dzSpriteEntity* by)
         if (delegate) {
             delegate->gameModeDidCollectPickup(this, barrel);
         }
-        if (railManager && !railManager->isStarted()) {
-            railManager->markStarted();
-            railManager->spawnCarriersForRound(railManager->getRound());
-        }
+        startTrapRounds();
         fadeInHud();
         firstBarrelPending = false;
     }

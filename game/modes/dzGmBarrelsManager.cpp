@@ -30,7 +30,7 @@ bool dzGmBarrelsManager::setupFromFile(gbxWorld* world, dzEntityWorld* entities,
     barrelsToGrab = dzCampaignKeys::readInt(config, "barrels_to_grab");
     barrelsGrabbed = 0;
     running = false;
-    setUpBarrels(*world->grid);
+    setUpBarrels();
     addObjectiveCounter(
         "TVL_barrel.png", engine::Vec2(135.0f, 598.0f), "0/" + std::to_string(barrelsToGrab), 3.0f, 1.0f);
     return true;
@@ -43,10 +43,7 @@ void dzGmBarrelsManager::start()
     }
     ended = false;
     running = true;
-    if (railManager && !railManager->isStarted()) {
-        railManager->markStarted();
-        railManager->spawnCarriersForRound(railManager->getRound());
-    }
+    startTrapRounds();
     reactAudience(kCheer);
     spawnBarrel(0.0f);
 }

@@ -3,16 +3,31 @@
 #include "engine/director/Director.h"
 #include "engine/foundation/Log.h"
 #include "engine/foundation/Scheduler.h"
+#include "engine/scenegraph/Sprite.h"
+#include "engine/scenegraph/actions/ActionEase.h"
+#include "engine/scenegraph/actions/ActionInterval.h"
+#include "engine/scenegraph/actions/ScaleTo.h"
+#include "engine/scenegraph/actions/Sequence.h"
 #include "game/arena/dzArenaServices.h"
+#include "game/arena/entities/dzEntityWorld.h"
 #include "game/arena/physics/gbxGrid.h"
 #include "game/arena/physics/gbxWorld.h"
+#include "game/arena/pickups/dzPickup.h"
 #include "game/arena/player/gbxPlayer.h"
+#include "game/modes/dzFrameSprite.h"
 #include "game/modes/dzGameModeManagerDelegate.h"
 #include "game/modes/dzRoundStateSource.h"
+#include "game/modes/dzTrapRounds.h"
 
 #include <cmath>
 #include <functional>
 #include <utility>
+
+namespace {
+
+constexpr int32_t kBeamZ = 3;
+
+} // namespace
 
 dzGmBaseManager::~dzGmBaseManager()
 {
@@ -140,4 +155,71 @@ int dzGmBaseManager::chooseSpawnCell(const std::vector<engine::Vec2>& avoid, std
             "dzGmBaseManager: none of %zu candidate cells is a solid cell in the grid", candidates.size());
     }
     return fallback;
+}
+
+std::vector<int> dzGmBaseManager::getInnerSolidCells() const
+{
+    std::vector<int> cells;
+    const gbxGrid* grid = physicsWorld ? physicsWorld->grid : nullptr;
+    if (!grid) {
+        return cells;
+    }
+    for (const auto& [run, runCells] : grid->solidRuns) {
+        for (int cell : runCells) {
+            const int column = cell % grid->cols;
+            if (column != 0 && column != grid->cols - 1) {
+                cells.push_back(cell);
+            }
+        }
+    }
+    return cells;
+}
+
+void dzGmBaseManager::startTrapRounds()
+{
+    if (railManager && !railManager->isStarted()) {
+        railManager->markStarted();
+        railManager->spawnCarriersForRound(railManager->getRound());
+    }
+}
+
+engine::Sprite* dzGmBaseManager::makeBeam() const
+{
+    engine::Node* layer = entityWorld ? entityWorld->pickupsController.layer : nullptr;
+    if (!layer) {
+        return nullptr;
+    }
+    engine::Sprite* beam = dzFrameSprite("TVL_barrel_beam.png");
+    beam->setScale(2.0f);
+    beam->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
+    beam->setVisible(false);
+    layer->addChild(beam, kBeamZ);
+    return beam;
+}
+
+void dzGmBaseManager::flashBeam(engine::Sprite* beam, const engine::Vec2& point)
+{
+    if (!beam) {
+        return;
+    }
+    beam->setScaleX(0.0f);
+    beam->runAction(
+        engine::Sequence::create(engine::EaseSineIn::create(engine::ScaleTo::create(0.0f, 2.0f, 2.0f)),
+            engine::DelayTime::create(0.1f), engine::ScaleTo::create(0.2f, 0.0f, 2.0f), nullptr));
+    beam->setPosition(point);
+    beam->setVisible(true);
+}
+
+void dzGmBaseManager::forgetPickups(const dzPickupDelegate* pickupDelegate) const
+{
+    if (!entityWorld) {
+        return;
+    }
+    dzPickupsController& controller = entityWorld->pickupsController;
+    for (dzPickupsController::PendingSpawn& spawn : controller.pendingSpawns) {
+        if (spawn.pickup->delegate == pickupDelegate) {
+            spawn.onSpawn = nullptr;
+        }
+    }
+    controller.forgetDelegate(pickupDelegate);
 }

@@ -6,7 +6,12 @@
 #include <set>
 #include <vector>
 
+namespace engine {
+class Sprite;
+}
+
 class dzGameModeManagerDelegate;
+class dzPickupDelegate;
 class dzRoundStateSource;
 class dzTrapRounds;
 class gbxPlayer;
@@ -57,6 +62,24 @@ public:
     // or the world has no grid.
     int chooseSpawnCell(const std::vector<engine::Vec2>& avoid, std::vector<int>& candidates,
         const std::set<int>* occupied, float minDistance) const;
+    // The cells of the grid's solid runs, in run order, without those in the
+    // first and last columns (where the arena wraps): where pickups may stand.
+    // Empty without a grid.
+    std::vector<int> getInnerSolidCells() const;
+    // The first round of traps: when the rails are not started yet, they are
+    // marked started and send in their current round's carriers.
+    void startTrapRounds();
+    // The spawn beam ("TVL_barrel_beam.png", scale 2, standing on its foot),
+    // hidden in the entity world's pickups layer at z 3; null without that
+    // layer.
+    engine::Sprite* makeBeam() const;
+    // The beam flashes at the point: at full size at once, then it narrows
+    // to nothing in 0.2 s after 0.1 s. Nothing for a null beam.
+    static void flashBeam(engine::Sprite* beam, const engine::Vec2& point);
+    // For a manager that goes: every pickup of the entity world that reports
+    // to the delegate forgets it, and those still waiting to appear call
+    // nothing back when they do.
+    void forgetPickups(const dzPickupDelegate* pickupDelegate) const;
 
     engine::Vec2 startPosition;
     std::vector<gbxPlayer*>* players = nullptr;
@@ -71,6 +94,7 @@ public:
 
 protected:
     dzGmBaseManager() = default;
+
 
 private:
     bool isSpawnCell(int cell) const;

@@ -3,6 +3,9 @@
 #include "game/app/dzGameSetup.h"
 #include "game/modes/dzGmArcadeManager.h"
 #include "game/modes/dzGmBarrelsManager.h"
+#include "game/modes/dzGmCoopKofthManager.h"
+#include "game/modes/dzGmVersusBombsManager.h"
+#include "game/modes/dzGmVersusButtonsManager.h"
 
 #include <utility>
 
@@ -53,8 +56,19 @@ void dzGameModeTable::reset()
 
 std::vector<dzGameModeTable::Entry> dzGameModeTable::gameEntries()
 {
-    return {
-        entryFor<dzGmArcadeManager>(kDzGameModeArcade, kAnySubMode),
-        entryFor<dzGmBarrelsManager>(kDzGameModeCampaign, kDzGameSubModeBarrels),
+    Entry versusButtons = entryFor<dzGmVersusButtonsManager>(kDzGameModeVersus, kDzGameSubModeVersusButtons);
+    // The match goes to the game setup's number of buttons.
+    versusButtons.setup = [setup = versusButtons.setup](dzGmBaseManager& manager, gbxWorld* world,
+                              dzEntityWorld* entities, std::vector<gbxPlayer*>* players,
+                              const std::string& configPath) {
+        if (!setup(manager, world, entities, players, configPath)) {
+            return false;
+        }
+        static_cast<dzGmVersusButtonsManager&>(manager).target = dzGmVersusButtonsManager::getMatchTarget();
+        return true;
     };
+    return { entryFor<dzGmArcadeManager>(kDzGameModeArcade, kAnySubMode),
+        entryFor<dzGmBarrelsManager>(kDzGameModeCampaign, kDzGameSubModeBarrels), versusButtons,
+        entryFor<dzGmVersusBombsManager>(kDzGameModeVersus, kDzGameSubModeVersusBombs),
+        entryFor<dzGmCoopKofthManager>(kDzGameModeCoop, kAnySubMode) };
 }

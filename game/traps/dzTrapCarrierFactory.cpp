@@ -6,6 +6,7 @@
 #include "game/traps/rockets/dzTrapCarrierRocket.h"
 #include "game/traps/rockets/dzTrapCarrierRocketRow.h"
 #include "game/traps/rockets/dzTrapCarrierRocketTripod.h"
+#include "game/traps/rockets/dzTrapPojectileRocket.h"
 
 dzTrapCarrier* dzTrapCarrierFactory::createCarrier(const dzCarrierSpawnInfo* info)
 {
@@ -31,4 +32,5 @@ void dzTrapCarrierFactory::install()
 {
     dzTrapsController::carrierFactory
         = [](const dzCarrierSpawnInfo& info) -> dzTrap* { return createCarrier(&info); };
+    dzTrapsController::rocketLauncher = &dzTrapPojectileRocket::launchHoming;
 }

@@ -19,6 +19,7 @@ public:
     // The new carrier, autoreleased, or null (no info or cart, no carrier for
     // the type, or its init failed).
     static dzTrapCarrier* createCarrier(const dzCarrierSpawnInfo* info);
-    // Hands createCarrier to every traps controller.
+    // Hands createCarrier, and the versus bombs' heat-seeking rockets, to every
+    // traps controller.
     static void install();
 };

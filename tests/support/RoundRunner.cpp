@@ -113,6 +113,10 @@ bool RoundRunner::start()
     audio->setRecorder([this](const dzAudioCall& call) { _record.sounds.push_back({ _frame, call }); });
     dzArenaServices& services = dzArenaServices::get();
     services.playEvent = [](const std::string& path) { return dzAudioManager::getInstance()->playEvent(path); };
+    services.playEventAt
+        = [](const std::string& path, const std::vector<dzAudioParameter>& parameters, float depth) {
+              return dzAudioManager::getInstance()->playEvent(path, parameters, depth);
+          };
     services.stopEvent = [](int32_t handle) { dzAudioManager::getInstance()->stopEvent(handle); };
     services.triggerCue = [](int32_t handle, const std::string& cue) {
         dzAudioManager::getInstance()->triggerCue(handle, cue);

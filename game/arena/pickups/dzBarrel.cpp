@@ -3,8 +3,6 @@
 #include "engine/scenegraph/Sprite.h"
 #include "engine/scenegraph/actions/FadeTo.h"
 #include "game/arena/dzArenaServices.h"
-#include "game/arena/physics/gbxMovableObject.h"
-#include "game/arena/physics/gbxWorld.h"
 
 dzBarrel* dzBarrel::create(gbxWorld* world, const engine::Vec2& position)
 {
@@ -22,11 +20,7 @@ bool dzBarrel::initWithWorld(gbxWorld* world, const engine::Vec2& position)
     if (!initWithFrameName("TVL_barrel.png", world)) {
         return false;
     }
-    if (world) {
-        gbxMovableObject* newBody = world->acquireBody();
-        newBody->reset(30.0f, 32.0f, 1.0f);
-        setBody(newBody);
-    }
+    takeBody(30.0f, 32.0f, 1.0f);
     setOpacity(0);
     runAction(engine::FadeTo::create(0.2f, 255));
     setPosition(position);
@@ -112,9 +106,7 @@ void dzBarrel::explode()
     shinePause = -1.0f;
     releaseBody();
     exploded = true;
-    if (!dzArenaServices::get().playAnimation(this, animation, false, kExplodeTag, false, 0.0f)) {
-        setRemoved(true);
-    }
+    playLastAnimation(animation, kExplodeTag);
 }
 
 void dzBarrel::update(float dt)
@@ -124,9 +116,7 @@ void dzBarrel::update(float dt)
         removePoof();
     }
     if (exploded) {
-        if (!removed && !getActionByTag(kExplodeTag)) {
-            setRemoved(true);
-        }
+        removeAfterAction(kExplodeTag);
         return;
     }
     if (shinePause < 0.0f) {

@@ -1,5 +1,6 @@
 #include "game/arena/pickups/dzPickup.h"
 
+#include "engine/foundation/Log.h"
 #include "engine/scenegraph/ActionInstant.h"
 #include "engine/scenegraph/actions/Sequence.h"
 #include "game/arena/dzArenaServices.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr int kClockZ = 999;
 // dzTimer's draining mode.
 constexpr int32_t kClockDraining = 1;
 
@@ -21,6 +21,34 @@ engine::Sprite* dzPickup::createDecoration(const std::string& frameName)
     engine::SpriteFrame* frame = findFrame(frameName);
     engine::Sprite* sprite = frame ? engine::Sprite::createWithSpriteFrame(frame) : nullptr;
     return sprite ? sprite : engine::Sprite::create();
+}
+
+dzTimer* dzPickup::attachClock()
+{
+    if (!attachedNode) {
+        dzTimer* clock = dzTimer::create();
+        if (!clock) {
+            engine::logMessage("dzPickup: pickup of type %d has no clock", static_cast<int>(type));
+            return nullptr;
+        }
+        addChild(clock, kClockZ);
+        attachedNode = clock;
+    }
+    return getClock();
+}
+
+void dzPickup::playLastAnimation(const std::string& animation, int tag)
+{
+    if (!dzArenaServices::get().playAnimation(this, animation, false, tag, false, 0.0f)) {
+        setRemoved(true);
+    }
+}
+
+void dzPickup::removeAfterAction(int tag)
+{
+    if (!removed && !getActionByTag(tag)) {
+        setRemoved(true);
+    }
 }
 
 dzPickup::~dzPickup()
@@ -98,15 +126,7 @@ gbxMovableObject* dzPickup::takeBody(float width, float height, float gravitySca
 
 dzTimer* dzPickup::attachClock(float duration, const engine::Vec2& position, bool visible)
 {
-    if (!attachedNode) {
-        dzTimer* created = dzTimer::create();
-        if (!created) {
-            return nullptr;
-        }
-        addChild(created, kClockZ);
-        attachedNode = created;
-    }
-    dzTimer* clock = getClock();
+    dzTimer* clock = attachClock();
     if (!clock) {
         return nullptr;
     }

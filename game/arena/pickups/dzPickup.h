@@ -31,6 +31,8 @@ public:
     // Action tags of a pickup's one-shot animations and waits, and of its loops.
     static constexpr int kOneShotTag = 1;
     static constexpr int kLoopTag = 2;
+    // z of a pickup's clock among its children.
+    static constexpr int32_t kClockZ = 999;
 
     ~dzPickup() override;
 
@@ -60,12 +62,20 @@ protected:
     // A sprite of the cached frame, or an empty sprite (logged once) when the
     // frame is missing, so a pickup's decorations always exist. Autoreleased.
     static engine::Sprite* createDecoration(const std::string& frameName);
+    // The pickup's clock: unless it has an attached node already, a new
+    // dzTimer becomes its child at z 999 and its attached node. The attached
+    // node as a clock; null (logged) when the clock's frames are missing.
+    dzTimer* attachClock();
+    // The pickup's last animation (registered, played once with the tag);
+    // flagged removed at once when nothing plays.
+    void playLastAnimation(const std::string& animation, int tag);
+    // Flags the pickup removed once the action of the tag has ended.
+    void removeAfterAction(int tag);
 
     // A body of width x height from the pickup's world, linked to it; null
     // without a world.
     gbxMovableObject* takeBody(float width, float height, float gravityScale);
-    // The attached clock (a new dzTimer child at z 999 unless the pickup
-    // already has an attached node): draining over duration seconds, its dial
+    // The attached clock as above, draining over duration seconds, its dial
     // full, at the position. Null when the clock cannot be built (logged).
     dzTimer* attachClock(float duration, const engine::Vec2& position, bool visible);
     // Plays the registered animation once (tag 1), then calls then; without

@@ -1,5 +1,6 @@
 #include "game/arena/pickups/dzPickupsController.h"
 
+#include "engine/foundation/Log.h"
 #include "game/arena/physics/gbxMovableObject.h"
 #include "game/arena/pickups/dzPickup.h"
 #include "game/arena/player/gbxPlayer.h"
@@ -25,6 +26,19 @@ void dzPickupsController::spawnAfterDelay(
     }
     pickup->retain();
     pendingSpawns.push_back(PendingSpawn { pickup, kSpawnZ, delay, 0.0f, std::move(onSpawn) });
+}
+
+bool dzPickupsController::addNow(dzPickup* pickup, int32_t z)
+{
+    if (!pickup || !layer) {
+        engine::logMessage("dzPickupsController: pickup %p not placed, no layer %p",
+            static_cast<void*>(pickup), static_cast<void*>(layer));
+        return false;
+    }
+    pickup->setEntityWorld(entityWorld);
+    layer->addChild(pickup, z);
+    newPickups.push_back(pickup);
+    return true;
 }
 
 std::vector<dzPickup*> dzPickupsController::getBarrels() const

@@ -38,6 +38,10 @@ public:
     // than delay seconds of updates have passed; onSpawn (when set) is then
     // called with it. A null pickup is ignored.
     void spawnAfterDelay(dzPickup* pickup, float delay, std::function<void(engine::Node*)> onSpawn);
+    // Places the pickup at once: it gets the entity world, joins the layer at z
+    // and the new pickups, which are live from the next update. False (logged)
+    // for a null pickup or an unbound controller; the pickup is untouched.
+    bool addNow(dzPickup* pickup, int32_t z);
     // The live pickups of type 0 (barrels), removed ones included.
     std::vector<dzPickup*> getBarrels() const;
     // Every waiting pickup enters and leaves the layer once (so it is

@@ -20,6 +20,7 @@
 #include "game/arena/physics/gbxWorld.h"
 #include "game/arena/pickups/dzActiveCardDelegate.h"
 #include "game/arena/pickups/dzBarrel.h"
+#include "game/arena/pickups/dzBomb.h"
 #include "game/arena/traps/dzTrap.h"
 
 #include <cmath>
@@ -248,6 +249,7 @@ void gbxPlayer::update(float dt)
     } else if (getPositionX() > kArenaWidth) {
         Sprite::setPosition(Vec2(0.0f, getPositionY()));
     }
+    updateBombs(dt);
 
     if (activeCard == kCardWings || inWater) {
         jumpCount = 0;
@@ -282,6 +284,28 @@ void gbxPlayer::update(float dt)
     inGoo = false;
     if (poof->isVisible() && !poof->getActionByTag(kPoofActionTag)) {
         poof->setVisible(false);
+    }
+}
+
+void gbxPlayer::updateBombs(float dt)
+{
+    // The dead drop nothing: a player out for good must not bomb the survivor.
+    if (!dropsBombs || removed) {
+        return;
+    }
+    if (bombTimer <= bombInterval) {
+        bombTimer += dt;
+        return;
+    }
+    bombTimer = 0.0f;
+    if (!entityWorld) {
+        engine::logMessage("gbxPlayer %d: no entity world; no bomb dropped", static_cast<int>(playerIndex));
+        return;
+    }
+    if (dzBomb* bomb = dzBomb::create(world, getPosition())) {
+        bomb->setOwner(playerIndex);
+        bomb->arm(bombExplodeTimer);
+        entityWorld->pickupsController.addNow(bomb, kBombZ);
     }
 }
 

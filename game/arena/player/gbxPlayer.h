@@ -64,6 +64,8 @@ public:
     static constexpr int32_t kCauseDrowned = 5;
     // Death cause of a fall out of the bottom of the arena.
     static constexpr int32_t kCauseFellOut = 31;
+    // z of a dropped bomb in the arena layer.
+    static constexpr int32_t kBombZ = 2;
 
     // An initialised player at the position, autoreleased; null when init
     // fails (no world).
@@ -76,8 +78,8 @@ public:
     void onEnter() override;
     void onExit() override;
     // One fixed step: ceiling, idle clock, the comet card, drowning, the
-    // invisible card, the entity update, the sprite and body wrap, braking,
-    // run, jetpack and jump, then the animation.
+    // invisible card, the entity update, the sprite wrap, the bombs, braking,
+    // the body wrap, run, jetpack and jump, then the animation.
     void update(float dt) override;
     // Unless removed: with vertical_loop worn the player re-enters at the top
     // (y 640); otherwise invincible ends, the screen shakes (1 s, 2) and the
@@ -213,6 +215,9 @@ private:
     static engine::Sprite* makeSprite(const std::string& frameName);
     engine::Sprite* addChildSprite(const std::string& frameName, const engine::Vec2& position, int z);
     void wrapBody();
+    // While dropsBombs and alive: a bomb at the player's feet, owned and
+    // armed, once more than bombInterval seconds have passed since the last.
+    void updateBombs(float dt);
     void updateJetpack(float dt);
     void endJetpack();
     void jump();

@@ -4,6 +4,7 @@
 #include "game/arena/traps/dzTrap.h"
 
 dzTrapsController::CarrierFactory dzTrapsController::carrierFactory;
+dzTrapsController::RocketLauncher dzTrapsController::rocketLauncher;
 
 dzTrapsController::~dzTrapsController()
 {

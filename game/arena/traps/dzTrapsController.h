@@ -1,9 +1,11 @@
 #pragma once
 
 #include "engine/foundation/Ref.h"
+#include "engine/foundation/math/Vec2.h"
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -26,6 +28,14 @@ public:
     // room installs its carrier factory here; until then nothing spawns.
     using CarrierFactory = std::function<dzTrap*(const dzCarrierSpawnInfo&)>;
     static CarrierFactory carrierFactory;
+    // Launches a heat-seeking rocket (of a versus bomb) from the position along
+    // the direction, at speed points per second for life seconds: added to the
+    // controller's layer at z 44 and listed like every trap object, shown with
+    // the frame, flying. Returns it, or null. The traps room installs it with
+    // the carrier factory; until then nothing is launched.
+    using RocketLauncher = std::function<dzTrap*(dzTrapsController& controller, const engine::Vec2& position,
+        const engine::Vec2& direction, float speed, float life, const std::string& frameName)>;
+    static RocketLauncher rocketLauncher;
 
     // The carrier z order in the arena layer.
     static constexpr int32_t kCarrierZ = 65;

@@ -10,6 +10,7 @@
 #include "game/arena/grid/dzOnPlatformSprite.h"
 #include "game/arena/physics/gbxGrid.h"
 #include "game/arena/physics/gbxWorld.h"
+#include "game/arena/traps/dzTrapsController.h"
 #include "game/traps/dzTrapCarrier.h"
 #include "game/traps/projectiles/dzWarningIndicator.h"
 
@@ -76,6 +77,25 @@ dzTrapPojectileRocket* dzTrapPojectileRocket::createForCarrier(dzTrapCarrier* ca
     if (!carrier->entityWorld->trapsController.addTrapObject(rocket, kRocketZ)) {
         return nullptr;
     }
+    return rocket;
+}
+
+dzTrapPojectileRocket* dzTrapPojectileRocket::launchHoming(dzTrapsController& controller,
+    const engine::Vec2& position, const engine::Vec2& direction, float moveSpeed, float lifeDuration,
+    const std::string& frameName)
+{
+    dzTrapPojectileRocket* rocket = create(position, direction, controller.world, moveSpeed, lifeDuration);
+    if (!rocket || !controller.addTrapObject(rocket, kRocketZ)) {
+        return nullptr;
+    }
+    controller.trackTrapObject(rocket);
+    rocket->setHeatSeeking(true);
+    // The owner's colours stand in for the heat flash.
+    rocket->stopAllActions();
+    if (engine::SpriteFrame* frame = findFrame(frameName)) {
+        rocket->setSpriteFrame(frame);
+    }
+    rocket->setActive(true);
     return rocket;
 }
 

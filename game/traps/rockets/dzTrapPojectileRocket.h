@@ -3,12 +3,14 @@
 #include "game/traps/projectiles/dzTrapProjectile.h"
 
 #include <cstdint>
+#include <string>
 
 namespace engine {
 class ParticleSystemQuad;
 }
 
 class dzTrapCarrier;
+class dzTrapsController;
 
 // A rocket: held on its carrier (it follows the carrier, steers when heat
 // seeking and shows its edge marker) until released, then it flies along its
@@ -43,6 +45,12 @@ public:
     // listed. Null (logged) when the carrier has no entity world.
     static dzTrapPojectileRocket* createForCarrier(dzTrapCarrier* carrier, const engine::Vec2& position,
         const engine::Vec2& direction, float moveSpeed, float lifeDuration);
+    // A released heat-seeking rocket of a versus bomb: made with the
+    // controller's physics world, added to its layer at z 44 and listed,
+    // showing the frame in place of the heat flash, active. Null when it
+    // cannot be made or the controller is not bound (logged).
+    static dzTrapPojectileRocket* launchHoming(dzTrapsController& controller, const engine::Vec2& position,
+        const engine::Vec2& direction, float moveSpeed, float lifeDuration, const std::string& frameName);
     // The charge sound a carrier of that tag plays when it warns, or null.
     static const char* chargeEvent(int32_t tag);
 

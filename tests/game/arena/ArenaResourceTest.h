@@ -5,20 +5,29 @@
 #include "tests/engine/scenegraph/DrawingTestSupport.h"
 
 #include <string>
+#include <vector>
 
 namespace tvtest {
 
-// A drawing test on the generated Resources folder with the in-game sheet
-// loaded, as the game has it during a round. Test folders that use it define
+// Resources come from the generated Resources folder (and the further search
+// paths), with the in-game sheet loaded. Test folders that use it define
 // TOVSHOLT_RESOURCES_DIR and depend on the resources target.
+inline void useInGameResources(const std::vector<std::string>& moreSearchPaths = {})
+{
+    std::vector<std::string> paths { std::string(TOVSHOLT_RESOURCES_DIR) + "/" };
+    paths.insert(paths.end(), moreSearchPaths.begin(), moreSearchPaths.end());
+    engine::FileUtils::getInstance()->setSearchPaths(paths);
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("spritesheets/ingame/TVL_ingame.plist");
+}
+
+// A drawing test on the generated Resources folder with the in-game sheet
+// loaded, as the game has it during a round.
 class ArenaResourceTest : public DrawingTest {
 protected:
     void SetUp() override
     {
         DrawingTest::SetUp();
-        engine::FileUtils::getInstance()->setSearchPaths({ std::string(TOVSHOLT_RESOURCES_DIR) + "/" });
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
-            "spritesheets/ingame/TVL_ingame.plist");
+        useInGameResources();
     }
 
     void TearDown() override

@@ -21,11 +21,11 @@ std::string configWithGoal(int goal)
 }
 
 // The barrels challenge in the test round, with its delegate and the rails.
-class BarrelsChallengeTest : public tvtest::ModeManagerTest {
+class BarrelsChallengeTest : public tvtest::BarrelModeTest {
 protected:
     void SetUp() override
     {
-        ModeManagerTest::SetUp();
+        BarrelModeTest::SetUp();
         listen("event_dimiss_all_cards");
         listen("event_flash_grid_lights");
         currentGameSetup.params["challengeId"] = engine::Value(1);
@@ -37,7 +37,7 @@ protected:
         delete manager;
         manager = nullptr;
         currentGameSetup = dzGameSetup();
-        ModeManagerTest::TearDown();
+        BarrelModeTest::TearDown();
     }
 
     // A new manager on the configuration text; false when its set-up refuses it.

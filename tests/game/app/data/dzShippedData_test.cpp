@@ -10,6 +10,7 @@
 #include "game/app/data/dzScrambledDataFile.h"
 #include "game/app/data/dzTrapExclusions.h"
 #include "game/app/data/dzTrapProgression.h"
+#include "game/app/data/dzVersusConfig.h"
 #include "game/app/dzGameSetup.h"
 #include "tests/game/app/data/DataTestSupport.h"
 #include "tests/support/TempDir.h"
@@ -50,6 +51,11 @@ std::vector<std::string> checkDataFile(const fs::path& path)
         dzCoinConfig config;
         if (!parseCoinConfigData(text.c_str(), config, name.c_str())) {
             fail("does not parse as a coin configuration");
+        }
+    } else if (startsWith(name, "TVL_config_versus_") || startsWith(name, "TVL_config_coop_")) {
+        dzVersusConfig config;
+        if (!parseVersusConfigData(text.c_str(), config, name.c_str())) {
+            fail("does not parse as a versus configuration");
         }
     } else if (name == "TVL_carts.dat") {
         dzCartTable carts;
@@ -157,7 +163,8 @@ TEST(ShippedDataTest, TheCheckFindsUnknownNames)
         { "TVL_challenges.dat", R"({"challenge_1": {"arena": "four", "gameSubMode": "challenge_bombs"}})",
             "unknown name, arena or kind" },
         { "TVL_level_1.dat", R"({"layers": 3})", "does not parse" },
-        { "TVL_config_versus_buttons_3.dat", "[]", "not unscramble to a JSON object" },
+        { "TVL_config_versus_buttons_3.dat", R"({"buttonFillDuration": "long"})", "versus configuration" },
+        { "TVL_config_challenge_1.dat", "[]", "not unscramble to a JSON object" },
     };
     tvtest::TempDir dir;
     for (const Case& c : cases) {

@@ -9,6 +9,7 @@
 #include "engine/scenegraph/SpriteFrameCache.h"
 #include "game/arena/grid/dzGrid.h"
 #include "game/arena/grid/dzGridCell.h"
+#include "tests/game/arena/ArenaResourceTest.h"
 #include "tests/game/arena/ArenaTestSupport.h"
 
 #include <cstdio>
@@ -28,9 +29,7 @@ protected:
     void SetUp() override
     {
         ArenaTest::SetUp();
-        engine::FileUtils::getInstance()->setSearchPaths({ std::string(TOVSHOLT_RESOURCES_DIR) + "/" });
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
-            "spritesheets/ingame/TVL_ingame.plist");
+        useInGameResources();
         registerExplosion();
         dzArenaServices::get().playAnimation
             = [this](engine::Sprite* sprite, const std::string& name, bool, int, bool removeWhenDone, float) {

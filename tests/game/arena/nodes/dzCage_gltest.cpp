@@ -2,6 +2,7 @@
 
 #include "engine/foundation/io/FileUtils.h"
 #include "engine/scenegraph/SpriteFrameCache.h"
+#include "tests/game/arena/ArenaResourceTest.h"
 #include "tests/game/arena/ArenaTestSupport.h"
 #include "tests/support/LogCapture.h"
 
@@ -24,9 +25,7 @@ protected:
     void SetUp() override
     {
         ArenaTest::SetUp();
-        engine::FileUtils::getInstance()->setSearchPaths({ std::string(TOVSHOLT_RESOURCES_DIR) + "/" });
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
-            "spritesheets/ingame/TVL_ingame.plist");
+        tvtest::useInGameResources();
     }
 
     void TearDown() override

@@ -3,6 +3,7 @@
 #include "engine/foundation/io/FileUtils.h"
 #include "engine/scenegraph/SpriteFrameCache.h"
 #include "game/app/input/dzInputDispatcher.h"
+#include "game/arena/pickups/dzBomb.h"
 #include "game/modes/cards/dzCardManager.h"
 #include "tests/game/arena/player/PlayerTestSupport.h"
 
@@ -580,6 +581,45 @@ TEST_F(PlayerRoundTest, LivesDecideTheRespawns)
         }
         player->removeFromParent();
     }
+}
+
+TEST_F(PlayerRoundTest, ALivingBomberDropsAnArmedBombOfHisOwnEveryInterval)
+{
+    gbxPlayer* player = standingPlayer(200);
+    player->playerIndex = 1;
+    player->dropsBombs = true;
+    player->bombInterval = 0.5f;
+    player->bombExplodeTimer = 10.0f;
+    auto bombs = [this] {
+        std::vector<dzBomb*> found;
+        for (dzPickup* pickup : entityWorld->pickupsController.pickups) {
+            if (pickup->type == kDzPickupVersusBomb) {
+                found.push_back(static_cast<dzBomb*>(pickup));
+            }
+        }
+        return found;
+    };
+    roundSteps(30);
+    EXPECT_TRUE(bombs().empty()) << "only once more than the interval has passed";
+    roundSteps(2);
+    ASSERT_EQ(bombs().size(), 1u);
+    dzBomb* bomb = bombs().front();
+    EXPECT_EQ(bomb->owner, 1);
+    EXPECT_FLOAT_EQ(bomb->explodeTime, 10.0f);
+    EXPECT_EQ(bomb->getParent(), layer);
+    EXPECT_EQ(bomb->getLocalZOrder(), 2);
+    EXPECT_EQ(bomb->entityWorld, entityWorld.get());
+    // Dropped where the player stands; its taller body is pushed out of the floor.
+    EXPECT_NEAR(bomb->getPositionX(), player->getPositionX(), 0.01f);
+    EXPECT_GT(bomb->getPositionY(), player->getPositionY());
+    roundSteps(33);
+    EXPECT_EQ(bombs().size(), 2u);
+
+    player->maxLives = 1.0f;
+    player->livesLeft = 1.0f;
+    player->kill(kDzTrapTypeBoulder, nullptr);
+    roundSteps(90);
+    EXPECT_EQ(bombs().size(), 2u) << "the dead drop nothing";
 }
 
 TEST_F(PlayerRoundTest, TheDeathIsAnnouncedBeforeItsEffects)

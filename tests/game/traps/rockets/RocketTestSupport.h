@@ -7,6 +7,7 @@
 #include "game/traps/dzTrapCarrier.h"
 #include "game/traps/dzTrapCarrierFactory.h"
 #include "game/traps/rockets/dzTrapPojectileRocket.h"
+#include "tests/game/arena/ArenaResourceTest.h"
 #include "tests/game/arena/ArenaTestSupport.h"
 
 #include <deque>
@@ -24,9 +25,7 @@ protected:
     void SetUp() override
     {
         ArenaTest::SetUp();
-        engine::FileUtils::getInstance()->setSearchPaths({ std::string(TOVSHOLT_RESOURCES_DIR) + "/" });
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
-            "spritesheets/ingame/TVL_ingame.plist");
+        useInGameResources();
         dzArenaServices::get().playEvent = [this](const std::string& path) {
             played.push_back(path);
             return ++lastHandle;
