@@ -14,9 +14,15 @@ def parse_rect(text):
     return numbers
 
 
+# Frame name -> the sheet that holds it: the frame cache is shared, so no name may sit in two sheets.
+SHEET_OF_FRAME = {}
+
+
 def check_sheet(plist_path):
     with open(plist_path, "rb") as f:
         sheet = plistlib.load(f)
+    for name in sheet["frames"]:
+        assert SHEET_OF_FRAME.setdefault(name, plist_path) == plist_path, (name, plist_path, SHEET_OF_FRAME[name])
     metadata = sheet["metadata"]
     assert metadata["format"] == 2, plist_path
     with Image.open(plist_path.parent / metadata["textureFileName"]) as atlas:
@@ -38,6 +44,7 @@ def check_movie(movie_path):
     check_sheet(sheet_path)
     with open(sheet_path, "rb") as f:
         frames = plistlib.load(f)["frames"]
+    assert all(name.startswith(movie["movie"] + "_") for name in frames), sheet_path
     for layer in movie["layers"]:
         assert layer["image"] in frames, (movie_path, layer["image"])
         assert all(1 <= key["frame"] <= movie["frames"] for key in layer["keys"]), movie_path
