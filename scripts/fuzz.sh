@@ -15,7 +15,7 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 FUZZ_BUILD=${TOVSHOLT_FUZZ_BUILD_DIR:-$ROOT/build-fuzz}
 RESOURCES=${TOVSHOLT_RESOURCES:-$ROOT/build/Resources}
 FUZZ_JOBS=${FUZZ_JOBS:-3}
-TARGETS="image plist zip base64 fnt particle bank_manifest wav storefront sound_recipe data arena_map language settings"
+TARGETS="image plist zip base64 fnt particle bank_manifest movie wav storefront sound_recipe data arena_map language settings"
 # No single allocation of a parser may exceed this (the image loader's budget is 256 MiB).
 LIMITS="-malloc_limit_mb=512 -rss_limit_mb=4096"
 
@@ -36,6 +36,7 @@ copy_seeds() {
     particle) cp "$RESOURCES/particles/"*.plist "$dir/" ;;
     fnt) cp "$RESOURCES/fonts/"*.fnt "$dir/" ;;
     bank_manifest) for bank in "$RESOURCES/media/"*.bank; do cp "$bank" "$dir/$(basename "$bank" | tr ' ' _)"; done ;;
+    movie) cp "$RESOURCES/cutscenes/"*.lwfdata/*.lwf "$dir/" ;;
     wav) ls -S -r "$RESOURCES/media/sounds/"*.wav | head -n 12 | while read -r wav; do cp "$wav" "$dir/"; done ;;
     data) cp "$RESOURCES/balancing/"*.dat "$RESOURCES/misc/credits.json" "$ROOT/resources/balancing/"*.json "$dir/" ;;
     arena_map) cp "$RESOURCES/balancing/TVL_level_"*.dat "$dir/" ;;

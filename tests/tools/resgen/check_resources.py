@@ -1,5 +1,7 @@
 """Reads a generated Resources folder with tools independent of the generator: every sprite sheet
-and particle definition with plistlib, every PNG with Pillow. Exit status 1 on the first problem."""
+and particle definition with plistlib, every PNG with Pillow, every movie with Python's json.
+Exit status 1 on the first problem."""
+import json
 import pathlib
 import plistlib
 import sys
@@ -12,9 +14,15 @@ def parse_rect(text):
     return numbers
 
 
+# Frame name -> the sheet that holds it: the frame cache is shared, so no name may sit in two sheets.
+SHEET_OF_FRAME = {}
+
+
 def check_sheet(plist_path):
     with open(plist_path, "rb") as f:
         sheet = plistlib.load(f)
+    for name in sheet["frames"]:
+        assert SHEET_OF_FRAME.setdefault(name, plist_path) == plist_path, (name, plist_path, SHEET_OF_FRAME[name])
     metadata = sheet["metadata"]
     assert metadata["format"] == 2, plist_path
     with Image.open(plist_path.parent / metadata["textureFileName"]) as atlas:
@@ -28,9 +36,27 @@ def check_sheet(plist_path):
     return len(sheet["frames"])
 
 
+def check_movie(movie_path):
+    with open(movie_path, encoding="utf-8") as f:
+        movie = json.load(f)
+    assert movie["movie"] == movie_path.stem, movie_path
+    sheet_path = movie_path.parent / movie["sheet"]
+    check_sheet(sheet_path)
+    with open(sheet_path, "rb") as f:
+        frames = plistlib.load(f)["frames"]
+    assert all(name.startswith(movie["movie"] + "_") for name in frames), sheet_path
+    for layer in movie["layers"]:
+        assert layer["image"] in frames, (movie_path, layer["image"])
+        assert all(1 <= key["frame"] <= movie["frames"] for key in layer["keys"]), movie_path
+
+
 def main(root):
     root = pathlib.Path(root)
     frames = sum(check_sheet(p) for p in sorted(root.glob("spritesheets/**/*.plist")))
+    movies = sorted(root.glob("cutscenes/*.lwfdata/*.lwf"))
+    assert len(movies) == 7, movies
+    for path in movies:
+        check_movie(path)
     for path in sorted(root.glob("particles/*.plist")):
         with open(path, "rb") as f:
             particle = plistlib.load(f)
@@ -44,7 +70,7 @@ def main(root):
             assert image.getextrema()[3][1] == 255, path
     with Image.open(root / "TVL_menu_arena_1.png") as button:
         assert button.getpixel((0, 0)) == (0, 0, 0, 0)
-    print(f"{frames} frames in sheets read back")
+    print(f"{frames} frames in sheets and {len(movies)} movies read back")
 
 
 if __name__ == "__main__":
