@@ -2,26 +2,13 @@
 
 // Counts calls of the global operator new, for tests and benchmarks that prove
 // a steady frame or step allocates nothing. It replaces operator new and delete
-// for the whole program, so include it in exactly one source of one executable.
+// for the whole program, so include it in exactly one source of one executable;
+// the other sources of that executable read the count through NewCalls.h.
 
-#include <atomic>
+#include "tests/support/NewCalls.h"
+
 #include <cstdlib>
 #include <new>
-
-namespace tvtest {
-
-// Calls of operator new since the program started.
-inline std::atomic<long long> newCalls { 0 };
-
-// The number of operator new calls made while `work` runs.
-template <typename Work> long long countNewCalls(Work&& work)
-{
-    const long long before = newCalls.load(std::memory_order_relaxed);
-    work();
-    return newCalls.load(std::memory_order_relaxed) - before;
-}
-
-} // namespace tvtest
 
 void* operator new(std::size_t size)
 {
