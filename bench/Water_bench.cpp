@@ -56,7 +56,8 @@ struct CannonRound {
         entityWorld.trapsController.waterDropLayer = dropLayer;
 
         for (int32_t index = 0; index < 2; ++index) {
-            gbxPlayer* player = gbxPlayer::create(&world, index, engine::Vec2(134.0f + 350.0f * index, 130.0f));
+            gbxPlayer* player
+                = gbxPlayer::create(&world, index, engine::Vec2(134.0f + 350.0f * index, 130.0f));
             player->setEntityWorld(&entityWorld);
             layer->addChild(player, 10);
             players.push_back(player);

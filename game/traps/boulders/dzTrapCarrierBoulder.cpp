@@ -63,12 +63,14 @@ void dzTrapCarrierBoulder::loadBoulder()
         return;
     }
     if (!entityWorld) {
-        engine::logMessage("dzTrapCarrierBoulder: carrier tagged %d has no entity world; no boulder", getTag());
+        engine::logMessage(
+            "dzTrapCarrierBoulder: carrier tagged %d has no entity world; no boulder", getTag());
         return;
     }
     dzTrapPojectileBoulder* boulder = dzTrapPojectileBoulder::create(world, isBouncing(),
-        getParameter("objectMoveAcceleration"), getParameter("objectMaxMoveSpeed"), getParameter("objectWeight"),
-        static_cast<int32_t>(getParameter("objectBounceCount")), getPosition() + engine::Vec2(0.0f, -kHoldDrop));
+        getParameter("objectMoveAcceleration"), getParameter("objectMaxMoveSpeed"),
+        getParameter("objectWeight"), static_cast<int32_t>(getParameter("objectBounceCount")),
+        getPosition() + engine::Vec2(0.0f, -kHoldDrop));
     if (boulder && entityWorld->trapsController.addTrapObject(boulder, dzTrapPojectileBoulder::kBoulderZ)) {
         heldObject = boulder;
     }

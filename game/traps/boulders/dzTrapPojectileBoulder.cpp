@@ -203,8 +203,8 @@ void dzTrapPojectileBoulder::willCollideWithCell(gbxMovableObject* contactBody, 
             raiseDust(grid, row);
             shake();
             dzArenaServices::get().playEvent("event:/Traps/boulderbouncing/bounce");
-            const float kick = bounceStrength - bounceStrength / static_cast<float>(bounceCount)
-                    * static_cast<float>(bouncesDone);
+            const float kick = bounceStrength
+                - bounceStrength / static_cast<float>(bounceCount) * static_cast<float>(bouncesDone);
             contactBody->velocity.y = 0.0f;
             contactBody->force.add(engine::Vec2(0.0f, kick));
             ++bouncesDone;
@@ -255,5 +255,6 @@ void dzTrapPojectileBoulder::raiseDust(const gbxGrid* grid, int32_t row)
     parent->addChild(dust, kDustZ);
     // The animation ends on an empty frame; the sprite then goes, so that
     // a round of landings leaves no dust behind on the layer.
-    dzArenaServices::get().playAnimation(dust, "TVL_boulder_dust", false, engine::Node::INVALID_TAG, true, 0.0f);
+    dzArenaServices::get().playAnimation(
+        dust, "TVL_boulder_dust", false, engine::Node::INVALID_TAG, true, 0.0f);
 }

@@ -86,7 +86,8 @@ bool dzTrapCarrierWaterFiller::initWithSpawnInfo(const dzCarrierSpawnInfo* info)
 
     const std::function<int()>& random = dzArenaServices::get().random;
     for (size_t k = 0; k < rays.size(); ++k) {
-        engine::Sprite* ray = createFrameSprite("TVL_waterFiller_ray_0" + std::to_string(random() % 3 + 1) + ".png");
+        engine::Sprite* ray
+            = createFrameSprite("TVL_waterFiller_ray_0" + std::to_string(random() % 3 + 1) + ".png");
         const auto x = static_cast<float>(random() % 960);
         ray->setPosition(x, kRayStartY);
         ray->setAnchorPoint(engine::Vec2(1.0f, 1.0f));
@@ -96,8 +97,9 @@ bool dzTrapCarrierWaterFiller::initWithSpawnInfo(const dzCarrierSpawnInfo* info)
         ray->setScale(static_cast<float>(random() % 10) / 20.0f + 1.5f);
         ray->setOpacity(0);
         const auto delay = static_cast<float>(random() % 10);
-        ray->runAction(engine::RepeatForever::create(engine::Sequence::create(engine::DelayTime::create(delay),
-            engine::FadeTo::create(kRayFadeSeconds, 255), engine::FadeTo::create(kRayFadeSeconds, 0), nullptr)));
+        ray->runAction(engine::RepeatForever::create(engine::Sequence::create(
+            engine::DelayTime::create(delay), engine::FadeTo::create(kRayFadeSeconds, 255),
+            engine::FadeTo::create(kRayFadeSeconds, 0), nullptr)));
         rayRects[k] = ray->getTextureRect();
         rays[k] = ray;
         addChild(ray);

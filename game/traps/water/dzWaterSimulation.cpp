@@ -13,7 +13,8 @@ constexpr int32_t kBodyVertices = dzWaterSimulation::kVertices / 2;
 
 uint8_t blend(uint8_t right, uint8_t left, float t)
 {
-    return static_cast<uint8_t>(std::trunc(static_cast<float>(right) * t + static_cast<float>(left) * (1.0f - t)));
+    return static_cast<uint8_t>(
+        std::trunc(static_cast<float>(right) * t + static_cast<float>(left) * (1.0f - t)));
 }
 
 } // namespace
@@ -97,8 +98,9 @@ float dzWaterSimulation::wave(float x) const
 engine::Color4B dzWaterSimulation::topColour(float x) const
 {
     const float t = x / kArenaWidth;
-    return engine::Color4B(blend(topRightColour.r, topLeftColour.r, t), blend(topRightColour.g, topLeftColour.g, t),
-        blend(topRightColour.b, topLeftColour.b, t), topLeftColour.a);
+    return engine::Color4B(blend(topRightColour.r, topLeftColour.r, t),
+        blend(topRightColour.g, topLeftColour.g, t), blend(topRightColour.b, topLeftColour.b, t),
+        topLeftColour.a);
 }
 
 void dzWaterSimulation::setVertex(int32_t index, float x, float y, const engine::Color4B& colour)

@@ -55,7 +55,8 @@ protected:
         dzCardCatalogue::getInstance()->loadStates();
         dzGameSetup setup;
         setup.set(0, kDzGameModeArcade, kDzGameSubModeBalloons, "TEST_ROUND", "balancing/TVL_level_1.dat",
-            std::string(TV_ROUND_FIXTURES_DIR) + "TVL_progression_water.dat", "balancing/TVL_config_coin_6.dat");
+            std::string(TV_ROUND_FIXTURES_DIR) + "TVL_progression_water.dat",
+            "balancing/TVL_config_coin_6.dat");
         runner = std::make_unique<tvtest::RoundRunner>([] { return dzGameScene::createScene(true); });
         runner->setup = setup;
         runner->seed = 3;
@@ -158,9 +159,10 @@ TEST_F(WaterRoundTest, AWaterProgressionFloodsTheArenaDrownsWhoStaysUnderAndRepl
     EXPECT_NEAR(run.frameDrowned - run.frameSubmerged, 7 * 60, 3);
 
     const auto plays = [&](const char* path) {
-        return std::count_if(run.record.sounds.begin(), run.record.sounds.end(), [path](const tvtest::RecordedSound& s) {
-            return s.call.kind == dzAudioCall::Kind::Play && s.call.name == path;
-        });
+        return std::count_if(
+            run.record.sounds.begin(), run.record.sounds.end(), [path](const tvtest::RecordedSound& s) {
+                return s.call.kind == dzAudioCall::Kind::Play && s.call.name == path;
+            });
     };
     EXPECT_EQ(plays("event:/Traps/waterfiller/fill"), 2);
     EXPECT_EQ(plays("event:/Traps/waterfiller/drain"), 1);

@@ -46,8 +46,9 @@ protected:
         services.setEventParameter = [this](int32_t handle, const dzAudioParameter& parameter) {
             parameters.push_back({ handle, parameter.name, parameter.value });
         };
-        services.setEventVolume
-            = [this](int32_t handle, float volume) { parameters.push_back({ handle, "volume", volume }); };
+        services.setEventVolume = [this](int32_t handle, float volume) {
+            parameters.push_back({ handle, "volume", volume });
+        };
         entityWorld->startShake
             = [this](float duration, int32_t amplitude) { shakes.emplace_back(duration, amplitude); };
         entityWorld->startVerticalShake

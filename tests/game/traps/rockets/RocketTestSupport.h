@@ -24,7 +24,10 @@ protected:
     }
 
     // The rockets in the layer.
-    std::vector<dzTrapPojectileRocket*> rocketsOnLayer() const { return childrenOf<dzTrapPojectileRocket>(layer); }
+    std::vector<dzTrapPojectileRocket*> rocketsOnLayer() const
+    {
+        return childrenOf<dzTrapPojectileRocket>(layer);
+    }
 };
 
 } // namespace tvtest

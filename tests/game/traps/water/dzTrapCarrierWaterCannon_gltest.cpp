@@ -37,7 +37,10 @@ protected:
         return static_cast<dzTrapCarrierWaterCannon*>(spawn(kDzTrapTypeWaterCannon, kCart, 0, level));
     }
 
-    std::vector<dzTrapPojectileWaterDrup*> drops() const { return childrenOf<dzTrapPojectileWaterDrup>(dropLayer); }
+    std::vector<dzTrapPojectileWaterDrup*> drops() const
+    {
+        return childrenOf<dzTrapPojectileWaterDrup>(dropLayer);
+    }
 
     engine::Node* dropLayer = nullptr;
 };
@@ -159,7 +162,8 @@ TEST_F(WaterCannonTest, TheLoopsAreHeardWhileDropsTouchTheGroundOrSomeone)
     ASSERT_NE(cannon->splashLoop, -1);
     EXPECT_EQ(handles[cannon->groundLoop], "event:/Traps/watercannon/stream_hit_ground");
     EXPECT_EQ(handles[cannon->splashLoop], "event:/Traps/watercannon/splash_loop");
-    EXPECT_EQ(parameterValues(cannon->groundLoop, "volume"), (std::vector<float> { 0.0f })) << "silent at set-up";
+    EXPECT_EQ(parameterValues(cannon->groundLoop, "volume"), (std::vector<float> { 0.0f }))
+        << "silent at set-up";
     EXPECT_EQ(parameterValues(cannon->splashLoop, "volume"), (std::vector<float> { 0.0f }));
 
     // A player under the left nozzle is hit by the falling drops.

@@ -38,8 +38,8 @@ protected:
     // A filler on the bottom rail, stepped onto it.
     dzTrapCarrierWaterFiller* bringFiller()
     {
-        auto* filler = static_cast<dzTrapCarrierWaterFiller*>(
-            spawn(kDzTrapTypeWaterFiller, { { "objectFillDuration", 3.0f }, { "objectSinkPower", 0.9f } }, 1));
+        auto* filler = static_cast<dzTrapCarrierWaterFiller*>(spawn(
+            kDzTrapTypeWaterFiller, { { "objectFillDuration", 3.0f }, { "objectSinkPower", 0.9f } }, 1));
         EXPECT_NE(filler, nullptr);
         while (filler && filler->moveState != kDzCarrierActive) {
             step();
@@ -228,11 +228,12 @@ TEST_F(WaterFillerTest, TheWaterDrainsWithTheFillerAndEveryEntityLeavesIt)
 
     void* drained = nullptr;
     std::vector<std::string> playedBeforeEvent;
-    auto* listener = engine::EventListenerCustom::create("event_cart_waterfiller_removed", [&](engine::EventCustom* e) {
-        drained = e->getUserData();
-        playedBeforeEvent = played;
-        EXPECT_EQ(splash->getParent(), nullptr) << "the splashes go first";
-    });
+    auto* listener
+        = engine::EventListenerCustom::create("event_cart_waterfiller_removed", [&](engine::EventCustom* e) {
+              drained = e->getUserData();
+              playedBeforeEvent = played;
+              EXPECT_EQ(splash->getParent(), nullptr) << "the splashes go first";
+          });
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
 
     const void* address = filler;

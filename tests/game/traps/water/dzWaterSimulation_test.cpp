@@ -28,7 +28,8 @@ void kick(dzWaterSimulation& water, int column)
 
 TEST(WaterSimulation, TheLevelRisesThreeAStepToThreeHundredAndStays)
 {
-    const std::pair<int, float> cases[] = { { 1, 3.0f }, { 2, 6.0f }, { 99, 297.0f }, { 100, 300.0f }, { 160, 300.0f } };
+    const std::pair<int, float> cases[]
+        = { { 1, 3.0f }, { 2, 6.0f }, { 99, 297.0f }, { 100, 300.0f }, { 160, 300.0f } };
     for (const auto& [steps, level] : cases) {
         dzWaterSimulation water;
         for (int i = 0; i < steps; ++i) {
@@ -108,7 +109,13 @@ TEST(WaterSimulation, TheColumnsOvershootRingDownAtTheFullLevelAndTheLastStaysAt
 TEST(WaterSimulation, LookUpsCoverTheArenaAndTheRestingLastColumn)
 {
     const std::pair<float, int32_t> cases[] = {
-        { -5.0f, 0 }, { 0.0f, 0 }, { 29.9f, 0 }, { 30.0f, 1 }, { 959.0f, 31 }, { 960.0f, 32 }, { 5000.0f, 32 },
+        { -5.0f, 0 },
+        { 0.0f, 0 },
+        { 29.9f, 0 },
+        { 30.0f, 1 },
+        { 959.0f, 31 },
+        { 960.0f, 32 },
+        { 5000.0f, 32 },
     };
     for (const auto& [x, column] : cases) {
         EXPECT_EQ(dzWaterSimulation::columnAt(x), column) << x;

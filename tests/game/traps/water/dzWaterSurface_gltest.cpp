@@ -71,8 +71,8 @@ TEST_F(WaterSurfaceTest, OneDrawCallPaintsTheWaterBelowTheLevelFromOneStreamedBu
         GLint type;
         GLint normalised;
     };
-    for (const Attribute& a : { Attribute { 0, 2, GL_FLOAT, GL_FALSE }, Attribute { 1, 4, GL_UNSIGNED_BYTE, GL_TRUE },
-             Attribute { 2, 2, GL_FLOAT, GL_FALSE } }) {
+    for (const Attribute& a : { Attribute { 0, 2, GL_FLOAT, GL_FALSE },
+             Attribute { 1, 4, GL_UNSIGNED_BYTE, GL_TRUE }, Attribute { 2, 2, GL_FLOAT, GL_FALSE } }) {
         SCOPED_TRACE(a.index);
         GLint value = 0;
         glGetVertexAttribiv(a.index, GL_VERTEX_ATTRIB_ARRAY_STRIDE, &value);
