@@ -5,15 +5,11 @@
 // step of the water surface's simulation and mesh, which must allocate
 // nothing. The cannon needs a display for the sheet (run under xvfb-run
 // without one); the surface step needs none.
+#include "bench/BenchArena.h"
 #include "bench/BenchAssets.h"
 #include "bench/BenchWindow.h"
 #include "engine/foundation/AutoreleasePool.h"
-#include "game/app/data/dzCartDefinition.h"
 #include "game/arena/dzArenaServices.h"
-#include "game/arena/entities/dzEntityWorld.h"
-#include "game/arena/physics/gbxGrid.h"
-#include "game/arena/physics/gbxWorld.h"
-#include "game/arena/player/gbxPlayer.h"
 #include "game/traps/dzTrapCarrierFactory.h"
 #include "game/traps/water/dzTrapCarrierWaterCannon.h"
 #include "game/traps/water/dzWaterSimulation.h"
@@ -27,41 +23,30 @@
 
 namespace {
 
-constexpr float kStep = 1.0f / 60.0f;
 constexpr float kSpurtSeconds = 5.0f;
 constexpr int kSpurtSteps = 300;
+
+std::vector<int32_t> floorWithAGap()
+{
+    std::vector<int32_t> cells(600, 0);
+    for (int32_t col = 0; col < 30; ++col) {
+        if (col < 24 || col > 26) {
+            cells[static_cast<size_t>(2 * 30 + col)] = 3;
+        }
+    }
+    return cells;
+}
 
 // A floor with a gap right of the centre, where the drops that roll along it
 // fall out; two players in the jets' way; a cannon pouring from the nozzle
 // into a drop layer of its own.
-struct CannonRound {
+struct CannonRound : tvbench::BenchArena {
     explicit CannonRound(int32_t nozzle)
+        : BenchArena(floorWithAGap(), { engine::Vec2(134.0f, 130.0f), engine::Vec2(484.0f, 130.0f) })
     {
-        std::vector<int32_t> cells(600, 0);
-        for (int32_t col = 0; col < 30; ++col) {
-            if (col < 24 || col > 26) {
-                cells[static_cast<size_t>(2 * 30 + col)] = 3;
-            }
-        }
-        grid.init(32, 32, 960, 640, 0, 0);
-        grid.setCells(cells.data());
-        world.grid = &grid;
-        world.gravity = 45.0f;
-        layer = engine::Node::create();
-        layer->retain();
-        layer->onEnter();
         dropLayer = engine::Node::create();
         layer->addChild(dropLayer);
-        entityWorld.init(layer, &world, nullptr);
         entityWorld.trapsController.waterDropLayer = dropLayer;
-
-        for (int32_t index = 0; index < 2; ++index) {
-            gbxPlayer* player
-                = gbxPlayer::create(&world, index, engine::Vec2(134.0f + 350.0f * index, 130.0f));
-            player->setEntityWorld(&entityWorld);
-            layer->addChild(player, 10);
-            players.push_back(player);
-        }
 
         const dzCarrierSpawnInfo info { &cannonCart, 0, 0 };
         cannon = static_cast<dzTrapCarrierWaterCannon*>(entityWorld.trapsController.spawnCarrier(&info));
@@ -73,37 +58,12 @@ struct CannonRound {
         createdBefore = world.createdCount;
     }
 
-    ~CannonRound()
-    {
-        entityWorld.trapsController.clear();
-        layer->onExit();
-        layer->removeAllChildrenWithCleanup(true);
-        layer->release();
-        world.grid = nullptr;
-    }
-
-    void step()
-    {
-        world.step(kStep);
-        entityWorld.update(players, kStep);
-    }
-
-    gbxGrid grid;
-    gbxWorld world;
-    engine::Node* layer = nullptr;
     engine::Node* dropLayer = nullptr;
-    dzEntityWorld entityWorld;
-    std::vector<gbxPlayer*> players;
     dzTrapCarrierWaterCannon* cannon = nullptr;
     int32_t createdBefore = 0;
-    dzCartDefinition cannonCart = [] {
-        dzCartDefinition cart;
-        cart.type = kDzTrapTypeWaterCannon;
-        cart.parameters["carrierSpurtDuration"] = { kSpurtSeconds };
-        cart.parameters["carrierBreakDuration"] = { 2.0f };
-        cart.parameters["objectJetPower"] = { 300.0f };
-        return cart;
-    }();
+    dzCartDefinition cannonCart = tvbench::cartOf(kDzTrapTypeWaterCannon,
+        { { "carrierSpurtDuration", kSpurtSeconds }, { "carrierBreakDuration", 2.0f },
+            { "objectJetPower", 300.0f } });
 };
 
 void cannonSpurt(benchmark::State& state)

@@ -8,6 +8,7 @@
 #include "game/traps/water/dzTrapCarrierWaterFiller.h"
 #include "game/traps/water/dzWaterSurface.h"
 #include "tests/game/round/SceneTestSupport.h"
+#include "tests/support/NodeSearch.h"
 
 #include <gtest/gtest.h>
 
@@ -36,17 +37,6 @@ protected:
         int deathCause = 0;
         int state = 0;
     };
-
-    template <typename T> static std::vector<T*> childrenOf(engine::Node* node)
-    {
-        std::vector<T*> found;
-        for (engine::Node* child : node->getChildren()) {
-            if (auto* typed = dynamic_cast<T*>(child)) {
-                found.push_back(typed);
-            }
-        }
-        return found;
-    }
 
     Run play()
     {
@@ -102,7 +92,7 @@ protected:
         engine::Node* drops = world.trapsController.waterDropLayer;
         for (int i = 0; i < 150; ++i) {
             runner->runFrames(1);
-            const auto poured = childrenOf<dzTrapPojectileWaterDrup>(drops);
+            const auto poured = tvtest::childrenOf<dzTrapPojectileWaterDrup>(drops);
             run.dropsPoured = std::max(run.dropsPoured, poured.size());
             run.dropLayerShown = run.dropLayerShown || drops->isVisible();
             for (const dzTrapPojectileWaterDrup* drop : poured) {

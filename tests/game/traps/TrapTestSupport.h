@@ -7,7 +7,9 @@
 #include "game/traps/dzTrapCarrier.h"
 #include "game/traps/dzTrapCarrierFactory.h"
 #include "tests/game/arena/ArenaTestSupport.h"
+#include "tests/support/NodeSearch.h"
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <string>
@@ -133,16 +135,11 @@ protected:
         return values;
     }
 
-    // The children of the node of type T, in child order.
-    template <typename T> static std::vector<T*> childrenOf(engine::Node* node)
+    // Whether the trap object is in the entity world's live list.
+    bool isLive(const dzTrap* trap) const
     {
-        std::vector<T*> found;
-        for (engine::Node* child : node->getChildren()) {
-            if (auto* typed = dynamic_cast<T*>(child)) {
-                found.push_back(typed);
-            }
-        }
-        return found;
+        const auto& live = entityWorld->trapsController.liveObjects;
+        return std::find(live.begin(), live.end(), trap) != live.end();
     }
 
     // Cart parameters by name, one level each.

@@ -5,9 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
-
 namespace {
 
 const std::map<std::string, float> kCart = {
@@ -101,8 +98,7 @@ TEST_F(BoulderCarrierTest, ACarrierHoldsItsBoulderStillThroughTheWarningDropsItA
         EXPECT_TRUE(held->body->active);
         EXPECT_EQ(held->ownerCarrier, carrier);
         step();
-        const auto& live = entityWorld->trapsController.liveObjects;
-        EXPECT_NE(std::find(live.begin(), live.end(), held), live.end());
+        EXPECT_TRUE(isLive(held));
 
         stepUntilPhase(carrier, kDzCarrierIdle);
         ASSERT_NE(carrier->heldObject, nullptr);
@@ -121,7 +117,8 @@ TEST_F(BoulderCarrierTest, ACarrierHoldsItsBoulderStillThroughTheWarningDropsItA
         for (int i = 0; i < 12; ++i) {
             step();
         }
-        EXPECT_TRUE(childrenOf<dzTrapPojectileBoulder>(layer).empty()) << "held and dropped boulders go";
+        EXPECT_TRUE(tvtest::childrenOf<dzTrapPojectileBoulder>(layer).empty())
+            << "held and dropped boulders go";
     }
 }
 

@@ -39,7 +39,7 @@ protected:
 
     std::vector<dzTrapPojectileWaterDrup*> drops() const
     {
-        return childrenOf<dzTrapPojectileWaterDrup>(dropLayer);
+        return tvtest::childrenOf<dzTrapPojectileWaterDrup>(dropLayer);
     }
 
     engine::Node* dropLayer = nullptr;

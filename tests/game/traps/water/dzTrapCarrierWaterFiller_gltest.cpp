@@ -181,7 +181,7 @@ TEST_F(WaterFillerTest, OnlyAFullWaterSplashesAndEveryNewEntrySplashesAgain)
     }
     step();
     EXPECT_TRUE(filler->splashes.empty()) << "a splash goes when its animation ends";
-    EXPECT_EQ(childrenOf<engine::Sprite>(filler).size(), 3u + 10u) << "bodies and rays";
+    EXPECT_EQ(tvtest::childrenOf<engine::Sprite>(filler).size(), 3u + 10u) << "bodies and rays";
 }
 
 TEST_F(WaterFillerTest, EverythingUnderTheLevelFloatsAndTheFillerNeverKills)

@@ -35,7 +35,7 @@ TEST_F(WaterSurfaceTest, OneDrawCallPaintsTheWaterBelowTheLevelFromOneStreamedBu
     dzWaterSurface* surface = dzWaterSurface::create();
     ASSERT_NE(surface, nullptr);
     EXPECT_EQ(surface->water.columns[31].speed, -40.0f);
-    const auto bubbles = childrenOf<engine::ParticleSystemQuad>(surface);
+    const auto bubbles = tvtest::childrenOf<engine::ParticleSystemQuad>(surface);
     ASSERT_EQ(bubbles.size(), 1u);
     EXPECT_EQ(bubbles[0]->getPositionX(), 480.0f);
     EXPECT_EQ(bubbles[0]->getScale(), 2.0f);
