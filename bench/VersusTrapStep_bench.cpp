@@ -4,6 +4,7 @@
 // deaths: the body world's step and the entity world's update, as the round's
 // scene runs them. Needs a display for the sheet and the smoke trails (run
 // under xvfb-run without one).
+#include "bench/BenchArena.h"
 #include "bench/BenchAssets.h"
 #include "bench/BenchWindow.h"
 #include "engine/foundation/AutoreleasePool.h"
@@ -27,48 +28,26 @@
 
 namespace {
 
-constexpr float kStep = 1.0f / 60.0f;
 constexpr int kStepsPerRound = 30;
 
-dzCartDefinition cart(kDzTrapType type, std::initializer_list<std::pair<const char*, float>> parameters)
+std::vector<int32_t> versusCells()
 {
-    dzCartDefinition made;
-    made.type = type;
-    for (const auto& [name, value] : parameters) {
-        made.parameters[name] = { value };
+    std::vector<int32_t> cells(600, 0);
+    for (int32_t col = 0; col < 30; ++col) {
+        cells[static_cast<size_t>(2 * 30 + col)] = 3;
+        if (col % 10 < 6) {
+            cells[static_cast<size_t>(8 * 30 + col)] = 3;
+            cells[static_cast<size_t>(14 * 30 + col)] = 3;
+        }
     }
-    return made;
+    return cells;
 }
 
 // The round's pieces, built fresh for every measured run of steps.
-struct VersusRound {
+struct VersusRound : tvbench::BenchArena {
     VersusRound(std::mt19937& random)
+        : BenchArena(versusCells(), { engine::Vec2(300.0f, 120.0f), engine::Vec2(660.0f, 120.0f) })
     {
-        std::vector<int32_t> cells(600, 0);
-        for (int32_t col = 0; col < 30; ++col) {
-            cells[static_cast<size_t>(2 * 30 + col)] = 3;
-            if (col % 10 < 6) {
-                cells[static_cast<size_t>(8 * 30 + col)] = 3;
-                cells[static_cast<size_t>(14 * 30 + col)] = 3;
-            }
-        }
-        grid.init(32, 32, 960, 640, 0, 0);
-        grid.setCells(cells.data());
-        world.grid = &grid;
-        world.gravity = 45.0f;
-        layer = engine::Node::create();
-        layer->retain();
-        layer->onEnter();
-        entityWorld.init(layer, &world, nullptr);
-
-        for (int32_t index = 0; index < 2; ++index) {
-            gbxPlayer* player
-                = gbxPlayer::create(&world, index, engine::Vec2(300.0f + 360.0f * index, 120.0f));
-            player->setEntityWorld(&entityWorld);
-            layer->addChild(player, 10);
-            players.push_back(player);
-        }
-
         const dzCarrierSpawnInfo rowInfo { &rowCart, 0, 0 };
         auto* row = static_cast<dzTrapCarrierRocketRow*>(entityWorld.trapsController.spawnCarrier(&rowInfo));
         row->moveState = kDzCarrierActive;
@@ -100,30 +79,10 @@ struct VersusRound {
         }
     }
 
-    ~VersusRound()
-    {
-        entityWorld.trapsController.clear();
-        layer->onExit();
-        layer->removeAllChildrenWithCleanup(true);
-        layer->release();
-        world.grid = nullptr;
-    }
-
-    void step()
-    {
-        world.step(kStep);
-        entityWorld.update(players, kStep);
-    }
-
-    gbxGrid grid;
-    gbxWorld world;
-    engine::Node* layer = nullptr;
-    dzEntityWorld entityWorld;
-    std::vector<gbxPlayer*> players;
-    dzCartDefinition rowCart = cart(kDzTrapTypeRocketRow,
+    dzCartDefinition rowCart = tvbench::cartOf(kDzTrapTypeRocketRow,
         { { "carrierAmount", 20.0f }, { "carrierHolesAmount", 4.0f }, { "objectMoveSpeed", 360.0f },
             { "carrierAttackInterval", 4.0f } });
-    dzCartDefinition heatCart = cart(kDzTrapTypeRocketHeat,
+    dzCartDefinition heatCart = tvbench::cartOf(kDzTrapTypeRocketHeat,
         { { "carrierMoveSpeed", 80.0f }, { "carrierAttackInterval", 4.0f }, { "objectMoveSpeed", 260.0f },
             { "objectLifeDuration", 4.0f } });
 };

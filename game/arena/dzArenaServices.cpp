@@ -20,6 +20,8 @@ dzArenaServices defaults()
     services.gameMode = [] { return static_cast<int32_t>(currentGameSetup.gameMode); };
     services.playEvent = [](const std::string&) { return -1; };
     services.stopEvent = [](int32_t) {};
+    services.setEventParameter = [](int32_t, const dzAudioParameter&) {};
+    services.setEventVolume = [](int32_t, float) {};
     services.triggerCue = [](int32_t, const std::string&) {};
     services.playAnimation
         = [](engine::Sprite* sprite, const std::string&, bool, int, bool removeWhenDone, float) {
@@ -89,6 +91,11 @@ void dzArenaServices::installGameServices()
     dzArenaServices& services = get();
     services.playEvent
         = [](const std::string& path) { return dzAudioManager::getInstance()->playEvent(path); };
+    services.setEventParameter = [](int32_t handle, const dzAudioParameter& parameter) {
+        dzAudioManager::getInstance()->setEventParameter(handle, parameter);
+    };
+    services.setEventVolume
+        = [](int32_t handle, float volume) { dzAudioManager::getInstance()->setEventVolume(handle, volume); };
     services.triggerCue = [](int32_t handle, const std::string& cue) {
         dzAudioManager::getInstance()->triggerCue(handle, cue);
     };

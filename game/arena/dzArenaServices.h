@@ -26,6 +26,11 @@ struct dzArenaServices {
     std::function<int32_t(const std::string&)> playEvent;
     // Stops a playing event by the handle playEvent gave. Default: nothing.
     std::function<void(int32_t)> stopEvent;
+    // Sets one parameter of a playing event by its handle. Default: nothing.
+    std::function<void(int32_t, const dzAudioParameter&)> setEventParameter;
+    // Sets the volume (0 to 1) of a playing event by its handle, only while
+    // sound effects are on. Default: nothing.
+    std::function<void(int32_t, float)> setEventVolume;
     // Triggers a cue ("keyOff") on a playing event. Default: nothing.
     std::function<void(int32_t, const std::string&)> triggerCue;
     // Plays the registered animation of that name on the sprite as an action

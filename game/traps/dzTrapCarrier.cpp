@@ -16,6 +16,7 @@ namespace {
 
 constexpr float kRailCentreX = 480.0f;
 constexpr float kArenaCentreY = 320.0f;
+constexpr float kIntervalRecoverSeconds = 0.5f;
 
 void dispatch(engine::Node* node, const char* eventName)
 {
@@ -29,6 +30,14 @@ void dispatch(engine::Node* node, const char* eventName)
 float dzTrapCarrier::levelWarningDuration(int32_t level)
 {
     return 1.2f / static_cast<float>(std::max(4 - level, 1));
+}
+
+void dzTrapCarrier::setAttackIntervalPhases()
+{
+    warningDuration = levelWarningDuration(level);
+    recoverDuration = kIntervalRecoverSeconds;
+    idleDuration = getParameter("carrierAttackInterval") - warningDuration;
+    attackDuration = -1.0f;
 }
 
 bool dzTrapCarrier::initCarrier(const std::string& frameName, const dzCarrierSpawnInfo* info)
@@ -296,5 +305,16 @@ void dzTrapCarrier::removeFromParentAndCleanup(bool /*cleanup*/)
 void dzTrapCarrier::onExit()
 {
     dispatch(this, "event_cart_object_removed");
+    if (entityWorld) {
+        const dzTrapsController& traps = entityWorld->trapsController;
+        for (const std::vector<dzTrap*>* list : { &traps.liveObjects, &traps.pendingObjects }) {
+            for (dzTrap* trap : *list) {
+                auto* projectile = dynamic_cast<dzTrapProjectile*>(trap);
+                if (projectile && projectile->ownerCarrier == this) {
+                    projectile->setOwnerCarrier(nullptr);
+                }
+            }
+        }
+    }
     dzTrap::onExit();
 }

@@ -55,6 +55,10 @@ public:
     // Warning time of the kinds that warn faster with each level:
     // 1.2 / max(4 - level, 1) seconds.
     static float levelWarningDuration(int32_t level);
+    // The phases of the kinds that attack at an interval: warning by level,
+    // recover 0.5 s, idle = "carrierAttackInterval" - warning, attack held
+    // until the kind releases its load.
+    void setAttackIntervalPhases();
 
     // Sprite of the frame (a missing one is logged and left empty), cart,
     // level and rail from the info (null gives false), tag = the cart's type,
@@ -100,7 +104,8 @@ public:
     // Takes a held object off its parent first, then leaves with clean-up
     // (whatever the argument).
     void removeFromParentAndCleanup(bool cleanup) override;
-    // Sends "event_cart_object_removed" with the carrier, then exits.
+    // Sends "event_cart_object_removed" with the carrier, makes the listed
+    // projectiles it released forget it, then exits.
     void onExit() override;
 
     const dzCartDefinition* cart = nullptr;

@@ -2,11 +2,14 @@
 
 #include "game/app/data/dzCartDefinition.h"
 #include "game/arena/traps/dzTrapsController.h"
+#include "game/traps/boulders/dzTrapCarrierBoulder.h"
 #include "game/traps/dzTrapCarrier.h"
 #include "game/traps/rockets/dzTrapCarrierRocket.h"
 #include "game/traps/rockets/dzTrapCarrierRocketRow.h"
 #include "game/traps/rockets/dzTrapCarrierRocketTripod.h"
 #include "game/traps/rockets/dzTrapPojectileRocket.h"
+#include "game/traps/water/dzTrapCarrierWaterCannon.h"
+#include "game/traps/water/dzTrapCarrierWaterFiller.h"
 
 dzTrapCarrier* dzTrapCarrierFactory::createCarrier(const dzCarrierSpawnInfo* info)
 {
@@ -22,6 +25,15 @@ dzTrapCarrier* dzTrapCarrierFactory::createCarrier(const dzCarrierSpawnInfo* inf
         return dzTrapCarrierRocketRow::create(info);
     case kDzTrapTypeRocketTripod:
         return dzTrapCarrierRocketTripod::create(info);
+    case kDzTrapTypeBoulder:
+    case kDzTrapTypeBoulderBouncing:
+    case kDzTrapTypeBoulderStill:
+    case kDzTrapTypeBoulderBouncingStill:
+        return dzTrapCarrierBoulder::create(info);
+    case kDzTrapTypeWaterCannon:
+        return dzTrapCarrierWaterCannon::create(info);
+    case kDzTrapTypeWaterFiller:
+        return dzTrapCarrierWaterFiller::create(info);
     // Further carrier kinds join here as they are built.
     default:
         return nullptr;

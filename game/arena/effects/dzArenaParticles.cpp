@@ -4,7 +4,7 @@
 
 void preloadArenaParticles()
 {
-    for (const char* list : { kDzRocketSmokeParticles, kDzBloodSprayParticles }) {
+    for (const char* list : { kDzRocketSmokeParticles, kDzBloodSprayParticles, kDzWaterBubblesParticles }) {
         engine::ParticleSystem::preloadFile(list);
     }
 }

@@ -52,6 +52,12 @@ bool actsOnNails(int32_t pickupType)
         || pickupType == kDzPickupCauldron;
 }
 
+// Carriers whose own test reaches pickups (the water filler floats them).
+bool carrierActsOnPickups(int32_t tag)
+{
+    return tag == kDzTrapTypeLaser || tag == kDzTrapTypeWaterFiller || tag == kDzTrapTypeNailgun;
+}
+
 } // namespace
 
 dzEntityWorld::~dzEntityWorld()
@@ -223,6 +229,9 @@ void dzEntityWorld::updateTrapObjects(const std::vector<gbxPlayer*>& players, fl
                 target = player->isHiddenStill() ? trap->targetPosition : player->getPosition();
             }
         }
+        if (trap->kind == kDzEntityKindTrapCarrier) {
+            touchProjectiles(trap);
+        }
         hitPickups(trap);
         if (!trap->fixedTarget) {
             trap->targetPosition = target;
@@ -262,9 +271,28 @@ void dzEntityWorld::hitPlayer(dzTrap* trap, gbxPlayer* player)
     }
 }
 
+void dzEntityWorld::touchProjectiles(dzTrap* carrier)
+{
+    // Only the kind's own test acts (the water filler floats what is under
+    // its level); the answer decides nothing here.
+    for (dzTrap* other : trapsController.liveObjects) {
+        if (other->kind == kDzEntityKindTrapProjectile && !other->removed) {
+            carrier->overlaps(other);
+        }
+    }
+}
+
 void dzEntityWorld::hitPickups(dzTrap* trap)
 {
     const int32_t tag = trap->getTag();
+    if (trap->kind == kDzEntityKindTrapCarrier && carrierActsOnPickups(tag)) {
+        for (dzPickup* pickup : pickupsController.pickups) {
+            if (actsOnNails(pickup->type) || pickup->type == kDzPickupCoin) {
+                trap->overlaps(pickup);
+            }
+        }
+        return;
+    }
     if (trap->kind != kDzEntityKindTrapProjectile || (tag != kDzTrapTypeNailgun && tag != kDzTrapTypeLaser)) {
         return;
     }

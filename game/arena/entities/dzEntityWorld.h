@@ -84,5 +84,7 @@ private:
     void updateExtraEntities(float dt);
     void updateTrapObjects(const std::vector<gbxPlayer*>& players, float dt);
     void hitPlayer(dzTrap* trap, gbxPlayer* player);
+    // A carrier's own test against every live projectile.
+    void touchProjectiles(dzTrap* carrier);
     void hitPickups(dzTrap* trap);
 };

@@ -62,6 +62,15 @@ engine::SpriteFrame* dzSpriteEntity::findFrame(const std::string& frameName)
     return frame;
 }
 
+engine::Sprite* dzSpriteEntity::createFrameSprite(const std::string& frameName)
+{
+    engine::Sprite* sprite = engine::Sprite::create();
+    if (engine::SpriteFrame* frame = findFrame(frameName)) {
+        sprite->setSpriteFrame(frame);
+    }
+    return sprite;
+}
+
 bool dzSpriteEntity::initWithFrameName(const std::string& frameName, gbxWorld* physicsWorld)
 {
     if (engine::SpriteFrame* frame = findFrame(frameName)) {

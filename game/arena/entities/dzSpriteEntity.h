@@ -134,6 +134,9 @@ protected:
 
     // The cached frame of that name, or null; a missing name is logged once.
     static engine::SpriteFrame* findFrame(const std::string& frameName);
+    // A plain sprite of the cached frame, autoreleased; without the frame an
+    // empty sprite (see findFrame).
+    static engine::Sprite* createFrameSprite(const std::string& frameName);
 
 private:
     void setUpEntity(gbxWorld* physicsWorld);

@@ -6,6 +6,7 @@
 #include "game/arena/physics/gbxAABB.h"
 #include "game/arena/physics/gbxMovableObject.h"
 #include "game/arena/physics/gbxWorld.h"
+#include "game/traps/water/dzTrapCarrierWaterCannon.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +18,11 @@ const engine::Color3B kWaterColour(91, 117, 230);
 constexpr float kMaxFallSpeed = 700.0f;
 constexpr float kRollSpeed = 200.0f;
 constexpr float kSplashSpeed = 700.0f;
+
+dzTrapCarrierWaterCannon* cannonOf(dzTrapCarrier* owner)
+{
+    return dynamic_cast<dzTrapCarrierWaterCannon*>(owner);
+}
 
 } // namespace
 
@@ -91,6 +97,9 @@ bool dzTrapPojectileWaterDrup::overlaps(dzSpriteEntity* other)
     }
     splashing = true;
     splashDirection = getPosition() - other->getPosition();
+    if (dzTrapCarrierWaterCannon* cannon = cannonOf(ownerCarrier)) {
+        cannon->splashFlag = true;
+    }
     if (body->onGround) {
         const float angle = static_cast<float>(dzArenaServices::get().random() % 80 - 40);
         splashDirection = engine::Vec2(0.0f, 1.0f).rotateByAngle(engine::Vec2(), angle);
@@ -128,6 +137,9 @@ void dzTrapPojectileWaterDrup::update(float dt)
     if (body) {
         body->velocity.y = std::clamp(body->velocity.y, -kMaxFallSpeed, kMaxFallSpeed);
         if (body->onGround) {
+            if (dzTrapCarrierWaterCannon* cannon = cannonOf(ownerCarrier)) {
+                cannon->groundFlag = true;
+            }
             if (facingRight) {
                 body->velocity.x = std::max(body->velocity.x, kRollSpeed);
             } else {

@@ -13,6 +13,8 @@ class Sprite;
 // once per player and step), splashes on every contact and keeps rolling on
 // the ground at 200 points/s or more. Water removes it. The splash sprite is
 // a sibling in the drop's layer, added on entry and removed with the drop.
+// A drop of a water cannon tells it of every contact and every step on the
+// ground (its splash and ground flags).
 class dzTrapPojectileWaterDrup : public dzTrapProjectile {
 public:
     // Autoreleased, active; null when init fails.

@@ -8,7 +8,8 @@ class gbxMovableObject;
 
 // Base of whatever a carrier throws, fires or drops: a trap object (kind 2)
 // with the carrier that released it and an active flag the kinds wait for.
-// The owner and the screen-edge indicator are not owned: the indicator
+// The owner and the screen-edge indicator are not owned: the owner forgets
+// itself in its listed projectiles when it leaves the scene; the indicator
 // belongs to the entity world's layer and is flagged removed when the
 // projectile leaves the scene.
 class dzTrapProjectile : public dzTrap {

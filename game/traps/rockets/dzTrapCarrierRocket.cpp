@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr float kRecoverSeconds = 0.5f;
 constexpr float kHeatTubeRise = 30.0f;
 constexpr float kStraightTubeRise = 45.0f;
 constexpr int32_t kBodyTag = 1;
@@ -24,14 +23,6 @@ dzTrapCarrierRocket* dzTrapCarrierRocket::create(const dzCarrierSpawnInfo* info)
     }
     carrier->autorelease();
     return carrier;
-}
-
-void dzTrapCarrierRocket::setRocketPhases(dzTrapCarrier* carrier)
-{
-    carrier->warningDuration = levelWarningDuration(carrier->level);
-    carrier->recoverDuration = kRecoverSeconds;
-    carrier->idleDuration = carrier->getParameter("carrierAttackInterval") - carrier->warningDuration;
-    carrier->attackDuration = -1.0f;
 }
 
 bool dzTrapCarrierRocket::initWithSpawnInfo(const dzCarrierSpawnInfo* info)
@@ -60,7 +51,7 @@ bool dzTrapCarrierRocket::initWithSpawnInfo(const dzCarrierSpawnInfo* info)
         heatSeeking = false;
         motion = kDzCarrierFollow;
     }
-    setRocketPhases(this);
+    setAttackIntervalPhases();
     if (isBottom == 1) {
         setRotation(180.0f);
     }

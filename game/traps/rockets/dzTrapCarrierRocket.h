@@ -18,10 +18,6 @@ class dzTrapCarrierRocket : public dzTrapCarrier {
 public:
     // Autoreleased; null when init fails.
     static dzTrapCarrierRocket* create(const dzCarrierSpawnInfo* info);
-    // Both rocket launchers share the phase timing of every rocket carrier:
-    // warning by level, recover 0.5 s, idle = "carrierAttackInterval" -
-    // warning, attack held until the rockets are off.
-    static void setRocketPhases(dzTrapCarrier* carrier);
 
     virtual bool initWithSpawnInfo(const dzCarrierSpawnInfo* info);
     // Loads a rocket when none is held.

@@ -4,7 +4,6 @@
 #include "engine/scenegraph/Sprite.h"
 #include "engine/scenegraph/SpriteFrameCache.h"
 #include "game/arena/dzArenaServices.h"
-#include "game/traps/rockets/dzTrapCarrierRocket.h"
 #include "game/traps/rockets/dzTrapPojectileRocket.h"
 
 #include <algorithm>
@@ -47,7 +46,7 @@ bool dzTrapCarrierRocketRow::initWithSpawnInfo(const dzCarrierSpawnInfo* info)
     if (!initCarrier("TVL_emptyPixel.png", info)) {
         return false;
     }
-    dzTrapCarrierRocket::setRocketPhases(this);
+    setAttackIntervalPhases();
     // Any motion but follow, mirror and patrol stands still at x 480.
     motion = 3;
 

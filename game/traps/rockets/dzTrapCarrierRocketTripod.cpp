@@ -1,7 +1,6 @@
 #include "game/traps/rockets/dzTrapCarrierRocketTripod.h"
 
 #include "game/arena/dzArenaServices.h"
-#include "game/traps/rockets/dzTrapCarrierRocket.h"
 #include "game/traps/rockets/dzTrapPojectileRocket.h"
 
 namespace {
@@ -35,7 +34,7 @@ bool dzTrapCarrierRocketTripod::initWithSpawnInfo(const dzCarrierSpawnInfo* info
     if (isBottom == 1) {
         setRotation(180.0f);
     }
-    dzTrapCarrierRocket::setRocketPhases(this);
+    setAttackIntervalPhases();
     return true;
 }
 

@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 namespace {
 
 using engine::Vec2;
@@ -91,8 +89,7 @@ TEST_F(RocketCarrierTest, ALauncherHoldsOneRocketFiresItAtTheAttackAndReloadsAtI
                                                                : "event:/Traps/rocketheat/travel"),
             1);
         step();
-        const auto& live = entityWorld->trapsController.liveObjects;
-        EXPECT_NE(std::find(live.begin(), live.end(), held), live.end());
+        EXPECT_TRUE(isLive(held));
 
         stepUntilPhase(carrier, kDzCarrierIdle);
         ASSERT_NE(carrier->heldObject, nullptr);
