@@ -282,10 +282,7 @@ void dzGmArcadeManager::grabBarrel(dzBarrel* barrel, dzSpriteEntity* by)
         if (delegate) {
             delegate->gameModeDidCollectPickup(this, barrel);
         }
-        if (railManager && !railManager->isStarted()) {
-            railManager->markStarted();
-            railManager->spawnCarriersForRound(railManager->getRound());
-        }
+        startTrapsIfIdle();
         fadeInHud();
         firstBarrelPending = false;
     }

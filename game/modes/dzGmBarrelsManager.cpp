@@ -43,10 +43,7 @@ void dzGmBarrelsManager::start()
     }
     ended = false;
     running = true;
-    if (railManager && !railManager->isStarted()) {
-        railManager->markStarted();
-        railManager->spawnCarriersForRound(railManager->getRound());
-    }
+    startTrapsIfIdle();
     reactAudience(kCheer);
     spawnBarrel(0.0f);
 }

@@ -9,10 +9,9 @@
 #include "game/arena/player/gbxPlayer.h"
 #include "game/modes/dzGameModeManagerDelegate.h"
 #include "game/modes/dzRoundStateSource.h"
+#include "game/modes/dzTrapRounds.h"
 
 #include <cmath>
-#include <functional>
-#include <utility>
 
 dzGmBaseManager::~dzGmBaseManager()
 {
@@ -58,6 +57,21 @@ void dzGmBaseManager::finish(bool won)
     }
 }
 
+bool dzGmBaseManager::startTrapsIfIdle()
+{
+    if (!railManager || railManager->isStarted()) {
+        return false;
+    }
+    railManager->markStarted();
+    railManager->spawnCarriersForRound(railManager->getRound());
+    return true;
+}
+
+size_t dzGmBaseManager::randomBelow(size_t bound)
+{
+    return static_cast<size_t>(dzArenaServices::get().random()) % bound;
+}
+
 gbxPlayer* dzGmBaseManager::findPlayer(int playerIndex) const
 {
     if (!players) {
@@ -95,11 +109,7 @@ bool dzGmBaseManager::isSpawnCell(int cell) const
 int dzGmBaseManager::chooseSpawnCell(const std::vector<engine::Vec2>& avoid, std::vector<int>& candidates,
     const std::set<int>* occupied, float minDistance) const
 {
-    const std::function<int()>& random = dzArenaServices::get().random;
-    for (size_t i = 1; i < candidates.size(); ++i) {
-        const auto j = static_cast<size_t>(random()) % (i + 1);
-        std::swap(candidates[i], candidates[j]);
-    }
+    shuffle(candidates);
     if (!physicsWorld || !physicsWorld->grid) {
         engine::logMessage("dzGmBaseManager: no grid to choose a spawn cell from");
         return -1;

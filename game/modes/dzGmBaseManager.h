@@ -3,7 +3,9 @@
 #include "engine/foundation/math/Vec2.h"
 #include "game/modes/dzBaseManager.h"
 
+#include <cstddef>
 #include <set>
+#include <utility>
 #include <vector>
 
 class dzGameModeManagerDelegate;
@@ -71,6 +73,21 @@ public:
 
 protected:
     dzGmBaseManager() = default;
+
+    // The first round of traps: when the rails are not started yet, marks them
+    // started and sends in their current round's carriers. True when it did.
+    bool startTrapsIfIdle();
+    // Shuffles the items in place into a uniformly random order from the
+    // game's random source.
+    template <typename T> static void shuffle(std::vector<T>& items)
+    {
+        for (size_t i = 1; i < items.size(); ++i) {
+            std::swap(items[i], items[randomBelow(i + 1)]);
+        }
+    }
+    // A number from 0 to bound - 1 from the game's random source (its value
+    // modulo bound); bound must be above 0.
+    static size_t randomBelow(size_t bound);
 
 private:
     bool isSpawnCell(int cell) const;

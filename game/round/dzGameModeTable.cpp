@@ -2,7 +2,10 @@
 
 #include "game/app/dzGameSetup.h"
 #include "game/modes/dzGmArcadeManager.h"
+#include "game/modes/dzGmBalloonManager.h"
 #include "game/modes/dzGmBarrelsManager.h"
+#include "game/modes/dzGmBombsManager.h"
+#include "game/modes/dzGmCauldronManager.h"
 
 #include <utility>
 
@@ -55,6 +58,9 @@ std::vector<dzGameModeTable::Entry> dzGameModeTable::gameEntries()
 {
     return {
         entryFor<dzGmArcadeManager>(kDzGameModeArcade, kAnySubMode),
+        entryFor<dzGmBalloonManager>(kDzGameModeCampaign, kDzGameSubModeBalloons),
+        entryFor<dzGmCauldronManager>(kDzGameModeCampaign, kDzGameSubModeCauldrons),
         entryFor<dzGmBarrelsManager>(kDzGameModeCampaign, kDzGameSubModeBarrels),
+        entryFor<dzGmBombsManager>(kDzGameModeCampaign, kDzGameSubModeBombs),
     };
 }
