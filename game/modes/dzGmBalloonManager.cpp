@@ -3,7 +3,6 @@
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/foundation/Log.h"
-#include "engine/foundation/Scheduler.h"
 #include "game/arena/entities/dzEntityWorld.h"
 #include "game/arena/hud/dzHUDCounter.h"
 #include "game/arena/hud/dzTimer.h"
@@ -22,16 +21,10 @@ constexpr int32_t kBalloonBaseZ = 10;
 constexpr const char* kStartRoundKey = "dzGmBalloonManager::startRound";
 constexpr const char* kNextRoundKey = "dzGmBalloonManager::goToNextRoud";
 
-engine::Scheduler* scheduler()
-{
-    return engine::Director::getInstance()->getScheduler();
-}
-
 } // namespace
 
 dzGmBalloonManager::~dzGmBalloonManager()
 {
-    scheduler()->unscheduleAllForTarget(this);
     if (entityWorld) {
         entityWorld->pickupsController.forgetDelegate(this);
     }
@@ -106,7 +99,7 @@ void dzGmBalloonManager::prepareRound()
     }
     // The traps come when the last balloon has had its turn to appear.
     const float delay = static_cast<float>(balloons.size()) * kSpawnInterval;
-    scheduler()->schedule([this](float dt) { startRound(dt); }, this, 0.0f, 0, delay, false, kStartRoundKey);
+    scheduleOnce([this](float dt) { startRound(dt); }, delay, kStartRoundKey);
 }
 
 void dzGmBalloonManager::spawnBalloon(const dzBalloonEntry& entry)
@@ -163,7 +156,7 @@ void dzGmBalloonManager::pickupCollected(dzPickup* pickup, dzSpriteEntity* /*by*
     balloon->explode();
     if (balloonIndex == 0) {
         if (!roundStarted) {
-            scheduler()->unschedule(kStartRoundKey, this);
+            unscheduleOnce(kStartRoundKey);
             startRound(0.0f);
         }
         for (dzBalloon* other : balloons) {
@@ -213,5 +206,5 @@ void dzGmBalloonManager::completeRound(float delay)
     balloonIndex = 0;
     dzTrapRounds::requestDismissAllCarts();
     reactAudience(kCheer);
-    scheduler()->schedule([this](float) { prepareRound(); }, this, 0.0f, 0, delay, false, kNextRoundKey);
+    scheduleOnce([this](float) { prepareRound(); }, delay, kNextRoundKey);
 }

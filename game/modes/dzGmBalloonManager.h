@@ -37,7 +37,7 @@ public:
     static constexpr float kNextRoundDelay = 1.0f;
 
     dzGmBalloonManager() = default;
-    // Cancels the pending callbacks and makes every pickup forget the manager.
+    // Makes every pickup forget the manager; the bases cancel its callbacks.
     ~dzGmBalloonManager() override;
 
     // The challenge is set up only through setupFromFile: false, nothing changes.

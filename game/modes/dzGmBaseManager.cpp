@@ -57,6 +57,17 @@ void dzGmBaseManager::finish(bool won)
     }
 }
 
+void dzGmBaseManager::scheduleOnce(
+    const std::function<void(float)>& callback, float delay, const std::string& key)
+{
+    engine::Director::getInstance()->getScheduler()->schedule(callback, this, 0.0f, 0, delay, false, key);
+}
+
+void dzGmBaseManager::unscheduleOnce(const std::string& key)
+{
+    engine::Director::getInstance()->getScheduler()->unschedule(key, this);
+}
+
 bool dzGmBaseManager::startTrapsIfIdle()
 {
     if (!railManager || railManager->isStarted()) {

@@ -4,7 +4,9 @@
 #include "game/modes/dzBaseManager.h"
 
 #include <cstddef>
+#include <functional>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -74,6 +76,10 @@ public:
 protected:
     dzGmBaseManager() = default;
 
+    // A keyed callback of this manager on the Director's scheduler, run once
+    // after delay seconds; the scene pauses it with the manager.
+    void scheduleOnce(const std::function<void(float)>& callback, float delay, const std::string& key);
+    void unscheduleOnce(const std::string& key);
     // The first round of traps: when the rails are not started yet, marks them
     // started and sends in their current round's carriers. True when it did.
     bool startTrapsIfIdle();

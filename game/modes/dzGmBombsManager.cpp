@@ -3,7 +3,6 @@
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/foundation/Log.h"
-#include "engine/foundation/Scheduler.h"
 #include "game/arena/dzArenaServices.h"
 #include "game/arena/entities/dzEntityWorld.h"
 #include "game/arena/hud/dzHUDCounter.h"
@@ -21,16 +20,10 @@ namespace {
 
 constexpr const char* kSpawnKey = "dzGmBombsManager::spawnBombsAfterDelay";
 
-engine::Scheduler* scheduler()
-{
-    return engine::Director::getInstance()->getScheduler();
-}
-
 } // namespace
 
 dzGmBombsManager::~dzGmBombsManager()
 {
-    scheduler()->unscheduleAllForTarget(this);
     if (entityWorld) {
         entityWorld->pickupsController.forgetDelegate(this);
     }
@@ -89,7 +82,7 @@ void dzGmBombsManager::start()
 void dzGmBombsManager::beginRound()
 {
     startTrapsIfIdle();
-    scheduler()->schedule([this](float dt) { spawnBombs(dt); }, this, 0.0f, 0, kSpawnDelay, false, kSpawnKey);
+    scheduleOnce([this](float dt) { spawnBombs(dt); }, kSpawnDelay, kSpawnKey);
 }
 
 void dzGmBombsManager::spawnBombs(float /*dt*/)

@@ -35,7 +35,7 @@ public:
     static constexpr float kSpawnInterval = 0.2f;
 
     dzGmBombsManager() = default;
-    // Cancels the pending callbacks and makes every pickup forget the manager.
+    // Makes every pickup forget the manager; the bases cancel its callbacks.
     ~dzGmBombsManager() override;
 
     // The challenge is set up only through setupFromFile: false, nothing changes.

@@ -58,6 +58,15 @@ protected:
         EXPECT_NE(captured.text().find(file), std::string::npos) << captured.text();
     }
 
+    // The plain init of a kind set up only through its own set-up: refused, nothing stored.
+    void expectPlainInitRefused()
+    {
+        Manager bare;
+        EXPECT_FALSE(bare.init(&world, entityWorld.get(), &players));
+        EXPECT_EQ(bare.physicsWorld, nullptr);
+        EXPECT_FALSE(bare.initialised);
+    }
+
     // Fixed steps as the scene runs them: the frame's timers and actions, the
     // manager while it runs, the bodies, then the entities.
     void tick(int steps = 1)

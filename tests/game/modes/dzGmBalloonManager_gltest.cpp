@@ -77,12 +77,7 @@ TEST_F(BalloonChallengeTest, SetUpReadsTheRoundsAndCountsEveryBalloon)
     EXPECT_EQ(manager->objectiveCounter->getParent(), roundScene);
     EXPECT_TRUE(player->getPosition().equals(Vec2(656, 120)));
     EXPECT_TRUE(manager->getStartPosition().equals(grid.getCellCenter(100)));
-
-    // The plain init is refused and changes nothing.
-    dzGmBalloonManager bare;
-    EXPECT_FALSE(bare.init(&world, entityWorld.get(), &players));
-    EXPECT_EQ(bare.physicsWorld, nullptr);
-    EXPECT_FALSE(bare.initialised);
+    expectPlainInitRefused();
 }
 
 TEST_F(BalloonChallengeTest, AConfigurationWithoutRoundsOrWithAnEmptyRoundIsRefused)

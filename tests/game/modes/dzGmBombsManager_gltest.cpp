@@ -93,11 +93,7 @@ TEST_F(BombsChallengeTest, SetUpReadsTheRoundsAndCountsEveryBomb)
     ASSERT_NE(manager->objectiveCounter, nullptr);
     EXPECT_TRUE(manager->objectiveCounter->getPosition().equals(Vec2(137, 598)));
     EXPECT_TRUE(player->getPosition().equals(Vec2(816, 440)));
-
-    dzGmBombsManager bare;
-    EXPECT_FALSE(bare.init(&world, entityWorld.get(), &players));
-    EXPECT_EQ(bare.physicsWorld, nullptr);
-    EXPECT_FALSE(bare.initialised);
+    expectPlainInitRefused();
 }
 
 TEST_F(BombsChallengeTest, AConfigurationWithoutRoundsOrWithARoundWithoutCellsIsRefused)
