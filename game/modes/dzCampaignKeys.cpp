@@ -17,14 +17,9 @@ float readNumber(const Json::Value& value, const char* key)
     return value.asFloat();
 }
 
-} // namespace
-
-int dzCampaignKeys::readInt(const Json::Value& config, const char* key)
+// A whole number cut towards zero; 0 for anything else (logged unless missing).
+int toInt(const Json::Value& value, const char* key)
 {
-    if (!config.isObject()) {
-        return 0;
-    }
-    const Json::Value& value = config[key];
     if (value.isInt()) {
         return value.asInt();
     }
@@ -39,6 +34,39 @@ int dzCampaignKeys::readInt(const Json::Value& config, const char* key)
         return 0;
     }
     return static_cast<int>(number);
+}
+
+} // namespace
+
+int dzCampaignKeys::readInt(const Json::Value& config, const char* key)
+{
+    return config.isObject() ? toInt(config[key], key) : 0;
+}
+
+float dzCampaignKeys::readFloat(const Json::Value& config, const char* key)
+{
+    return config.isObject() ? readNumber(config[key], key) : 0.0f;
+}
+
+Json::Value dzCampaignKeys::readList(const Json::Value& config, const char* key)
+{
+    const Json::Value list = config.isObject() ? config[key] : Json::Value();
+    if (list.isArray()) {
+        return list;
+    }
+    if (!list.isNull()) {
+        engine::logMessage("campaign configuration: \"%s\" is not a list, read as empty", key);
+    }
+    return Json::Value(Json::arrayValue);
+}
+
+std::vector<int32_t> dzCampaignKeys::readIntList(const Json::Value& config, const char* key)
+{
+    std::vector<int32_t> numbers;
+    for (const Json::Value& element : readList(config, key)) {
+        numbers.push_back(toInt(element, key));
+    }
+    return numbers;
 }
 
 dzCampaignKeys dzCampaignKeys::read(const Json::Value& config)

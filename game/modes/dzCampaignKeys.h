@@ -4,6 +4,7 @@
 
 #include <json/value.h>
 
+#include <cstdint>
 #include <vector>
 
 class gbxPlayer;
@@ -17,6 +18,14 @@ struct dzCampaignKeys {
     // A whole number of the configuration, cut towards zero; 0 when missing
     // or mistyped (logged), or when the configuration is not an object.
     static int readInt(const Json::Value& config, const char* key);
+    // A number of the configuration as a float; 0 when missing or mistyped
+    // (logged), or when the configuration is not an object.
+    static float readFloat(const Json::Value& config, const char* key);
+    // A list of the configuration; an empty list when missing or mistyped
+    // (logged), or when the configuration is not an object.
+    static Json::Value readList(const Json::Value& config, const char* key);
+    // A list of whole numbers, each read as readInt reads one.
+    static std::vector<int32_t> readIntList(const Json::Value& config, const char* key);
 
     // Stands every player at the spawn position.
     void placePlayers(const std::vector<gbxPlayer*>& players) const;

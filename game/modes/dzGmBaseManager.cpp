@@ -20,8 +20,6 @@
 #include "game/modes/dzTrapRounds.h"
 
 #include <cmath>
-#include <functional>
-#include <utility>
 
 namespace {
 
@@ -73,6 +71,22 @@ void dzGmBaseManager::finish(bool won)
     }
 }
 
+void dzGmBaseManager::scheduleOnce(
+    const std::function<void(float)>& callback, float delay, const std::string& key)
+{
+    engine::Director::getInstance()->getScheduler()->schedule(callback, this, 0.0f, 0, delay, false, key);
+}
+
+void dzGmBaseManager::unscheduleOnce(const std::string& key)
+{
+    engine::Director::getInstance()->getScheduler()->unschedule(key, this);
+}
+
+size_t dzGmBaseManager::randomBelow(size_t bound)
+{
+    return static_cast<size_t>(dzArenaServices::get().random()) % bound;
+}
+
 gbxPlayer* dzGmBaseManager::findPlayer(int playerIndex) const
 {
     if (!players) {
@@ -110,11 +124,7 @@ bool dzGmBaseManager::isSpawnCell(int cell) const
 int dzGmBaseManager::chooseSpawnCell(const std::vector<engine::Vec2>& avoid, std::vector<int>& candidates,
     const std::set<int>* occupied, float minDistance) const
 {
-    const std::function<int()>& random = dzArenaServices::get().random;
-    for (size_t i = 1; i < candidates.size(); ++i) {
-        const auto j = static_cast<size_t>(random()) % (i + 1);
-        std::swap(candidates[i], candidates[j]);
-    }
+    shuffle(candidates);
     if (!physicsWorld || !physicsWorld->grid) {
         engine::logMessage("dzGmBaseManager: no grid to choose a spawn cell from");
         return -1;
@@ -175,12 +185,14 @@ std::vector<int> dzGmBaseManager::getInnerSolidCells() const
     return cells;
 }
 
-void dzGmBaseManager::startTrapRounds()
+bool dzGmBaseManager::startTrapRounds()
 {
-    if (railManager && !railManager->isStarted()) {
-        railManager->markStarted();
-        railManager->spawnCarriersForRound(railManager->getRound());
+    if (!railManager || railManager->isStarted()) {
+        return false;
     }
+    railManager->markStarted();
+    railManager->spawnCarriersForRound(railManager->getRound());
+    return true;
 }
 
 engine::Sprite* dzGmBaseManager::makeBeam() const

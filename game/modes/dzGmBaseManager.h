@@ -3,7 +3,11 @@
 #include "engine/foundation/math/Vec2.h"
 #include "game/modes/dzBaseManager.h"
 
+#include <cstddef>
+#include <functional>
 #include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -67,8 +71,9 @@ public:
     // Empty without a grid.
     std::vector<int> getInnerSolidCells() const;
     // The first round of traps: when the rails are not started yet, they are
-    // marked started and send in their current round's carriers.
-    void startTrapRounds();
+    // marked started and send in their current round's carriers. True when
+    // they were.
+    bool startTrapRounds();
     // The spawn beam ("TVL_barrel_beam.png", scale 2, standing on its foot),
     // hidden in the entity world's pickups layer at z 3; null without that
     // layer.
@@ -95,6 +100,21 @@ public:
 protected:
     dzGmBaseManager() = default;
 
+    // A keyed callback of this manager on the Director's scheduler, run once
+    // after delay seconds; the scene pauses it with the manager.
+    void scheduleOnce(const std::function<void(float)>& callback, float delay, const std::string& key);
+    void unscheduleOnce(const std::string& key);
+    // Shuffles the items in place into a uniformly random order from the
+    // game's random source.
+    template <typename T> static void shuffle(std::vector<T>& items)
+    {
+        for (size_t i = 1; i < items.size(); ++i) {
+            std::swap(items[i], items[randomBelow(i + 1)]);
+        }
+    }
+    // A number from 0 to bound - 1 from the game's random source (its value
+    // modulo bound); bound must be above 0.
+    static size_t randomBelow(size_t bound);
 
 private:
     bool isSpawnCell(int cell) const;

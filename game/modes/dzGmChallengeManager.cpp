@@ -66,7 +66,9 @@ int setupParam(const char* key)
 bool dzGmChallengeManager::initWithConfig(gbxWorld* world, dzEntityWorld* entities,
     std::vector<gbxPlayer*>* roundPlayers, const Json::Value& config)
 {
-    init(world, entities, roundPlayers);
+    // The balloons and bombs challenges refuse the plain init: the pointers
+    // are stored here whatever the kind.
+    dzGmBaseManager::init(world, entities, roundPlayers);
     const gbxGrid* grid = world ? world->grid : nullptr;
     if (!grid || grid->cols <= 0) {
         engine::logMessage("dzGmChallengeManager: no grid in world %p; the challenge cannot be set up",
@@ -117,22 +119,31 @@ void dzGmChallengeManager::reactAudience(int32_t reaction) const
     }
 }
 
+dzHUDCounter* dzGmChallengeManager::makeCounter(const std::string& iconFrame, const engine::Vec2& position,
+    const std::string& text, float spacing, float labelOffsetY)
+{
+    dzHUDCounter* counter = dzHUDCounter::create(0, iconFrame, kCounterFont);
+    if (!counter) {
+        engine::logMessage(
+            "dzGmChallengeManager: the counter of '%s' cannot be built; the challenge plays without",
+            iconFrame.c_str());
+        return nullptr;
+    }
+    counter->setPosition(position);
+    counter->setText(text);
+    counter->setScale(2.0f);
+    counter->spacing = spacing;
+    counter->labelOffsetY = labelOffsetY;
+    counter->setIconSide(counter->iconSide);
+    return counter;
+}
+
 void dzGmChallengeManager::addObjectiveCounter(const std::string& iconFrame, const engine::Vec2& position,
     const std::string& text, float spacing, float labelOffsetY)
 {
-    objectiveCounter = dzHUDCounter::create(0, iconFrame, kCounterFont);
-    if (!objectiveCounter) {
-        engine::logMessage(
-            "dzGmChallengeManager: the objective counter cannot be built; the challenge plays without");
-        return;
-    }
-    objectiveCounter->setPosition(position);
-    objectiveCounter->setText(text);
-    objectiveCounter->setScale(2.0f);
-    objectiveCounter->spacing = spacing;
-    objectiveCounter->labelOffsetY = labelOffsetY;
-    objectiveCounter->setIconSide(objectiveCounter->iconSide);
-    if (auto* sceneNode = dynamic_cast<engine::Node*>(scene)) {
+    objectiveCounter = makeCounter(iconFrame, position, text, spacing, labelOffsetY);
+    auto* sceneNode = dynamic_cast<engine::Node*>(scene);
+    if (objectiveCounter && sceneNode) {
         sceneNode->addChild(objectiveCounter, kCounterZ);
     }
 }

@@ -76,10 +76,13 @@ protected:
         const std::string& configPath, Json::Value& config);
     // The arena audience's reaction, when the scene has one.
     void reactAudience(int32_t reaction) const;
-    // objectiveCounter: the HUD counter with the icon left of the text, at the
-    // position, scale 2, laid out with the spacing and label offset, added to
-    // the scene at z 99 when the scene is a node. Stays null (logged) when
-    // the counter cannot be built.
+    // A HUD counter with the icon left of the text, at the position, scale 2,
+    // laid out with the spacing and label offset; not yet added anywhere.
+    // Null (logged) when the icon frame or the font is missing.
+    static dzHUDCounter* makeCounter(const std::string& iconFrame, const engine::Vec2& position,
+        const std::string& text, float spacing, float labelOffsetY);
+    // objectiveCounter: makeCounter's counter, added to the scene at z 99 when
+    // the scene is a node. Stays null (logged) when it cannot be built.
     void addObjectiveCounter(const std::string& iconFrame, const engine::Vec2& position,
         const std::string& text, float spacing, float labelOffsetY);
 };

@@ -2,7 +2,10 @@
 
 #include "game/app/dzGameSetup.h"
 #include "game/modes/dzGmArcadeManager.h"
+#include "game/modes/dzGmBalloonManager.h"
 #include "game/modes/dzGmBarrelsManager.h"
+#include "game/modes/dzGmBombsManager.h"
+#include "game/modes/dzGmCauldronManager.h"
 #include "game/modes/dzGmCoopKofthManager.h"
 #include "game/modes/dzGmVersusBombsManager.h"
 #include "game/modes/dzGmVersusButtonsManager.h"
@@ -68,7 +71,10 @@ std::vector<dzGameModeTable::Entry> dzGameModeTable::gameEntries()
         return true;
     };
     return { entryFor<dzGmArcadeManager>(kDzGameModeArcade, kAnySubMode),
-        entryFor<dzGmBarrelsManager>(kDzGameModeCampaign, kDzGameSubModeBarrels), versusButtons,
+        entryFor<dzGmBalloonManager>(kDzGameModeCampaign, kDzGameSubModeBalloons),
+        entryFor<dzGmCauldronManager>(kDzGameModeCampaign, kDzGameSubModeCauldrons),
+        entryFor<dzGmBarrelsManager>(kDzGameModeCampaign, kDzGameSubModeBarrels),
+        entryFor<dzGmBombsManager>(kDzGameModeCampaign, kDzGameSubModeBombs), versusButtons,
         entryFor<dzGmVersusBombsManager>(kDzGameModeVersus, kDzGameSubModeVersusBombs),
         entryFor<dzGmCoopKofthManager>(kDzGameModeCoop, kAnySubMode) };
 }

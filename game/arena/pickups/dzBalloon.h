@@ -30,6 +30,9 @@ public:
     // The popped balloon: clock gone, explode animation (then removed), body
     // returned.
     void explode();
+    // Only while waiting: the pop sound and the spawn animation. The manager
+    // calls it to show a round's balloons before their delays have passed.
+    void spawn();
 
     // Entity update, then the opacity of a pink or hovering balloon.
     void update(float dt) override;
@@ -51,8 +54,6 @@ protected:
     dzBalloon() = default;
 
 private:
-    // Only while waiting: the pop sound and the spawn animation.
-    void spawn();
     void playPop() const;
     void onTimeOut();
 };

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -37,6 +38,23 @@ TEST(CampaignKeysTest, ReadsTheSharedKeysAndZeroForWhatIsMissingOrMistyped)
         EXPECT_TRUE(keys.playerSpawnPosition.equals(c.spawn)) << c.text;
         EXPECT_FLOAT_EQ(keys.audienceFill, c.fill) << c.text;
     }
+}
+
+TEST(CampaignKeysTest, ListsAndNumbersOfAChallengeReadEmptyOrZeroWhenMissingOrMistyped)
+{
+    const Json::Value config = parse(
+        R"({"idxs": [65, 75.9, "x", 1e12], "duration": 2.5, "rounds": [[1], []], "word": "many", "flag": true})");
+    EXPECT_EQ(dzCampaignKeys::readIntList(config, "idxs"), (std::vector<int32_t> { 65, 75, 0, 0 }));
+    EXPECT_FLOAT_EQ(dzCampaignKeys::readFloat(config, "duration"), 2.5f);
+    EXPECT_EQ(dzCampaignKeys::readList(config, "rounds").size(), 2u);
+    for (const char* key : { "missing", "word", "flag" }) {
+        EXPECT_TRUE(dzCampaignKeys::readIntList(config, key).empty()) << key;
+        EXPECT_TRUE(dzCampaignKeys::readList(config, key).isArray()) << key;
+        EXPECT_EQ(dzCampaignKeys::readFloat(config, key), 0.0f) << key;
+    }
+    const Json::Value list = parse("[1, 2]");
+    EXPECT_TRUE(dzCampaignKeys::readIntList(list, "idxs").empty());
+    EXPECT_EQ(dzCampaignKeys::readFloat(list, "duration"), 0.0f);
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "engine/events/EventListenerCustom.h"
 #include "game/arena/hud/dzHUDCounter.h"
-#include "tests/game/modes/ArcadeTestSupport.h"
+#include "tests/game/modes/ChallengeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -21,48 +21,11 @@ std::string configWithGoal(int goal)
 }
 
 // The barrels challenge in the test round, with its delegate and the rails.
-class BarrelsChallengeTest : public tvtest::BarrelModeTest {
+class BarrelsChallengeTest : public tvtest::ChallengeTest<dzGmBarrelsManager> {
 protected:
-    void SetUp() override
-    {
-        BarrelModeTest::SetUp();
-        listen("event_dimiss_all_cards");
-        listen("event_flash_grid_lights");
-        currentGameSetup.params["challengeId"] = engine::Value(1);
-        currentGameSetup.params["challengeNum"] = engine::Value(1);
-    }
-
-    void TearDown() override
-    {
-        delete manager;
-        manager = nullptr;
-        currentGameSetup = dzGameSetup();
-        BarrelModeTest::TearDown();
-    }
-
-    // A new manager on the configuration text; false when its set-up refuses it.
-    bool setUpManager(const std::string& configJson, const std::string& file = "barrels_test.dat")
-    {
-        delete manager;
-        if (!configJson.empty()) {
-            folder.write(file, tvtest::scrambleWithDataKey(configJson));
-        }
-        manager = new dzGmBarrelsManager();
-        manager->scene = roundScene;
-        const bool ok = manager->setupFromFile(&world, entityWorld.get(), &players, file);
-        manager->delegate = &modeDelegate;
-        manager->railManager = &rails;
-        return ok;
-    }
-
     dzBarrel* grabBarrel() { return grabBarrelOf(manager); }
 
-    std::string counterText() const
-    {
-        return manager->objectiveCounter ? manager->objectiveCounter->text : "none";
-    }
-
-    dzGmBarrelsManager* manager = nullptr;
+    std::string counterText() const { return ChallengeTest::counterText(manager->objectiveCounter); }
 };
 
 TEST_F(BarrelsChallengeTest, SetUpReadsTheConfigurationAndShowsTheGoal)

@@ -1,0 +1,239 @@
+#include "game/round/dzGameScene.h"
+
+#include "game/arena/hud/dzHUDCounter.h"
+#include "game/arena/pickups/dzBalloon.h"
+#include "game/arena/pickups/dzBombTwo.h"
+#include "game/arena/pickups/dzCauldron.h"
+#include "game/arena/pickups/dzFlacon.h"
+#include "game/modes/dzGmBalloonManager.h"
+#include "game/modes/dzGmBombsManager.h"
+#include "game/modes/dzGmCauldronManager.h"
+#include "tests/game/round/ChallengeRoundSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+bool achieved(const std::vector<steam::UserStats::Record>& records, const std::string& name)
+{
+    for (const steam::UserStats::Record& record : records) {
+        if (record.kind == steam::UserStats::Record::Kind::Achievement && record.name == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The eighth challenge of the first arena: balloons in rounds of 3 and 4,
+// each target with 3.5 s.
+class BalloonsChallengeRoundTest : public tvtest::ChallengeRoundTest {
+protected:
+    dzGameScene* startBalloons()
+    {
+        dzGameScene* scene = startChallenge(0, 8);
+        challenge = managerOf<dzGmBalloonManager>(scene);
+        return challenge ? scene : nullptr;
+    }
+
+    // The hovering target, or null between rounds.
+    const dzBalloon* target() const
+    {
+        const auto index = static_cast<size_t>(challenge->balloonIndex);
+        if (index >= challenge->balloons.size() || !challenge->balloons[index]->hovering) {
+            return nullptr;
+        }
+        return challenge->balloons[index];
+    }
+
+    // Player one pops targets until count are popped; false when one is not.
+    bool popUntil(int count)
+    {
+        while (challenge->balloonsPopped < count) {
+            const int next = challenge->balloonsPopped + 1;
+            if (!standAt([this] { return target(); }, [&] { return challenge->balloonsPopped == next; })) {
+                ADD_FAILURE() << "balloon " << next << " not popped";
+                return false;
+            }
+        }
+        return true;
+    }
+
+    dzGmBalloonManager* challenge = nullptr;
+};
+
+TEST_F(BalloonsChallengeRoundTest, PoppingEveryBalloonInOrderWinsTheChallenge)
+{
+    dzGameScene* scene = startBalloons();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(challenge->objectiveCounter->text, "0/7");
+    ASSERT_TRUE(popUntil(7));
+    EXPECT_EQ(challenge->objectiveCounter->text, "7/7");
+    ASSERT_TRUE(reachesState(scene, kDzSceneStateChallengeWon, 30));
+    runner->runFrames(30);
+    EXPECT_TRUE(played("event:/Campaign/campaignWon"));
+    EXPECT_TRUE(savedProgress()["challenge_completed_8"].asBool());
+    EXPECT_TRUE(achieved(runner->record().storefront, "win_first_balloon_challenge"));
+}
+
+TEST_F(BalloonsChallengeRoundTest, ATargetLeftAloneUntilItsClockRunsOutLosesTheChallenge)
+{
+    dzGameScene* scene = startBalloons();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_TRUE(popUntil(1));
+    // The second balloon's 3.5 s pass without a touch.
+    runner->placePlayer(0, engine::Vec2(480.0f, 300.0f));
+    EXPECT_FALSE(reachesState(scene, kDzSceneStateChallengeFailed, 200));
+    ASSERT_TRUE(reachesState(scene, kDzSceneStateChallengeFailed, 30));
+    runner->runFrames(30);
+    EXPECT_EQ(challenge->objectiveCounter->text, "1/7");
+    EXPECT_TRUE(played("event:/Campaign/campaignLost"));
+    EXPECT_FALSE(savedProgress().isMember("challenge_completed_8"));
+}
+
+// The third challenge of the first arena: bombs in rounds of 2, 3 and 4
+// within 20, 24 and 28 s.
+class BombsChallengeRoundTest : public tvtest::ChallengeRoundTest {
+protected:
+    dzGameScene* startBombs()
+    {
+        dzGameScene* scene = startChallenge(0, 3);
+        challenge = managerOf<dzGmBombsManager>(scene);
+        return challenge ? scene : nullptr;
+    }
+
+    // An active bomb on stage, or null.
+    const dzBombTwo* activeBomb() const
+    {
+        for (const dzBombTwo* bomb : challenge->liveBombs) {
+            if (bomb->active && bomb->getParent()) {
+                return bomb;
+            }
+        }
+        return nullptr;
+    }
+
+    dzGmBombsManager* challenge = nullptr;
+};
+
+TEST_F(BombsChallengeRoundTest, DefusingEveryRoundsBombsInTimeWinsTheChallenge)
+{
+    dzGameScene* scene = startBombs();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(challenge->objectiveCounter->text, "0/9");
+    while (challenge->bombsDefused < 9) {
+        const int next = challenge->bombsDefused + 1;
+        ASSERT_TRUE(
+            standAt([this] { return activeBomb(); }, [&] { return challenge->bombsDefused == next; }, 300))
+            << "bomb " << next << " not defused";
+    }
+    EXPECT_EQ(challenge->objectiveCounter->text, "9/9");
+    ASSERT_TRUE(reachesState(scene, kDzSceneStateChallengeWon, 30));
+    runner->runFrames(30);
+    EXPECT_TRUE(played("event:/Campaign/campaignWon"));
+    EXPECT_FALSE(played("event:/Other/Bombs/BombExplode"));
+    EXPECT_TRUE(savedProgress()["challenge_completed_3"].asBool());
+}
+
+TEST_F(BombsChallengeRoundTest, ARoundWhoseTimeRunsOutExplodesAndLosesTheChallenge)
+{
+    dzGameScene* scene = startBombs();
+    ASSERT_NE(scene, nullptr);
+    // 2 s until the bombs, then the first round's 20 s.
+    EXPECT_FALSE(reachesState(scene, kDzSceneStateChallengeFailed, 1300));
+    ASSERT_TRUE(reachesState(scene, kDzSceneStateChallengeFailed, 30));
+    runner->runFrames(30);
+    EXPECT_TRUE(played("event:/Other/Bombs/BombExplode"));
+    EXPECT_TRUE(played("event:/Campaign/campaignLost"));
+    EXPECT_EQ(challenge->objectiveCounter->text, "0/9");
+    EXPECT_FALSE(savedProgress().isMember("challenge_completed_3"));
+}
+
+// The fifth challenge of the first arena: a blue, a red and a yellow cauldron
+// of 4 bottles each, 2 more of each colour that may be lost.
+class CauldronsChallengeRoundTest : public tvtest::ChallengeRoundTest {
+protected:
+    dzGameScene* startCauldrons()
+    {
+        dzGameScene* scene = startChallenge(0, 5);
+        challenge = managerOf<dzGmCauldronManager>(scene);
+        player = scene ? scene->players.front() : nullptr;
+        return challenge ? scene : nullptr;
+    }
+
+    // A bottle on its way down that nobody has caught, or null.
+    const dzFlacon* fallingBottle(dzGameScene* scene) const
+    {
+        for (dzPickup* pickup : scene->entityWorld.pickupsController.pickups) {
+            const auto* bottle = dynamic_cast<const dzFlacon*>(pickup);
+            if (bottle && !bottle->carried && !bottle->broken && !bottle->removed
+                && bottle->getPositionY() < 560.0f) {
+                return bottle;
+            }
+        }
+        return nullptr;
+    }
+
+    const dzCauldron* cauldronOf(int32_t colour) const
+    {
+        for (const dzCauldron* cauldron : challenge->cauldrons) {
+            if (cauldron->colour == colour) {
+                return cauldron;
+            }
+        }
+        return nullptr;
+    }
+
+    dzGmCauldronManager* challenge = nullptr;
+    gbxPlayer* player = nullptr;
+};
+
+TEST_F(CauldronsChallengeRoundTest, CatchingEveryBottleAndPouringItIntoItsCauldronWinsTheChallenge)
+{
+    dzGameScene* scene = startCauldrons();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(challenge->cauldrons.size(), 3u);
+    while (scene->getState() == kDzSceneStatePlaying) {
+        ASSERT_TRUE(runner->runUntil([&] { return fallingBottle(scene) != nullptr; }, 240))
+            << "no bottle comes";
+        ASSERT_TRUE(standAt(
+            [&] { return fallingBottle(scene); }, [this] { return player->carriedPickup != nullptr; }))
+            << "the bottle is not caught";
+        const dzCauldron* cauldron = cauldronOf(player->carriedPickup->colour);
+        ASSERT_NE(cauldron, nullptr);
+        ASSERT_TRUE(
+            standAt([cauldron] { return cauldron; }, [this] { return player->carriedPickup == nullptr; }))
+            << "the bottle is not poured";
+        runner->placePlayer(0, engine::Vec2(480.0f, 300.0f));
+        runner->runFrames(1);
+    }
+    EXPECT_EQ(scene->getState(), kDzSceneStateChallengeWon);
+    for (const dzCauldron* cauldron : challenge->cauldrons) {
+        EXPECT_EQ(cauldron->count, 4);
+    }
+    EXPECT_EQ(challenge->bottlesLost, 0);
+    runner->runFrames(30);
+    EXPECT_TRUE(played("event:/Campaign/campaignWon"));
+    EXPECT_TRUE(played("event:/Campaign/Couldrons/CouldronFill"));
+    EXPECT_TRUE(savedProgress()["challenge_completed_5"].asBool());
+    EXPECT_TRUE(achieved(runner->record().storefront, "win_first_cauldrons"));
+}
+
+TEST_F(CauldronsChallengeRoundTest, BottlesLeftToBreakLoseTheChallengeOnAColoursThirdLoss)
+{
+    dzGameScene* scene = startCauldrons();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_TRUE(reachesState(scene, kDzSceneStateChallengeFailed, 4000));
+    int exhausted = 0;
+    for (const auto& [colour, counter] : challenge->counterPerColour) {
+        exhausted += counter->text == "-" ? 1 : 0;
+        EXPECT_GE(challenge->slackPerColour.at(colour), -1) << "colour " << colour;
+    }
+    EXPECT_EQ(exhausted, 1) << "one colour lost one bottle too many";
+    runner->runFrames(30);
+    EXPECT_TRUE(played("event:/Campaign/campaignLost"));
+    EXPECT_FALSE(savedProgress().isMember("challenge_completed_5"));
+}
+
+} // namespace
