@@ -1,9 +1,10 @@
 #include "platform/fmod/BankManifest.h"
 
+#include "platform/JsonText.h"
+
 #include <json/json.h>
 
 #include <algorithm>
-#include <memory>
 #include <set>
 
 namespace FMOD::Studio {
@@ -85,20 +86,7 @@ std::string parseEvent(const Json::Value& item, const std::string& folder, Event
 bool parseInto(const std::string& text, const std::string& folder, BankManifest* manifest, std::string* error)
 {
     Json::Value root;
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string parseErrors;
-    bool parsed = false;
-    try {
-        parsed = reader->parse(text.data(), text.data() + text.size(), &root, &parseErrors);
-    } catch (const Json::Exception& failure) {
-        // Nesting beyond the reader's stack limit throws instead of answering false.
-        parseErrors = failure.what();
-    }
-    if (!parsed) {
-        // The reader's message spans lines; a log line needs one.
-        std::replace(parseErrors.begin(), parseErrors.end(), '\n', ' ');
-        *error = "not JSON: " + parseErrors;
+    if (!platform::parseJsonText(text, &root, error)) {
         return false;
     }
     if (!root.isObject()) {

@@ -1,5 +1,6 @@
 #include "platform/steam/UserStats.h"
 
+#include "platform/JsonText.h"
 #include "platform/steam/RemoteStorage.h"
 
 #include <json/reader.h>
@@ -365,18 +366,7 @@ void UserStats::loadStore()
     const std::string bytes = text.str();
     Json::Value root;
     std::string damage;
-    try {
-        Json::CharReaderBuilder builder;
-        std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-        std::string errors;
-        if (!reader->parse(bytes.data(), bytes.data() + bytes.size(), &root, &errors)) {
-            damage = "not JSON: " + errors;
-        }
-    } catch (const Json::Exception& error) {
-        // Nesting beyond the reader's stack limit throws instead of answering false.
-        damage = std::string("not JSON: ") + error.what();
-    }
-    if (damage.empty()) {
+    if (platform::parseJsonText(bytes, &root, &damage)) {
         damage = storeDamage(root);
     }
     if (!damage.empty()) {

@@ -4,6 +4,7 @@
 #include "engine/rendering/TextureCache.h"
 #include "engine/rendering/text/FontAtlasCache.h"
 #include "engine/rendering/text/Label.h"
+#include "engine/scenegraph/LWFNode.h"
 #include "engine/scenegraph/SpriteFrame.h"
 #include "engine/scenegraph/SpriteFrameCache.h"
 #include "tests/engine/scenegraph/DrawingTestSupport.h"
@@ -282,6 +283,85 @@ TEST_F(ResourcesTest, PlainImagesLoadAndArenaButtonsHaveTransparentCorners)
         EXPECT_EQ(corner[0] | corner[1] | corner[2] | corner[3], 0) << "a hole for the pixel hit test";
         EXPECT_EQ(pixel(image.getWidth() / 2, image.getHeight() / 2)[3], 255);
     }
+}
+
+// The movies the front end plays: each loads and shows its plain colour field where the probe
+// looks, fitted to the 960 x 640 window (scale 2, 89 points cut off at each side).
+TEST_F(ResourcesTest, EveryMovieLoadsAndShowsItsColourField)
+{
+    const struct {
+        const char* name;
+        bool loop;
+        tvtest::Rgba field;
+        Vec2 probe; // stage points
+    } movies[] = {
+        { "TVL_splashscreen", false, { 28, 36, 64, 255 }, { 60, 280 } },
+        { "TVL_titlescreen", false, { 196, 48, 64, 255 }, { 140, 236 } },
+        { "TVL_menu_main", true, { 92, 148, 204, 255 }, { 60, 305 } },
+        { "TVL_cutscenes_act_one", false, { 64, 112, 72, 255 }, { 60, 200 } },
+        { "TVL_cutscenes_act_two", false, { 168, 104, 48, 255 }, { 60, 200 } },
+        { "TVL_cutscenes_act_three", false, { 56, 80, 148, 255 }, { 60, 200 } },
+        { "TVL_cutscenes_act_four", false, { 104, 48, 112, 255 }, { 60, 200 } },
+    };
+    for (const auto& movie : movies) {
+        SCOPED_TRACE(movie.name);
+        const std::string name = movie.name;
+        LWFNode* node = LWFNode::create("cutscenes/" + name + ".lwfdata/" + name + ".lwf");
+        ASSERT_NE(node, nullptr);
+        const LWF::MovieData& data = node->getLWF()->data();
+        EXPECT_EQ(data.loop, movie.loop);
+        EXPECT_EQ(data.width, 569.0f);
+        EXPECT_EQ(data.height, 320.0f);
+        if (name.rfind("TVL_cutscenes_act_", 0) == 0) {
+            // The cut-scene counts frames at 60 per second.
+            EXPECT_EQ(data.fps, 60);
+            EXPECT_GE(data.totalFrames, 3 * 60);
+            EXPECT_LE(data.totalFrames, 12 * 60);
+        }
+        node->getLWF()->rendererFactory->fitForHeight(960, 640);
+        _scene->addChild(node);
+        node->update(0.0f);
+        submit();
+        render();
+        const tvtest::Rgba pixel
+            = tvtest::pixelAt(static_cast<int>(movie.probe.x * 2 - 89), static_cast<int>(movie.probe.y * 2));
+        EXPECT_TRUE(tvtest::near(pixel, movie.field))
+            << int(pixel[0]) << "," << int(pixel[1]) << "," << int(pixel[2]);
+        node->removeFromParent();
+    }
+}
+
+// The boot chain relies on these: the splash ends and holds its last frame; the title idles on
+// frame 1 until it is sent to frame 2, then raises "goToMainMenu" once and stops.
+TEST_F(ResourcesTest, TheSplashEndsAndTheTitleLeavesOnce)
+{
+    const float step = 1.0f / 60.0f;
+    LWFNode* splash = LWFNode::create("cutscenes/TVL_splashscreen.lwfdata/TVL_splashscreen.lwf");
+    ASSERT_NE(splash, nullptr);
+    const LWF::Movie& shown = *splash->getLWF()->rootMovie;
+    for (int i = 0; i < 30 * 60 && shown.currentFrame < shown.totalFrames; ++i) {
+        splash->update(step);
+    }
+    EXPECT_EQ(shown.currentFrame, shown.totalFrames);
+    EXPECT_LE(shown.totalFrames, 5 * 60);
+    splash->update(step);
+    EXPECT_EQ(shown.currentFrame, shown.totalFrames);
+
+    LWFNode* title = LWFNode::create("cutscenes/TVL_titlescreen.lwfdata/TVL_titlescreen.lwf");
+    ASSERT_NE(title, nullptr);
+    int leaving = 0;
+    title->getLWF()->addEventHandler("goToMainMenu", [&leaving] { ++leaving; });
+    for (int i = 0; i < 120; ++i) {
+        title->update(step);
+    }
+    EXPECT_EQ(title->getLWF()->rootMovie->currentFrame, 1);
+    EXPECT_EQ(leaving, 0);
+    title->getLWF()->gotoAndPlayMovie("_root", 2);
+    for (int i = 0; i < 10 * 60; ++i) {
+        title->update(step);
+    }
+    EXPECT_EQ(leaving, 1);
+    EXPECT_FALSE(title->getLWF()->rootMovie->playing);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "game/app/dzGameSetup.h"
 #include "platform/fmod/BankManifest.h"
 #include "platform/fmod/SoundData.h"
+#include "platform/lwf/MovieData.h"
 
 #include <gtest/gtest.h>
 #include <json/reader.h>
@@ -21,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -604,6 +606,48 @@ TEST(ShippedResourcesTest, CreditsParseAndNameOnlyKnownKeys)
         }));
         EXPECT_GE(sections.size(), 2u);
         EXPECT_EQ(missing, std::set<std::string> {}) << code;
+    }
+}
+
+// The subtitles of the four acts, read as the cut-scene reads them: each cue a text key of every
+// language, in order without overlaps, shown while its act's movie plays.
+TEST(ShippedResourcesTest, SubtitlesNameKnownKeysWithinTheirActs)
+{
+    const std::regex cue(R"((\d+):(\d+):(\d+),(\d+)\s-->\s(\d+):(\d+):(\d+),(\d+)\s+(.+))");
+    std::vector<std::map<std::string, std::string>> tables;
+    for (const std::string& code : kLanguages) {
+        tables.push_back(languageTable(code));
+    }
+    for (const std::string act : { "one", "two", "three", "four" }) {
+        SCOPED_TRACE(act);
+        const std::string movieName = "TVL_cutscenes_act_" + act;
+        LWF::MovieData movie;
+        std::string error;
+        ASSERT_TRUE(LWF::parseMovieData(
+            readText(kResources / "cutscenes" / (movieName + ".lwfdata") / (movieName + ".lwf")), &movie, &error))
+            << error;
+        const int movieMs = movie.totalFrames * 1000 / movie.fps;
+        const std::string text = readText(kResources / "cutscenes" / ("TVL_cutscenes_subtitles_act_" + act + ".srt"));
+        int cues = 0;
+        int lastEnd = 0;
+        for (auto match = std::sregex_iterator(text.begin(), text.end(), cue); match != std::sregex_iterator();
+             ++match) {
+            const auto ms = [&](int group) {
+                return std::stoi((*match)[group]) * 3600000 + std::stoi((*match)[group + 1]) * 60000
+                    + std::stoi((*match)[group + 2]) * 1000 + std::stoi((*match)[group + 3]);
+            };
+            const std::string key = (*match)[9];
+            SCOPED_TRACE(key);
+            EXPECT_GE(ms(1), lastEnd);
+            EXPECT_LT(ms(1), ms(5));
+            EXPECT_LT(ms(5), movieMs);
+            lastEnd = ms(5);
+            for (const auto& table : tables) {
+                EXPECT_TRUE(table.count(key));
+            }
+            ++cues;
+        }
+        EXPECT_GE(cues, 2);
     }
 }
 

@@ -9,6 +9,8 @@
 // shaders/       GLSL sources, copied -> shaders/
 // languages/     text tables (plain JSON), copied -> languages/
 // misc/          the credits (plain JSON), copied -> misc/
+// movies/        movie sources -> cutscenes/<name>.lwfdata/<name>.lwf with the movie's own sheet
+// cutscenes/     subtitles (SRT), copied -> cutscenes/
 //
 // The same inputs and fonts give the same bytes on every run. Exit status 1 when anything failed,
 // with every cause on stderr.
@@ -17,6 +19,7 @@
 #include "tools/resgen/FrameList.h"
 #include "tools/resgen/FramePainter.h"
 #include "tools/resgen/GlyphFace.h"
+#include "tools/resgen/MovieBuilder.h"
 #include "tools/resgen/OutputFolder.h"
 #include "tools/resgen/ParticleBuilder.h"
 #include "tools/resgen/SheetBuilder.h"
@@ -111,12 +114,12 @@ bool buildFonts(const fs::path& inputs, const fs::path& fontFolder, const resgen
     return ok;
 }
 
-bool buildParticles(const fs::path& inputs, const resgen::OutputFolder& output)
+// Hands every JSON source of the folder to the builder.
+template <typename Builder> bool buildEach(const Builder& builder, const fs::path& folder)
 {
-    const resgen::ParticleBuilder builder(output);
     bool ok = true;
-    for (const fs::path& definition : filesIn(inputs / "particles", { ".json" })) {
-        ok = builder.build(definition) && ok;
+    for (const fs::path& source : filesIn(folder, { ".json" })) {
+        ok = builder.build(source) && ok;
     }
     return ok;
 }
@@ -152,9 +155,11 @@ int main(int argc, char** argv)
     bool ok = buildSheets(inputs, painter, output);
     ok = buildImages(inputs, painter, output) && ok;
     ok = buildFonts(inputs, fontFolder, output) && ok;
-    ok = buildParticles(inputs, output) && ok;
+    ok = buildEach(resgen::ParticleBuilder(output), inputs / "particles") && ok;
     ok = copyFolder(inputs, "shaders", { ".vsh", ".fsh" }, output) && ok;
     ok = copyFolder(inputs, "languages", { ".json" }, output) && ok;
     ok = copyFolder(inputs, "misc", { ".json" }, output) && ok;
+    ok = buildEach(resgen::MovieBuilder(painter, output), inputs / "movies") && ok;
+    ok = copyFolder(inputs, "cutscenes", { ".srt" }, output) && ok;
     return ok ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 #include "engine/rendering/Texture2D.h"
 #include "engine/scenegraph/Sprite.h"
 #include "tests/engine/scenegraph/DrawingTestSupport.h"
+#include "tests/engine/scenegraph/SheetFixture.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -15,46 +16,9 @@ namespace {
 using namespace engine;
 using tvtest::pixelAt;
 using tvtest::Rgba;
-
-// An uncompressed 32-bit TGA, 4 x 2 pixels: the left half red, the right half
-// green (the same whichever way up the rows are read).
-std::string redGreenTga()
-{
-    std::string file(18, '\0');
-    file[2] = 2;
-    file[12] = 4;
-    file[14] = 2;
-    file[16] = 32;
-    file[17] = 8;
-    for (int row = 0; row < 2; ++row) {
-        for (int column = 0; column < 4; ++column) {
-            const bool left = column < 2;
-            file += static_cast<char>(0);
-            file += static_cast<char>(left ? 0 : 255);
-            file += static_cast<char>(left ? 255 : 0);
-            file += static_cast<char>(255);
-        }
-    }
-    return file;
-}
-
-std::string frameXml(const std::string& name, const std::string& rect)
-{
-    return "<key>" + name + "</key><dict><key>frame</key><string>" + rect
-        + "</string><key>offset</key><string>{0,0}</string><key>rotated</key><false/>"
-          "<key>sourceSize</key><string>{2,2}</string></dict>";
-}
-
-std::string plist(const std::string& framesXml, const std::string& textureFileName = "")
-{
-    std::string metadata = "<key>metadata</key><dict><key>format</key><integer>2</integer>";
-    if (!textureFileName.empty()) {
-        metadata += "<key>textureFileName</key><string>" + textureFileName + "</string>";
-    }
-    metadata += "</dict>";
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>"
-        + framesXml + "</dict>" + metadata + "</dict></plist>\n";
-}
+using tvtest::frameXml;
+using tvtest::redGreenTga;
+using tvtest::sheetPlist;
 
 class SpriteFrameCacheFileTest : public tvtest::DrawingTest {
 protected:
@@ -63,7 +27,7 @@ protected:
         DrawingTest::SetUp();
         _dir.write("sheet.png", redGreenTga());
         _sheet = _dir.write("sheet.plist",
-            plist(frameXml("red", "{{0,0},{2,2}}") + frameXml("green", "{{2,0},{2,2}}")));
+            sheetPlist(frameXml("red", "{{0,0},{2,2}}") + frameXml("green", "{{2,0},{2,2}}")));
         _cache = SpriteFrameCache::getInstance();
     }
 
@@ -125,7 +89,7 @@ TEST_F(SpriteFrameCacheFileTest, ASheetLoadsOnceUntilARemovalForgetsIt)
 
 TEST_F(SpriteFrameCacheFileTest, DroppingUnusedFramesSparesResidentSheets)
 {
-    const std::string resident = _dir.write("kept.plist", plist(frameXml("kept", "{{0,0},{2,2}}"), "sheet.png"));
+    const std::string resident = _dir.write("kept.plist", sheetPlist(frameXml("kept", "{{0,0},{2,2}}"), "sheet.png"));
     _cache->addSpriteFramesWithFile(resident, true);
     _cache->addSpriteFramesWithFile(_sheet, false);
     PoolManager::getInstance()->getCurrentPool()->clear();
@@ -141,7 +105,8 @@ TEST_F(SpriteFrameCacheFileTest, DroppingUnusedFramesSparesResidentSheets)
 TEST_F(SpriteFrameCacheFileTest, TheFirstSheetKeepsASharedName)
 {
     _dir.write("other/image.tga", redGreenTga());
-    const std::string other = _dir.write("other/other.plist", plist(frameXml("red", "{{2,0},{2,2}}"), "image.tga"));
+    const std::string other
+        = _dir.write("other/other.plist", sheetPlist(frameXml("red", "{{2,0},{2,2}}"), "image.tga"));
     _cache->addSpriteFramesWithFile(_sheet);
     _cache->addSpriteFramesWithFile(other);
     ASSERT_NE(_cache->getSpriteFrameByName("red"), nullptr);

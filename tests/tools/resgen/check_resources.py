@@ -1,5 +1,7 @@
 """Reads a generated Resources folder with tools independent of the generator: every sprite sheet
-and particle definition with plistlib, every PNG with Pillow. Exit status 1 on the first problem."""
+and particle definition with plistlib, every PNG with Pillow, every movie with Python's json.
+Exit status 1 on the first problem."""
+import json
 import pathlib
 import plistlib
 import sys
@@ -28,9 +30,26 @@ def check_sheet(plist_path):
     return len(sheet["frames"])
 
 
+def check_movie(movie_path):
+    with open(movie_path, encoding="utf-8") as f:
+        movie = json.load(f)
+    assert movie["movie"] == movie_path.stem, movie_path
+    sheet_path = movie_path.parent / movie["sheet"]
+    check_sheet(sheet_path)
+    with open(sheet_path, "rb") as f:
+        frames = plistlib.load(f)["frames"]
+    for layer in movie["layers"]:
+        assert layer["image"] in frames, (movie_path, layer["image"])
+        assert all(1 <= key["frame"] <= movie["frames"] for key in layer["keys"]), movie_path
+
+
 def main(root):
     root = pathlib.Path(root)
     frames = sum(check_sheet(p) for p in sorted(root.glob("spritesheets/**/*.plist")))
+    movies = sorted(root.glob("cutscenes/*.lwfdata/*.lwf"))
+    assert len(movies) == 7, movies
+    for path in movies:
+        check_movie(path)
     for path in sorted(root.glob("particles/*.plist")):
         with open(path, "rb") as f:
             particle = plistlib.load(f)
@@ -44,7 +63,7 @@ def main(root):
             assert image.getextrema()[3][1] == 255, path
     with Image.open(root / "TVL_menu_arena_1.png") as button:
         assert button.getpixel((0, 0)) == (0, 0, 0, 0)
-    print(f"{frames} frames in sheets read back")
+    print(f"{frames} frames in sheets and {len(movies)} movies read back")
 
 
 if __name__ == "__main__":
