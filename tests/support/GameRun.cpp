@@ -4,10 +4,12 @@
 #include <X11/Xutil.h>
 #include <png.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <map>
 #include <poll.h>
 #include <sstream>
 #include <sys/wait.h>
@@ -194,7 +196,7 @@ GameRun::Rgb GameRun::pixel(int x, int y) const
     return colour;
 }
 
-bool GameRun::mostlyNear(int x, int y, const Rgb& colour, int radius, int tolerance) const
+bool GameRun::showsAround(int x, int y, const Rgb& colour, int radius, int tolerance) const
 {
     if (!_window) {
         return false;
@@ -204,21 +206,23 @@ bool GameRun::mostlyNear(int x, int y, const Rgb& colour, int radius, int tolera
     if (!image) {
         return false;
     }
-    int near = 0;
+    std::map<unsigned long, int> counts;
     for (int row = 0; row < side; ++row) {
         for (int column = 0; column < side; ++column) {
-            const unsigned long value = XGetPixel(image, column, row);
-            const Rgb seen { channel(value, image->red_mask), channel(value, image->green_mask),
-                channel(value, image->blue_mask) };
-            bool close = true;
-            for (int i = 0; i < 3; ++i) {
-                close = close && std::abs(seen[i] - colour[i]) <= tolerance;
-            }
-            near += close ? 1 : 0;
+            ++counts[XGetPixel(image, column, row)];
         }
     }
+    const auto commonest = std::max_element(
+        counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    const Rgb seen { channel(commonest->first, image->red_mask), channel(commonest->first, image->green_mask),
+        channel(commonest->first, image->blue_mask) };
     XDestroyImage(image);
-    return near * 2 > side * side;
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(seen[i] - colour[i]) > tolerance) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool GameRun::screenshot(const std::string& path) const

@@ -41,9 +41,10 @@ public:
 
     // The colour at a window pixel, {-1, -1, -1} when it cannot be read.
     Rgb pixel(int x, int y) const;
-    // Whether most pixels of the (2r+1)-square around the point lie within
-    // `tolerance` of the colour in each channel.
-    bool mostlyNear(int x, int y, const Rgb& colour, int radius = 3, int tolerance = 12) const;
+    // Whether the commonest colour of the (2r+1)-square around the point lies
+    // within `tolerance` of the colour in each channel (so text drawn over a
+    // plain surface does not hide it).
+    bool showsAround(int x, int y, const Rgb& colour, int radius = 8, int tolerance = 12) const;
     // Writes the window as a PNG file; false when it cannot.
     bool screenshot(const std::string& path) const;
 

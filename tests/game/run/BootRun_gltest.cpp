@@ -71,17 +71,21 @@ protected:
     void TearDown() override
     {
         if (HasFailure()) {
-            game->screenshot(out.str() + "failure.png");
+            screenshot("boot_failure.png");
             std::printf("--- game log ---\n%s\n", game->log().c_str());
         }
     }
 
-    bool shows(const Probe& probe, const Rgb& colour) const { return game->mostlyNear(probe.x, probe.y, colour); }
+    bool shows(const Probe& probe, const Rgb& colour, int radius = 8) const
+    {
+        return game->showsAround(probe.x, probe.y, colour, radius);
+    }
     // The button in `selected` shows its selected look, the others rest.
     bool menuSelects(int selected) const
     {
         for (int column = 0; column < 4; ++column) {
-            if (!shows(kButtons[column], column == selected ? kSelected : kResting)) {
+            // The square lies inside the 56-pixel-high button, around its caption.
+            if (!shows(kButtons[column], column == selected ? kSelected : kResting, 20)) {
                 return false;
             }
         }
@@ -145,6 +149,7 @@ TEST_F(BootRunTest, BootsThroughTheSplashToTheTitleThenTheMainMenuAndExitsWithZe
     EXPECT_EQ(game->waitForExit(30.0), std::optional<int>(0));
     log = game->log();
     EXPECT_EQ(linesWith(log, "loop 'event:/Interface/menu' started").size(), 1u) << "across title and menu";
+    EXPECT_EQ(linesWith(log, "cannot").size() + linesWith(log, "missing").size(), 0u) << log;
 }
 
 } // namespace
