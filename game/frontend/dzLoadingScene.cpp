@@ -16,6 +16,7 @@
 #include "game/frontend/dzSceneChange.h"
 #include "game/frontend/dzTitleScreen.h"
 #include "game/round/dzGameScene.h"
+#include "game/ui/dzFittedMovie.h"
 #include "game/ui/widgets/dzWidgetLook.h"
 
 dzLoadingScene* dzLoadingScene::create()
@@ -116,17 +117,10 @@ void dzLoadingScene::onBanksLoaded()
 
 engine::LWFNode* dzLoadingScene::addSplashMovie()
 {
-    engine::LWFNode* movie = engine::LWFNode::create(kSplashMovie);
+    engine::LWFNode* movie = dzAddFittedMovie(this, kSplashMovie, 0);
     if (!movie) {
         engine::logMessage("dzLoadingScene: the splash movie '%s' is missing; it counts as shown", kSplashMovie);
-        return nullptr;
     }
-    const engine::Size& size = getContentSize();
-    movie->getLWF()->rendererFactory->fitForHeight(size.width, size.height);
-    movie->setContentSize(size);
-    movie->setPosition(size.width / 2, size.height / 2);
-    movie->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    addChild(movie, 0);
     return movie;
 }
 

@@ -16,6 +16,7 @@
 #include "game/app/input/dzInputDispatcher.h"
 #include "game/app/localisation/dzLocalization.h"
 #include "game/frontend/dzSceneChange.h"
+#include "game/ui/dzFittedMovie.h"
 #include "game/ui/dzMainMenuScene.h"
 #include "game/ui/widgets/dzWidgetLook.h"
 
@@ -67,17 +68,12 @@ bool dzTitleScreen::init()
 
 void dzTitleScreen::addTitleMovie()
 {
-    titleMovie = engine::LWFNode::create(kMovie);
+    // Above the picture, added earlier at the same z.
+    titleMovie = dzAddFittedMovie(this, kMovie, 0);
     if (!titleMovie) {
         engine::logMessage("dzTitleScreen: the title movie '%s' is missing; input leaves the title at once", kMovie);
         return;
     }
-    const engine::Size& size = getContentSize();
-    titleMovie->getLWF()->rendererFactory->fitForHeight(size.width, size.height);
-    titleMovie->setContentSize(size);
-    titleMovie->setPosition(size.width / 2.0f, size.height / 2.0f);
-    titleMovie->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    addChild(titleMovie, 0);
     titleMovie->getLWF()->addEventHandler(kLeaveEvent, [this] { goToMainMenu(); });
 }
 

@@ -3,6 +3,7 @@
 #include "engine/foundation/Log.h"
 #include "engine/scenegraph/LWFNode.h"
 #include "game/app/audio/dzAudioManager.h"
+#include "game/ui/dzFittedMovie.h"
 
 #include <utility>
 
@@ -53,18 +54,12 @@ bool dzMainMenuScene::init()
 
 void dzMainMenuScene::addBackground()
 {
-    _background = engine::LWFNode::create(kBackgroundMovie);
+    _background = dzAddFittedMovie(this, kBackgroundMovie, 0);
     if (!_background) {
         engine::logMessage("dzMainMenuScene: the background movie '%s' is missing; the menu shows on black",
             kBackgroundMovie);
         return;
     }
-    const engine::Size& size = getContentSize();
-    _background->getLWF()->rendererFactory->fitForHeight(size.width, size.height);
-    _background->setContentSize(size);
-    _background->setPosition(size.width / 2.0f, size.height / 2.0f);
-    _background->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    addChild(_background, 0);
     // Lays out the first frame before the first draw; the node plays by itself from then on.
     _background->update(0.0f);
 }

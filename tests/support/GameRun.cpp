@@ -254,13 +254,6 @@ bool GameRun::screenshot(const std::string& path) const
     return png_image_write_to_file(&png, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
 }
 
-void GameRun::flush() const
-{
-    XFlush(_display);
-    // Gives the game a few frames to take the event in.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-}
-
 void GameRun::key(unsigned long keysym, bool pressed)
 {
     if (!_window) {
@@ -276,48 +269,15 @@ void GameRun::key(unsigned long keysym, bool pressed)
     event.same_screen = True;
     event.keycode = XKeysymToKeycode(_display, keysym);
     XSendEvent(_display, _window, True, pressed ? KeyPressMask : KeyReleaseMask, reinterpret_cast<XEvent*>(&event));
-    flush();
+    XFlush(_display);
+    // Gives the game a few frames to take the event in.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
 }
 
 void GameRun::tapKey(unsigned long keysym)
 {
     key(keysym, true);
     key(keysym, false);
-}
-
-void GameRun::moveMouse(int x, int y)
-{
-    if (!_window) {
-        return;
-    }
-    XMotionEvent event {};
-    event.type = MotionNotify;
-    event.display = _display;
-    event.window = _window;
-    event.root = DefaultRootWindow(_display);
-    event.time = _time += 100;
-    event.x = x;
-    event.y = y;
-    event.same_screen = True;
-    XSendEvent(_display, _window, True, PointerMotionMask, reinterpret_cast<XEvent*>(&event));
-    flush();
-}
-
-void GameRun::mouseButton(unsigned int button, bool pressed)
-{
-    if (!_window) {
-        return;
-    }
-    XButtonEvent event {};
-    event.type = pressed ? ButtonPress : ButtonRelease;
-    event.display = _display;
-    event.window = _window;
-    event.root = DefaultRootWindow(_display);
-    event.time = _time += 100;
-    event.button = button;
-    event.same_screen = True;
-    XSendEvent(_display, _window, True, pressed ? ButtonPressMask : ButtonReleaseMask, reinterpret_cast<XEvent*>(&event));
-    flush();
 }
 
 std::optional<int> GameRun::waitForExit(double seconds)

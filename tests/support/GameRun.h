@@ -13,8 +13,8 @@ namespace tvtest {
 
 // The real game, started as its own process on a display of its own (a
 // private Xvfb server of 1280 x 1024, so runs in parallel never cover each
-// other's windows) and driven as a player would: key and mouse events sent to
-// its window, pixels read back from the screen, its log (the game's standard
+// other's windows) and driven as a player would: key events sent to its
+// window, pixels read back from the screen, its log (the game's standard
 // output and error) read from a file.
 //
 // The game is started in `workDir` (where it finds Resources/) with
@@ -51,9 +51,6 @@ public:
     // A key (an X keysym such as XK_Return) going down or up.
     void key(unsigned long keysym, bool pressed);
     void tapKey(unsigned long keysym);
-    void moveMouse(int x, int y);
-    // Button 1 is the left button.
-    void mouseButton(unsigned int button, bool pressed);
 
     // The exit code once the process has ended, waiting up to `seconds`.
     std::optional<int> waitForExit(double seconds);
@@ -65,7 +62,6 @@ private:
     int startServer();
     unsigned long findWindow(unsigned long parent, const std::string& title) const;
     bool running();
-    void flush() const;
 
     pid_t _server = -1;
     Display* _display = nullptr;
