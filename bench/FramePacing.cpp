@@ -1,6 +1,6 @@
 // Frame pacing of the game as it starts: the real start-up (storefront,
-// settings, window, loading scene, then the first round with nobody at the
-// keys), paced by the run loop. After 120 warm-up frames it records the time
+// settings, window, loading scene, the splash, then the title with nobody at
+// the keys), paced by the run loop. After 120 warm-up frames it records the time
 // between successive frames for 600 frames and the process's CPU time over
 // them, then closes the window and prints
 //   frame_pacing frames=600 median_ms=M p99_ms=P max_ms=X cpu_percent=C

@@ -6,7 +6,7 @@ set -eu
 PACKAGES="
 cmake ninja-build g++ pkg-config ccache
 libgtest-dev libgmock-dev libbenchmark-dev
-libglfw3-dev libglew-dev libgl-dev zlib1g-dev libpng-dev libjpeg-dev libtiff-dev
+libglfw3-dev libglew-dev libgl-dev libx11-dev zlib1g-dev libpng-dev libjpeg-dev libtiff-dev
 libwebp-dev libfreetype-dev libtinyxml2-dev libexpat1-dev libminizip-dev libxxhash-dev
 libjsoncpp-dev libssl-dev libopenal-dev libsndfile1-dev fonts-dejavu-core python3-pil
 xvfb xauth libgl1-mesa-dri libglx-mesa0

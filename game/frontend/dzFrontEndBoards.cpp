@@ -7,11 +7,15 @@
 #include "game/frontend/dzMenuChallengeFailed.h"
 #include "game/frontend/dzMenuChallengeSucceeded.h"
 #include "game/frontend/dzMenuCoopButtonsGameOver.h"
+#include "game/frontend/dzMenuMainMenu.h"
 #include "game/frontend/dzMenuPause.h"
+#include "game/frontend/dzMenuSettings.h"
 #include "game/frontend/dzMenuVersusButtonsGameOver.h"
 #include "game/modes/dzGmArcadeManager.h"
 #include "game/round/dzGameScene.h"
 #include "game/round/dzRoundBoards.h"
+#include "game/ui/dzMainMenuScene.h"
+#include "game/ui/dzSettingsScene.h"
 
 namespace {
 
@@ -24,6 +28,8 @@ dzGmArcadeManager* arcadeManagerOf(const dzRoundBoardRequest& request)
 
 void dzFrontEndBoards::install()
 {
+    dzMainMenuScene::setMenuFactory([]() -> dzMenuScene* { return dzMenuMainMenu::create(); });
+    dzSettingsScene::setPageFactory(&dzMenuSettings::createForMainMenu);
     using Request = dzRoundBoardRequest;
     dzRoundBoards::install(dzRoundBoards::kPause, [](const Request& request) -> engine::Node* {
         dzMenuPause* menu = dzMenuPause::create();

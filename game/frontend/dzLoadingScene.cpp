@@ -1,23 +1,23 @@
 #include "game/frontend/dzLoadingScene.h"
 
-#include "engine/director/Director.h"
 #include "engine/foundation/Log.h"
 #include "engine/foundation/io/FileUtils.h"
-#include "engine/rendering/Texture2D.h"
 #include "engine/scenegraph/ActionInstant.h"
-#include "engine/scenegraph/Scene.h"
+#include "engine/scenegraph/LWFNode.h"
 #include "engine/scenegraph/Sprite.h"
 #include "engine/scenegraph/SpriteFrameCache.h"
 #include "engine/scenegraph/actions/ActionInterval.h"
 #include "engine/scenegraph/actions/Repeat.h"
 #include "engine/scenegraph/actions/RotateBy.h"
 #include "engine/scenegraph/actions/Sequence.h"
-#include "engine/scenegraph/transitions/TransitionFade.h"
 #include "game/app/audio/dzAudioManager.h"
-#include "game/app/dzGameSetup.h"
 #include "game/app/registry/dzAssetRegistration.h"
 #include "game/frontend/dzFrontEndBoards.h"
+#include "game/frontend/dzSceneChange.h"
+#include "game/frontend/dzTitleScreen.h"
 #include "game/round/dzGameScene.h"
+#include "game/ui/dzFittedMovie.h"
+#include "game/ui/widgets/dzWidgetLook.h"
 
 dzLoadingScene* dzLoadingScene::create()
 {
@@ -32,7 +32,7 @@ dzLoadingScene* dzLoadingScene::create()
 
 dzLoadingScene::~dzLoadingScene()
 {
-    if (_banksRequested && !_banksLoaded) {
+    if (_banksRequested && !banksLoaded) {
         dzAudioManager::getInstance()->setBanksLoadedCallback(nullptr);
     }
 }
@@ -42,13 +42,14 @@ bool dzLoadingScene::init()
     if (!initWithColor(engine::Color4B(0, 0, 0, 255))) {
         return false;
     }
-    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
-        "spritesheets/menu/TVL_menu_titlescreen.plist");
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSheet);
+    banksLoaded = false;
+    splashFinished = false;
     const engine::Size& size = getContentSize();
-    _titleImage = addPixelSprite("TVL_titlescreen.png", engine::Vec2(size.width / 2, size.height / 2));
-    _loadingIndicator = addPixelSprite("TVL_loading_indicator.png", engine::Vec2(size.width / 2, 75));
-    if (_loadingIndicator) {
-        _loadingIndicator->runAction(engine::RepeatForever::create(engine::RotateBy::create(0.8f, -360.0f)));
+    titleImage = addPixelSprite("TVL_titlescreen.png", engine::Vec2(size.width / 2, size.height / 2));
+    loadingIndicator = addPixelSprite("TVL_loading_indicator.png", engine::Vec2(size.width / 2, 75));
+    if (loadingIndicator) {
+        loadingIndicator->runAction(engine::RepeatForever::create(engine::RotateBy::create(0.8f, -360.0f)));
     }
     // Actions start when the layer enters the running scene.
     runAction(engine::Sequence::create(
@@ -64,9 +65,7 @@ engine::Sprite* dzLoadingScene::addPixelSprite(const char* frameName, const engi
             "dzLoadingScene: frame '%s' is missing; the loading screen goes without it", frameName);
         return nullptr;
     }
-    if (engine::Texture2D* texture = sprite->getTexture()) {
-        texture->setAliasTexParameters();
-    }
+    dzUseNearestFiltering(sprite);
     sprite->setPosition(position);
     sprite->setScale(2.0f);
     addChild(sprite);
@@ -97,23 +96,51 @@ void dzLoadingScene::loadSoundBanks()
 
 void dzLoadingScene::onBanksLoaded()
 {
-    _banksLoaded = true;
-    dzAudioManager::getInstance()->setBanksLoadedCallback(nullptr);
-    engine::logMessage("dzLoadingScene: sound banks loaded");
-    startFirstRound();
+    dzAudioManager* audio = dzAudioManager::getInstance();
+    audio->setBanksLoadedCallback(nullptr);
+    if (titleImage) {
+        titleImage->setVisible(false);
+    }
+    if (loadingIndicator) {
+        loadingIndicator->setVisible(false);
+    }
+    splashMovie = addSplashMovie();
+    if (splashMovie) {
+        audio->playLoop(kSplashSound);
+        scheduleUpdate();
+    }
+    banksLoaded = true;
+    if (!splashMovie || splashFinished) {
+        onSplashFinished();
+    }
 }
 
-void dzLoadingScene::startFirstRound()
+engine::LWFNode* dzLoadingScene::addSplashMovie()
 {
-    dzGameSetup setup;
-    setup.set(0, kDzGameModeArcade, kDzGameSubModeUnknown, "ARCADE_ARENA_ONE", "TVL_level_1.dat",
-        "TVL_progression_69.dat", "TVL_config_coin_6.dat");
-    setup.makeCurrent();
-    engine::Scene* round = dzGameScene::createScene(false);
-    if (!round) {
-        engine::logMessage("dzLoadingScene: the arcade round cannot start; the loading screen stays");
+    engine::LWFNode* movie = dzAddFittedMovie(this, kSplashMovie, 0);
+    if (!movie) {
+        engine::logMessage("dzLoadingScene: the splash movie '%s' is missing; it counts as shown", kSplashMovie);
+    }
+    return movie;
+}
+
+void dzLoadingScene::update(float)
+{
+    const LWF::Movie* root = splashMovie ? splashMovie->getLWF()->rootMovie : nullptr;
+    if (root && root->currentFrame < root->totalFrames) {
         return;
     }
-    engine::Director::getInstance()->replaceScene(
-        engine::TransitionFade::create(kRoundFadeSeconds, round, engine::Color3B(0, 0, 0)));
+    unscheduleUpdate();
+    onSplashFinished();
+    if (splashMovie) {
+        splashMovie->setVisible(false);
+    }
+}
+
+void dzLoadingScene::onSplashFinished()
+{
+    splashFinished = true;
+    if (banksLoaded) {
+        dzChangeScene(dzTitleScreen::create(), dzSceneTransition::Fade, kTitleFadeSeconds, "the title");
+    }
 }

@@ -5,12 +5,14 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventMouse.h"
 #include "engine/foundation/AutoreleasePool.h"
+#include "engine/foundation/io/FileUtils.h"
 #include "engine/foundation/math/Vec2.h"
 #include "engine/scenegraph/Scene.h"
 #include "game/app/audio/dzAudioManager.h"
 #include "game/app/input/dzInputDispatcher.h"
 #include "game/ui/dzMenu.h"
 #include "game/ui/dzMenuItem.h"
+#include "platform/fmod/System.h"
 #include "tests/engine/director/DirectorTestSupport.h"
 
 #include <string>
@@ -141,6 +143,18 @@ public:
     }
     ~AudioRecorder() { dzAudioManager::destroyInstance(); }
     AudioRecorder(const AudioRecorder&) = delete;
+
+    // Loads the banks, found through the search paths, to the end, so that
+    // their events play (still silently).
+    void loadBanks(const std::vector<std::string>& paths)
+    {
+        dzAudioManager* audio = dzAudioManager::getInstance();
+        for (const std::string& path : paths) {
+            audio->loadBank(engine::FileUtils::getInstance()->fullPathForFilename(path));
+        }
+        audio->getSystem()->advanceTime(10);
+        audio->update();
+    }
     AudioRecorder& operator=(const AudioRecorder&) = delete;
 
     // The event paths of the one-shots started, in order.

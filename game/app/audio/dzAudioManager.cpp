@@ -184,6 +184,7 @@ Bank* dzAudioManager::loadBank(const std::string& path)
     if (!_system) {
         return nullptr;
     }
+    engine::logMessage("audio: bank '%s' requested", path.c_str());
     Bank* bank = nullptr;
     if (checkFmodResult(_system->loadBankFile(path.c_str(), FMOD::Studio::LOAD_BANK_NONBLOCKING, &bank),
             "loadBankFile", path.c_str())
@@ -457,6 +458,7 @@ void dzAudioManager::playLoop(const std::string& path, float depth)
     }
     if (EventInstance* instance = startInstance(path, nullptr, depth, loopCallback)) {
         _loops.emplace(path, instance);
+        engine::logMessage("audio: loop '%s' started", path.c_str());
     }
 }
 

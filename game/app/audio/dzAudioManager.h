@@ -92,7 +92,8 @@ public:
     // applies changed mutes.
     void update();
 
-    // Starts loading a bank without blocking. A bank that fails, at once or
+    // Starts loading a bank without blocking (logged with its path, as is
+    // every loop that starts, for the run's sound log). A bank that fails, at once or
     // while loading, is dropped with a log line; the others still complete the
     // wait. Returns the bank, or null when it could not even be started.
     FMOD::Studio::Bank* loadBank(const std::string& path);

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "engine/foundation/io/FileUtils.h"
+#include "engine/scenegraph/transitions/TransitionScene.h"
+#include "game/app/localisation/dzLocalization.h"
+#include "game/app/registry/dzAnimationRegistry.h"
+#include "game/app/registry/dzAssetRegistration.h"
+#include "game/frontend/dzFrontEndBoards.h"
+#include "game/round/dzRoundBoards.h"
+#include "game/ui/dzMainMenuScene.h"
+#include "game/ui/dzMenu.h"
+#include "game/ui/dzSettingsScene.h"
+#include "tests/engine/scenegraph/DrawingTestSupport.h"
+#include "tests/support/MenuStage.h"
+#include "tests/support/TempDir.h"
+
+#include <string>
+
+namespace tvtest {
+
+// The front end's scenes on the test window with the game's window of 1138 x
+// 640 points, every sound recorded, the front end's screens installed, and a
+// folder of overrides (`files`) searched ahead of the generated resources.
+// `withResidentSheets` loads the sheets the loading scene would have loaded.
+class FrontEndTest : public DrawingTest {
+protected:
+    void SetUp() override
+    {
+        DrawingTest::SetUp();
+        _director->setWinSizeInPoints(engine::Size(MenuStage::kWindowWidth, MenuStage::kWindowHeight));
+        _director->getEventDispatcher()->setEnabled(true);
+        dzMenu::backHeld = false;
+        engine::FileUtils::getInstance()->setSearchPaths({ files.str(), std::string(TOVSHOLT_RESOURCES_DIR) });
+        dzLocalization::getInstance()->setLanguage("en");
+        dzFrontEndBoards::install();
+    }
+    void TearDown() override
+    {
+        // The scenes go while the caches and search paths they clean up are
+        // still there; the director's purge then empties those.
+        purgeDirector();
+        dzLocalization::resetInstance();
+        dzMainMenuScene::setMenuFactory(nullptr);
+        dzSettingsScene::setPageFactory(nullptr);
+        dzRoundBoards::clear();
+        dzAnimationRegistry::destroyInstance();
+        dzMenu::backHeld = false;
+        DrawingTest::TearDown();
+    }
+
+    void withResidentSheets()
+    {
+        loadSpriteSheets();
+        registerGameAnimations();
+    }
+    void frames(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            frame();
+        }
+    }
+    // The layer (the scene's first child) a transition started by the last
+    // frame brings in, or null when none runs.
+    template <typename Layer> Layer* incoming(engine::TransitionScene** transition = nullptr) const
+    {
+        auto* running = dynamic_cast<engine::TransitionScene*>(_director->getRunningScene());
+        if (transition) {
+            *transition = running;
+        }
+        if (!running || running->getInScene()->getChildrenCount() == 0) {
+            return nullptr;
+        }
+        return dynamic_cast<Layer*>(running->getInScene()->getChildren().at(0));
+    }
+    // The calls to start the named loop.
+    int loopStarts(const std::string& name) const
+    {
+        int starts = 0;
+        for (const dzAudioCall& call : audio.calls) {
+            starts += call.kind == dzAudioCall::Kind::PlayLoop && call.name == name ? 1 : 0;
+        }
+        return starts;
+    }
+
+    TempDir files;
+    AudioRecorder audio;
+};
+
+} // namespace tvtest
