@@ -4,6 +4,9 @@
 #include "game/arena/traps/dzTrapsController.h"
 #include "game/traps/boulders/dzTrapCarrierBoulder.h"
 #include "game/traps/dzTrapCarrier.h"
+#include "game/traps/gattler/dzTrapCarrierGattler.h"
+#include "game/traps/goo/dzTrapCarrierGoo.h"
+#include "game/traps/nails/dzTrapCarrierNailGun.h"
 #include "game/traps/rockets/dzTrapCarrierRocket.h"
 #include "game/traps/rockets/dzTrapCarrierRocketRow.h"
 #include "game/traps/rockets/dzTrapCarrierRocketTripod.h"
@@ -34,6 +37,12 @@ dzTrapCarrier* dzTrapCarrierFactory::createCarrier(const dzCarrierSpawnInfo* inf
         return dzTrapCarrierWaterCannon::create(info);
     case kDzTrapTypeWaterFiller:
         return dzTrapCarrierWaterFiller::create(info);
+    case kDzTrapTypeGattler:
+        return dzTrapCarrierGattler::create(info);
+    case kDzTrapTypeGoo:
+        return dzTrapCarrierGoo::create(info);
+    case kDzTrapTypeNailgun:
+        return dzTrapCarrierNailGun::create(info);
     // Further carrier kinds join here as they are built.
     default:
         return nullptr;
