@@ -4,10 +4,12 @@
 #include "game/arena/traps/dzTrapsController.h"
 #include "game/traps/boulders/dzTrapCarrierBoulder.h"
 #include "game/traps/dzTrapCarrier.h"
+#include "game/traps/loopblockers/dzTrapCarrierLoopBLocker.h"
 #include "game/traps/rockets/dzTrapCarrierRocket.h"
 #include "game/traps/rockets/dzTrapCarrierRocketRow.h"
 #include "game/traps/rockets/dzTrapCarrierRocketTripod.h"
 #include "game/traps/rockets/dzTrapPojectileRocket.h"
+#include "game/traps/sweeper/dzTrapCarrierSweeper.h"
 #include "game/traps/water/dzTrapCarrierWaterCannon.h"
 #include "game/traps/water/dzTrapCarrierWaterFiller.h"
 
@@ -34,6 +36,12 @@ dzTrapCarrier* dzTrapCarrierFactory::createCarrier(const dzCarrierSpawnInfo* inf
         return dzTrapCarrierWaterCannon::create(info);
     case kDzTrapTypeWaterFiller:
         return dzTrapCarrierWaterFiller::create(info);
+    case kDzTrapTypeSweeper:
+    case kDzTrapTypeSweeperReverse:
+        return dzTrapCarrierSweeper::create(info);
+    case kDzTrapTypeLoopBlocker:
+    case kDzTrapTypeLoopBlockerMoving:
+        return dzTrapCarrierLoopBLocker::create(info);
     // Further carrier kinds join here as they are built.
     default:
         return nullptr;
