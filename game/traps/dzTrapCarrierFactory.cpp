@@ -4,6 +4,7 @@
 #include "game/arena/traps/dzTrapsController.h"
 #include "game/traps/boulders/dzTrapCarrierBoulder.h"
 #include "game/traps/dzTrapCarrier.h"
+#include "game/traps/lightning/dzTrapCarrierLightning.h"
 #include "game/traps/loopblockers/dzTrapCarrierLoopBLocker.h"
 #include "game/traps/rockets/dzTrapCarrierRocket.h"
 #include "game/traps/rockets/dzTrapCarrierRocketRow.h"
@@ -42,6 +43,8 @@ dzTrapCarrier* dzTrapCarrierFactory::createCarrier(const dzCarrierSpawnInfo* inf
     case kDzTrapTypeLoopBlocker:
     case kDzTrapTypeLoopBlockerMoving:
         return dzTrapCarrierLoopBLocker::create(info);
+    case kDzTrapTypeLightning:
+        return dzTrapCarrierLightning::create(info);
     // Further carrier kinds join here as they are built.
     default:
         return nullptr;
