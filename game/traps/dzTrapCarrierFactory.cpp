@@ -5,6 +5,7 @@
 #include "game/traps/boulders/dzTrapCarrierBoulder.h"
 #include "game/traps/dzTrapCarrier.h"
 #include "game/traps/lightning/dzTrapCarrierLightning.h"
+#include "game/traps/lightning/dzTrapPojectileLaser.h"
 #include "game/traps/loopblockers/dzTrapCarrierLoopBLocker.h"
 #include "game/traps/rockets/dzTrapCarrierRocket.h"
 #include "game/traps/rockets/dzTrapCarrierRocketRow.h"
@@ -56,4 +57,18 @@ void dzTrapCarrierFactory::install()
     dzTrapsController::carrierFactory
         = [](const dzCarrierSpawnInfo& info) -> dzTrap* { return createCarrier(&info); };
     dzTrapsController::rocketLauncher = &dzTrapPojectileRocket::launchHoming;
+    dzTrapsController::laserMaker = [](dzTrapsController& controller, gbxPlayer* owner, const engine::Vec2& position,
+                                        const engine::Vec2& direction) -> dzTrap* {
+        dzTrapPojectileLaser* laser = dzTrapPojectileLaser::create(controller.world, position, direction);
+        if (!laser) {
+            return nullptr;
+        }
+        laser->owner = owner;
+        laser->setRemoved(false);
+        if (!controller.addTrapObject(laser, dzTrapPojectileLaser::kLaserZ)) {
+            return nullptr;
+        }
+        controller.trackTrapObject(laser);
+        return laser;
+    };
 }
