@@ -358,10 +358,13 @@ bool dzGameScene::loadLevel(engine::Vec2& startPosition)
         screenEffects.shakeElapsedY = 0.0f;
         screenEffects.shakeAmplitudeY = amplitude;
     };
-    entityWorld.startShake = [this](float duration, int32_t amplitude) {
+    entityWorld.startHorizontalShake = [this](float duration, int32_t amplitude) {
         screenEffects.shakeDurationX = duration;
         screenEffects.shakeElapsedX = 0.0f;
         screenEffects.shakeAmplitudeX = amplitude;
+    };
+    entityWorld.startShake = [this](float duration, int32_t amplitude) {
+        entityWorld.startHorizontalShake(duration, amplitude);
         entityWorld.startVerticalShake(duration, amplitude);
     };
     entityWorld.flashScreen = [this](float duration, const engine::Color3B& colour) {

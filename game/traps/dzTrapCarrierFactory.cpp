@@ -6,11 +6,15 @@
 #include "game/traps/dzTrapCarrier.h"
 #include "game/traps/gattler/dzTrapCarrierGattler.h"
 #include "game/traps/goo/dzTrapCarrierGoo.h"
+#include "game/traps/lightning/dzTrapCarrierLightning.h"
+#include "game/traps/lightning/dzTrapPojectileLaser.h"
+#include "game/traps/loopblockers/dzTrapCarrierLoopBLocker.h"
 #include "game/traps/nails/dzTrapCarrierNailGun.h"
 #include "game/traps/rockets/dzTrapCarrierRocket.h"
 #include "game/traps/rockets/dzTrapCarrierRocketRow.h"
 #include "game/traps/rockets/dzTrapCarrierRocketTripod.h"
 #include "game/traps/rockets/dzTrapPojectileRocket.h"
+#include "game/traps/sweeper/dzTrapCarrierSweeper.h"
 #include "game/traps/water/dzTrapCarrierWaterCannon.h"
 #include "game/traps/water/dzTrapCarrierWaterFiller.h"
 
@@ -43,6 +47,14 @@ dzTrapCarrier* dzTrapCarrierFactory::createCarrier(const dzCarrierSpawnInfo* inf
         return dzTrapCarrierGoo::create(info);
     case kDzTrapTypeNailgun:
         return dzTrapCarrierNailGun::create(info);
+    case kDzTrapTypeSweeper:
+    case kDzTrapTypeSweeperReverse:
+        return dzTrapCarrierSweeper::create(info);
+    case kDzTrapTypeLoopBlocker:
+    case kDzTrapTypeLoopBlockerMoving:
+        return dzTrapCarrierLoopBLocker::create(info);
+    case kDzTrapTypeLightning:
+        return dzTrapCarrierLightning::create(info);
     // Further carrier kinds join here as they are built.
     default:
         return nullptr;
@@ -54,4 +66,18 @@ void dzTrapCarrierFactory::install()
     dzTrapsController::carrierFactory
         = [](const dzCarrierSpawnInfo& info) -> dzTrap* { return createCarrier(&info); };
     dzTrapsController::rocketLauncher = &dzTrapPojectileRocket::launchHoming;
+    dzTrapsController::laserMaker = [](dzTrapsController& controller, gbxPlayer* owner, const engine::Vec2& position,
+                                        const engine::Vec2& direction) -> dzTrap* {
+        dzTrapPojectileLaser* laser = dzTrapPojectileLaser::create(controller.world, position, direction);
+        if (!laser) {
+            return nullptr;
+        }
+        laser->owner = owner;
+        laser->setRemoved(false);
+        if (!controller.addTrapObject(laser, dzTrapPojectileLaser::kLaserZ)) {
+            return nullptr;
+        }
+        controller.trackTrapObject(laser);
+        return laser;
+    };
 }

@@ -71,6 +71,8 @@ public:
     // Restarts the scene's screen shake on both axes, the same way. Empty: no
     // shake.
     std::function<void(float duration, int32_t amplitude)> startShake;
+    // Restarts the scene's screen shake on the x axis alone. Empty: no shake.
+    std::function<void(float duration, int32_t amplitude)> startHorizontalShake;
     // Flashes the scene's screen in the colour for the duration in seconds;
     // the scene binds it to its screen effects. Empty: no flash.
     std::function<void(float duration, const engine::Color3B& colour)> flashScreen;

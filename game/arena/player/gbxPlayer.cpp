@@ -542,6 +542,7 @@ void gbxPlayer::die(int32_t cause, dzSpriteEntity* killer)
         }
     }
     endStun();
+    dropCyclopsLaser();
     lastDeathCause = cause;
     setRemoved(true);
     if (body) {

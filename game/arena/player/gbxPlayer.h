@@ -10,7 +10,7 @@
 class dzCardActivation;
 class dzGrid;
 class dzFlacon;
-class dzTrapPojectileLaser;
+class dzTrap;
 struct dzControlInput;
 
 // kDzCharacter: who a player is drawn as.
@@ -203,7 +203,11 @@ public:
     int32_t jetpackSound = -1;
     int32_t magnetSound = -1;
     int32_t stunSound = -1;
-    dzTrapPojectileLaser* cyclopsLaser = nullptr;
+    // The cyclops card's laser (the traps room's dzTrapPojectileLaser), which
+    // clears this when it leaves the scene.
+    dzTrap* cyclopsLaser = nullptr;
+    // Flags the laser removed and forgets it.
+    void dropCyclopsLaser();
     // The potion bottle carried in the cauldrons challenge.
     dzFlacon* carriedPickup = nullptr;
 

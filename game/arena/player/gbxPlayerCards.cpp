@@ -10,6 +10,7 @@
 #include "game/arena/dzArenaServices.h"
 #include "game/arena/effects/dzOneShotEntity.h"
 #include "game/arena/entities/dzEntityWorld.h"
+#include "game/arena/traps/dzTrap.h"
 #include "game/arena/grid/dzGrid.h"
 #include "game/arena/physics/gbxMovableObject.h"
 #include "game/arena/physics/gbxWorld.h"
@@ -112,6 +113,11 @@ void gbxPlayer::startCardEffect(int32_t card, const dzCardActivation& activation
         if (cyclopsSound == -1) {
             cyclopsSound = services.playEvent("event:/Cards/cyclops");
         }
+        if (!cyclopsLaser && entityWorld && dzTrapsController::laserMaker) {
+            const float facing = getScaleX() < 0.0f ? -1.0f : 1.0f;
+            cyclopsLaser = dzTrapsController::laserMaker(entityWorld->trapsController, this,
+                Vec2(getPositionX() + 20.0f * facing, getPositionY() + 14.0f), Vec2(facing, 0.0f));
+        }
         break;
     case kDzCardTypeWings:
         // Where the jetpack flame may have left it.
@@ -162,6 +168,7 @@ void gbxPlayer::onCardDeactivated(dzCardActivation* /*activation*/)
     }
     invisibleShown = false;
     animRefresh = true;
+    dropCyclopsLaser();
 
     stopSound(cyclopsSound);
     stopSound(cometSound);
@@ -231,4 +238,12 @@ void gbxPlayer::updateInvisible()
 dzGrid* gbxPlayer::platformGrid() const
 {
     return world ? dynamic_cast<dzGrid*>(world->grid) : nullptr;
+}
+
+void gbxPlayer::dropCyclopsLaser()
+{
+    if (cyclopsLaser) {
+        cyclopsLaser->setRemoved(true);
+        cyclopsLaser = nullptr;
+    }
 }

@@ -5,6 +5,7 @@
 
 dzTrapsController::CarrierFactory dzTrapsController::carrierFactory;
 dzTrapsController::RocketLauncher dzTrapsController::rocketLauncher;
+dzTrapsController::LaserMaker dzTrapsController::laserMaker;
 
 dzTrapsController::~dzTrapsController()
 {

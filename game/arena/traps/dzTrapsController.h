@@ -15,6 +15,7 @@ class Node;
 struct dzCarrierSpawnInfo;
 class dzEntityWorld;
 class dzTrap;
+class gbxPlayer;
 class gbxWorld;
 
 // The trap objects of one entity world: the live list the entity world
@@ -36,6 +37,13 @@ public:
     using RocketLauncher = std::function<dzTrap*(dzTrapsController& controller, const engine::Vec2& position,
         const engine::Vec2& direction, float speed, float life, const std::string& frameName)>;
     static RocketLauncher rocketLauncher;
+    // Fires the cyclops card's laser for its owner from the position along
+    // the direction: added to the controller's layer at z 44, listed, owned by
+    // the player. Returns it, or null. Installed by the traps room like the
+    // launcher.
+    using LaserMaker = std::function<dzTrap*(
+        dzTrapsController& controller, gbxPlayer* owner, const engine::Vec2& position, const engine::Vec2& direction)>;
+    static LaserMaker laserMaker;
 
     // The carrier z order in the arena layer.
     static constexpr int32_t kCarrierZ = 65;
