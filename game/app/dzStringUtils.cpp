@@ -1,5 +1,7 @@
 #include "game/app/dzStringUtils.h"
 
+#include <cstdio>
+
 std::vector<std::string> splitOnUnderscore(const std::string& text)
 {
     std::vector<std::string> pieces;
@@ -31,4 +33,11 @@ std::string replaceAll(const std::string& text, const std::string& from, const s
     }
     result.append(text, begin, std::string::npos);
     return result;
+}
+
+std::string dzToStringUnsigned(uint32_t value)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%u", static_cast<unsigned>(value));
+    return buffer;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,3 +13,6 @@ std::vector<std::string> splitOnUnderscore(const std::string& text);
 // searched again: "aaaa" with "aa" -> "a" gives "aa"). An empty from returns
 // the text unchanged.
 std::string replaceAll(const std::string& text, const std::string& from, const std::string& to);
+
+// The value as unsigned decimal text ("0", "4294967295").
+std::string dzToStringUnsigned(uint32_t value);

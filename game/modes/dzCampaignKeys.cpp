@@ -41,6 +41,11 @@ int dzCampaignKeys::readInt(const Json::Value& config, const char* key)
     return static_cast<int>(number);
 }
 
+float dzCampaignKeys::readFloat(const Json::Value& config, const char* key)
+{
+    return config.isObject() ? readNumber(config[key], key) : 0.0f;
+}
+
 dzCampaignKeys dzCampaignKeys::read(const Json::Value& config)
 {
     dzCampaignKeys keys;

@@ -17,6 +17,9 @@ struct dzCampaignKeys {
     // A whole number of the configuration, cut towards zero; 0 when missing
     // or mistyped (logged), or when the configuration is not an object.
     static int readInt(const Json::Value& config, const char* key);
+    // A number of the configuration; 0 when missing or mistyped (logged), or
+    // when the configuration is not an object.
+    static float readFloat(const Json::Value& config, const char* key);
 
     // Stands every player at the spawn position.
     void placePlayers(const std::vector<gbxPlayer*>& players) const;

@@ -40,6 +40,12 @@ void dzGmBaseManager::stop()
     engine::Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
 }
 
+void dzGmBaseManager::scheduleOnce(const std::string& key, float delay, std::function<void()> callback)
+{
+    engine::Director::getInstance()->getScheduler()->schedule(
+        [callback = std::move(callback)](float) { callback(); }, this, 0.0f, 0, delay, false, key);
+}
+
 void dzGmBaseManager::update(float dt)
 {
     if (scene && scene->getState() == kDzSceneStatePlaying) {

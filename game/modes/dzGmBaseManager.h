@@ -3,7 +3,9 @@
 #include "engine/foundation/math/Vec2.h"
 #include "game/modes/dzBaseManager.h"
 
+#include <functional>
 #include <set>
+#include <string>
 #include <vector>
 
 class dzGameModeManagerDelegate;
@@ -71,6 +73,12 @@ public:
 
 protected:
     dzGmBaseManager() = default;
+
+    // Runs the callback once after delay seconds on the Director's scheduler,
+    // under the key with this manager as target (so stop, the destructor and
+    // the scene's pause reach it). The same key replaces a pending call's
+    // interval only, as the scheduler does.
+    void scheduleOnce(const std::string& key, float delay, std::function<void()> callback);
 
 private:
     bool isSpawnCell(int cell) const;

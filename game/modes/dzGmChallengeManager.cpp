@@ -16,6 +16,7 @@
 #include "game/modes/dzCampaignKeys.h"
 #include "game/modes/dzGameModeManagerDelegate.h"
 #include "game/modes/dzRoundStateSource.h"
+#include "game/modes/dzTrapRounds.h"
 
 namespace {
 
@@ -115,6 +116,19 @@ void dzGmChallengeManager::reactAudience(int32_t reaction) const
     if (background && background->audience) {
         background->audience->react(reaction);
     }
+}
+
+void dzGmChallengeManager::startTrapRound() const
+{
+    if (!railManager) {
+        return;
+    }
+    if (railManager->isStarted()) {
+        dzTrapRounds::requestNewRound();
+        return;
+    }
+    railManager->markStarted();
+    railManager->spawnCarriersForRound(railManager->getRound());
 }
 
 void dzGmChallengeManager::addObjectiveCounter(const std::string& iconFrame, const engine::Vec2& position,

@@ -76,6 +76,9 @@ protected:
         const std::string& configPath, Json::Value& config);
     // The arena audience's reaction, when the scene has one.
     void reactAudience(int32_t reaction) const;
+    // The traps' next round: through "event_new_round" once the rails are
+    // started, else this manager starts them with their current round.
+    void startTrapRound() const;
     // objectiveCounter: the HUD counter with the icon left of the text, at the
     // position, scale 2, laid out with the spacing and label offset, added to
     // the scene at z 99 when the scene is a node. Stays null (logged) when

@@ -3,6 +3,8 @@
 #include "game/app/dzGameSetup.h"
 #include "game/modes/dzGmArcadeManager.h"
 #include "game/modes/dzGmBarrelsManager.h"
+#include "game/modes/dzGmFollowupManager.h"
+#include "game/modes/dzGmSpotlightManager.h"
 
 #include <utility>
 
@@ -56,5 +58,7 @@ std::vector<dzGameModeTable::Entry> dzGameModeTable::gameEntries()
     return {
         entryFor<dzGmArcadeManager>(kDzGameModeArcade, kAnySubMode),
         entryFor<dzGmBarrelsManager>(kDzGameModeCampaign, kDzGameSubModeBarrels),
+        entryFor<dzGmSpotlightManager>(kDzGameModeCampaign, kDzGameSubModeSpotlight),
+        entryFor<dzGmFollowupManager>(kDzGameModeCampaign, kDzGameSubModeFollowUp),
     };
 }

@@ -36,4 +36,11 @@ TEST(StringUtilsTest, ReplaceAllNeverRescansReplacements)
     }
 }
 
+TEST(StringUtilsTest, ToStringUnsignedKeepsTheTopBit)
+{
+    EXPECT_EQ(dzToStringUnsigned(0), "0");
+    EXPECT_EQ(dzToStringUnsigned(3), "3");
+    EXPECT_EQ(dzToStringUnsigned(4294967295u), "4294967295");
+}
+
 } // namespace
