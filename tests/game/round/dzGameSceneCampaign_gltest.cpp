@@ -1,17 +1,14 @@
 #include "game/round/dzGameScene.h"
 
-#include "engine/foundation/io/FileUtils.h"
-#include "game/app/settings/dzSettingsFile_Steam.h"
 #include "game/arena/hud/dzHUDCounter.h"
 #include "game/arena/pickups/dzBarrel.h"
 #include "game/arena/player/gbxPlayer.h"
 #include "game/frontend/dzDirectorNode.h"
 #include "game/modes/dzGmBarrelsManager.h"
-#include "tests/game/round/SceneTestSupport.h"
+#include "tests/game/round/CampaignRoundTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -20,24 +17,11 @@ namespace {
 // The first challenge of the first arena (twelve barrels) from the shipped
 // challenge table, played by the game's own barrels manager; the player is put
 // on each barrel in turn.
-class BarrelsChallengeRoundTest : public tvtest::SceneTest {
+class BarrelsChallengeRoundTest : public tvtest::CampaignRoundTest {
 protected:
     dzGameScene* startChallenge(bool skipIntro = true)
     {
-        dzGameModeTable::reset();
-        engine::FileUtils::getInstance()->setSearchPaths(
-            { std::string(TOVSHOLT_RESOURCES_DIR) + "/balancing/" });
-        dzGmChallengeManager::loadChallenges();
-        engine::FileUtils::getInstance()->setSearchPaths({});
-        const dzGameSetup* setup = dzGmChallengeManager::getChallengeSetup(0, 1);
-        if (!setup) {
-            ADD_FAILURE() << "no first challenge in the table";
-            return nullptr;
-        }
-        dzGameScene* scene = startRound(*setup, skipIntro);
-        challenge = scene ? dynamic_cast<dzGmBarrelsManager*>(scene->modeManager) : nullptr;
-        EXPECT_NE(challenge, nullptr) << "the barrels challenge runs the barrels manager";
-        return challenge ? scene : nullptr;
+        return CampaignRoundTest::startChallenge(1, challenge, skipIntro);
     }
 
     dzBarrel* standingBarrel(dzGameScene* scene) const
@@ -69,30 +53,8 @@ protected:
         return true;
     }
 
-    // What "save.sav" holds in the round's storage.
-    static Json::Value savedProgress()
-    {
-        dzSettingsFile_Steam copy;
-        copy.load("save.sav", nullptr, true);
-        return copy.getRoot();
-    }
-
-    std::vector<std::string> soundsPlayed() const
-    {
-        std::vector<std::string> names;
-        for (const tvtest::RecordedSound& sound : runner->record().sounds) {
-            names.push_back(sound.call.name);
-        }
-        return names;
-    }
-
     dzGmBarrelsManager* challenge = nullptr;
 };
-
-bool played(const std::vector<std::string>& sounds, const std::string& name)
-{
-    return std::find(sounds.begin(), sounds.end(), name) != sounds.end();
-}
 
 TEST_F(BarrelsChallengeRoundTest, TheIntroIsTheChallengesConversationOnTheDirectorsCell)
 {
@@ -121,7 +83,7 @@ TEST_F(BarrelsChallengeRoundTest, TwelveBarrelsWinTheChallengeAndTheSaveFileKeep
     ASSERT_TRUE(runner->runUntil([&] { return scene->getState() == kDzSceneStateChallengeWon; }, 30));
     runner->runFrames(30);
     EXPECT_EQ(standingBarrel(scene), nullptr) << "no barrel after the goal";
-    EXPECT_TRUE(played(soundsPlayed(), "event:/Campaign/campaignWon"));
+    EXPECT_TRUE(played("event:/Campaign/campaignWon"));
 
     const Json::Value progress = savedProgress();
     EXPECT_TRUE(progress["challenge_completed_1"].asBool());
@@ -138,9 +100,8 @@ TEST_F(BarrelsChallengeRoundTest, AFallLosesTheChallengeAndTheSaveFileKeepsNothi
     ASSERT_TRUE(runner->runUntil([&] { return scene->getState() == kDzSceneStateChallengeFailed; }, 120));
     runner->runFrames(30);
     EXPECT_EQ(challenge->objectiveCounter->text, "2/12");
-    const std::vector<std::string> sounds = soundsPlayed();
-    EXPECT_TRUE(played(sounds, "event:/Campaign/campaignLost"));
-    EXPECT_FALSE(played(sounds, "event:/Campaign/campaignWon"));
+    EXPECT_TRUE(played("event:/Campaign/campaignLost"));
+    EXPECT_FALSE(played("event:/Campaign/campaignWon"));
     EXPECT_FALSE(savedProgress().isMember("challenge_completed_1"));
     EXPECT_FALSE(dzGmChallengeManager::isChallengeCompleted(1));
 }
