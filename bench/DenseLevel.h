@@ -10,10 +10,12 @@
 
 namespace tvbench {
 
-// The cells of a crowded arena: a floor, then on every other row platform runs
-// of 2 to 7 cells with gaps of 1 to 4, some of them clouds.
-inline std::vector<int32_t> denseLevel(const gbxGrid& grid, std::mt19937& random)
+// The grid becomes the arena's 30 x 20 cells of 32 points, crowded: a floor,
+// then on every other row platform runs of 2 to 7 cells with gaps of 1 to 4,
+// some of them clouds.
+inline void makeDenseLevel(gbxGrid& grid, std::mt19937& random)
 {
+    grid.init(32, 32, 960, 640, 0, 0);
     std::vector<int32_t> cells(static_cast<size_t>(grid.cols) * grid.rows, 0);
     for (int32_t col = 0; col < grid.cols; ++col) {
         cells[col] = 3;
@@ -29,7 +31,7 @@ inline std::vector<int32_t> denseLevel(const gbxGrid& grid, std::mt19937& random
             col += 1 + static_cast<int32_t>(random() % 4);
         }
     }
-    return cells;
+    grid.setCells(cells.data());
 }
 
 } // namespace tvbench

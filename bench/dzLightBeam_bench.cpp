@@ -14,7 +14,6 @@
 #include <benchmark/benchmark.h>
 
 #include <random>
-#include <vector>
 
 namespace {
 
@@ -30,9 +29,7 @@ void lightBeamUpdate(benchmark::State& state)
     std::mt19937 random(25);
     dzArenaServices::get().random = [&random] { return static_cast<int>(random() & 0x7fffffff); };
     gbxGrid grid;
-    grid.init(32, 32, 960, 640, 0, 0);
-    const std::vector<int32_t> cells = tvbench::denseLevel(grid, random);
-    grid.setCells(cells.data());
+    tvbench::makeDenseLevel(grid, random);
     gbxWorld world;
     world.grid = &grid;
 

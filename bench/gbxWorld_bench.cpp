@@ -5,7 +5,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -22,9 +21,7 @@ void BM_WorldStep(benchmark::State& state)
 {
     std::mt19937 random(kSeed);
     gbxGrid grid;
-    grid.init(32, 32, 960, 640, 0, 0);
-    const std::vector<int32_t> cells = tvbench::denseLevel(grid, random);
-    grid.setCells(cells.data());
+    tvbench::makeDenseLevel(grid, random);
 
     gbxWorld world;
     world.grid = &grid;

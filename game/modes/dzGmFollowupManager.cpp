@@ -27,8 +27,8 @@ constexpr const char* kDismissKey = "dzGmBalloonManager::dimissAllCarts";
 constexpr const char* const kCellKeys[dzGmFollowupManager::kButtons]
     = { "button_one_idx", "button_two_idx", "button_three_idx", "button_four_idx" };
 // Button one to four.
-constexpr int32_t kColours[dzGmFollowupManager::kButtons] = { dzFollowupButton::Blue, dzFollowupButton::Green,
-    dzFollowupButton::Red, dzFollowupButton::Yellow };
+constexpr int32_t kColours[dzGmFollowupManager::kButtons]
+    = { dzFollowupButton::Blue, dzFollowupButton::Green, dzFollowupButton::Red, dzFollowupButton::Yellow };
 
 } // namespace
 
@@ -96,7 +96,8 @@ void dzGmFollowupManager::start()
 
 void dzGmFollowupManager::spawnButton(int32_t cell, int32_t colour)
 {
-    dzFollowupButton* button = dzFollowupButton::create(getCellPosition(cell, engine::Vec2(0.0f, 1.0f)), physicsWorld);
+    dzFollowupButton* button
+        = dzFollowupButton::create(getCellPosition(cell, engine::Vec2(0.0f, 1.0f)), physicsWorld);
     if (!button) {
         engine::logMessage("dzGmFollowupManager: the button on cell %d cannot be built", cell);
         return;
@@ -203,7 +204,8 @@ void dzGmFollowupManager::pickupCollected(dzPickup* pickup, dzSpriteEntity* /*by
     ++pressesMatchedOverall;
     ++pressesMatchedThisRound;
     const float arena = static_cast<float>(currentGameSetup.arena + 1);
-    dzArenaServices::get().playEventAt(dzFollowupButton::colourSound(pressed->colour), { { "arena", arena } }, 0.0f);
+    dzArenaServices::get().playEventAt(
+        dzFollowupButton::colourSound(pressed->colour), { { "arena", arena } }, 0.0f);
     pressed->lightUp(0.0f, kPressLight);
     if (objectiveCounter) {
         objectiveCounter->setText(dzToString(pressesMatchedOverall) + "/" + dzToString(totalPresses));
@@ -221,7 +223,8 @@ void dzGmFollowupManager::completeRound(float delay)
             buttons[index]->lightUp(0.0f, kPressLight);
         }
     }
-    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("event_flash_grid_lights", nullptr);
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
+        "event_flash_grid_lights", nullptr);
     ++roundLength;
     pressesMatchedThisRound = 0;
     freezeButtons();

@@ -61,7 +61,8 @@ public:
     // Lights the first n buttons of the sequence 1.5 s apart (0.25 s later
     // from the second round on).
     void showSequence(uint32_t n);
-    // Player one and a new cage at the spawn position, unless a cage exists.
+    // Player one and a new cage at the spawn position, unless a cage exists
+    // (or there is no player one).
     void cagePlayer();
     // Buttons pressable, cages gone, the traps' next round.
     void releasePlayer();

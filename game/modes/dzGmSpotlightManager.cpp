@@ -159,8 +159,8 @@ void dzGmSpotlightManager::update(float dt)
 void dzGmSpotlightManager::showCount()
 {
     if (objectiveCounter) {
-        objectiveCounter->setText(
-            dzToStringUnsigned(roundIndex) + "/" + dzToStringUnsigned(static_cast<uint32_t>(spotlights.size())));
+        objectiveCounter->setText(dzToStringUnsigned(roundIndex) + "/"
+            + dzToStringUnsigned(static_cast<uint32_t>(spotlights.size())));
     }
 }
 
@@ -187,7 +187,8 @@ void dzGmSpotlightManager::completeRound(float delay)
     if (timer) {
         timer->setScale(kUnlitScale);
     }
-    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("event_flash_grid_lights", nullptr);
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
+        "event_flash_grid_lights", nullptr);
     dzArenaServices::get().playEvent(kSpotlightSound);
     if (roundIndex >= spotlights.size()) {
         finish(true);

@@ -30,7 +30,8 @@ struct dzSpotlightRound {
 // drains it at once). A meter that passes its fill duration completes the
 // spotlight: the beam goes out, the carriers leave, and 2 s later the next
 // spotlight comes on with a new trap round. The last one wins; the scene
-// loses the challenge when the player dies.
+// loses the challenge when the player dies. Without a player one the meter
+// stays at the start position.
 //
 // The scene sets scene, calls setupFromFile, then sets delegate and rail
 // manager, and owns the manager. Main thread only.

@@ -250,4 +250,45 @@ protected:
     dzGmArcadeManager* manager = nullptr;
 };
 
+// Challenge challengeNum of the first arena, played by a challenge manager of
+// that kind in the round, with its delegate and the rails; the end-of-round
+// events "event_dimiss_all_cards" and "event_flash_grid_lights" are logged too.
+template <typename Manager, int challengeNum> class ChallengeManagerTest : public ModeManagerTest {
+protected:
+    void SetUp() override
+    {
+        ModeManagerTest::SetUp();
+        listen("event_dimiss_all_cards");
+        listen("event_flash_grid_lights");
+        currentGameSetup.params["challengeId"] = engine::Value(challengeNum);
+        currentGameSetup.params["challengeNum"] = engine::Value(challengeNum);
+    }
+
+    void TearDown() override
+    {
+        delete manager;
+        manager = nullptr;
+        currentGameSetup = dzGameSetup();
+        ModeManagerTest::TearDown();
+    }
+
+    // A new manager on the configuration text (none written when it is
+    // empty); false when its set-up refuses it.
+    bool setUpManager(const std::string& configJson, const std::string& file = "challenge_test.dat")
+    {
+        delete manager;
+        if (!configJson.empty()) {
+            folder.write(file, scrambleWithDataKey(configJson));
+        }
+        manager = new Manager();
+        manager->scene = roundScene;
+        const bool ok = manager->setupFromFile(&world, entityWorld.get(), &players, file);
+        manager->delegate = &modeDelegate;
+        manager->railManager = &rails;
+        return ok;
+    }
+
+    Manager* manager = nullptr;
+};
+
 } // namespace tvtest

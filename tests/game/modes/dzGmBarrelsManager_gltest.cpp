@@ -20,49 +20,15 @@ std::string configWithGoal(int goal)
         + std::to_string(goal) + "}";
 }
 
-// The barrels challenge in the test round, with its delegate and the rails.
-class BarrelsChallengeTest : public tvtest::ModeManagerTest {
+// The barrels challenge in the test round.
+class BarrelsChallengeTest : public tvtest::ChallengeManagerTest<dzGmBarrelsManager, 1> {
 protected:
-    void SetUp() override
-    {
-        ModeManagerTest::SetUp();
-        listen("event_dimiss_all_cards");
-        listen("event_flash_grid_lights");
-        currentGameSetup.params["challengeId"] = engine::Value(1);
-        currentGameSetup.params["challengeNum"] = engine::Value(1);
-    }
-
-    void TearDown() override
-    {
-        delete manager;
-        manager = nullptr;
-        currentGameSetup = dzGameSetup();
-        ModeManagerTest::TearDown();
-    }
-
-    // A new manager on the configuration text; false when its set-up refuses it.
-    bool setUpManager(const std::string& configJson, const std::string& file = "barrels_test.dat")
-    {
-        delete manager;
-        if (!configJson.empty()) {
-            folder.write(file, tvtest::scrambleWithDataKey(configJson));
-        }
-        manager = new dzGmBarrelsManager();
-        manager->scene = roundScene;
-        const bool ok = manager->setupFromFile(&world, entityWorld.get(), &players, file);
-        manager->delegate = &modeDelegate;
-        manager->railManager = &rails;
-        return ok;
-    }
-
     dzBarrel* grabBarrel() { return grabBarrelOf(manager); }
 
     std::string counterText() const
     {
         return manager->objectiveCounter ? manager->objectiveCounter->text : "none";
     }
-
-    dzGmBarrelsManager* manager = nullptr;
 };
 
 TEST_F(BarrelsChallengeTest, SetUpReadsTheConfigurationAndShowsTheGoal)

@@ -28,16 +28,14 @@ std::string configWithLengths(int first, int length, int buttonFour = 50)
         + R"(, "sequenceLength": )" + std::to_string(length) + "}";
 }
 
-// The follow-up challenge in the test round, with its delegate and the rails;
+// The follow-up challenge in the test round, with the game's animations;
 // sounds with parameters are logged with them ("sound:<path> arena=1").
-class FollowupChallengeTest : public tvtest::ModeManagerTest {
+class FollowupChallengeTest : public tvtest::ChallengeManagerTest<dzGmFollowupManager, 4> {
 protected:
     void SetUp() override
     {
-        ModeManagerTest::SetUp();
+        ChallengeManagerTest::SetUp();
         registerGameAnimations();
-        listen("event_dimiss_all_cards");
-        listen("event_flash_grid_lights");
         dzArenaServices::get().playEventAt
             = [this](const std::string& path, const std::vector<dzAudioParameter>& parameters, float) {
                   std::string entry = "sound:" + path;
@@ -47,29 +45,6 @@ protected:
                   log.push_back(entry);
                   return -1;
               };
-        currentGameSetup.params["challengeId"] = engine::Value(4);
-        currentGameSetup.params["challengeNum"] = engine::Value(4);
-    }
-
-    void TearDown() override
-    {
-        delete manager;
-        manager = nullptr;
-        currentGameSetup = dzGameSetup();
-        ModeManagerTest::TearDown();
-    }
-
-    // A new manager on the configuration text; false when its set-up refuses it.
-    bool setUpManager(const std::string& configJson, const std::string& file = "followup_test.dat")
-    {
-        delete manager;
-        folder.write(file, tvtest::scrambleWithDataKey(configJson));
-        manager = new dzGmFollowupManager();
-        manager->scene = roundScene;
-        const bool ok = manager->setupFromFile(&world, entityWorld.get(), &players, file);
-        manager->delegate = &modeDelegate;
-        manager->railManager = &rails;
-        return ok;
     }
 
     // Frames (with a step each) until the cage opens; false when it stays shut.
@@ -107,8 +82,6 @@ protected:
         }
         return count;
     }
-
-    dzGmFollowupManager* manager = nullptr;
 };
 
 TEST_F(FollowupChallengeTest, SetUpCountsThePressesOfEveryRound)
@@ -150,7 +123,7 @@ TEST_F(FollowupChallengeTest, AConfigurationThatReadsPastTheSequenceOrOffTheGrid
         tvtest::LogCapture log;
         EXPECT_FALSE(setUpManager(c.config)) << c.what;
         EXPECT_NE(log.text().find(c.logged), std::string::npos) << c.what << ": " << log.text();
-        EXPECT_NE(log.text().find("followup_test.dat"), std::string::npos) << c.what;
+        EXPECT_NE(log.text().find("challenge_test.dat"), std::string::npos) << c.what;
     }
 }
 
@@ -183,7 +156,8 @@ TEST_F(FollowupChallengeTest, StartPlacesTheButtonsAndCagesPlayerOneWhileTheSequ
         dzFollowupButton* button = manager->buttons[i];
         EXPECT_EQ(button->colour, colours[i]) << i;
         EXPECT_EQ(button->cell, manager->buttonCells[i]) << i;
-        EXPECT_TRUE(button->getPosition().equals(grid.getCellCenter(button->cell + 30))) << "on top of its cell";
+        EXPECT_TRUE(button->getPosition().equals(grid.getCellCenter(button->cell + 30)))
+            << "on top of its cell";
         EXPECT_FALSE(button->pressable) << i;
         EXPECT_EQ(button->holdTime, 0.5f);
         EXPECT_EQ(button->getClock()->duration, 0.5f);
@@ -236,7 +210,8 @@ TEST_F(FollowupChallengeTest, EachRoundShowsItsPrefixOnTheTimeline)
     EXPECT_EQ(standingCages(), 0u);
     const std::string first = logged(kColourSound).front();
     EXPECT_EQ(first,
-        "sound:" + dzFollowupButton::colourSound(manager->buttons[manager->sequence[0]]->colour) + " arena=1");
+        "sound:" + dzFollowupButton::colourSound(manager->buttons[manager->sequence[0]]->colour)
+            + " arena=1");
 
     for (int press = 0; press < 3; ++press) {
         pressExpected();
@@ -298,7 +273,8 @@ TEST_F(FollowupChallengeTest, AWrongPressTintsTheButtonsAndLosesAtOnce)
             // The wrong button red, the others white.
             const engine::Color3B& tint = button->getColor();
             const int others = button == wrong ? 0 : 255;
-            EXPECT_EQ((std::array<int, 3> { tint.r, tint.g, tint.b }), (std::array<int, 3> { 255, others, others }))
+            EXPECT_EQ(
+                (std::array<int, 3> { tint.r, tint.g, tint.b }), (std::array<int, 3> { 255, others, others }))
                 << rightPresses;
         }
         EXPECT_EQ(manager->objectiveCounter->text, std::to_string(rightPresses) + "/12");

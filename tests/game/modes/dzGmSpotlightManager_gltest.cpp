@@ -36,41 +36,9 @@ std::string configWith(const std::string& spotlights)
 const std::string kThreeSpotlights
     = configWith(spotlight(240, 3, 6) + "," + spotlight(220, 4, 8) + "," + spotlight(200, 5, 10));
 
-// The spotlight challenge in the test round, with its delegate and the rails.
-class SpotlightChallengeTest : public tvtest::ModeManagerTest {
+// The spotlight challenge in the test round.
+class SpotlightChallengeTest : public tvtest::ChallengeManagerTest<dzGmSpotlightManager, 2> {
 protected:
-    void SetUp() override
-    {
-        ModeManagerTest::SetUp();
-        listen("event_dimiss_all_cards");
-        listen("event_flash_grid_lights");
-        currentGameSetup.params["challengeId"] = engine::Value(2);
-        currentGameSetup.params["challengeNum"] = engine::Value(2);
-    }
-
-    void TearDown() override
-    {
-        delete manager;
-        manager = nullptr;
-        currentGameSetup = dzGameSetup();
-        ModeManagerTest::TearDown();
-    }
-
-    // A new manager on the configuration text; false when its set-up refuses it.
-    bool setUpManager(const std::string& configJson, const std::string& file = "spotlight_test.dat")
-    {
-        delete manager;
-        if (!configJson.empty()) {
-            folder.write(file, tvtest::scrambleWithDataKey(configJson));
-        }
-        manager = new dzGmSpotlightManager();
-        manager->scene = roundScene;
-        const bool ok = manager->setupFromFile(&world, entityWorld.get(), &players, file);
-        manager->delegate = &modeDelegate;
-        manager->railManager = &rails;
-        return ok;
-    }
-
     // One update of the manager, lit or not.
     void update(bool lit, float dt = kStep)
     {
@@ -81,8 +49,6 @@ protected:
     float dial() const { return manager->timer->fill->getPercentage(); }
 
     std::vector<dzPickup*> beams() const { return pickupsOfType(kDzPickupLightBeam); }
-
-    dzGmSpotlightManager* manager = nullptr;
 };
 
 TEST_F(SpotlightChallengeTest, SetUpReadsTheSpotlightsAndCountsThem)
@@ -266,7 +232,8 @@ TEST_F(SpotlightChallengeTest, TheLastSpotlightWinsWithoutAnotherBeam)
     EXPECT_EQ(modeDelegate.finishes, std::vector<bool> { true });
     EXPECT_FALSE(manager->timer->isVisible());
     EXPECT_TRUE(beams().empty());
-    EXPECT_EQ(logged("sound:"), (std::vector<std::string> { kSpotlightSound, "sound:event:/Campaign/campaignWon" }));
+    EXPECT_EQ(logged("sound:"),
+        (std::vector<std::string> { kSpotlightSound, "sound:event:/Campaign/campaignWon" }));
 }
 
 TEST_F(SpotlightChallengeTest, PlayerOnesDeathHidesTheMeter)

@@ -20,11 +20,13 @@ protected:
     // Challenge number (1 to 10) of the first arena on stage, its manager of
     // the expected kind in `manager`; null (with a failure) when either is
     // missing.
-    template <typename Manager> dzGameScene* startChallenge(uint16_t number, Manager*& manager, bool skipIntro = true)
+    template <typename Manager>
+    dzGameScene* startChallenge(uint16_t number, Manager*& manager, bool skipIntro = true)
     {
         manager = nullptr;
         dzGameModeTable::reset();
-        engine::FileUtils::getInstance()->setSearchPaths({ std::string(TOVSHOLT_RESOURCES_DIR) + "/balancing/" });
+        engine::FileUtils::getInstance()->setSearchPaths(
+            { std::string(TOVSHOLT_RESOURCES_DIR) + "/balancing/" });
         dzGmChallengeManager::loadChallenges();
         engine::FileUtils::getInstance()->setSearchPaths({});
         const dzGameSetup* setup = dzGmChallengeManager::getChallengeSetup(0, number);

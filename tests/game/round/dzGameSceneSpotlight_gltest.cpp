@@ -37,8 +37,10 @@ protected:
     {
         const float centre = beam->getPositionX();
         for (int offset = 0; offset < static_cast<int>(beam->width / 2.0f) - 4; ++offset) {
-            for (const float x : { centre + static_cast<float>(offset), centre - static_cast<float>(offset) }) {
-                const float floor = scene->world.raycast(engine::Vec2(x, 640.0f), engine::Vec2(x, 0.0f), 30.0f).y;
+            for (const float x :
+                { centre + static_cast<float>(offset), centre - static_cast<float>(offset) }) {
+                const float floor
+                    = scene->world.raycast(engine::Vec2(x, 640.0f), engine::Vec2(x, 0.0f), 30.0f).y;
                 if (floor > 0.0f) {
                     return engine::Vec2(x, floor + 18.0f);
                 }

@@ -180,7 +180,8 @@ TEST_F(FollowupButtonTest, LightUpPlaysTheColourWithTheArenaThenGoesDark)
     tick(20);
     EXPECT_TRUE(showsFrame(button->light, "TVL_challenge_button_yellow_lightup_04.png"));
     tick(40);
-    EXPECT_TRUE(showsFrame(button->light, "TVL_challenge_button_yellow_lightup_06.png")) << "stays on the last frame";
+    EXPECT_TRUE(showsFrame(button->light, "TVL_challenge_button_yellow_lightup_06.png"))
+        << "stays on the last frame";
     EXPECT_EQ(button->light->getOpacity(), 255);
     tick(40);
     EXPECT_EQ(button->light->getOpacity(), 0);

@@ -49,7 +49,8 @@ protected:
         std::vector<StripLook> looks;
         for (engine::Sprite* strip : beam->strips) {
             if (strip->isVisible()) {
-                looks.push_back({ strip->getPositionX(), strip->getScaleX(), strip->getContentSize().height });
+                looks.push_back(
+                    { strip->getPositionX(), strip->getScaleX(), strip->getContentSize().height });
             }
         }
         return looks;
