@@ -90,16 +90,15 @@ void dzGmSpotlightManager::start()
     }
     dzGmBaseManager::start();
     gbxPlayer* playerOne = findPlayer(0);
-    timer = dzTimer::create();
+    // The layer keeps the meter; without one there is none.
+    timer = entityWorld && entityWorld->layer ? dzTimer::create() : nullptr;
     if (timer) {
         timer->duration = kTimerDuration;
         timer->mode = kTimerFilling;
         timer->setProgress(0.0f);
         const engine::Vec2 offset(0.0f, kTimerHeight);
         timer->setPosition((playerOne ? playerOne->getPosition() : startPosition) + offset);
-        if (entityWorld && entityWorld->layer) {
-            entityWorld->layer->addChild(timer, kTimerZ);
-        }
+        entityWorld->layer->addChild(timer, kTimerZ);
         if (playerOne) {
             timer->runAction(engine::StickTo::create(playerOne, offset));
         }
