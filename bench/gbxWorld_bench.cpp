@@ -1,10 +1,10 @@
+#include "bench/DenseLevel.h"
 #include "game/arena/physics/gbxGrid.h"
 #include "game/arena/physics/gbxMovableObject.h"
 #include "game/arena/physics/gbxWorld.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -14,28 +14,6 @@ namespace {
 constexpr float kStep = 1.0f / 60.0f;
 constexpr uint32_t kSeed = 25;
 
-// A crowded arena: a floor, then on every other row platform runs of 2 to 7
-// cells with gaps of 1 to 4, some of them clouds.
-std::vector<int32_t> denseLevel(gbxGrid& grid, std::mt19937& random)
-{
-    std::vector<int32_t> cells(static_cast<size_t>(grid.cols) * grid.rows, 0);
-    for (int32_t col = 0; col < grid.cols; ++col) {
-        cells[col] = 3;
-    }
-    for (int32_t row = 2; row < grid.rows - 1; row += 2) {
-        int32_t col = static_cast<int32_t>(random() % 4);
-        while (col < grid.cols) {
-            const int32_t length = 2 + static_cast<int32_t>(random() % 6);
-            const int32_t value = random() % 4 == 0 ? 2 : 3 + static_cast<int32_t>(random() % 2);
-            for (int32_t end = std::min(col + length, grid.cols); col < end; ++col) {
-                cells[col + row * grid.cols] = value;
-            }
-            col += 1 + static_cast<int32_t>(random() % 4);
-        }
-    }
-    return cells;
-}
-
 // Steps the world with this many bodies of player and pickup sizes running
 // and jumping over the level. After each step the bodies wrap round the arena
 // as the entities do, so the load stays the same.
@@ -43,9 +21,7 @@ void BM_WorldStep(benchmark::State& state)
 {
     std::mt19937 random(kSeed);
     gbxGrid grid;
-    grid.init(32, 32, 960, 640, 0, 0);
-    const std::vector<int32_t> cells = denseLevel(grid, random);
-    grid.setCells(cells.data());
+    tvbench::makeDenseLevel(grid, random);
 
     gbxWorld world;
     world.grid = &grid;

@@ -139,9 +139,7 @@ void dzGmBalloonManager::spawnBalloon(const dzBalloonEntry& entry)
 void dzGmBalloonManager::startRound(float /*dt*/)
 {
     roundStarted = true;
-    if (!startTrapRounds()) {
-        dzTrapRounds::requestNewRound();
-    }
+    startNextTrapRound();
 }
 
 void dzGmBalloonManager::pickupCollected(dzPickup* pickup, dzSpriteEntity* /*by*/)

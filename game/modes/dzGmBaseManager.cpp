@@ -195,6 +195,13 @@ bool dzGmBaseManager::startTrapRounds()
     return true;
 }
 
+void dzGmBaseManager::startNextTrapRound()
+{
+    if (!startTrapRounds()) {
+        dzTrapRounds::requestNewRound();
+    }
+}
+
 engine::Sprite* dzGmBaseManager::makeBeam() const
 {
     engine::Node* layer = entityWorld ? entityWorld->pickupsController.layer : nullptr;

@@ -74,6 +74,9 @@ public:
     // marked started and send in their current round's carriers. True when
     // they were.
     bool startTrapRounds();
+    // The traps' next round: the first one through startTrapRounds, later ones
+    // through "event_new_round".
+    void startNextTrapRound();
     // The spawn beam ("TVL_barrel_beam.png", scale 2, standing on its foot),
     // hidden in the entity world's pickups layer at z 3; null without that
     // layer.

@@ -16,6 +16,7 @@
 #include "game/modes/dzCampaignKeys.h"
 #include "game/modes/dzGameModeManagerDelegate.h"
 #include "game/modes/dzRoundStateSource.h"
+#include "game/modes/dzTrapRounds.h"
 
 namespace {
 

@@ -7,6 +7,8 @@
 #include "game/modes/dzGmBombsManager.h"
 #include "game/modes/dzGmCauldronManager.h"
 #include "game/modes/dzGmCoopKofthManager.h"
+#include "game/modes/dzGmFollowupManager.h"
+#include "game/modes/dzGmSpotlightManager.h"
 #include "game/modes/dzGmVersusBombsManager.h"
 #include "game/modes/dzGmVersusButtonsManager.h"
 
@@ -74,7 +76,9 @@ std::vector<dzGameModeTable::Entry> dzGameModeTable::gameEntries()
         entryFor<dzGmBalloonManager>(kDzGameModeCampaign, kDzGameSubModeBalloons),
         entryFor<dzGmCauldronManager>(kDzGameModeCampaign, kDzGameSubModeCauldrons),
         entryFor<dzGmBarrelsManager>(kDzGameModeCampaign, kDzGameSubModeBarrels),
-        entryFor<dzGmBombsManager>(kDzGameModeCampaign, kDzGameSubModeBombs), versusButtons,
+        entryFor<dzGmBombsManager>(kDzGameModeCampaign, kDzGameSubModeBombs),
+        entryFor<dzGmSpotlightManager>(kDzGameModeCampaign, kDzGameSubModeSpotlight),
+        entryFor<dzGmFollowupManager>(kDzGameModeCampaign, kDzGameSubModeFollowUp), versusButtons,
         entryFor<dzGmVersusBombsManager>(kDzGameModeVersus, kDzGameSubModeVersusBombs),
         entryFor<dzGmCoopKofthManager>(kDzGameModeCoop, kAnySubMode) };
 }

@@ -11,9 +11,9 @@
 namespace tvtest {
 
 // A campaign challenge of the kind Manager in the mode-manager round, as the
-// scene sets it up (challenge 1 of arena 0), with the dismissals and grid
-// flashes in the log beside the new rounds.
-template <typename Manager> class ChallengeTest : public BarrelModeTest {
+// scene sets it up (challenge challengeNum of arena 0), with the dismissals
+// and grid flashes in the log beside the new rounds.
+template <typename Manager, int challengeNum = 1> class ChallengeTest : public BarrelModeTest {
 protected:
     void SetUp() override
     {
@@ -22,8 +22,8 @@ protected:
         world.gravity = 45.0f;
         listen("event_dimiss_all_cards");
         listen("event_flash_grid_lights");
-        currentGameSetup.params["challengeId"] = engine::Value(1);
-        currentGameSetup.params["challengeNum"] = engine::Value(1);
+        currentGameSetup.params["challengeId"] = engine::Value(challengeNum);
+        currentGameSetup.params["challengeNum"] = engine::Value(challengeNum);
     }
 
     void TearDown() override

@@ -159,6 +159,11 @@ protected:
         dzGameScene* scene = startChallenge(0, 5);
         challenge = managerOf<dzGmCauldronManager>(scene);
         player = scene ? scene->players.front() : nullptr;
+        if (player) {
+            // The round's gattler shoots at the player the script moves about;
+            // this test is about the bottles.
+            player->isProtected = true;
+        }
         return challenge ? scene : nullptr;
     }
 
