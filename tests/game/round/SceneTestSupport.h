@@ -3,11 +3,14 @@
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/scenegraph/Scene.h"
+#include "game/app/cards/dzCardCatalogue.h"
 #include "game/app/dzGameSetup.h"
 #include "game/app/input/dzInputDispatcher.h"
+#include "game/arena/pickups/dzPickup.h"
 #include "game/arena/pickups/dzPickupDelegate.h"
 #include "game/arena/pickups/dzPickupsController.h"
 #include "game/frontend/dzFrontEndBoards.h"
+#include "game/modes/dzGmArcadeManager.h"
 #include "game/modes/dzGmBaseManager.h"
 #include "game/round/dzGameModeTable.h"
 #include "game/round/dzGameScene.h"
@@ -18,6 +21,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tvtest {
 
@@ -141,6 +145,43 @@ protected:
     }
 
     static engine::Scene* runningScene() { return engine::Director::getInstance()->getRunningScene(); }
+
+    // An arcade round of the first arena whose first barrel, grabbed by
+    // player one, has started the rails; null (with a failure) otherwise.
+    dzGameScene* startArcadeWithRails()
+    {
+        dzGameModeTable::reset();
+        dzCardCatalogue::getInstance()->loadStates();
+        dzGameScene* scene = startRound(setupFor(0, kDzGameModeArcade), true);
+        auto* arcade = scene ? dynamic_cast<dzGmArcadeManager*>(scene->modeManager) : nullptr;
+        if (!arcade) {
+            ADD_FAILURE() << "no arcade round";
+            return nullptr;
+        }
+        dzPickupsController& pickups = scene->entityWorld.pickupsController;
+        if (!runner->runUntil([&] { return !pickups.getBarrels().empty(); }, 120)) {
+            ADD_FAILURE() << "no barrel";
+            return nullptr;
+        }
+        runner->placePlayer(0, pickups.getBarrels().front()->getPosition());
+        if (!runner->runUntil([&] { return arcade->barrelsGrabbed == 1; }, 60)) {
+            ADD_FAILURE() << "the first barrel is not grabbed";
+            return nullptr;
+        }
+        return scene;
+    }
+
+    // The trap objects of kind T in the world's live list.
+    template <typename T> static std::vector<T*> liveTraps(dzEntityWorld& world)
+    {
+        std::vector<T*> found;
+        for (dzTrap* trap : world.trapsController.liveObjects) {
+            if (auto* object = dynamic_cast<T*>(trap)) {
+                found.push_back(object);
+            }
+        }
+        return found;
+    }
 
     void frame() { runner->runFrames(1); }
     void frames(int count) { runner->runFrames(count); }

@@ -1,9 +1,6 @@
 #include "game/round/dzGameScene.h"
 
-#include "game/app/cards/dzCardCatalogue.h"
-#include "game/arena/pickups/dzPickup.h"
 #include "game/arena/player/gbxPlayer.h"
-#include "game/modes/dzGmArcadeManager.h"
 #include "game/traps/gattler/dzTrapPojectileBullet.h"
 #include "game/traps/goo/dzTrapPojectileGoo.h"
 #include "game/traps/nails/dzTrapProjectileNail.h"
@@ -23,40 +20,14 @@ protected:
         bool nailStuck = false;
     };
 
-    template <typename T> static std::vector<T*> live(dzEntityWorld& world)
-    {
-        std::vector<T*> found;
-        for (dzTrap* trap : world.trapsController.liveObjects) {
-            if (auto* object = dynamic_cast<T*>(trap)) {
-                found.push_back(object);
-            }
-        }
-        return found;
-    }
-
     Seen play()
     {
         Seen seen;
-        dzGameModeTable::reset();
-        dzCardCatalogue::getInstance()->loadStates();
-        if (!startRound(setupFor(0, kDzGameModeArcade), true)) {
-            ADD_FAILURE() << "the round cannot start";
-            return seen;
-        }
-        dzGameScene* scene = roundOnStage();
-        auto* arcade = scene ? dynamic_cast<dzGmArcadeManager*>(scene->modeManager) : nullptr;
-        if (!arcade) {
-            ADD_FAILURE() << "no arcade round";
+        dzGameScene* scene = startArcadeWithRails();
+        if (!scene) {
             return seen;
         }
         dzEntityWorld& world = scene->entityWorld;
-        if (!runner->runUntil([&] { return !world.pickupsController.getBarrels().empty(); }, 120)) {
-            ADD_FAILURE() << "no barrel";
-            return seen;
-        }
-        runner->placePlayer(0, world.pickupsController.getBarrels().front()->getPosition());
-        runner->runUntil([&] { return arcade->barrelsGrabbed == 1; }, 60);
-
         runner->spawnTrap(false, kDzTrapTypeGattler, 0);
         runner->spawnTrap(false, kDzTrapTypeGoo, 0);
         runner->spawnTrap(true, kDzTrapTypeNailgun, 0);
@@ -67,13 +38,13 @@ protected:
             [&] {
                 runner->placePlayer(0, engine::Vec2(40.0f, 600.0f));
                 player->isProtected = true;
-                for (const dzTrapPojectileBullet* bullet : live<dzTrapPojectileBullet>(world)) {
+                for (const dzTrapPojectileBullet* bullet : liveTraps<dzTrapPojectileBullet>(world)) {
                     seen.bulletHit = seen.bulletHit || bullet->state == dzTrapPojectileBullet::kHit;
                 }
-                for (const dzTrapPojectileGoo* ball : live<dzTrapPojectileGoo>(world)) {
+                for (const dzTrapPojectileGoo* ball : liveTraps<dzTrapPojectileGoo>(world)) {
                     seen.gooStuck = seen.gooStuck || ball->state == dzTrapPojectileGoo::kStuck;
                 }
-                for (const dzTrapProjectileNail* nail : live<dzTrapProjectileNail>(world)) {
+                for (const dzTrapProjectileNail* nail : liveTraps<dzTrapProjectileNail>(world)) {
                     seen.nailStuck = seen.nailStuck || nail->state == dzTrapProjectileNail::kStuck;
                 }
                 return seen.bulletHit && seen.gooStuck && seen.nailStuck;
