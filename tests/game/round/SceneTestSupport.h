@@ -7,6 +7,7 @@
 #include "game/app/dzGameSetup.h"
 #include "game/app/input/dzInputDispatcher.h"
 #include "game/arena/pickups/dzPickup.h"
+#include "game/arena/player/gbxPlayer.h"
 #include "game/arena/pickups/dzPickupDelegate.h"
 #include "game/arena/pickups/dzPickupsController.h"
 #include "game/frontend/dzFrontEndBoards.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -169,6 +171,21 @@ protected:
             return nullptr;
         }
         return scene;
+    }
+
+    // Frames until done() holds (false when it does not within frameLimit),
+    // while player one keeps out of the traps' way, high in the arena's
+    // corner, and cannot be hurt.
+    bool runWithPlayerClear(dzGameScene* scene, const std::function<bool()>& done, int64_t frameLimit)
+    {
+        gbxPlayer* player = scene->players.front();
+        return runner->runUntil(
+            [&] {
+                runner->placePlayer(0, engine::Vec2(40.0f, 600.0f));
+                player->isProtected = true;
+                return done();
+            },
+            frameLimit);
     }
 
     // The trap objects of kind T in the world's live list.

@@ -1,0 +1,101 @@
+#include "game/round/dzGameScene.h"
+
+#include "game/app/data/dzTrapType.h"
+#include "game/traps/gattler/dzTrapPojectileBullet.h"
+#include "game/traps/goo/dzTrapPojectileGoo.h"
+#include "game/traps/lightning/dzTrapCarrierLightning.h"
+#include "game/traps/loopblockers/dzTrapCarrierLoopBLocker.h"
+#include "game/traps/nails/dzTrapProjectileNail.h"
+#include "game/traps/sweeper/dzTrapCarrierSweeper.h"
+#include "tests/game/round/SceneTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// Arcade rounds whose rails have started, with carriers sent in while the
+// player keeps clear.
+using TrapKindsRoundTest = tvtest::SceneTest;
+
+TEST_F(TrapKindsRoundTest, BulletsGooAndNailsMeetThePlatforms)
+{
+    dzGameScene* scene = startArcadeWithRails();
+    ASSERT_NE(scene, nullptr);
+    dzEntityWorld& world = scene->entityWorld;
+    runner->spawnTrap(false, kDzTrapTypeGattler, 0);
+    runner->spawnTrap(false, kDzTrapTypeGoo, 0);
+    runner->spawnTrap(true, kDzTrapTypeNailgun, 0);
+    bool bulletHit = false;
+    bool gooStuck = false;
+    bool nailStuck = false;
+    runWithPlayerClear(
+        scene,
+        [&] {
+            for (const dzTrapPojectileBullet* bullet : liveTraps<dzTrapPojectileBullet>(world)) {
+                bulletHit = bulletHit || bullet->state == dzTrapPojectileBullet::kHit;
+            }
+            for (const dzTrapPojectileGoo* ball : liveTraps<dzTrapPojectileGoo>(world)) {
+                gooStuck = gooStuck || ball->state == dzTrapPojectileGoo::kStuck;
+            }
+            for (const dzTrapProjectileNail* nail : liveTraps<dzTrapProjectileNail>(world)) {
+                nailStuck = nailStuck || nail->state == dzTrapProjectileNail::kStuck;
+            }
+            return bulletHit && gooStuck && nailStuck;
+        },
+        1200);
+    EXPECT_TRUE(bulletHit);
+    EXPECT_TRUE(gooStuck);
+    EXPECT_TRUE(nailStuck);
+}
+
+TEST_F(TrapKindsRoundTest, SweeperLoopBlockerAndLightningSweepSqueezeAndStrike)
+{
+    dzGameScene* scene = startArcadeWithRails();
+    ASSERT_NE(scene, nullptr);
+    dzEntityWorld& world = scene->entityWorld;
+    runner->spawnTrap(false, kDzTrapTypeSweeper, 0);
+    runner->spawnTrap(false, kDzTrapTypeLoopBlockerMoving, 0);
+    runner->spawnTrap(true, kDzTrapTypeLightning, 0);
+    float sweepStart = -1.0f;
+    bool swept = false;
+    bool squeezed = false;
+    std::vector<int32_t> struck;
+    runWithPlayerClear(
+        scene,
+        [&] {
+            for (const dzTrapCarrierSweeper* sweeper : liveTraps<dzTrapCarrierSweeper>(world)) {
+                if (sweeper->warmingUp == 0 && sweepStart < 0.0f) {
+                    sweepStart = sweeper->getPositionX();
+                }
+                swept = swept || (sweepStart >= 0.0f && std::fabs(sweeper->getPositionX() - sweepStart) > 100.0f);
+            }
+            for (const dzTrapCarrierLoopBLocker* blocker : liveTraps<dzTrapCarrierLoopBLocker>(world)) {
+                squeezed = squeezed || blocker->width < dzTrapCarrierLoopBLocker::kOpenWidth - 100.0f;
+            }
+            for (const dzTrapCarrierLightning* lightning : liveTraps<dzTrapCarrierLightning>(world)) {
+                if (!lightning->struckCells.empty()) {
+                    struck = lightning->struckCells;
+                }
+            }
+            return swept && squeezed && !struck.empty();
+        },
+        1800);
+    EXPECT_TRUE(swept) << "the sweeper never sweeps";
+    EXPECT_TRUE(squeezed) << "the moving loop blocker never closes in";
+    ASSERT_FALSE(struck.empty()) << "the lightning never destroys a cell";
+
+    // Sent away, the lightning gives the platform cells it destroyed back.
+    world.trapsController.dismissAll();
+    runner->runUntil([&] { return liveTraps<dzTrapCarrierLightning>(world).empty(); }, 600);
+    for (const int32_t cell : struck) {
+        const engine::Vec2 at = scene->grid.getCellCoordinates(cell);
+        EXPECT_EQ(scene->grid.getCellValue(static_cast<int32_t>(at.x), static_cast<int32_t>(at.y)),
+            dzTrapCarrierLightning::kPlatformValue)
+            << "cell " << cell;
+    }
+}
+
+} // namespace
