@@ -5,8 +5,7 @@
 // quads as counters, so a texture too many on the map shows as a batch more.
 // Sound runs on a manual clock without banks. Needs a display (run under
 // xvfb-run without one).
-#include "bench/BenchAssets.h"
-#include "bench/BenchWindow.h"
+#include "bench/BenchFrontEnd.h"
 #include "engine/foundation/AutoreleasePool.h"
 #include "engine/foundation/Scheduler.h"
 #include "engine/rendering/Renderer.h"
@@ -23,34 +22,6 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-void emptyPool()
-{
-    engine::PoolManager::getInstance()->getCurrentPool()->clear();
-}
-
-engine::Scene* setUp(benchmark::State& state)
-{
-    if (!tvbench::benchWindow()) {
-        state.SkipWithError("no GL window");
-        return nullptr;
-    }
-    static engine::Scene* stage = [] {
-        engine::Director* director = engine::Director::getInstance();
-        director->setWinSizeInPoints(engine::Size(1138, 640));
-        tvbench::benchRenderer();
-        tvbench::registerGameAssets();
-        dzAudioManager::resetInstance(FMOD::Studio::INIT_MANUAL_CLOCK);
-        dzFrontEndBoards::install();
-        engine::Scene* scene = engine::Scene::create();
-        scene->retain();
-        director->runWithScene(scene);
-        scene->onEnter();
-        emptyPool();
-        return scene;
-    }();
-    return stage;
-}
-
 // Loads the sheets a round leaves behind, which the hub's entry removes.
 void loadRoundSheets()
 {
@@ -62,7 +33,7 @@ void loadRoundSheets()
 
 void BM_HubEntry(benchmark::State& state)
 {
-    engine::Scene* stage = setUp(state);
+    engine::Scene* stage = tvbench::frontEndStage(state);
     if (!stage) {
         return;
     }
@@ -75,7 +46,7 @@ void BM_HubEntry(benchmark::State& state)
         hub->onEnterTransitionDidFinish();
         state.PauseTiming();
         stage->removeChild(hub);
-        emptyPool();
+        tvbench::emptyPool();
         state.ResumeTiming();
     }
 }
@@ -83,7 +54,7 @@ BENCHMARK(BM_HubEntry)->Unit(benchmark::kMillisecond);
 
 void BM_HubSteadyFrame(benchmark::State& state)
 {
-    engine::Scene* stage = setUp(state);
+    engine::Scene* stage = tvbench::frontEndStage(state);
     if (!stage) {
         return;
     }
@@ -95,7 +66,7 @@ void BM_HubSteadyFrame(benchmark::State& state)
         director->getScheduler()->update(kFrame);
         stage->visit(renderer, engine::Mat4::IDENTITY, 0);
         renderer->render();
-        emptyPool();
+        tvbench::emptyPool();
     };
     // The selector's glide is over.
     for (int i = 0; i < 30; ++i) {
@@ -107,7 +78,7 @@ void BM_HubSteadyFrame(benchmark::State& state)
     state.counters["draws"] = renderer->getDrawnBatches();
     state.counters["quads"] = renderer->getDrawnVertices() / 6; // six indices a quad
     stage->removeChild(hub);
-    emptyPool();
+    tvbench::emptyPool();
 }
 BENCHMARK(BM_HubSteadyFrame)->Unit(benchmark::kMicrosecond);
 

@@ -153,6 +153,10 @@ TEST_F(dzArenaSelectSceneTest, BackZoomsInOnTheGateAndCrossFadesToTheMainMenu)
     EXPECT_FLOAT_EQ(transition->getDuration(), 0.35f);
     EXPECT_FLOAT_EQ(hub->mapNode->getScale(), 5.6f);
     EXPECT_TRUE(tvtest::same(hub->mapNode->getPosition(), centre() + Vec2(860.0f, 150.0f)));
+    // Once the hub has gone, no building's press reaches it any more.
+    EXPECT_TRUE(static_cast<bool>(dzArenaButton::onPressedChanged));
+    frames(30);
+    EXPECT_FALSE(static_cast<bool>(dzArenaButton::onPressedChanged));
 }
 
 TEST_F(dzArenaSelectSceneTest, ReturningReopensTheModesMenuZoomedInOnThePlayedArena)
