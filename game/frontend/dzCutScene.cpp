@@ -1,5 +1,7 @@
 #include "game/frontend/dzCutScene.h"
 
+#include "game/frontend/dzStartGame.h"
+
 dzCutScene* dzCutScene::create(int32_t act)
 {
     auto* scene = new dzCutScene();
@@ -10,4 +12,13 @@ dzCutScene* dzCutScene::create(int32_t act)
     scene->act = act;
     scene->autorelease();
     return scene;
+}
+
+void dzCutScene::onEnterTransitionDidFinish()
+{
+    engine::Layer::onEnterTransitionDidFinish();
+    if (act < 0 || act >= kLastAct) {
+        return;
+    }
+    dzStartChallenge(act, 1);
 }

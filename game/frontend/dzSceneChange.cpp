@@ -39,6 +39,16 @@ bool dzChangeScene(engine::Node* layer, dzSceneTransition transition, float seco
     return true;
 }
 
+bool dzShowScene(engine::Scene* scene, dzSceneTransition transition, float seconds, const char* what)
+{
+    if (!scene) {
+        engine::logMessage("scene change: %s cannot be made; the scene stays", what);
+        return false;
+    }
+    engine::Director::getInstance()->replaceScene(wrap(scene, transition, seconds));
+    return true;
+}
+
 bool dzShowMainMenu(dzSceneTransition transition, float seconds)
 {
     return dzChangeScene(dzMainMenuScene::create(), transition, seconds, "the main menu");

@@ -33,6 +33,16 @@ dzStandInPage* dzStandInPage::createBackToMainMenu(
         [transition, seconds] { dzShowMainMenu(transition, seconds); });
 }
 
+bool dzStandInPage::initWithTitleKey(const char* titleKey, const std::function<void()>& onBack)
+{
+    // The page owns the button that runs this, so the reference outlives it.
+    return initWithTitle(dzLocalization::getInstance()->getText(titleKey), [&onBack] {
+        if (onBack) {
+            onBack();
+        }
+    });
+}
+
 bool dzStandInPage::initWithTitle(const std::string& title, std::function<void()> onBack)
 {
     if (!dzMenuScene::init()) {

@@ -21,4 +21,7 @@ protected:
     dzStandInPage() = default;
 
     bool initWithTitle(const std::string& title, std::function<void()> onBack);
+    // Titled with the text of `titleKey`; the back button runs what `onBack`
+    // holds when it is activated (the owner assigns it after creation).
+    bool initWithTitleKey(const char* titleKey, const std::function<void()>& onBack);
 };

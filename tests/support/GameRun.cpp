@@ -280,6 +280,49 @@ void GameRun::tapKey(unsigned long keysym)
     key(keysym, false);
 }
 
+void GameRun::moveMouse(int x, int y)
+{
+    if (!_window) {
+        return;
+    }
+    XMotionEvent event {};
+    event.type = MotionNotify;
+    event.display = _display;
+    event.window = _window;
+    event.root = DefaultRootWindow(_display);
+    event.time = _time += 100;
+    event.x = x;
+    event.y = y;
+    event.same_screen = True;
+    XSendEvent(_display, _window, True, PointerMotionMask, reinterpret_cast<XEvent*>(&event));
+    XFlush(_display);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+}
+
+void GameRun::click(int x, int y)
+{
+    moveMouse(x, y);
+    if (!_window) {
+        return;
+    }
+    for (const bool pressed : { true, false }) {
+        XButtonEvent event {};
+        event.type = pressed ? ButtonPress : ButtonRelease;
+        event.display = _display;
+        event.window = _window;
+        event.root = DefaultRootWindow(_display);
+        event.time = _time += 100;
+        event.x = x;
+        event.y = y;
+        event.button = Button1;
+        event.same_screen = True;
+        XSendEvent(_display, _window, True, pressed ? ButtonPressMask : ButtonReleaseMask,
+            reinterpret_cast<XEvent*>(&event));
+        XFlush(_display);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+}
+
 std::optional<int> GameRun::waitForExit(double seconds)
 {
     waitFor([] { return false; }, seconds);

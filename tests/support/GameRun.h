@@ -51,6 +51,9 @@ public:
     // A key (an X keysym such as XK_Return) going down or up.
     void key(unsigned long keysym, bool pressed);
     void tapKey(unsigned long keysym);
+    // The pointer moved to a window pixel; then the left button pressed and released there.
+    void moveMouse(int x, int y);
+    void click(int x, int y);
 
     // The exit code once the process has ended, waiting up to `seconds`.
     std::optional<int> waitForExit(double seconds);

@@ -93,6 +93,41 @@ Rgba widgetColour(const std::string& name)
     return kNormal;
 }
 
+// The hub's buildings and their highlight overlays each have a colour of
+// their own, so a pixel probe tells which building or overlay it sees. An
+// overlay covers the whole map (569 x 320, centred on the map's origin) and
+// is drawn where its building stands: centre (x, 0), the picture's size.
+struct HubBuilding {
+    const char* button;
+    const char* overlay;
+    Rgba colour;
+    int x;
+    int width;
+    int height;
+};
+
+const HubBuilding* findHubBuilding(const std::string& name)
+{
+    static const HubBuilding kBuildings[] = {
+        { "menu_arena_1.", "levelselect_1_overlay", { 200, 70, 60, 255 }, 4, 96, 80 },
+        { "menu_arena_2.", "levelselect_2_overlay", { 60, 100, 210, 255 }, 107, 96, 80 },
+        { "menu_arena_3.", "levelselect_3_overlay", { 220, 190, 40, 255 }, 200, 96, 80 },
+        { "menu_arena_shop.", "levelselect_shop_overlay", { 160, 70, 190, 255 }, -103, 72, 56 },
+        { "menu_arena_entrance.", "levelselect_entrance_overlay", { 230, 130, 40, 255 }, -200, 80, 48 },
+    };
+    for (const HubBuilding& building : kBuildings) {
+        if (contains(name, building.button) || contains(name, building.overlay)) {
+            return &building;
+        }
+    }
+    return nullptr;
+}
+
+bool isHubOverlay(const std::string& name)
+{
+    return contains(name, "levelselect_") && contains(name, "_overlay");
+}
+
 // "TVL_menu_btn_big_normal.png" -> "menu btn big normal".
 std::string shortName(const std::string& name)
 {
@@ -126,6 +161,22 @@ Canvas FramePainter::paint(const FrameSpec& frame) const
     Rgba base = family->colour;
     if (frame.family == "widget") {
         base = widgetColour(frame.name);
+        // The hub's mode selector stands apart from its blue arrows.
+        if (contains(frame.name, "gameselector_normal")) {
+            base = { 235, 225, 200, 255 };
+        }
+    }
+    if (frame.family == "hub") {
+        if (const HubBuilding* building = findHubBuilding(frame.name)) {
+            base = building->colour;
+            if (isHubOverlay(frame.name)) {
+                const int left = frame.width / 2 + building->x - building->width / 2;
+                const int top = frame.height / 2 - building->height / 2;
+                const Rgba light = shade(base, 0.5f);
+                canvas.fillEllipse(left, top, building->width, building->height, light, light);
+                return canvas;
+            }
+        }
     }
     if (frame.family == "platform") {
         // Lit tiles are bright, switched-off and burned ones dark.
@@ -176,7 +227,8 @@ bool FramePainter::paintScenery(Canvas& canvas, const FrameSpec& frame, Rgba bas
     } else if (contains(name, "cloud")) {
         // Puffs along the edges; the middle of a full-window cloud layer stays clear.
         const Rgba puff { 250, 250, 255, 200 };
-        const int size = std::max(8, std::min(w, h) / 3);
+        // The hub's cloud layer keeps to thin bands, clear of the buildings and the mode selector.
+        const int size = contains(name, "cloud_only") ? std::max(8, h / 8) : std::max(8, std::min(w, h) / 3);
         const bool edgesOnly = h >= 300;
         for (int x = -size / 2; x < w; x += size) {
             canvas.fillEllipse(x, h - size, size + size / 2, size, puff, outline);

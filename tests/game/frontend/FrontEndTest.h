@@ -59,6 +59,12 @@ protected:
             frame();
         }
     }
+    // The control pressed and released, for any player.
+    static void tap(kDzControl control)
+    {
+        dzInputDispatcher::dispatchControl(control, true, -1);
+        dzInputDispatcher::dispatchControl(control, false, -1);
+    }
     // The layer (the scene's first child) a transition started by the last
     // frame brings in, or null when none runs.
     template <typename Layer> Layer* incoming(engine::TransitionScene** transition = nullptr) const

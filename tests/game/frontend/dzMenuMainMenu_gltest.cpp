@@ -73,12 +73,6 @@ protected:
         return nullptr;
     }
     int selectedColumn() const { return grid->currentCell ? grid->currentCell->column : -1; }
-    void tap(kDzControl control)
-    {
-        dzInputDispatcher::dispatchControl(control, true, -1);
-        dzInputDispatcher::dispatchControl(control, false, -1);
-    }
-
     dzMainMenuScene* host = nullptr;
     dzMenuMainMenu* menu = nullptr;
     dzMenu* grid = nullptr;
@@ -169,7 +163,6 @@ TEST_F(dzMenuMainMenuTest, TheStandInsLeadBackToTheMainMenu)
     const Case cases[] = {
         { "settings", [] { return dzSettingsScene::create(); }, typeid(TransitionSlideInB), 0.3f },
         { "credits", [] { return dzCreditsScene::create(); }, typeid(TransitionSlideInB), 0.3f },
-        { "hub", [] { return dzArenaSelectScene::create(0, 1, false); }, typeid(TransitionCrossFade), 0.35f },
     };
     for (const Case& c : cases) {
         Scene* scene = Scene::create();

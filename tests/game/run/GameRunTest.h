@@ -1,0 +1,131 @@
+#pragma once
+
+// The fixture of the scripted runs: the real game on a display of its own
+// with a fresh data folder (windowed), its log printed and the screen
+// written as "<name>_failure.png" into TOVSHOLT_SCREENSHOT_DIR when a test
+// fails.
+
+#include "tests/support/GameRun.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tvtest {
+
+using Rgb = GameRun::Rgb;
+
+// The placeholder art's colours: the title movie's banner, the splash's
+// backdrop, a selected and a resting big button.
+constexpr Rgb kTitleBanner { 196, 48, 64 };
+constexpr Rgb kSplashField { 28, 36, 64 };
+constexpr Rgb kSelected { 240, 200, 40 };
+constexpr Rgb kResting { 70, 110, 200 };
+
+// Window points (1138 x 640, origin bottom left) as pixels of the 960 x 640
+// window, which shows the middle 960 points.
+struct Probe {
+    int x;
+    int y;
+};
+constexpr Probe pixelOf(int x, int y)
+{
+    return { x - 89, 640 - y };
+}
+constexpr Probe kBanner = pixelOf(300, 472);
+constexpr Probe kMainMenuButtons[]
+    = { pixelOf(245, 86), pixelOf(463, 86), pixelOf(679, 86), pixelOf(897, 86) };
+
+// The log lines containing the text, in order.
+inline std::vector<std::string> linesWith(const std::string& log, const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < log.size()) {
+        std::size_t end = log.find('\n', start);
+        end = end == std::string::npos ? log.size() : end;
+        const std::string line = log.substr(start, end - start);
+        if (line.find(text) != std::string::npos) {
+            lines.push_back(line);
+        }
+        start = end + 1;
+    }
+    return lines;
+}
+
+class GameRunTest : public ::testing::Test {
+protected:
+    explicit GameRunTest(const char* name)
+        : _name(name)
+    {
+    }
+
+    void SetUp() override
+    {
+        data.write("defaults.sav", R"({"fullscreenOn":false})");
+        game = std::make_unique<GameRun>(
+            TOVSHOLT_GAME, TOVSHOLT_BUILD_DIR, data.str(), out.str() + "game.log");
+        ASSERT_TRUE(game->started());
+        ASSERT_TRUE(game->waitForWindow("Tovsholt", 60.0));
+    }
+    void TearDown() override
+    {
+        if (HasFailure() && game) {
+            screenshot((_name + "_failure.png").c_str());
+            std::printf("--- game log ---\n%s\n", game->log().c_str());
+        }
+    }
+
+    bool shows(const Probe& probe, const Rgb& colour, int radius = 8) const
+    {
+        return game->showsAround(probe.x, probe.y, colour, radius);
+    }
+    // The main menu's button in `selected` shows its selected look, the others rest.
+    bool menuSelects(int selected) const
+    {
+        for (int column = 0; column < 4; ++column) {
+            // The square lies inside the 56-pixel-high button, around its caption.
+            if (!shows(kMainMenuButtons[column], column == selected ? kSelected : kResting, 20)) {
+                return false;
+            }
+        }
+        return true;
+    }
+    // Through the splash and the title to the main menu, play selected, once
+    // its 2.0 s fade has ended and it takes input.
+    bool reachMainMenu()
+    {
+        if (!game->waitFor([this] { return shows(kBanner, kTitleBanner); }, 180.0)) {
+            return false;
+        }
+        game->tapKey(0xff0d); // Return
+        if (!game->waitFor([this] { return menuSelects(0); }, 60.0)) {
+            return false;
+        }
+        pause(2.0);
+        return true;
+    }
+    void screenshot(const char* name) const
+    {
+        if (const char* folder = std::getenv("TOVSHOLT_SCREENSHOT_DIR")) {
+            EXPECT_TRUE(game->screenshot(std::string(folder) + "/" + name));
+        }
+    }
+    static void pause(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+
+    TempDir data;
+    TempDir out;
+    std::unique_ptr<GameRun> game;
+
+private:
+    std::string _name;
+};
+
+} // namespace tvtest

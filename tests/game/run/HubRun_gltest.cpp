@@ -1,0 +1,92 @@
+// The real game from the main menu into the arena-select hub and on: the
+// selector on arena 1 with campaign, the shop's title, back to the main
+// menu, and an arcade round on arena 3 started by a click on the building,
+// after a click on its transparent corner did nothing. Checked by pixel
+// probes; with TOVSHOLT_SCREENSHOT_DIR set each step is written there.
+
+#include "tests/game/run/GameRunTest.h"
+
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace tvtest;
+
+// The placeholder art's colours: the highlighted arena 1 and shop (their
+// overlays over the buildings), the selector's board and its blue arrows.
+constexpr Rgb kArenaOneLit { 217, 126, 120 };
+constexpr Rgb kShopLit { 189, 126, 210 };
+constexpr Rgb kArenaThree { 220, 190, 40 };
+constexpr Rgb kBoard { 235, 225, 200 };
+constexpr Rgb kArrow { 70, 110, 200 };
+
+// Map points (x, y) of the hub as window pixels: the map stands at the
+// window's centre at scale 2.
+constexpr Probe mapPixel(int x, int y)
+{
+    return { 480 + 2 * x, 320 - 2 * y };
+}
+// Off the buildings' captions, inside their shapes.
+constexpr Probe kArenaOne = mapPixel(4, -25);
+constexpr Probe kShop = mapPixel(-103, -18);
+// The selector's board away from its caption, on arena 1 and on the shop;
+// its down arrow on both.
+constexpr Probe kBoardOnArenaOne = mapPixel(-15 - 50, 68 - 12);
+constexpr Probe kBoardOnShop = mapPixel(-100 - 50, 122 - 12);
+constexpr Probe kDownArrowOnArenaOne = mapPixel(-15, 68 - 14);
+constexpr Probe kDownArrowOnShop = mapPixel(-100, 122 - 14);
+// Arena 3's picture: a transparent corner of its rectangle and its middle.
+constexpr Probe kArenaThreeCorner = mapPixel(200 - 46, -38);
+constexpr Probe kArenaThreeMiddle = mapPixel(200, -25);
+
+class HubRunTest : public GameRunTest {
+protected:
+    HubRunTest()
+        : GameRunTest("hub")
+    {
+    }
+    bool onHub() const { return shows(kArenaOne, kArenaOneLit, 6) && shows(kBoardOnArenaOne, kBoard, 4); }
+};
+
+TEST_F(HubRunTest, TheHubOpensOnArenaOneLeadsBackAndStartsAnArcadeRoundOnArenaThree)
+{
+    ASSERT_TRUE(reachMainMenu());
+    game->tapKey(XK_Return);
+    ASSERT_TRUE(game->waitFor([this] { return onHub(); }, 10.0));
+    screenshot("hub_arena_one.png");
+
+    // Onto the shop: its overlay, the selector over it with the shop's title, the arrows faded.
+    game->tapKey(XK_Left);
+    ASSERT_TRUE(
+        game->waitFor([this] { return shows(kShop, kShopLit, 6) && shows(kBoardOnShop, kBoard, 4); }, 5.0));
+    EXPECT_TRUE(game->waitFor([this] { return shows(kDownArrowOnShop, kBoard, 3); }, 5.0));
+    screenshot("hub_shop.png");
+    game->tapKey(XK_Right);
+    EXPECT_TRUE(game->waitFor([this] { return onHub() && shows(kDownArrowOnArenaOne, kArrow, 3); }, 5.0));
+
+    // Back zooms in on the gate and cross-fades to the main menu.
+    game->tapKey(XK_Escape);
+    ASSERT_TRUE(game->waitFor([this] { return menuSelects(0); }, 10.0));
+    pause(1.0);
+    game->tapKey(XK_Return);
+    ASSERT_TRUE(game->waitFor([this] { return onHub(); }, 10.0));
+
+    // Arcade, then a click on arena 3's transparent corner does nothing.
+    game->tapKey(XK_Down);
+    game->click(kArenaThreeCorner.x, kArenaThreeCorner.y);
+    pause(0.5);
+    EXPECT_TRUE(onHub()) << "the highlight stays on arena 1";
+    EXPECT_TRUE(shows(kArenaThreeMiddle, kArenaThree, 6));
+
+    // A click on its drawn middle selects and presses it: arcade on arena 3.
+    game->click(kArenaThreeMiddle.x, kArenaThreeMiddle.y);
+    ASSERT_TRUE(
+        game->waitFor([this] { return !shows(kArenaThreeMiddle, kArenaThree, 6) && !onHub(); }, 10.0));
+    pause(2.0);
+    screenshot("hub_arcade_round.png");
+    const std::string log = game->log();
+    EXPECT_FALSE(linesWith(log, "ARCADE_ARENA_THREE").empty()) << log;
+}
+
+} // namespace
