@@ -8,14 +8,12 @@
 namespace engine {
 class EventCustom;
 class EventListenerCustom;
+class Sprite;
 } // namespace engine
 
 class dzAudience;
 class dzLoopingSprite;
 struct QuadraticBezier;
-namespace engine {
-class Sprite;
-}
 
 // The arena's scenery behind the platforms, centred in the window at scale
 // 2 (the window spans x -240..240, y -160..160 in its own units). The plain

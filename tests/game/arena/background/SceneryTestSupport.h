@@ -1,18 +1,31 @@
 #pragma once
 
 #include "engine/director/Director.h"
+#include "engine/events/EventDispatcher.h"
 #include "engine/scenegraph/ActionManager.h"
 #include "engine/scenegraph/Sprite.h"
 #include "engine/scenegraph/SpriteFrameCache.h"
 #include "game/app/dzGameSetup.h"
 #include "game/app/registry/dzAssetRegistration.h"
 #include "game/arena/dzArenaServices.h"
+#include "game/arena/traps/dzTrap.h"
 #include "tests/game/arena/ArenaResourceTest.h"
 
 #include <deque>
 #include <string>
 
 namespace tvtest {
+
+// A carrier as the scenery sees it: a trap on one of the rails.
+class RailProbe : public dzTrap {
+public:
+    explicit RailProbe(bool bottom)
+        : bottom(bottom)
+    {
+    }
+    bool isOnBottomRail() const override { return bottom; }
+    bool bottom;
+};
 
 // The generated resources with the game's animations registered, a random
 // source that hands out the scripted draws and then `fallback`, and actions
@@ -56,6 +69,15 @@ protected:
         for (float elapsed = 0.0f; elapsed < seconds - kStep * 0.5f; elapsed += kStep) {
             actions->update(kStep);
         }
+    }
+
+    // "event_cart_object_arrived" with a carrier of that rail.
+    static void carrierArrives(bool bottom)
+    {
+        auto* carrier = new RailProbe(bottom);
+        engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
+            "event_cart_object_arrived", static_cast<engine::Node*>(carrier));
+        carrier->release();
     }
 
     static void loadSheet(const std::string& plist)

@@ -14,16 +14,6 @@
 
 namespace {
 
-class RailProbe : public dzTrap {
-public:
-    explicit RailProbe(bool bottom)
-        : bottom(bottom)
-    {
-    }
-    bool isOnBottomRail() const override { return bottom; }
-    bool bottom;
-};
-
 class ArenaOneTest : public tvtest::SceneryTest {
 protected:
     void SetUp() override
@@ -38,14 +28,6 @@ protected:
     {
         background->removeFromParent();
         tvtest::SceneryTest::TearDown();
-    }
-
-    void carrierArrives(bool bottom)
-    {
-        auto* carrier = new RailProbe(bottom);
-        engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
-            "event_cart_object_arrived", static_cast<engine::Node*>(carrier));
-        carrier->release();
     }
 
     // Top left, top right, bottom left, bottom right.

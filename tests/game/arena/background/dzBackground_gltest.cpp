@@ -22,17 +22,6 @@ namespace {
 
 constexpr const char* kFireworkFrame = "TVL_fireworks_01.png";
 
-// A carrier as the scenery sees it: a trap on one of the rails.
-class RailProbe : public dzTrap {
-public:
-    explicit RailProbe(bool bottom)
-        : bottom(bottom)
-    {
-    }
-    bool isOnBottomRail() const override { return bottom; }
-    bool bottom;
-};
-
 class BackgroundTest : public tvtest::SceneryTest {
 protected:
     // Every rotation and running action among the background's children.
@@ -44,14 +33,6 @@ protected:
             found.push_back(static_cast<float>(child->getNumberOfRunningActions()));
         }
         return found;
-    }
-
-    static void carrierArrives(bool bottom)
-    {
-        auto* carrier = new RailProbe(bottom);
-        engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
-            "event_cart_object_arrived", static_cast<engine::Node*>(carrier));
-        carrier->release();
     }
 
     // Built and then destroyed once the frame's autorelease pool has let go.
@@ -68,8 +49,7 @@ protected:
     {
         std::vector<engine::Sprite*> found;
         for (engine::Node* child : background->getChildren()) {
-            if (auto* sprite = dynamic_cast<engine::Sprite*>(child);
-                sprite && child->getLocalZOrder() == -1) {
+            if (auto* sprite = dynamic_cast<engine::Sprite*>(child); sprite && child->getLocalZOrder() == -1) {
                 found.push_back(sprite);
             }
         }
@@ -107,8 +87,9 @@ TEST_F(BackgroundTest, FireworksBurstInTheUpperHalfOneAfterAnotherWithASound)
         return -1;
     };
     // The bursts stay: no animation ends them.
-    dzArenaServices::get().playAnimation
-        = [](engine::Sprite*, const std::string&, bool, int, bool, float) { return true; };
+    dzArenaServices::get().playAnimation = [](engine::Sprite*, const std::string&, bool, int, bool, float) {
+        return true;
+    };
     dzBackground* background = dzBackground::create();
     _scene->addChild(background);
     background->playFireworks();
@@ -222,8 +203,9 @@ TEST_F(BackgroundTest, ChallengeStiltsShowOnlyInTheirCampaignChallenge)
 
 TEST_F(BackgroundTest, TheFirstFireworksLoadTheirSheetWhichOnlyTheBackgroundThatLoadedItDrops)
 {
-    dzArenaServices::get().playAnimation
-        = [](engine::Sprite*, const std::string&, bool, int, bool, float) { return true; };
+    dzArenaServices::get().playAnimation = [](engine::Sprite*, const std::string&, bool, int, bool, float) {
+        return true;
+    };
     ASSERT_FALSE(hasFrame(kFireworkFrame));
     buildAndDestroy([this](dzBackground* background) {
         _scene->addChild(background);
