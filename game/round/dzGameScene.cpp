@@ -285,7 +285,7 @@ bool dzGameScene::buildArena()
         engine::logMessage("dzGameScene: the water-drop target cannot be made; water drops show nowhere");
     }
 
-    background = dzBackground::create();
+    background = dzBackground::createForArena(currentGameSetup.arena);
     if (!background) {
         engine::logMessage("dzGameScene: the background cannot be made");
         return false;

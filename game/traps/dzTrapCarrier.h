@@ -99,6 +99,7 @@ public:
     // In mirror motion 960 minus the distance, so the farthest player wins.
     float distanceTo(const engine::Vec2& point) override;
     void startLeaving() override { moveState = kDzCarrierLeaving; }
+    bool isOnBottomRail() const override { return isBottom != 0; }
     // A carrier's body hurts nobody unless a kind says so.
     bool overlaps(dzSpriteEntity* /*other*/) override { return false; }
     // Takes a held object off its parent first, then leaves with clean-up

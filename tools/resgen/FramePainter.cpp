@@ -25,7 +25,7 @@ constexpr Rgba kPressed { 235, 120, 30, 255 };
 constexpr Rgba kDisabled { 110, 110, 110, 255 };
 constexpr Rgba kDisabledSelected { 150, 110, 175, 255 };
 
-constexpr std::array<Family, 27> kFamilies { {
+constexpr std::array<Family, 29> kFamilies { {
     { "blank", { 0, 0, 0, 0 }, Shape::None },
     { "white", { 255, 255, 255, 255 }, Shape::None },
     { "player", { 60, 110, 220, 255 }, Shape::Rect },
@@ -41,6 +41,9 @@ constexpr std::array<Family, 27> kFamilies { {
     { "audience", { 230, 130, 160, 255 }, Shape::Ellipse },
     { "scenery", { 95, 140, 85, 255 }, Shape::Scenery },
     { "sky", { 150, 200, 240, 255 }, Shape::Scenery },
+    // The evening sky of arena two and the valley of arena three, told apart from arena one's day sky.
+    { "dusk", { 235, 150, 80, 255 }, Shape::Scenery },
+    { "valley", { 110, 80, 160, 255 }, Shape::Scenery },
     { "light", { 255, 240, 160, 130 }, Shape::Rect },
     { "board", { 170, 125, 80, 255 }, Shape::Rect },
     { "widget", kNormal, Shape::Rect },

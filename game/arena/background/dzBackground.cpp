@@ -8,14 +8,25 @@
 #include "engine/scenegraph/Sprite.h"
 #include "engine/scenegraph/SpriteFrameCache.h"
 #include "engine/scenegraph/actions/ActionInterval.h"
+#include "engine/scenegraph/actions/MoveBy.h"
+#include "engine/scenegraph/actions/Repeat.h"
 #include "engine/scenegraph/actions/Sequence.h"
+#include "game/app/dzGameSetup.h"
 #include "game/arena/audience/dzAudience.h"
+#include "game/arena/audience/dzAudienceStrip.h"
+#include "game/arena/background/dzBackgroundArenaOne.h"
+#include "game/arena/background/dzBackgroundArenaThree.h"
+#include "game/arena/background/dzBackgroundArenaTwo.h"
+#include "game/arena/background/dzLoopingSprite.h"
+#include "game/arena/background/dzSceneryParts.h"
 #include "game/arena/dzArenaServices.h"
 
 namespace {
 
 constexpr const char* kFireworkFrame = "TVL_fireworks_01.png";
 constexpr int kFireworksZ = -1;
+// The left edge of the 960-point window in background units.
+constexpr float kLeftEdge = -240.0f;
 
 } // namespace
 
@@ -30,6 +41,20 @@ dzBackground* dzBackground::create()
     return background;
 }
 
+dzBackground* dzBackground::createForArena(int32_t arena)
+{
+    switch (arena) {
+    case 0:
+        return dzBackgroundArenaOne::create();
+    case 1:
+        return dzBackgroundArenaTwo::create();
+    case 2:
+        return dzBackgroundArenaThree::create();
+    default:
+        return create();
+    }
+}
+
 dzBackground::~dzBackground()
 {
     if (fireworksLoaded) {
@@ -39,6 +64,14 @@ dzBackground::~dzBackground()
 
 bool dzBackground::init()
 {
+    return initBase(nullptr);
+}
+
+bool dzBackground::initBase(const char* sheet)
+{
+    if (sheet) {
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+    }
     if (!Node::init()) {
         return false;
     }
@@ -48,6 +81,55 @@ bool dzBackground::init()
     }
     setScale(2.0f);
     return true;
+}
+
+engine::Sprite* dzBackground::addLayer(
+    const std::string& frameName, const engine::Vec2& position, int z, bool pixelFiltering)
+{
+    engine::Sprite* layer = dzScenerySprite("dzBackground", frameName, pixelFiltering);
+    if (layer) {
+        layer->setPosition(position);
+        addChild(layer, z);
+    }
+    return layer;
+}
+
+dzLoopingSprite* dzBackground::addLoopingLayer(const std::string& frameName, float y, float period, bool leftward)
+{
+    dzLoopingSprite* strip = dzLoopingSprite::create(frameName);
+    if (!strip) {
+        return nullptr;
+    }
+    const engine::Vec2 home(kLeftEdge, y);
+    const engine::Vec2 away(kLeftEdge - strip->tileWidth(), y);
+    const engine::Vec2& from = leftward ? home : away;
+    const engine::Vec2& to = leftward ? away : home;
+    strip->setPosition(from);
+    addChild(strip);
+    strip->runAction(engine::RepeatForever::create(engine::Sequence::create(
+        engine::MoveTo::create(period, to), engine::MoveTo::create(0.0f, from), nullptr)));
+    return strip;
+}
+
+void dzBackground::addAudienceRow(const engine::Vec2& position, const QuadraticBezier& curve, int32_t count)
+{
+    dzAudienceStrip* row = dzAudienceStrip::create(curve, count);
+    if (!row || !audience) {
+        engine::logMessage("dzBackground: an audience row cannot be made; that row is left out");
+        return;
+    }
+    row->setPosition(position);
+    addChild(row);
+    audience->addStrip(row);
+}
+
+int32_t dzBackground::campaignChallengeNumber()
+{
+    if (currentGameSetup.gameMode != kDzGameModeCampaign) {
+        return 0;
+    }
+    const auto found = currentGameSetup.params.find("challengeNum");
+    return found == currentGameSetup.params.end() ? 0 : found->second.asInt();
 }
 
 void dzBackground::onEnter()

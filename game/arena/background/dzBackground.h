@@ -2,12 +2,18 @@
 
 #include "engine/scenegraph/Node.h"
 
+#include <cstdint>
+#include <string>
+
 namespace engine {
 class EventCustom;
 class EventListenerCustom;
+class Sprite;
 } // namespace engine
 
 class dzAudience;
+class dzLoopingSprite;
+struct QuadraticBezier;
 
 // The arena's scenery behind the platforms, centred in the window at scale
 // 2 (the window spans x -240..240, y -160..160 in its own units). The plain
@@ -21,6 +27,9 @@ public:
 
     // Autoreleased; null when the node cannot be set up.
     static dzBackground* create();
+    // The scenery of the arena: 0, 1 and 2 the three arenas, any other value
+    // the plain background. Null when the node cannot be set up.
+    static dzBackground* createForArena(int32_t arena);
     // Drops the fireworks sheet when this background loaded it.
     ~dzBackground() override;
 
@@ -49,4 +58,21 @@ public:
 
 protected:
     dzBackground() = default;
+
+    // The set-up every background starts with: the arena's sheet loaded when
+    // given (kept for the rest of the run), the node, the crowd, scale 2.
+    bool initBase(const char* sheet);
+    // A sprite of the frame at the position, added at z; null when the frame
+    // is missing (logged), and the rest of the scenery still builds.
+    engine::Sprite* addLayer(
+        const std::string& frameName, const engine::Vec2& position, int z = 0, bool pixelFiltering = false);
+    // An endless strip at height y (its tiles' bottom edge) sliding one tile
+    // width to the left (from x -240) or to the right (to x -240) every period
+    // seconds; null when the frame is missing.
+    dzLoopingSprite* addLoopingLayer(const std::string& frameName, float y, float period, bool leftward);
+    // A crowd row of count places along the curve, shifted by the position,
+    // added here and handed to the crowd.
+    void addAudienceRow(const engine::Vec2& position, const QuadraticBezier& curve, int32_t count);
+    // The round's "challengeNum" in the campaign; 0 in every other mode.
+    static int32_t campaignChallengeNumber();
 };

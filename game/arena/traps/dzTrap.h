@@ -13,7 +13,8 @@ class gbxPlayer;
 // Three hooks let the referee read the kinds it cannot see: the push of a
 // water-cannon drop, the slowdown of a goo ball and the player a laser beam
 // belongs to; a fourth lets the traps controller send a carrier away, and a
-// fifth tells the player's death a nail's direct hit.
+// fifth tells the player's death a nail's direct hit; a sixth tells the
+// scenery which rail a carrier rides.
 class dzTrap : public dzSpriteEntity {
 public:
     // While the retarget interval is greater than the clock, the clock
@@ -34,6 +35,8 @@ public:
     // Whether the object is still in its first, flying state (a nail not yet
     // stuck). Default false.
     virtual bool isFlying() const { return false; }
+    // Whether a carrier rides the bottom rail. Default false.
+    virtual bool isOnBottomRail() const { return false; }
 
     engine::Vec2 targetPosition;
     gbxPlayer* targetPlayer = nullptr;

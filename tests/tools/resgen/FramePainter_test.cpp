@@ -80,6 +80,20 @@ TEST_F(FramePainterTest, FullWindowLayersStaySeeThroughWhileBackdropsAreOpaque)
     EXPECT_EQ(sky.pixel(10, 160).a, 255);
 }
 
+TEST_F(FramePainterTest, TheThreeArenaSkiesHaveColoursOfTheirOwn)
+{
+    const Rgba day = paint("TVL_arena_one_sky.png", 569, 320, "sky").pixel(284, 160);
+    const Rgba dusk = paint("TVL_arena_two_sky.png", 569, 320, "dusk").pixel(284, 160);
+    const Rgba valley = paint("TVL_level3_bg.png", 569, 320, "valley").pixel(284, 160);
+    // Blue, orange and purple lead in different channels.
+    EXPECT_GT(day.b, day.r);
+    EXPECT_GT(dusk.r, dusk.b);
+    EXPECT_GT(valley.b, valley.g);
+    EXPECT_GT(valley.r, valley.g);
+    EXPECT_FALSE(same(day, dusk));
+    EXPECT_FALSE(same(dusk, valley));
+}
+
 TEST_F(FramePainterTest, LabelOfAStageWidePictureStaysInsideTheWindow)
 {
     // 569 pixels at scale 2 fill the 1138-point stage; the 960-point window

@@ -5,6 +5,7 @@
 #include "game/ui/widgets/dzDialog.h"
 #include "tests/game/ui/widgets/WidgetGallery.h"
 #include "tests/game/ui/widgets/WidgetTest.h"
+#include "tests/support/WindowPng.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,77 @@
+// Each arena's scenery on screen behind a versus round with two players:
+// pixel probes on the colour-coded skies, which show where no layer, prop or
+// platform covers them. With TOVSHOLT_SCREENSHOT_DIR set each arena is also
+// written there as a PNG file.
+#include "game/arena/audience/dzAudience.h"
+#include "game/arena/audience/dzAudienceStrip.h"
+#include "game/arena/background/dzBackground.h"
+#include "game/arena/pickups/dzPickup.h"
+#include "game/round/dzGameScene.h"
+#include "tests/engine/scenegraph/DrawingTestSupport.h"
+#include "tests/game/round/SceneTestSupport.h"
+#include "tests/support/WindowPng.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+class SceneryOnScreenTest : public tvtest::SceneTest { };
+
+// Day blue, evening orange, valley purple.
+bool isDaySky(const tvtest::Rgba& pixel)
+{
+    return pixel[2] > pixel[0] + 40 && pixel[1] > pixel[0] + 20;
+}
+bool isDuskSky(const tvtest::Rgba& pixel)
+{
+    return pixel[0] > pixel[2] + 80 && pixel[0] > pixel[1] + 40;
+}
+bool isValleySky(const tvtest::Rgba& pixel)
+{
+    return pixel[2] > pixel[1] + 40 && pixel[0] > pixel[1] + 10;
+}
+
+} // namespace
+
+TEST_F(SceneryOnScreenTest, EachArenaShowsItsOwnSkyBehindAFullCrowd)
+{
+    struct Case {
+        int arena;
+        const char* screenshot;
+        // A point of the background (its own units) where only the sky shows.
+        engine::Vec2 skyPoint;
+        bool (*isSky)(const tvtest::Rgba&);
+        int spectators;
+    };
+    const Case cases[] = {
+        { 0, "arena_one.png", engine::Vec2(90.0f, 75.0f), isDaySky, 150 },
+        { 1, "arena_two.png", engine::Vec2(90.0f, 40.0f), isDuskSky, 110 },
+        { 2, "arena_three.png", engine::Vec2(90.0f, 40.0f), isValleySky, 60 },
+    };
+    for (const Case& arena : cases) {
+        SCOPED_TRACE(arena.screenshot);
+        dzGameScene* round = startRound(setupFor(arena.arena, kDzGameModeVersus), true);
+        ASSERT_NE(round, nullptr);
+        dzBackground* background = round->getBackground();
+        ASSERT_NE(background, nullptr);
+        background->setAudienceFill(1.0f);
+        int spectators = 0;
+        for (dzAudienceStrip* row : background->audience->strips) {
+            spectators += row->placed;
+        }
+        EXPECT_EQ(spectators, arena.spectators);
+        frames(30);
+        if (const char* folder = std::getenv("TOVSHOLT_SCREENSHOT_DIR")) {
+            EXPECT_TRUE(tvtest::saveWindowPng(std::string(folder) + "/" + arena.screenshot, 960, 640));
+        }
+        // The window shows the arena's 960 points, one pixel each.
+        const engine::Vec2 point
+            = round->arenaRoot->convertToNodeSpace(background->convertToWorldSpace(arena.skyPoint));
+        const tvtest::Rgba seen = tvtest::pixelAt(static_cast<int>(point.x), static_cast<int>(point.y));
+        EXPECT_TRUE(arena.isSky(seen)) << "at " << point.x << "," << point.y << ": " << int(seen[0]) << ","
+                                       << int(seen[1]) << "," << int(seen[2]);
+    }
+}
