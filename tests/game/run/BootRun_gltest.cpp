@@ -3,24 +3,21 @@
 // log. With TOVSHOLT_SCREENSHOT_DIR set the title and the main menu are also
 // written there as PNG files.
 
-#include "tests/support/GameRun.h"
-#include "tests/support/TempDir.h"
+#include "tests/game/run/RunTest.h"
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
 
 using Rgb = tvtest::GameRun::Rgb;
+using tvtest::linesWith;
+using tvtest::pixelOf;
+using tvtest::Probe;
 
 // The placeholder art's colours: the title movie's banner, the splash's
 // backdrop, a selected and a resting big button.
@@ -29,57 +26,16 @@ constexpr Rgb kSplashField { 28, 36, 64 };
 constexpr Rgb kSelected { 240, 200, 40 };
 constexpr Rgb kResting { 70, 110, 200 };
 
-// Window points (1138 x 640, origin bottom left) as pixels of the 960 x 640
-// window, which shows the middle 960 points.
-struct Probe {
-    int x;
-    int y;
-};
-constexpr Probe pixelOf(int x, int y)
-{
-    return { x - 89, 640 - y };
-}
 constexpr Probe kBanner = pixelOf(300, 472);
 constexpr Probe kButtons[] = { pixelOf(245, 86), pixelOf(463, 86), pixelOf(679, 86), pixelOf(897, 86) };
 
-// The log lines containing the text, in order.
-std::vector<std::string> linesWith(const std::string& log, const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < log.size()) {
-        std::size_t end = log.find('\n', start);
-        end = end == std::string::npos ? log.size() : end;
-        const std::string line = log.substr(start, end - start);
-        if (line.find(text) != std::string::npos) {
-            lines.push_back(line);
-        }
-        start = end + 1;
-    }
-    return lines;
-}
-
-class BootRunTest : public ::testing::Test {
+class BootRunTest : public tvtest::RunTest {
 protected:
-    void SetUp() override
+    BootRunTest()
+        : RunTest("boot_failure.png")
     {
-        data.write("defaults.sav", R"({"fullscreenOn":false})");
-        game = std::make_unique<tvtest::GameRun>(TOVSHOLT_GAME, TOVSHOLT_BUILD_DIR, data.str(), out.str() + "game.log");
-        ASSERT_TRUE(game->started());
-        ASSERT_TRUE(game->waitForWindow("Tovsholt", 60.0));
-    }
-    void TearDown() override
-    {
-        if (HasFailure()) {
-            screenshot("boot_failure.png");
-            std::printf("--- game log ---\n%s\n", game->log().c_str());
-        }
     }
 
-    bool shows(const Probe& probe, const Rgb& colour, int radius = 8) const
-    {
-        return game->showsAround(probe.x, probe.y, colour, radius);
-    }
     // The button in `selected` shows its selected look, the others rest.
     bool menuSelects(int selected) const
     {
@@ -91,20 +47,6 @@ protected:
         }
         return true;
     }
-    void screenshot(const char* name) const
-    {
-        if (const char* folder = std::getenv("TOVSHOLT_SCREENSHOT_DIR")) {
-            EXPECT_TRUE(game->screenshot(std::string(folder) + "/" + name));
-        }
-    }
-    static void pause(double seconds)
-    {
-        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-    }
-
-    tvtest::TempDir data;
-    tvtest::TempDir out;
-    std::unique_ptr<tvtest::GameRun> game;
 };
 
 TEST_F(BootRunTest, BootsThroughTheSplashToTheTitleThenTheMainMenuAndExitsWithZero)
