@@ -5,59 +5,20 @@
 // steady frame of the menu over its playing background (scheduler, visit,
 // render), whose counter "allocations_per_frame" must stay 0. Sound runs on a
 // manual clock without banks. Needs a display (run under xvfb-run without one).
-#include "bench/BenchAssets.h"
-#include "bench/BenchWindow.h"
-#include "engine/foundation/AutoreleasePool.h"
-#include "engine/foundation/Scheduler.h"
-#include "engine/scenegraph/NodeHeap.h"
-#include "engine/scenegraph/Scene.h"
-#include "game/app/audio/dzAudioManager.h"
-#include "game/frontend/dzFrontEndBoards.h"
+#include "bench/BenchMenuStage.h"
 #include "game/frontend/dzTitleScreen.h"
 #include "game/ui/dzMainMenuScene.h"
-#include "platform/fmod/Fmod.h"
-#include "tests/support/NewCalls.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using tvbench::allocations;
+using tvbench::emptyPool;
 
-long long allocations()
-{
-    // Nodes come from the node heap, which global operator new does not see.
-    return tvtest::newCalls.load() + static_cast<long long>(engine::nodeheap::blocksHandedOut());
-}
-
-void emptyPool()
-{
-    engine::PoolManager::getInstance()->getCurrentPool()->clear();
-}
-
-// The window of the game (1138 x 640 points), its assets and screens, and a
-// running scene the director can replace; null without a display.
 engine::Scene* setUp(benchmark::State& state)
 {
-    if (!tvbench::benchWindow()) {
-        state.SkipWithError("no GL window");
-        return nullptr;
-    }
-    static engine::Scene* stage = [] {
-        engine::Director* director = engine::Director::getInstance();
-        director->setWinSizeInPoints(engine::Size(1138, 640));
-        tvbench::benchRenderer();
-        tvbench::registerGameAssets();
-        dzAudioManager::resetInstance(FMOD::Studio::INIT_MANUAL_CLOCK);
-        dzFrontEndBoards::install();
-        engine::Scene* scene = engine::Scene::create();
-        scene->retain();
-        director->runWithScene(scene);
-        scene->onEnter();
-        emptyPool();
-        return scene;
-    }();
-    return stage;
+    return tvbench::menuStage(state);
 }
 
 void BM_MainMenuEntry(benchmark::State& state)
@@ -103,16 +64,9 @@ void BM_MainMenuSteadyFrame(benchmark::State& state)
     if (!stage) {
         return;
     }
-    engine::Director* director = engine::Director::getInstance();
-    engine::Renderer* renderer = director->getRenderer();
     dzMainMenuScene* host = dzMainMenuScene::create();
     stage->addChild(host);
-    const auto frame = [&] {
-        director->getScheduler()->update(kFrame);
-        stage->visit(renderer, engine::Mat4::IDENTITY, 0);
-        renderer->render();
-        emptyPool();
-    };
+    const auto frame = tvbench::frameOf(stage);
     // Once round the background's loop, so that every frame of it has been shown.
     for (int i = 0; i < 300; ++i) {
         frame();
