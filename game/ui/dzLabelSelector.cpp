@@ -113,26 +113,26 @@ void dzLabelSelector::setOnNext(Callback callback)
 
 void dzLabelSelector::stepPrevious()
 {
-    const dzRetainScope keep(this);
-    if (_onPrevious) {
-        _onPrevious(this);
-    }
-    if (rightArrow->isDisabled()) {
-        rightArrow->setDisabled(false);
-    }
-    animateChange(false);
+    step(false);
 }
 
 void dzLabelSelector::stepNext()
 {
+    step(true);
+}
+
+void dzLabelSelector::step(bool next)
+{
     const dzRetainScope keep(this);
-    if (_onNext) {
-        _onNext(this);
+    const Callback& callback = next ? _onNext : _onPrevious;
+    if (callback) {
+        callback(this);
     }
-    if (leftArrow->isDisabled()) {
-        leftArrow->setDisabled(false);
+    dzArrowButton* opposite = next ? leftArrow : rightArrow;
+    if (opposite->isDisabled()) {
+        opposite->setDisabled(false);
     }
-    animateChange(true);
+    animateChange(next);
 }
 
 void dzLabelSelector::animateChange(bool next)

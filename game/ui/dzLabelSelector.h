@@ -76,6 +76,8 @@ protected:
     dzLabelSelector() = default;
 
     void onControl(engine::EventCustom* event);
+    // The owner's callback of the direction, the opposite arrow enabled again, the slide.
+    void step(bool next);
     // Slides the outgoing text towards the side it leaves for and the new one in from the other.
     void animateChange(bool next);
 

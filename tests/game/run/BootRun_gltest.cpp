@@ -17,16 +17,15 @@ namespace {
 using Rgb = tvtest::GameRun::Rgb;
 using tvtest::linesWith;
 using tvtest::pixelOf;
+using tvtest::kBanner;
+using tvtest::kSelected;
+using tvtest::kTitleBanner;
 using tvtest::Probe;
 
-// The placeholder art's colours: the title movie's banner, the splash's
-// backdrop, a selected and a resting big button.
-constexpr Rgb kTitleBanner { 196, 48, 64 };
+// The placeholder art's colours: the splash's backdrop and a resting big button.
 constexpr Rgb kSplashField { 28, 36, 64 };
-constexpr Rgb kSelected { 240, 200, 40 };
 constexpr Rgb kResting { 70, 110, 200 };
 
-constexpr Probe kBanner = pixelOf(300, 472);
 constexpr Probe kButtons[] = { pixelOf(245, 86), pixelOf(463, 86), pixelOf(679, 86), pixelOf(897, 86) };
 
 class BootRunTest : public tvtest::RunTest {

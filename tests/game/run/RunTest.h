@@ -26,6 +26,12 @@ constexpr Probe pixelOf(int x, int y)
     return { x - 89, 640 - y };
 }
 
+// The placeholder art's colours: the title movie's banner and a selected big
+// button or arrow; where the banner shows on the title.
+inline constexpr GameRun::Rgb kTitleBanner { 196, 48, 64 };
+inline constexpr GameRun::Rgb kSelected { 240, 200, 40 };
+inline constexpr Probe kBanner = pixelOf(300, 472);
+
 // The log lines containing the text, in order.
 inline std::vector<std::string> linesWith(const std::string& log, const std::string& text)
 {

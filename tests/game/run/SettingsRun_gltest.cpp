@@ -17,17 +17,16 @@
 namespace {
 
 using Rgb = tvtest::GameRun::Rgb;
+using tvtest::kBanner;
+using tvtest::kSelected;
+using tvtest::kTitleBanner;
 using tvtest::pixelOf;
 using tvtest::Probe;
 
-// The placeholder art's colours: the title movie's banner, the page's
-// background, a selected big button or arrow and a disabled arrow while selected.
-constexpr Rgb kTitleBanner { 196, 48, 64 };
+// The placeholder art's colours: the page's background and a disabled arrow while selected.
 constexpr Rgb kPage { 170, 125, 80 };
-constexpr Rgb kSelected { 240, 200, 40 };
 constexpr Rgb kDisabledSelected { 150, 110, 175 };
 
-constexpr Probe kBanner = pixelOf(300, 472);
 constexpr Probe kSettingsButton = pixelOf(463, 86);
 constexpr Probe kPageCorner { 12, 12 };
 // The language selector's arrows, 42 units either side of its centre (58, -48).
