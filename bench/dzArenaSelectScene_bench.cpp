@@ -5,22 +5,14 @@
 // quads as counters, so a texture too many on the map shows as a batch more.
 // Sound runs on a manual clock without banks. Needs a display (run under
 // xvfb-run without one).
-#include "bench/BenchFrontEnd.h"
-#include "engine/foundation/AutoreleasePool.h"
-#include "engine/foundation/Scheduler.h"
+#include "bench/BenchMenuStage.h"
 #include "engine/rendering/Renderer.h"
-#include "engine/scenegraph/Scene.h"
 #include "engine/scenegraph/SpriteFrameCache.h"
-#include "game/app/audio/dzAudioManager.h"
 #include "game/frontend/dzArenaSelectScene.h"
-#include "game/frontend/dzFrontEndBoards.h"
-#include "platform/fmod/Fmod.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
 
 // Loads the sheets a round leaves behind, which the hub's entry removes.
 void loadRoundSheets()
@@ -33,7 +25,7 @@ void loadRoundSheets()
 
 void BM_HubEntry(benchmark::State& state)
 {
-    engine::Scene* stage = tvbench::frontEndStage(state);
+    engine::Scene* stage = tvbench::menuStage(state);
     if (!stage) {
         return;
     }
@@ -54,20 +46,14 @@ BENCHMARK(BM_HubEntry)->Unit(benchmark::kMillisecond);
 
 void BM_HubSteadyFrame(benchmark::State& state)
 {
-    engine::Scene* stage = tvbench::frontEndStage(state);
+    engine::Scene* stage = tvbench::menuStage(state);
     if (!stage) {
         return;
     }
-    engine::Director* director = engine::Director::getInstance();
-    engine::Renderer* renderer = director->getRenderer();
+    engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
     dzArenaSelectScene* hub = dzArenaSelectScene::create(1, 0, false);
     stage->addChild(hub);
-    const auto frame = [&] {
-        director->getScheduler()->update(kFrame);
-        stage->visit(renderer, engine::Mat4::IDENTITY, 0);
-        renderer->render();
-        tvbench::emptyPool();
-    };
+    const auto frame = tvbench::frameOf(stage);
     // The selector's glide is over.
     for (int i = 0; i < 30; ++i) {
         frame();

@@ -5,33 +5,19 @@
 // steady frame of the menu over its playing background (scheduler, visit,
 // render), whose counter "allocations_per_frame" must stay 0. Sound runs on a
 // manual clock without banks. Needs a display (run under xvfb-run without one).
-#include "bench/BenchFrontEnd.h"
-#include "engine/foundation/AutoreleasePool.h"
-#include "engine/foundation/Scheduler.h"
-#include "engine/scenegraph/NodeHeap.h"
-#include "engine/scenegraph/Scene.h"
-#include "game/app/audio/dzAudioManager.h"
-#include "game/frontend/dzFrontEndBoards.h"
+#include "bench/BenchMenuStage.h"
 #include "game/frontend/dzTitleScreen.h"
 #include "game/ui/dzMainMenuScene.h"
-#include "platform/fmod/Fmod.h"
-#include "tests/support/NewCalls.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
-long long allocations()
-{
-    // Nodes come from the node heap, which global operator new does not see.
-    return tvtest::newCalls.load() + static_cast<long long>(engine::nodeheap::blocksHandedOut());
-}
+using tvbench::allocations;
 
 void BM_MainMenuEntry(benchmark::State& state)
 {
-    if (!tvbench::frontEndStage(state)) {
+    if (!tvbench::menuStage(state)) {
         return;
     }
     for (auto _ : state) {
@@ -46,7 +32,7 @@ BENCHMARK(BM_MainMenuEntry)->Unit(benchmark::kMillisecond);
 
 void BM_TitleToMainMenuSwitch(benchmark::State& state)
 {
-    engine::Scene* stage = tvbench::frontEndStage(state);
+    engine::Scene* stage = tvbench::menuStage(state);
     if (!stage) {
         return;
     }
@@ -68,20 +54,13 @@ BENCHMARK(BM_TitleToMainMenuSwitch)->Unit(benchmark::kMillisecond);
 
 void BM_MainMenuSteadyFrame(benchmark::State& state)
 {
-    engine::Scene* stage = tvbench::frontEndStage(state);
+    engine::Scene* stage = tvbench::menuStage(state);
     if (!stage) {
         return;
     }
-    engine::Director* director = engine::Director::getInstance();
-    engine::Renderer* renderer = director->getRenderer();
     dzMainMenuScene* host = dzMainMenuScene::create();
     stage->addChild(host);
-    const auto frame = [&] {
-        director->getScheduler()->update(kFrame);
-        stage->visit(renderer, engine::Mat4::IDENTITY, 0);
-        renderer->render();
-        tvbench::emptyPool();
-    };
+    const auto frame = tvbench::frameOf(stage);
     // Once round the background's loop, so that every frame of it has been shown.
     for (int i = 0; i < 300; ++i) {
         frame();

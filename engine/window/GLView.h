@@ -20,6 +20,9 @@ public:
     // at once.
     virtual void pollEvents() = 0;
     virtual bool isFullscreen() const { return false; }
+    // Switches between full screen and a window; a view that cannot switches
+    // nothing, so isFullscreen() tells what the window really is afterwards.
+    virtual void toggleFullscreen() { }
     // Hides (true) or shows the mouse cursor over the window; nothing without one.
     virtual void setCursorHidden(bool /*hidden*/) { }
 };

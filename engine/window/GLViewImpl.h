@@ -53,7 +53,7 @@ public:
     // Switches between a borderless window covering the monitor the window is
     // on and the 960 x 640 window at its former position. The desktop's video
     // mode never changes.
-    void toggleFullscreen();
+    void toggleFullscreen() override;
     void setCursorHidden(bool hidden) override;
     bool isFullscreen() const override { return _isFullscreen; }
 

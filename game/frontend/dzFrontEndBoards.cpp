@@ -34,7 +34,7 @@ void dzFrontEndBoards::install()
     dzRoundBoards::install(dzRoundBoards::kPause, [](const Request& request) -> engine::Node* {
         dzMenuPause* menu = dzMenuPause::create();
         if (menu && request.done) {
-            menu->resumeCallback = [menu, done = request.done] { done(menu); };
+            menu->setOnResume([menu, done = request.done] { done(menu); });
         }
         return menu;
     });

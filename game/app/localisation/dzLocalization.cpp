@@ -171,6 +171,11 @@ std::string dzLocalization::getLanguageCode() const
     return kLanguages[_languageIndex].code;
 }
 
+std::string dzLocalization::languageCodeAt(int index)
+{
+    return index >= 0 && index < kLanguageCount ? kLanguages[index].code : kLanguages[0].code;
+}
+
 std::string dzLocalization::getLanguageDisplayName() const
 {
     return getTextUpper(kLanguages[_languageIndex].displayKey);

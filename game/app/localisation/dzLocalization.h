@@ -26,6 +26,10 @@ public:
     // current language and its texts then stay, and nothing is stored.
     bool setLanguage(const std::string& codeOrName);
     std::string getLanguageCode() const;
+    // The current language's place in the list (0 "en" to 4 "ru").
+    int getLanguageIndex() const { return _languageIndex; }
+    // The code at a place in the list; "en" outside 0 to 4.
+    static std::string languageCodeAt(int index);
     // The display key of the current language ("German") looked up and
     // upper-cased.
     std::string getLanguageDisplayName() const;

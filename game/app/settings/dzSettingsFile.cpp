@@ -316,28 +316,32 @@ void dzSettingsFile::set(const std::string& key, Json::Value value)
     _root[key] = std::move(value);
 }
 
-void dzSettingsFile::setBool(const std::string& key, bool value, bool saveNow)
+bool dzSettingsFile::setBool(const std::string& key, bool value, bool saveNow)
 {
     set(key, Json::Value(value));
-    if (saveNow) {
-        save();
-    }
+    return saveIfAsked(saveNow);
 }
 
-void dzSettingsFile::setInt(const std::string& key, int value, bool saveNow)
+bool dzSettingsFile::setInt(const std::string& key, int value, bool saveNow)
 {
     set(key, Json::Value(value));
-    if (saveNow) {
-        save();
-    }
+    return saveIfAsked(saveNow);
 }
 
-void dzSettingsFile::setString(const std::string& key, const std::string& value, bool saveNow)
+bool dzSettingsFile::setString(const std::string& key, const std::string& value, bool saveNow)
 {
     set(key, Json::Value(value));
-    if (saveNow) {
-        save();
+    return saveIfAsked(saveNow);
+}
+
+bool dzSettingsFile::saveIfAsked(bool saveNow)
+{
+    if (!saveNow) {
+        return true;
     }
+    State result = NotLoaded;
+    save([&result](State state) { result = state; });
+    return result == Ready;
 }
 
 void dzSettingsFile::setBool(const std::string& key, bool value)

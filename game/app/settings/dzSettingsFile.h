@@ -71,10 +71,12 @@ public:
     double getDouble(const std::string& key, double defaultValue) const;
     std::string getString(const std::string& key, const std::string& defaultValue) const;
 
-    // Replace the member; saveNow saves at once without a completion.
-    void setBool(const std::string& key, bool value, bool saveNow);
-    void setInt(const std::string& key, int value, bool saveNow);
-    void setString(const std::string& key, const std::string& value, bool saveNow);
+    // Replace the member; saveNow saves at once without a completion. False
+    // only when that save did not write the file (the new value stays in the
+    // document for this run, and the next save writes the whole document).
+    bool setBool(const std::string& key, bool value, bool saveNow);
+    bool setInt(const std::string& key, int value, bool saveNow);
+    bool setString(const std::string& key, const std::string& value, bool saveNow);
     // These forms never save.
     void setBool(const std::string& key, bool value);
     void setInt(const std::string& key, int value);
@@ -121,6 +123,8 @@ private:
     void writeBack(const engine::Data& bytes);
     void finishLoad(State state);
     void set(const std::string& key, Json::Value value);
+    // Saves when asked; whether the file was written (true when not asked).
+    bool saveIfAsked(bool saveNow);
 
     State _state = NotLoaded;
     Completion _onLoaded;

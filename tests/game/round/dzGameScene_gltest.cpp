@@ -213,8 +213,11 @@ TEST_F(SceneTest, PauseWorksOnlyFromTheIntroToPlayAndStopsInputAndSteps)
     EXPECT_EQ(managers.made, 1);
     EXPECT_EQ(roundOnStage(), scene);
 
-    // The pause menu's confirm resumes.
+    // Once the pause board has settled, its resume button (confirm on release) resumes.
+    frames(static_cast<int>(dzMenuPause::kInputDelay * 60.0f) + 2);
     sendControl(kDzControlConfirm, true);
+    EXPECT_TRUE(scene->isPaused());
+    sendControl(kDzControlConfirm, false);
     EXPECT_FALSE(scene->isPaused());
     EXPECT_EQ(scene->menuController.count(), 0u);
     EXPECT_TRUE(player->inputEnabled);

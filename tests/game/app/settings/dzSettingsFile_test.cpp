@@ -386,6 +386,33 @@ TEST_F(SettingsFileTest, FailedWriteIsReportedAndTheNextSaveTriesAgain)
     EXPECT_EQ(readBytes(stored("defaults.sav")), "{\"a\":1}\n");
 }
 
+TEST_F(SettingsFileTest, SettersReportWhetherTheirSaveWroteTheFile)
+{
+    dzSettingsFile* file = add("defaults.sav", false);
+    storage().failNextWrites(1);
+    tvtest::LogCapture log;
+    EXPECT_FALSE(file->setBool("musicOn", false, true));
+    EXPECT_EQ(log.count("cannot write 'defaults.sav'"), 1);
+    EXPECT_FALSE(file->getBool("musicOn", true)) << "the change holds for this run";
+    EXPECT_FALSE(std::filesystem::exists(stored("defaults.sav")));
+
+    // The next change writes the whole document, the failed one included.
+    EXPECT_TRUE(file->setString("language", "de", true));
+    EXPECT_EQ(readBytes(stored("defaults.sav")), "{\"language\":\"de\",\"musicOn\":false}\n");
+    EXPECT_TRUE(file->setInt("count", 2, false)) << "nothing asked to be written";
+    EXPECT_EQ(log.count("cannot write"), 1);
+}
+
+TEST_F(SettingsFileTest, SettersOfAFileThatRefusesSavesReportFailure)
+{
+    writeBytes(stored("save.sav"), secureForm("{}\n").substr(0, 40));
+    storage().setReadLimit(10);
+    dzSettingsFile* file = add("save.sav", true);
+    ASSERT_EQ(file->getState(), dzSettingsFile::LoadFailed);
+    EXPECT_FALSE(file->setInt("total_currency", 5, true));
+    EXPECT_EQ(file->getInt("total_currency", 0), 5);
+}
+
 TEST_F(SettingsFileTest, LoadRunsOnlyOnce)
 {
     dzSettingsFile* file = add("defaults.sav", false);

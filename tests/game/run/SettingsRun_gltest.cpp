@@ -1,0 +1,88 @@
+// The real game's settings page from the main menu, driven by keys on a
+// display of its own: the language steps from English to Russian with the
+// selector's arrows disabled at the ends, checked by pixel probes, stored in
+// "defaults.sav", and the page leads back to the main menu. With
+// TOVSHOLT_SCREENSHOT_DIR set the page is written there in both languages.
+
+#include "tests/game/run/GameRunTest.h"
+
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+
+namespace {
+
+using namespace tvtest;
+
+// The placeholder art's colours: the page's background and a disabled arrow while selected.
+constexpr Rgb kPage { 170, 125, 80 };
+constexpr Rgb kDisabledSelected { 150, 110, 175 };
+
+constexpr Probe kSettingsButton = pixelOf(463, 86);
+constexpr Probe kPageCorner { 12, 12 };
+// The language selector's arrows, 42 units either side of its centre (58, -48).
+constexpr Probe kLeftArrow = pixelOf(601, 224);
+constexpr Probe kRightArrow = pixelOf(769, 224);
+
+class SettingsRunTest : public GameRunTest {
+protected:
+    SettingsRunTest()
+        : GameRunTest("settings")
+    {
+    }
+
+    bool arrowsShow(const Rgb& left, const Rgb& right) const
+    {
+        return shows(kLeftArrow, left, 5) && shows(kRightArrow, right, 5);
+    }
+    std::string storedDefaults() const
+    {
+        std::ifstream in(data.path() / "defaults.sav");
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+};
+
+TEST_F(SettingsRunTest, LanguageStepsFromEnglishToRussianWithTheArrowsDisabledAtTheEnds)
+{
+    ASSERT_TRUE(reachMainMenu());
+    game->tapKey(XK_Right);
+    ASSERT_TRUE(game->waitFor([this] { return shows(kSettingsButton, kSelected, 20); }, 5.0));
+    game->tapKey(XK_Return);
+    ASSERT_TRUE(game->waitFor([this] { return shows(kPageCorner, kPage, 6); }, 10.0));
+
+    // Music is current; three downs reach the selector, whose arrows light up.
+    pause(0.5);
+    for (int i = 0; i < 3; ++i) {
+        game->tapKey(XK_Down);
+        pause(0.1);
+    }
+    EXPECT_TRUE(game->waitFor([this] { return arrowsShow(kDisabledSelected, kSelected); }, 5.0));
+    screenshot("settings_english.png");
+
+    for (int i = 0; i < 5; ++i) {
+        game->tapKey(XK_Right);
+        pause(0.4);
+    }
+    EXPECT_TRUE(game->waitFor([this] { return arrowsShow(kSelected, kDisabledSelected); }, 5.0));
+    screenshot("settings_russian.png");
+    EXPECT_NE(storedDefaults().find("\"language\":\"ru\""), std::string::npos) << storedDefaults();
+    EXPECT_NE(storedDefaults().find("\"fullscreenOn\":false"), std::string::npos) << storedDefaults();
+
+    // Back slides the main menu in; its exit ends the game.
+    game->tapKey(XK_Escape);
+    ASSERT_TRUE(game->waitFor([this] { return shows(pixelOf(245, 86), kSelected, 20); }, 10.0));
+    pause(1.0);
+    for (int i = 0; i < 3; ++i) {
+        game->tapKey(XK_Right);
+    }
+    EXPECT_TRUE(game->waitFor([this] { return shows(pixelOf(897, 86), kSelected, 20); }, 5.0));
+    game->tapKey(XK_Return);
+    EXPECT_EQ(game->waitForExit(30.0), std::optional<int>(0));
+    EXPECT_TRUE(tvtest::linesWith(game->log(), "cannot").empty()) << game->log();
+}
+
+} // namespace
