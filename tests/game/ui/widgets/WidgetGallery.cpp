@@ -15,7 +15,6 @@
 #include "game/ui/widgets/dzSmallButton.h"
 #include "game/ui/widgets/dzSwitch.h"
 
-#include <png.h>
 
 #include <array>
 #include <cmath>
@@ -245,20 +244,6 @@ std::vector<GalleryProbe> WidgetGallery::probes() const
             button->sprite->convertToWorldSpace(engine::Vec2(2.0f, 2.0f)), tag == 1 ? kSelected : kNormal });
     }
     return result;
-}
-
-bool saveWindowPng(const std::string& path, int width, int height)
-{
-    std::vector<unsigned char> pixels(static_cast<size_t>(width * height * 4));
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    png_image image {};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(width);
-    image.height = static_cast<png_uint_32>(height);
-    image.format = PNG_FORMAT_RGBA;
-    // A negative row stride says the rows in memory run bottom-up, as GL reads them.
-    return png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), -width * 4, nullptr) != 0;
 }
 
 } // namespace tvtest

@@ -2,6 +2,7 @@
 
 #include "engine/foundation/math/Vec2.h"
 #include "tests/engine/scenegraph/DrawingTestSupport.h"
+#include "tests/support/WindowPng.h"
 
 #include <string>
 #include <vector>
@@ -69,8 +70,5 @@ private:
     std::vector<GalleryProbe> _pageProbes;
 };
 
-// Writes the window's pixels (width x height, from the bottom-left) to a PNG
-// file; false when it cannot be written.
-bool saveWindowPng(const std::string& path, int width, int height);
 
 } // namespace tvtest
