@@ -5,18 +5,11 @@
 // steady frame of the menu over its playing background (scheduler, visit,
 // render), whose counter "allocations_per_frame" must stay 0. Sound runs on a
 // manual clock without banks. Needs a display (run under xvfb-run without one).
-#include "bench/BenchAssets.h"
-#include "bench/BenchWindow.h"
-#include "engine/foundation/AutoreleasePool.h"
+#include "bench/BenchStage.h"
 #include "engine/foundation/Scheduler.h"
-#include "engine/scenegraph/NodeHeap.h"
 #include "engine/scenegraph/Scene.h"
-#include "game/app/audio/dzAudioManager.h"
-#include "game/frontend/dzFrontEndBoards.h"
 #include "game/frontend/dzTitleScreen.h"
 #include "game/ui/dzMainMenuScene.h"
-#include "platform/fmod/Fmod.h"
-#include "tests/support/NewCalls.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,52 +17,16 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-long long allocations()
-{
-    // Nodes come from the node heap, which global operator new does not see.
-    return tvtest::newCalls.load() + static_cast<long long>(engine::nodeheap::blocksHandedOut());
-}
-
-void emptyPool()
-{
-    engine::PoolManager::getInstance()->getCurrentPool()->clear();
-}
-
-// The window of the game (1138 x 640 points), its assets and screens, and a
-// running scene the director can replace; null without a display.
-engine::Scene* setUp(benchmark::State& state)
-{
-    if (!tvbench::benchWindow()) {
-        state.SkipWithError("no GL window");
-        return nullptr;
-    }
-    static engine::Scene* stage = [] {
-        engine::Director* director = engine::Director::getInstance();
-        director->setWinSizeInPoints(engine::Size(1138, 640));
-        tvbench::benchRenderer();
-        tvbench::registerGameAssets();
-        dzAudioManager::resetInstance(FMOD::Studio::INIT_MANUAL_CLOCK);
-        dzFrontEndBoards::install();
-        engine::Scene* scene = engine::Scene::create();
-        scene->retain();
-        director->runWithScene(scene);
-        scene->onEnter();
-        emptyPool();
-        return scene;
-    }();
-    return stage;
-}
-
 void BM_MainMenuEntry(benchmark::State& state)
 {
-    if (!setUp(state)) {
+    if (!tvbench::frontEndStage(state)) {
         return;
     }
     for (auto _ : state) {
         dzMainMenuScene* host = dzMainMenuScene::create();
         benchmark::DoNotOptimize(host);
         state.PauseTiming();
-        emptyPool();
+        tvbench::emptyPool();
         state.ResumeTiming();
     }
 }
@@ -77,7 +34,7 @@ BENCHMARK(BM_MainMenuEntry)->Unit(benchmark::kMillisecond);
 
 void BM_TitleToMainMenuSwitch(benchmark::State& state)
 {
-    engine::Scene* stage = setUp(state);
+    engine::Scene* stage = tvbench::frontEndStage(state);
     if (!stage) {
         return;
     }
@@ -91,7 +48,7 @@ void BM_TitleToMainMenuSwitch(benchmark::State& state)
         state.PauseTiming();
         stage->removeChild(title);
         director->replaceScene(stage);
-        emptyPool();
+        tvbench::emptyPool();
         state.ResumeTiming();
     }
 }
@@ -99,7 +56,7 @@ BENCHMARK(BM_TitleToMainMenuSwitch)->Unit(benchmark::kMillisecond);
 
 void BM_MainMenuSteadyFrame(benchmark::State& state)
 {
-    engine::Scene* stage = setUp(state);
+    engine::Scene* stage = tvbench::frontEndStage(state);
     if (!stage) {
         return;
     }
@@ -111,21 +68,21 @@ void BM_MainMenuSteadyFrame(benchmark::State& state)
         director->getScheduler()->update(kFrame);
         stage->visit(renderer, engine::Mat4::IDENTITY, 0);
         renderer->render();
-        emptyPool();
+        tvbench::emptyPool();
     };
     // Once round the background's loop, so that every frame of it has been shown.
     for (int i = 0; i < 300; ++i) {
         frame();
     }
     long long frames = 0;
-    const long long before = allocations();
+    const long long before = tvbench::allocations();
     for (auto _ : state) {
         frame();
         ++frames;
     }
-    state.counters["allocations_per_frame"] = static_cast<double>(allocations() - before) / static_cast<double>(frames);
+    state.counters["allocations_per_frame"] = static_cast<double>(tvbench::allocations() - before) / static_cast<double>(frames);
     stage->removeChild(host);
-    emptyPool();
+    tvbench::emptyPool();
 }
 BENCHMARK(BM_MainMenuSteadyFrame)->Unit(benchmark::kMicrosecond);
 
