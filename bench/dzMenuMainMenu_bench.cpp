@@ -66,12 +66,12 @@ void BM_MainMenuSteadyFrame(benchmark::State& state)
         frame();
     }
     long long frames = 0;
-    const long long before = allocations();
+    const long long before = tvbench::allocations();
     for (auto _ : state) {
         frame();
         ++frames;
     }
-    state.counters["allocations_per_frame"] = static_cast<double>(allocations() - before) / static_cast<double>(frames);
+    state.counters["allocations_per_frame"] = static_cast<double>(tvbench::allocations() - before) / static_cast<double>(frames);
     stage->removeChild(host);
     tvbench::emptyPool();
 }

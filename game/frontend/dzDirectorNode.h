@@ -5,26 +5,48 @@
 #include <functional>
 #include <string>
 
-// The talking director of an intro conversation. Until the speech bubble
-// exists the conversation is a pause of kConversationSeconds once the node
-// is on stage, or ends at once through finish; then finishCallback gets the
-// node, once.
+class dzCmdLabel;
+class dzDirectorSprite;
+class dzMenuItem;
+class dzSpeechBubble;
+
+// The talking director of a round's conversation: a speech bubble with the
+// conversation's text typed out page by page, the director beside it (its
+// poses set by the text's "pose" commands, talking while letters appear) and
+// a continue button that completes a page or turns to the next. After the
+// last page onFinished gets the node, once. The creator positions the node.
+//
+// A game pause ("event_game_did_pause") blocks the continue button until 0.1 s
+// after the game resumes ("event_game_did_unpause"), so the confirm release
+// that resumes the round does not advance the talk. Main thread only.
 class dzDirectorNode : public engine::Node {
 public:
-    static constexpr float kConversationSeconds = 2.0f;
+    static constexpr float kUnblockSeconds = 0.1f;
 
-    // Autoreleased; null when the node cannot be set up.
+    // Autoreleased; null when the director's sheet or the font cannot be had.
+    // A key missing from the language table shows the key itself.
     static dzDirectorNode* create(const std::string& textKey);
 
-    void onEnter() override;
-    // Ends the conversation: the callback runs, once.
+    void onExit() override;
+    // Ends the conversation at once: onFinished runs, once.
     void finish();
+    // The continue button's action; ignored while inputBlocked.
+    void onContinue(dzMenuItem* item);
 
-    std::string textKey;
-    std::function<void(dzDirectorNode*)> finishCallback;
+    dzCmdLabel* cmdLabel = nullptr;
+    dzDirectorSprite* directorSprite = nullptr;
+    dzSpeechBubble* bubble = nullptr;
+    bool inputBlocked = false;
     bool finished = false;
+    std::string textKey;
+    std::function<void(dzDirectorNode*)> onFinished;
 
 private:
     dzDirectorNode() = default;
-    void finishAfterDelay(float dt);
+
+    bool init(const std::string& key);
+    void onLabelEvent(int32_t event, int32_t commandKind);
+    void onPoseCommand(const std::string& argument);
+    void onGamePaused();
+    void scheduleInputUnblock();
 };

@@ -68,7 +68,7 @@ void dzFrontEndBoards::install()
     dzRoundBoards::install(dzRoundBoards::kConversation, [](const Request& request) -> engine::Node* {
         dzDirectorNode* director = dzDirectorNode::create(request.textKey);
         if (director && request.done) {
-            director->finishCallback = [done = request.done](dzDirectorNode* node) { done(node); };
+            director->onFinished = [done = request.done](dzDirectorNode* node) { done(node); };
         }
         return director;
     });

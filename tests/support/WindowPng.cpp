@@ -3,6 +3,7 @@
 #include <GL/glew.h>
 #include <png.h>
 
+#include <cstdlib>
 #include <vector>
 
 namespace tvtest {
@@ -19,6 +20,12 @@ bool saveWindowPng(const std::string& path, int width, int height)
     image.format = PNG_FORMAT_RGBA;
     // A negative row stride says the rows in memory run bottom-up, as GL reads them.
     return png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), -width * 4, nullptr) != 0;
+}
+
+bool saveScreenshot(const std::string& name, int width, int height)
+{
+    const char* folder = std::getenv("TOVSHOLT_SCREENSHOT_DIR");
+    return !folder || saveWindowPng(std::string(folder) + "/" + name, width, height);
 }
 
 } // namespace tvtest

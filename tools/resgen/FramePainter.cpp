@@ -54,7 +54,8 @@ constexpr std::array<Family, 29> kFamilies { {
     { "hub", { 70, 170, 90, 255 }, Shape::Ellipse },
     { "machine", { 120, 130, 150, 255 }, Shape::Rect },
     { "director", { 130, 70, 160, 255 }, Shape::Rect },
-    { "bubble", { 245, 245, 245, 255 }, Shape::Rect },
+    // A plain cream found by no other family, so pixel probes can tell the speech bubble.
+    { "bubble", { 250, 236, 196, 255 }, Shape::None },
     { "title", { 40, 120, 130, 255 }, Shape::Scenery },
 } };
 

@@ -155,6 +155,10 @@ public:
     int getShadowQuadsCount() const { return _shadowQuadsCount; }
     // Incremented by every layout (for tests and diagnostics).
     unsigned int getLayoutCount() const { return _layoutCount; }
+    // Draws only the first `count` letter quads, in page order, and as many
+    // shadow quads; a negative count (the default) draws them all.
+    void setDrawnQuadLimit(int count) { _drawnQuadLimit = count; }
+    int getDrawnQuadLimit() const { return _drawnQuadLimit; }
 
     // What the text formatter reads and writes.
     struct LetterInfo {
@@ -271,6 +275,7 @@ private:
     GLProgramState* _ownProgramState = nullptr;
     EventListenerCustom* _purgeListener = nullptr;
     unsigned int _layoutCount = 0;
+    int _drawnQuadLimit = -1;
 };
 
 } // namespace engine

@@ -13,6 +13,7 @@
 #include "engine/scenegraph/Sprite.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace engine {
 namespace {
@@ -270,17 +271,26 @@ void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
     const GLuint textureName
         = getTextureAtlas()->getTexture() ? getTextureAtlas()->getTexture()->getName() : 0;
 
-    if (_shadowEnabled && _shadowBlurRadius <= 0 && _shadowQuadsCount > 0) {
+    // What the quad limit leaves of each page, taken in page order.
+    int remaining = _drawnQuadLimit < 0 ? std::numeric_limits<int>::max() : _drawnQuadLimit;
+    const auto drawn = [&remaining](int quads) {
+        const int count = std::min(quads, remaining);
+        remaining -= count;
+        return count;
+    };
+    const int shadowQuads = std::min(_shadowQuadsCount, remaining);
+    if (_shadowEnabled && _shadowBlurRadius <= 0 && shadowQuads > 0) {
         _shadowTransform = transform;
         _shadowTransform.m[12] += 2.0f * _shadowOffset.width;
         _shadowTransform.m[13] += 2.0f * _shadowOffset.height;
         _shadowQuadCommand.init(_globalZOrder, textureName, state, blend, _shadowQuads.get(),
-            _shadowQuadsCount, _shadowTransform);
+            shadowQuads, _shadowTransform);
         renderer->addCommand(&_shadowQuadCommand);
     }
-    if (getTextureAtlas()->getTotalQuads() > 0) {
+    const int firstPageQuads = drawn(getTextureAtlas()->getTotalQuads());
+    if (firstPageQuads > 0) {
         _quadCommand.init(_globalZOrder, textureName, state, blend, getTextureAtlas()->getQuads(),
-            getTextureAtlas()->getTotalQuads(), transform);
+            firstPageQuads, transform);
         renderer->addCommand(&_quadCommand);
     }
 
@@ -288,11 +298,12 @@ void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
     _pageQuadCommands.resize(_batchNodes.size());
     for (size_t page = 1; page < _batchNodes.size(); ++page) {
         TextureAtlas* atlas = _batchNodes[page]->getTextureAtlas();
-        if (atlas->getTotalQuads() == 0 || !atlas->getTexture()) {
+        const int pageQuads = drawn(atlas->getTotalQuads());
+        if (pageQuads == 0 || !atlas->getTexture()) {
             continue;
         }
         _pageQuadCommands[page].init(_globalZOrder, atlas->getTexture()->getName(), state, blend,
-            atlas->getQuads(), atlas->getTotalQuads(), transform);
+            atlas->getQuads(), pageQuads, transform);
         renderer->addCommand(&_pageQuadCommands[page]);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "engine/foundation/math/Vec2.h"
 #include "tests/engine/scenegraph/DrawingTestSupport.h"
+#include "tests/support/WindowPng.h"
 
 #include <string>
 #include <vector>

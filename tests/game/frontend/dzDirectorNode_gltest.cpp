@@ -1,0 +1,183 @@
+// The director's conversation: pages typed and turned by the continue
+// button, poses from the text, talking, the pause block and the end.
+
+#include "game/frontend/dzDirectorNode.h"
+
+#include "engine/events/EventDispatcher.h"
+#include "game/frontend/dzCmdLabel.h"
+#include "game/frontend/dzDirectorSprite.h"
+#include "game/frontend/dzLoadingScene.h"
+#include "tests/game/frontend/FrontEndTest.h"
+#include "tests/support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class DirectorNodeTest : public tvtest::FrontEndTest {
+protected:
+    void SetUp() override
+    {
+        FrontEndTest::SetUp();
+        withResidentSheets();
+        audio.loadBanks({ dzLoadingScene::kBankPaths.begin(), dzLoadingScene::kBankPaths.end() });
+    }
+    // A conversation of the text (under the key "convo_test") on stage.
+    dzDirectorNode* show(const std::string& text)
+    {
+        files.write("languages/language_en.json", "{ \"convo_test\": \"" + text + "\", \"button_continue\": \"Go\" }");
+        engine::FileUtils::getInstance()->purgeCachedEntries();
+        dzLocalization::resetInstance();
+        dzLocalization::getInstance()->setLanguage("en");
+        return showKey("convo_test");
+    }
+    dzDirectorNode* showKey(const std::string& key)
+    {
+        dzDirectorNode* node = dzDirectorNode::create(key);
+        EXPECT_NE(node, nullptr);
+        if (!node) {
+            return nullptr;
+        }
+        node->onFinished = [this](dzDirectorNode*) { ++finishedCalls; };
+        node->setPosition(engine::Vec2(400.0f, 200.0f));
+        _scene->addChild(node);
+        frame();
+        return node;
+    }
+    void confirm()
+    {
+        dzInputDispatcher::dispatchControl(kDzControlConfirm, true, 0);
+        dzInputDispatcher::dispatchControl(kDzControlConfirm, false, 0);
+    }
+    void dispatch(const char* name) { _director->getEventDispatcher()->dispatchCustomEvent(name); }
+    void typeToTheEnd(dzDirectorNode* node)
+    {
+        for (int i = 0; i < 1200 && !node->cmdLabel->lineFinished; ++i) {
+            frame();
+        }
+    }
+
+    int finishedCalls = 0;
+};
+
+TEST_F(DirectorNodeTest, AConversationIsTypedPageByPageAndEndsOnceOnTheLastContinue)
+{
+    dzDirectorNode* node = show("%pose:grandiose%Welcome!%end_line%%pose:point%Smash them all.");
+    ASSERT_NE(node, nullptr);
+    ASSERT_NE(node->directorSprite, nullptr);
+    EXPECT_EQ(node->directorSprite->pose, kDzDirectorPoseGrandiose);
+    EXPECT_TRUE(node->directorSprite->talking);
+    EXPECT_EQ(node->cmdLabel->getString(), "Welcome!");
+    const int firstHeight = node->bubble->height;
+    EXPECT_EQ(firstHeight, static_cast<int>(node->cmdLabel->getContentSize().height) + 4);
+
+    // Continue while typing shows the whole page and stops the talking.
+    frames(4);
+    EXPECT_LT(node->cmdLabel->shownLetters, 8);
+    confirm();
+    EXPECT_TRUE(node->cmdLabel->lineFinished);
+    EXPECT_FALSE(node->directorSprite->talking);
+    EXPECT_EQ(node->cmdLabel->shownLetters, 8);
+
+    confirm();
+    EXPECT_EQ(node->cmdLabel->getString(), "Smash them all.");
+    EXPECT_EQ(node->cmdLabel->shownLetters, 0);
+    EXPECT_TRUE(node->directorSprite->talking);
+    typeToTheEnd(node);
+    EXPECT_FALSE(node->directorSprite->talking);
+    EXPECT_EQ(finishedCalls, 0);
+    confirm();
+    EXPECT_EQ(finishedCalls, 1);
+    confirm();
+    EXPECT_EQ(finishedCalls, 1);
+}
+
+TEST_F(DirectorNodeTest, APausePageSilencesTheDirectorUntilTypingGoesOn)
+{
+    dzDirectorNode* node = show("Hello %pause:500%world");
+    ASSERT_NE(node, nullptr);
+    for (int i = 0; i < 60 && node->cmdLabel->currentCommand->kind != dzCmdLabel::Cmd::kPause; ++i) {
+        EXPECT_TRUE(node->directorSprite->talking);
+        frame();
+    }
+    ASSERT_EQ(node->cmdLabel->currentCommand->kind, dzCmdLabel::Cmd::kPause);
+    EXPECT_FALSE(node->directorSprite->talking);
+    int silent = 0;
+    for (; silent < 60 && node->cmdLabel->currentCommand->kind == dzCmdLabel::Cmd::kPause; ++silent) {
+        frame();
+        EXPECT_EQ(node->directorSprite->talking, node->cmdLabel->currentCommand->kind != dzCmdLabel::Cmd::kPause);
+    }
+    EXPECT_NEAR(silent, 31, 1);
+    EXPECT_TRUE(node->directorSprite->talking);
+    EXPECT_FALSE(node->cmdLabel->lineFinished);
+}
+
+TEST_F(DirectorNodeTest, APointAtThePageStartBeginsBeforeTheFirstLetter)
+{
+    dzDirectorNode* node = show("%pose:point%Look there%pose:nonsense%!");
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->directorSprite->pose, kDzDirectorPosePoint);
+    EXPECT_TRUE(node->directorSprite->entering);
+    EXPECT_EQ(node->cmdLabel->shownLetters, 0);
+    tvtest::LogCapture log;
+    typeToTheEnd(node);
+    EXPECT_EQ(log.count("no pose 'nonsense'"), 1);
+    EXPECT_EQ(node->directorSprite->pose, kDzDirectorPosePoint);
+}
+
+TEST_F(DirectorNodeTest, AGamePauseBlocksContinueUntilATenthOfASecondAfterTheResume)
+{
+    dzDirectorNode* node = show("First page%end_line%Second page");
+    ASSERT_NE(node, nullptr);
+    typeToTheEnd(node);
+    dispatch("event_game_did_pause");
+    EXPECT_TRUE(node->inputBlocked);
+    frames(30);
+    confirm();
+    EXPECT_EQ(node->cmdLabel->currentLine, 0);
+    dispatch("event_game_did_unpause");
+    // The confirm that resumed the round is not taken.
+    confirm();
+    EXPECT_EQ(node->cmdLabel->currentLine, 0);
+    frames(3);
+    EXPECT_TRUE(node->inputBlocked);
+    frames(5);
+    EXPECT_FALSE(node->inputBlocked);
+    confirm();
+    EXPECT_EQ(node->cmdLabel->currentLine, 1);
+}
+
+TEST_F(DirectorNodeTest, AMissingKeyShowsTheKeyItself)
+{
+    dzDirectorNode* node = showKey("convo_nowhere");
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->cmdLabel->getString(), "convo_nowhere");
+    EXPECT_EQ(node->textKey, "convo_nowhere");
+}
+
+TEST_F(DirectorNodeTest, AnEmptyConversationEndsOnTheFirstContinue)
+{
+    dzDirectorNode* node = show("%end_line%%end_line%");
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->cmdLabel->getString(), "");
+    EXPECT_FALSE(node->directorSprite->talking);
+    confirm();
+    EXPECT_EQ(finishedCalls, 1);
+}
+
+TEST_F(DirectorNodeTest, LeavingTheStageStopsTheSpeechAndTheListeners)
+{
+    dzDirectorNode* node = show("Talking a while");
+    ASSERT_NE(node, nullptr);
+    EXPECT_NE(node->directorSprite->speechHandle, -1);
+    node->retain();
+    node->removeFromParent();
+    EXPECT_EQ(node->directorSprite->speechHandle, -1);
+    dispatch("event_game_did_pause");
+    EXPECT_FALSE(node->inputBlocked);
+    node->release();
+}
+
+} // namespace
