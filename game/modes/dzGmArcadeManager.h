@@ -73,6 +73,8 @@ public:
     void pickupDestroyed(dzPickup* pickup, dzSpriteEntity* by) override;
     // A barrel's cell is free again.
     void pickupRemoved(dzPickup* pickup) override;
+    // A barrel carried off frees its cell at once.
+    void pickupLeftCell(dzPickup* pickup) override { freeBarrelCell(pickup); }
 
     void levelUp();
     // Coins worth up to the level's budget (rounds[min(level, last)] x

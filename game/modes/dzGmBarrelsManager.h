@@ -42,6 +42,8 @@ public:
     void pickupLost(dzPickup* pickup) override;
     void pickupDestroyed(dzPickup* pickup, dzSpriteEntity* by) override;
     void pickupRemoved(dzPickup* pickup) override;
+    // A barrel carried off frees its cell at once.
+    void pickupLeftCell(dzPickup* pickup) override { freeBarrelCell(pickup); }
 
     // The traps' next round and a cheer.
     void levelUp();

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 #include <utility>
 
@@ -30,6 +31,11 @@ void dispatch(engine::Node* node, const char* eventName)
 float dzTrapCarrier::levelWarningDuration(int32_t level)
 {
     return 1.2f / static_cast<float>(std::max(4 - level, 1));
+}
+
+float dzTrapCarrier::openLevelWarningDuration(int32_t level)
+{
+    return level >= 4 ? std::numeric_limits<float>::infinity() : levelWarningDuration(level);
 }
 
 void dzTrapCarrier::setAttackIntervalPhases()

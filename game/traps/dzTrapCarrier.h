@@ -55,6 +55,9 @@ public:
     // Warning time of the kinds that warn faster with each level:
     // 1.2 / max(4 - level, 1) seconds.
     static float levelWarningDuration(int32_t level);
+    // The same for the kinds that stop attacking at the top level: from
+    // level 4 on the warning never ends (infinite seconds).
+    static float openLevelWarningDuration(int32_t level);
     // The phases of the kinds that attack at an interval: warning by level,
     // recover 0.5 s, idle = "carrierAttackInterval" - warning, attack held
     // until the kind releases its load.

@@ -2,6 +2,8 @@
 
 #include "game/app/data/dzCartDefinition.h"
 #include "game/arena/traps/dzTrapsController.h"
+#include "game/traps/bees/dzTrapCarrierBeehive.h"
+#include "game/traps/birds/dzTrapCarrierBirds.h"
 #include "game/traps/boulders/dzTrapCarrierBoulder.h"
 #include "game/traps/dzTrapCarrier.h"
 #include "game/traps/gattler/dzTrapCarrierGattler.h"
@@ -9,11 +11,13 @@
 #include "game/traps/lightning/dzTrapCarrierLightning.h"
 #include "game/traps/lightning/dzTrapPojectileLaser.h"
 #include "game/traps/loopblockers/dzTrapCarrierLoopBLocker.h"
+#include "game/traps/manipulator/dzTrapCarrierCoinManipulator.h"
 #include "game/traps/nails/dzTrapCarrierNailGun.h"
 #include "game/traps/rockets/dzTrapCarrierRocket.h"
 #include "game/traps/rockets/dzTrapCarrierRocketRow.h"
 #include "game/traps/rockets/dzTrapCarrierRocketTripod.h"
 #include "game/traps/rockets/dzTrapPojectileRocket.h"
+#include "game/traps/sandworm/dzTrapCarrierDragon.h"
 #include "game/traps/sweeper/dzTrapCarrierSweeper.h"
 #include "game/traps/water/dzTrapCarrierWaterCannon.h"
 #include "game/traps/water/dzTrapCarrierWaterFiller.h"
@@ -55,6 +59,14 @@ dzTrapCarrier* dzTrapCarrierFactory::createCarrier(const dzCarrierSpawnInfo* inf
         return dzTrapCarrierLoopBLocker::create(info);
     case kDzTrapTypeLightning:
         return dzTrapCarrierLightning::create(info);
+    case kDzTrapTypeBarrelManipulator:
+        return dzTrapCarrierCoinManipulator::create(info);
+    case kDzTrapTypeBeehive:
+        return dzTrapCarrierBeehive::create(info);
+    case kDzTrapTypeBirds:
+        return dzTrapCarrierBirds::create(info);
+    case kDzTrapTypeSandWorm:
+        return dzTrapCarrierDragon::create(info);
     // Further carrier kinds join here as they are built.
     default:
         return nullptr;

@@ -3,6 +3,8 @@
 #include "engine/scenegraph/Sprite.h"
 #include "engine/scenegraph/actions/FadeTo.h"
 #include "game/arena/dzArenaServices.h"
+#include "game/arena/hud/dzTimer.h"
+#include "game/arena/pickups/dzPickupDelegate.h"
 
 dzBarrel* dzBarrel::create(gbxWorld* world, const engine::Vec2& position)
 {
@@ -85,11 +87,55 @@ void dzBarrel::destroyBy(dzSpriteEntity* by)
     dzPickup::destroyBy(by);
 }
 
+void dzBarrel::releaseCarrier()
+{
+    if (bird) {
+        dzBarrelCarrier* carrier = bird;
+        bird = nullptr;
+        carrier->releaseCarriedObject();
+    }
+}
+
+void dzBarrel::setRemoved(bool isRemoved)
+{
+    if (isRemoved) {
+        releaseCarrier();
+    }
+    dzPickup::setRemoved(isRemoved);
+}
+
+void dzBarrel::onExit()
+{
+    releaseCarrier();
+    dzPickup::onExit();
+}
+
+void dzBarrel::leaveCell()
+{
+    if (delegate) {
+        delegate->pickupLeftCell(this);
+    }
+    cell = -1;
+}
+
+dzTimer* dzBarrel::restartClock(float duration, const engine::Vec2& position)
+{
+    dzTimer* clock = attachClock(duration, position, true);
+    if (!clock) {
+        return nullptr;
+    }
+    clock->running = 0;
+    clock->onFinished = nullptr;
+    clock->start([](dzTimer*) { });
+    return clock;
+}
+
 void dzBarrel::explode()
 {
     if (exploded) {
         return;
     }
+    releaseCarrier();
     if (attachedNode) {
         attachedNode->removeFromParent();
         attachedNode = nullptr;

@@ -4,7 +4,21 @@
 
 namespace engine {
 class Sprite;
+struct Vec2;
 }
+
+class dzTimer;
+
+// What carries a barrel off (the pigeon of the bird cage). The barrel tells it
+// when it breaks, is flagged removed or leaves the scene; the carrier clears
+// the barrel's pointer to it whenever it lets go or goes itself.
+class dzBarrelCarrier {
+public:
+    virtual void releaseCarriedObject() = 0;
+
+protected:
+    ~dzBarrelCarrier() = default;
+};
 
 // A barrel standing on a platform cell (arcade and barrels challenge). It
 // fades in, shines in a loop and raises a dust cloud every time it enters a
@@ -39,6 +53,17 @@ public:
     void collect(dzSpriteEntity* by) override;
     // explode, then pickupDestroyed.
     void destroyBy(dzSpriteEntity* by) override;
+    // Flagged removed, the carrier lets go first.
+    void setRemoved(bool isRemoved) override;
+    // The carrier lets go, then the pickup exits.
+    void onExit() override;
+    // The barrel no longer stands on its cell: the delegate hears
+    // pickupLeftCell while the cell is still set, then the cell becomes -1.
+    void leaveCell();
+    // The barrel's clock (made once, then reused), reset and draining from
+    // full over duration seconds at the position. Null when it cannot be made.
+    dzTimer* restartClock(float duration, const engine::Vec2& position);
+
     // Ends the dust cloud and the break when their animations are over, and
     // restarts the shine after its pause.
     void update(float dt) override;
@@ -46,6 +71,9 @@ public:
     int32_t cell = -1;
     bool golden = false;
     bool exploded = false;
+    // The pigeon carrying the barrel, or null; a set pointer marks the barrel
+    // taken. Not owned.
+    dzBarrelCarrier* bird = nullptr;
     engine::Sprite* shine = nullptr;
     engine::Sprite* poof = nullptr;
 
@@ -54,6 +82,8 @@ protected:
 
 private:
     void startShine();
+    // Forgets the carrier, then tells it to let go.
+    void releaseCarrier();
     void removePoof();
 
     float shinePause = -1.0f;

@@ -5,7 +5,7 @@ class dzSpriteEntity;
 
 // What a pickup reports to its owner (a game-mode or card manager). The
 // pickup holds the delegate without owning it; the owner clears the pickup's
-// delegate before it goes away. All four default to nothing.
+// delegate before it goes away. All default to nothing.
 class dzPickupDelegate {
 public:
     // A player touched the pickup (or it was collected on a player's behalf).
@@ -16,6 +16,9 @@ public:
     virtual void pickupDestroyed(dzPickup* /*pickup*/, dzSpriteEntity* /*by*/) { }
     // The pickup left the scene graph.
     virtual void pickupRemoved(dzPickup* /*pickup*/) { }
+    // The pickup was carried off the cell it stood on (a barrel a pigeon
+    // took); its cell is still set.
+    virtual void pickupLeftCell(dzPickup* /*pickup*/) { }
 
 protected:
     ~dzPickupDelegate() = default;

@@ -92,6 +92,7 @@ public:
     void pickupLost(dzPickup*) override { calls.push_back("lost"); }
     void pickupDestroyed(dzPickup*, dzSpriteEntity*) override { calls.push_back("destroyed"); }
     void pickupRemoved(dzPickup*) override { calls.push_back("removed"); }
+    void pickupLeftCell(dzPickup*) override { calls.push_back("leftCell"); }
     std::vector<std::string> calls;
     std::vector<dzSpriteEntity*> collectors;
 };

@@ -426,4 +426,16 @@ TEST_F(ArcadeManagerTest, TheHighScoreKeepsTheBest)
     engine::Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
 }
 
+TEST_F(ArcadeManagerTest, ABarrelCarriedOffFreesItsCellAtOnce)
+{
+    manager->start();
+    const std::vector<dzBarrel*> barrels = standingBarrels();
+    ASSERT_EQ(barrels.size(), 1u);
+    const int cell = barrels[0]->cell;
+    ASSERT_EQ(manager->occupiedCells, (std::set<int> { cell }));
+    barrels[0]->leaveCell();
+    EXPECT_EQ(barrels[0]->cell, -1);
+    EXPECT_TRUE(manager->occupiedCells.empty()) << "no longer blocks the cells around it";
+}
+
 } // namespace

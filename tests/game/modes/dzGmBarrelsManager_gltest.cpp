@@ -166,4 +166,17 @@ TEST_F(BarrelsChallengeTest, AGrabAfterALossCountsButBringsNoBarrel)
     EXPECT_EQ(modeDelegate.finishes, std::vector<bool> { false });
 }
 
+TEST_F(BarrelsChallengeTest, ABarrelCarriedOffFreesItsCellAtOnce)
+{
+    ASSERT_TRUE(setUpManager(configWithGoal(12)));
+    manager->start();
+    ASSERT_EQ(standingBarrels().size(), 1u);
+    dzBarrel* barrel = standingBarrels().front();
+    const int cell = barrel->cell;
+    ASSERT_EQ(manager->occupiedCells, (std::set<int> { cell }));
+    barrel->leaveCell();
+    EXPECT_EQ(barrel->cell, -1);
+    EXPECT_TRUE(manager->occupiedCells.empty());
+}
+
 } // namespace
