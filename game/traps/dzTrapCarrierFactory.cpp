@@ -7,10 +7,13 @@
 #include "game/traps/gattler/dzTrapCarrierGattler.h"
 #include "game/traps/goo/dzTrapCarrierGoo.h"
 #include "game/traps/nails/dzTrapCarrierNailGun.h"
+#include "game/traps/obstacles/dzTrapCarrierObstacleDropper.h"
 #include "game/traps/rockets/dzTrapCarrierRocket.h"
 #include "game/traps/rockets/dzTrapCarrierRocketRow.h"
 #include "game/traps/rockets/dzTrapCarrierRocketTripod.h"
 #include "game/traps/rockets/dzTrapPojectileRocket.h"
+#include "game/traps/shredder/dzTrapCarrierShredder.h"
+#include "game/traps/smoke/dzTrapCarrierStickySmoke.h"
 #include "game/traps/water/dzTrapCarrierWaterCannon.h"
 #include "game/traps/water/dzTrapCarrierWaterFiller.h"
 
@@ -43,6 +46,12 @@ dzTrapCarrier* dzTrapCarrierFactory::createCarrier(const dzCarrierSpawnInfo* inf
         return dzTrapCarrierGoo::create(info);
     case kDzTrapTypeNailgun:
         return dzTrapCarrierNailGun::create(info);
+    case kDzTrapTypeObstacleDropper:
+        return dzTrapCarrierObstacleDropper::create(info);
+    case kDzTrapTypeSun:
+        return dzTrapCarrierShredder::create(info);
+    case kDzTrapTypeStickySmoke:
+        return dzTrapCarrierStickySmoke::create(info);
     // Further carrier kinds join here as they are built.
     default:
         return nullptr;
