@@ -1,14 +1,11 @@
 #include "game/round/dzGameScene.h"
 
-#include "game/app/cards/dzCardCatalogue.h"
 #include "game/arena/physics/gbxGrid.h"
-#include "game/arena/pickups/dzPickup.h"
 #include "game/arena/player/gbxPlayer.h"
-#include "game/modes/dzGmArcadeManager.h"
 #include "game/traps/obstacles/dzTrapPojectileObstacle.h"
 #include "game/traps/shredder/dzTrapPojectileShredder.h"
 #include "game/traps/smoke/dzTrapPojectileSmokeGrenade.h"
-#include "tests/game/round/SceneTestSupport.h"
+#include "tests/game/round/TrapRoundTest.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +13,7 @@ namespace {
 
 // An arcade round: the first barrel starts the rails; an obstacle dropper, a
 // shredder and a sticky-smoke gun are sent in while the player keeps clear.
-class ArenaShapingTrapsRoundTest : public tvtest::SceneTest {
+class ArenaShapingTrapsRoundTest : public tvtest::TrapRoundTest {
 protected:
     struct Seen {
         bool obstacleLanded = false;
@@ -25,41 +22,16 @@ protected:
         bool grenadeStuck = false;
     };
 
-    template <typename T> static std::vector<T*> live(dzEntityWorld& world)
-    {
-        std::vector<T*> found;
-        for (dzTrap* trap : world.trapsController.liveObjects) {
-            if (auto* object = dynamic_cast<T*>(trap)) {
-                found.push_back(object);
-            }
-        }
-        return found;
-    }
-
     Seen play()
     {
         Seen seen;
-        dzGameModeTable::reset();
-        dzCardCatalogue::getInstance()->loadStates();
-        if (!startRound(setupFor(0, kDzGameModeArcade), true)) {
-            ADD_FAILURE() << "the round cannot start";
-            return seen;
-        }
-        dzGameScene* scene = roundOnStage();
-        auto* arcade = scene ? dynamic_cast<dzGmArcadeManager*>(scene->modeManager) : nullptr;
-        if (!arcade) {
-            ADD_FAILURE() << "no arcade round";
+        dzGameScene* scene = startArcadeWithRails();
+        if (!scene) {
             return seen;
         }
         dzEntityWorld& world = scene->entityWorld;
         EXPECT_EQ(world.shredderCellsTop, &scene->shredderCellsTop);
         EXPECT_EQ(world.shredderCellsBottom, &scene->shredderCellsBottom);
-        if (!runner->runUntil([&] { return !world.pickupsController.getBarrels().empty(); }, 120)) {
-            ADD_FAILURE() << "no barrel";
-            return seen;
-        }
-        runner->placePlayer(0, world.pickupsController.getBarrels().front()->getPosition());
-        runner->runUntil([&] { return arcade->barrelsGrabbed == 1; }, 60);
 
         runner->spawnTrap(false, kDzTrapTypeObstacleDropper, 0);
         runner->spawnTrap(false, kDzTrapTypeStickySmoke, 0);

@@ -1,13 +1,10 @@
 #include "game/round/dzGameScene.h"
 
-#include "game/app/cards/dzCardCatalogue.h"
-#include "game/arena/pickups/dzPickup.h"
 #include "game/arena/player/gbxPlayer.h"
-#include "game/modes/dzGmArcadeManager.h"
 #include "game/traps/gattler/dzTrapPojectileBullet.h"
 #include "game/traps/goo/dzTrapPojectileGoo.h"
 #include "game/traps/nails/dzTrapProjectileNail.h"
-#include "tests/game/round/SceneTestSupport.h"
+#include "tests/game/round/TrapRoundTest.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +12,7 @@ namespace {
 
 // An arcade round: the first barrel starts the rails; a gattler, a goo
 // carrier and a nail gun are sent in while the player keeps clear.
-class ShootingTrapsRoundTest : public tvtest::SceneTest {
+class ShootingTrapsRoundTest : public tvtest::TrapRoundTest {
 protected:
     struct Seen {
         bool bulletHit = false;
@@ -23,39 +20,14 @@ protected:
         bool nailStuck = false;
     };
 
-    template <typename T> static std::vector<T*> live(dzEntityWorld& world)
-    {
-        std::vector<T*> found;
-        for (dzTrap* trap : world.trapsController.liveObjects) {
-            if (auto* object = dynamic_cast<T*>(trap)) {
-                found.push_back(object);
-            }
-        }
-        return found;
-    }
-
     Seen play()
     {
         Seen seen;
-        dzGameModeTable::reset();
-        dzCardCatalogue::getInstance()->loadStates();
-        if (!startRound(setupFor(0, kDzGameModeArcade), true)) {
-            ADD_FAILURE() << "the round cannot start";
-            return seen;
-        }
-        dzGameScene* scene = roundOnStage();
-        auto* arcade = scene ? dynamic_cast<dzGmArcadeManager*>(scene->modeManager) : nullptr;
-        if (!arcade) {
-            ADD_FAILURE() << "no arcade round";
+        dzGameScene* scene = startArcadeWithRails();
+        if (!scene) {
             return seen;
         }
         dzEntityWorld& world = scene->entityWorld;
-        if (!runner->runUntil([&] { return !world.pickupsController.getBarrels().empty(); }, 120)) {
-            ADD_FAILURE() << "no barrel";
-            return seen;
-        }
-        runner->placePlayer(0, world.pickupsController.getBarrels().front()->getPosition());
-        runner->runUntil([&] { return arcade->barrelsGrabbed == 1; }, 60);
 
         runner->spawnTrap(false, kDzTrapTypeGattler, 0);
         runner->spawnTrap(false, kDzTrapTypeGoo, 0);
