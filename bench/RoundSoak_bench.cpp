@@ -20,6 +20,7 @@
 
 #include "tests/support/CountingNew.h"
 
+#include "bench/SoakSupport.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventCustom.h"
 #include "engine/events/EventDispatcher.h"
@@ -57,6 +58,10 @@ void closeGLWindow();
 
 namespace {
 
+using soak::largest;
+using soak::nodesOnStage;
+using soak::place;
+using soak::quantile;
 using Clock = std::chrono::steady_clock;
 
 constexpr int64_t kSteps = 108000;
@@ -98,40 +103,9 @@ long long rssKb()
     return -1;
 }
 
-int countNodes(const engine::Node* node)
-{
-    int count = 1;
-    for (const engine::Node* child : node->getChildren()) {
-        count += countNodes(child);
-    }
-    return count;
-}
-
-int nodesOnStage()
-{
-    const engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    return scene ? countNodes(scene) : 0;
-}
-
 std::size_t schedulerUpdates()
 {
     return engine::Director::getInstance()->getScheduler()->getPerFrameUpdateCount();
-}
-
-// The value at the quantile of the samples (nearest rank); 0 when empty.
-float quantile(std::vector<float> samples, double q)
-{
-    if (samples.empty()) {
-        return 0.0f;
-    }
-    const auto rank = static_cast<std::size_t>(q * static_cast<double>(samples.size() - 1));
-    std::nth_element(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(rank), samples.end());
-    return samples[rank];
-}
-
-float largest(const std::vector<float>& samples)
-{
-    return samples.empty() ? 0.0f : *std::max_element(samples.begin(), samples.end());
 }
 
 double mean(long long total, long long count)
@@ -169,15 +143,6 @@ gbxPlayer* firstPlayer(const dzEntityWorld* world)
         }
     }
     return nullptr;
-}
-
-void place(gbxPlayer* player, const engine::Vec2& position)
-{
-    player->setPosition(position);
-    if (player->body) {
-        player->body->velocity = engine::Vec2::ZERO;
-        player->body->force = engine::Vec2::ZERO;
-    }
 }
 
 class Soak {

@@ -353,6 +353,8 @@ bool dzGameScene::loadLevel(engine::Vec2& startPosition)
     world.grid = &grid;
     world.gravity = kGravity;
     entityWorld.init(arenaRoot, &world, this);
+    entityWorld.shredderCellsTop = &shredderCellsTop;
+    entityWorld.shredderCellsBottom = &shredderCellsBottom;
     entityWorld.startVerticalShake = [this](float duration, int32_t amplitude) {
         screenEffects.shakeDurationY = duration;
         screenEffects.shakeElapsedY = 0.0f;

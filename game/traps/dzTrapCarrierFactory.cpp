@@ -13,11 +13,14 @@
 #include "game/traps/loopblockers/dzTrapCarrierLoopBLocker.h"
 #include "game/traps/manipulator/dzTrapCarrierCoinManipulator.h"
 #include "game/traps/nails/dzTrapCarrierNailGun.h"
+#include "game/traps/obstacles/dzTrapCarrierObstacleDropper.h"
 #include "game/traps/rockets/dzTrapCarrierRocket.h"
 #include "game/traps/rockets/dzTrapCarrierRocketRow.h"
 #include "game/traps/rockets/dzTrapCarrierRocketTripod.h"
 #include "game/traps/rockets/dzTrapPojectileRocket.h"
 #include "game/traps/sandworm/dzTrapCarrierDragon.h"
+#include "game/traps/shredder/dzTrapCarrierShredder.h"
+#include "game/traps/smoke/dzTrapCarrierStickySmoke.h"
 #include "game/traps/sweeper/dzTrapCarrierSweeper.h"
 #include "game/traps/water/dzTrapCarrierWaterCannon.h"
 #include "game/traps/water/dzTrapCarrierWaterFiller.h"
@@ -67,7 +70,13 @@ dzTrapCarrier* dzTrapCarrierFactory::createCarrier(const dzCarrierSpawnInfo* inf
         return dzTrapCarrierBirds::create(info);
     case kDzTrapTypeSandWorm:
         return dzTrapCarrierDragon::create(info);
-    // Further carrier kinds join here as they are built.
+    case kDzTrapTypeObstacleDropper:
+        return dzTrapCarrierObstacleDropper::create(info);
+    case kDzTrapTypeSun:
+        return dzTrapCarrierShredder::create(info);
+    case kDzTrapTypeStickySmoke:
+        return dzTrapCarrierStickySmoke::create(info);
+    // Laser, wind, laser row and sweeper array have no carrier.
     default:
         return nullptr;
     }

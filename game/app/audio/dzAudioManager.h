@@ -134,6 +134,8 @@ public:
     void stopAllLoops();
     void stopAllLoopsExcept(const std::string& name);
     bool isLoopPlaying(const std::string& name) const;
+    // One-shot handles in use (playing events), 0 to kMaxEvents.
+    int playingEventCount() const { return kMaxEvents - _freeCount; }
     // The loop's instance (owned by the manager), or null.
     FMOD::Studio::EventInstance* getLoop(const std::string& name) const;
     void setLoopVolume(const std::string& name, float volume);

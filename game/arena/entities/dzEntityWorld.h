@@ -76,6 +76,10 @@ public:
     // Flashes the scene's screen in the colour for the duration in seconds;
     // the scene binds it to its screen effects. Empty: no flash.
     std::function<void(float duration, const engine::Color3B& colour)> flashScreen;
+    // The level's shredder positions (cell indices) of the top and the bottom
+    // rail; the scene points them at its own lists. Null: none.
+    const std::vector<int32_t>* shredderCellsTop = nullptr;
+    const std::vector<int32_t>* shredderCellsBottom = nullptr;
     dzTrapsController trapsController;
     dzPickupsController pickupsController;
     std::vector<dzSpriteEntity*> extraEntities;

@@ -1,11 +1,15 @@
 #include "game/round/dzGameScene.h"
 
 #include "game/app/data/dzTrapType.h"
+#include "game/arena/physics/gbxGrid.h"
 #include "game/traps/gattler/dzTrapPojectileBullet.h"
 #include "game/traps/goo/dzTrapPojectileGoo.h"
 #include "game/traps/lightning/dzTrapCarrierLightning.h"
 #include "game/traps/loopblockers/dzTrapCarrierLoopBLocker.h"
 #include "game/traps/nails/dzTrapProjectileNail.h"
+#include "game/traps/obstacles/dzTrapPojectileObstacle.h"
+#include "game/traps/shredder/dzTrapPojectileShredder.h"
+#include "game/traps/smoke/dzTrapPojectileSmokeGrenade.h"
 #include "game/traps/sweeper/dzTrapCarrierSweeper.h"
 #include "tests/game/round/SceneTestSupport.h"
 
@@ -96,6 +100,48 @@ TEST_F(TrapKindsRoundTest, SweeperLoopBlockerAndLightningSweepSqueezeAndStrike)
             dzTrapCarrierLightning::kPlatformValue)
             << "cell " << cell;
     }
+}
+
+TEST_F(TrapKindsRoundTest, ObstaclesBladesAndSmokeShapeTheArena)
+{
+    dzGameScene* scene = startArcadeWithRails();
+    ASSERT_NE(scene, nullptr);
+    dzEntityWorld& world = scene->entityWorld;
+    EXPECT_EQ(world.shredderCellsTop, &scene->shredderCellsTop);
+    EXPECT_EQ(world.shredderCellsBottom, &scene->shredderCellsBottom);
+    runner->spawnTrap(false, kDzTrapTypeObstacleDropper, 0);
+    runner->spawnTrap(false, kDzTrapTypeStickySmoke, 0);
+    runner->spawnTrap(true, kDzTrapTypeSun, 0);
+    bool obstacleLanded = false;
+    bool obstacleCellsSolid = false;
+    bool bladeRolling = false;
+    bool grenadeStuck = false;
+    runWithPlayerClear(
+        scene,
+        [&] {
+            for (const dzTrapPojectileObstacle* obstacle : liveTraps<dzTrapPojectileObstacle>(world)) {
+                if (obstacle->landed == 1 && !obstacleLanded) {
+                    obstacleLanded = true;
+                    obstacleCellsSolid = !obstacle->coveredCells.empty();
+                    for (const int32_t cell : obstacle->coveredCells) {
+                        obstacleCellsSolid
+                            = obstacleCellsSolid && scene->grid.cells[static_cast<size_t>(cell)] >= kGbxCellSolid;
+                    }
+                }
+            }
+            for (const dzTrapPojectileShredder* blade : liveTraps<dzTrapPojectileShredder>(world)) {
+                bladeRolling = bladeRolling || blade->state == dzTrapPojectileShredder::kRolling;
+            }
+            for (const dzTrapPojectileSmokeGrenade* grenade : liveTraps<dzTrapPojectileSmokeGrenade>(world)) {
+                grenadeStuck = grenadeStuck || (!grenade->body && !grenade->removed);
+            }
+            return obstacleLanded && bladeRolling && grenadeStuck;
+        },
+        1800);
+    EXPECT_TRUE(obstacleLanded);
+    EXPECT_TRUE(obstacleCellsSolid);
+    EXPECT_TRUE(bladeRolling);
+    EXPECT_TRUE(grenadeStuck);
 }
 
 } // namespace

@@ -1,0 +1,60 @@
+#pragma once
+
+// Helpers the soak programs share: sample quantiles, node counts and moving a
+// player by hand.
+
+#include "engine/director/Director.h"
+#include "engine/scenegraph/Node.h"
+#include "engine/scenegraph/Scene.h"
+#include "game/arena/physics/gbxMovableObject.h"
+#include "game/arena/player/gbxPlayer.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+namespace soak {
+
+// The value at the quantile of the samples (nearest rank); 0 when empty.
+inline float quantile(std::vector<float> samples, double q)
+{
+    if (samples.empty()) {
+        return 0.0f;
+    }
+    const auto rank = static_cast<std::size_t>(q * static_cast<double>(samples.size() - 1));
+    std::nth_element(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(rank), samples.end());
+    return samples[rank];
+}
+
+inline float largest(const std::vector<float>& samples)
+{
+    return samples.empty() ? 0.0f : *std::max_element(samples.begin(), samples.end());
+}
+
+// The node and all its descendants.
+inline int countNodes(const engine::Node* node)
+{
+    int count = 1;
+    for (const engine::Node* child : node->getChildren()) {
+        count += countNodes(child);
+    }
+    return count;
+}
+
+inline int nodesOnStage()
+{
+    const engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    return scene ? countNodes(scene) : 0;
+}
+
+// Puts the player (sprite and body) at the point, at rest.
+inline void place(gbxPlayer* player, const engine::Vec2& position)
+{
+    player->setPosition(position);
+    if (player->body) {
+        player->body->velocity = engine::Vec2::ZERO;
+        player->body->force = engine::Vec2::ZERO;
+    }
+}
+
+} // namespace soak
