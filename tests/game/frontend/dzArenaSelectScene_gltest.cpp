@@ -287,6 +287,17 @@ TEST_F(dzArenaSelectSceneTest, StartGameFillsTheSetupAndLeadsToTheRoundOrTheAct)
     EXPECT_EQ(currentGameSetup.params.count("NumberOfButtons"), 0u) << "the params are replaced whole";
     frames(20);
 
+    // A mode outside 0 to 3 starts nothing.
+    show(0, 0, false);
+    tvtest::LogCapture log;
+    const dzGameSetup kept = currentGameSetup;
+    hub->startGame(static_cast<kDzGameMode>(4), kDzGameSubModeUnknown, 0);
+    frame();
+    EXPECT_EQ(incoming<Node>(), nullptr);
+    EXPECT_EQ(currentGameSetup.arena, kept.arena);
+    EXPECT_EQ(log.count("startGame: no round"), 1);
+    frames(20);
+
     // Challenge 1 plays its arena's act first, over 2.0 s; the setup stays.
     show(2, 1, false);
     const dzGameSetup before = currentGameSetup;
@@ -308,16 +319,6 @@ TEST_F(dzArenaSelectSceneTest, StartGameFillsTheSetupAndLeadsToTheRoundOrTheAct)
     EXPECT_EQ(currentGameSetup.arena, 2);
     EXPECT_EQ(currentGameSetup.params.at("challengeNum").asInt(), 4);
     frames(20);
-
-    // A mode outside 0 to 3 starts nothing.
-    show(0, 0, false);
-    tvtest::LogCapture log;
-    const dzGameSetup kept = currentGameSetup;
-    hub->startGame(static_cast<kDzGameMode>(4), kDzGameSubModeUnknown, 0);
-    frame();
-    EXPECT_EQ(incoming<Node>(), nullptr);
-    EXPECT_EQ(currentGameSetup.arena, kept.arena);
-    EXPECT_EQ(log.count("startGame: no round"), 1);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "game/arena/pickups/dzPickup.h"
 #include "game/frontend/dzCmdLabel.h"
 #include "game/frontend/dzDirectorNode.h"
+#include "game/frontend/dzMenuPause.h"
 #include "game/frontend/dzDirectorSprite.h"
 #include "tests/engine/scenegraph/DrawingTestSupport.h"
 #include "tests/game/round/ChallengeRoundSupport.h"
@@ -104,9 +105,9 @@ TEST_F(ConversationRoundTest, TheFirstIntroIsTypedTurnedPausedAndFinished)
     tap(kDzControlPause);
     ASSERT_TRUE(scene->isPaused());
     EXPECT_TRUE(director->inputBlocked);
-    runner->runFrames(30);
+    // The pause board drops in over the bubble; its resume takes confirm once it has settled.
+    runner->runFrames(static_cast<int>(dzMenuPause::kInputDelay * 60.0f) + 2);
     EXPECT_EQ(label->shownLetters, typed);
-    EXPECT_TRUE(bubbleShows(director, "conversation_paused.png"));
     tap(kDzControlConfirm);
     EXPECT_FALSE(scene->isPaused());
     EXPECT_EQ(label->currentLine, 1);
