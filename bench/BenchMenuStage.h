@@ -69,4 +69,21 @@ inline std::function<void()> frameOf(engine::Scene* stage)
     };
 }
 
+// The steady frame: `warmUp` frames first, then one per iteration, with the
+// counter "allocations_per_frame" (0 for a frame that allocates nothing).
+inline void measureSteadyFrames(benchmark::State& state, const std::function<void()>& frame, int warmUp)
+{
+    for (int i = 0; i < warmUp; ++i) {
+        frame();
+    }
+    long long frames = 0;
+    const long long before = allocations();
+    for (auto _ : state) {
+        frame();
+        ++frames;
+    }
+    state.counters["allocations_per_frame"]
+        = static_cast<double>(allocations() - before) / static_cast<double>(frames > 0 ? frames : 1);
+}
+
 } // namespace tvbench

@@ -51,11 +51,6 @@
 #include <string>
 #include <vector>
 
-namespace tvtest {
-bool openGLWindow();
-void closeGLWindow();
-} // namespace tvtest
-
 namespace {
 
 using soak::largest;
@@ -360,14 +355,5 @@ int Soak::run()
 
 int main()
 {
-    if (!tvtest::openGLWindow()) {
-        return 1;
-    }
-    int result = 0;
-    {
-        Soak soak;
-        result = soak.run();
-    }
-    tvtest::closeGLWindow();
-    return result;
+    return soak::runInWindow<Soak>();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-// Helpers the soak programs share: sample quantiles, node counts and moving a
-// player by hand.
+// Helpers the soak programs share: sample quantiles, node counts, moving a
+// player by hand, and the program's run in a GL window.
 
 #include "engine/director/Director.h"
 #include "engine/scenegraph/Node.h"
@@ -13,7 +13,28 @@
 #include <cstddef>
 #include <vector>
 
+namespace tvtest {
+bool openGLWindow();
+void closeGLWindow();
+} // namespace tvtest
+
 namespace soak {
+
+// Runs a soak (a type with `int run()`) in the tests' GL window; the exit
+// code of the program, 1 without a window.
+template <typename Soak> int runInWindow()
+{
+    if (!tvtest::openGLWindow()) {
+        return 1;
+    }
+    int result = 0;
+    {
+        Soak soak;
+        result = soak.run();
+    }
+    tvtest::closeGLWindow();
+    return result;
+}
 
 // The value at the quantile of the samples (nearest rank); 0 when empty.
 inline float quantile(std::vector<float> samples, double q)

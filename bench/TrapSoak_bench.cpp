@@ -43,11 +43,6 @@
 #include <cstdio>
 #include <vector>
 
-namespace tvtest {
-bool openGLWindow();
-void closeGLWindow();
-} // namespace tvtest
-
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -256,14 +251,5 @@ int TrapSoak::run()
 
 int main()
 {
-    if (!tvtest::openGLWindow()) {
-        return 1;
-    }
-    int result = 0;
-    {
-        TrapSoak soak;
-        result = soak.run();
-    }
-    tvtest::closeGLWindow();
-    return result;
+    return soak::runInWindow<TrapSoak>();
 }

@@ -75,18 +75,8 @@ void BM_DirectorTypingFrame(benchmark::State& state)
     label->startLine();
     node->setPosition(engine::Vec2(300.0f, 200.0f));
     stage->addChild(node);
-    const auto frame = tvbench::frameOf(stage);
     // The first frames build the render buffers.
-    for (int i = 0; i < 10; ++i) {
-        frame();
-    }
-    long long frames = 0;
-    const long long before = tvbench::allocations();
-    for (auto _ : state) {
-        frame();
-        ++frames;
-    }
-    state.counters["allocations_per_frame"] = static_cast<double>(tvbench::allocations() - before) / static_cast<double>(frames);
+    tvbench::measureSteadyFrames(state, tvbench::frameOf(stage), 10);
     if (label->lineFinished) {
         state.SkipWithError("the page ran out before the last frame");
     }

@@ -13,8 +13,6 @@
 
 namespace {
 
-using tvbench::allocations;
-
 void BM_MainMenuEntry(benchmark::State& state)
 {
     if (!tvbench::menuStage(state)) {
@@ -60,18 +58,8 @@ void BM_MainMenuSteadyFrame(benchmark::State& state)
     }
     dzMainMenuScene* host = dzMainMenuScene::create();
     stage->addChild(host);
-    const auto frame = tvbench::frameOf(stage);
     // Once round the background's loop, so that every frame of it has been shown.
-    for (int i = 0; i < 300; ++i) {
-        frame();
-    }
-    long long frames = 0;
-    const long long before = tvbench::allocations();
-    for (auto _ : state) {
-        frame();
-        ++frames;
-    }
-    state.counters["allocations_per_frame"] = static_cast<double>(tvbench::allocations() - before) / static_cast<double>(frames);
+    tvbench::measureSteadyFrames(state, tvbench::frameOf(stage), 300);
     stage->removeChild(host);
     tvbench::emptyPool();
 }

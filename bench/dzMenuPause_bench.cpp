@@ -47,19 +47,8 @@ void BM_PauseBoardSteadyFrame(benchmark::State& state)
     dzMenuSceneController controller;
     controller.init(stage, 999);
     controller.push(dzMenuPause::create());
-    const auto frame = tvbench::frameOf(stage);
     // Past the drop-in and its delay.
-    for (int i = 0; i < 60; ++i) {
-        frame();
-    }
-    long long frames = 0;
-    const long long before = tvbench::allocations();
-    for (auto _ : state) {
-        frame();
-        ++frames;
-    }
-    state.counters["allocations_per_frame"]
-        = static_cast<double>(tvbench::allocations() - before) / static_cast<double>(frames);
+    tvbench::measureSteadyFrames(state, tvbench::frameOf(stage), 60);
     controller.clear();
     emptyPool();
 }
