@@ -36,6 +36,16 @@ protected:
         return startRound(*setup, skipIntro);
     }
 
+    // The challenge on stage as startChallenge puts it, its manager of the
+    // kind expected in `manager`; null (with a failure) when either is missing.
+    template <typename Manager>
+    dzGameScene* startChallengeFor(int arena, uint16_t challengeNum, Manager*& manager, bool skipIntro = true)
+    {
+        dzGameScene* scene = startChallenge(arena, challengeNum, skipIntro);
+        manager = managerOf<Manager>(scene);
+        return manager ? scene : nullptr;
+    }
+
     // The scene's manager as the kind expected; a failure when it is another.
     template <typename Manager> static Manager* managerOf(dzGameScene* scene)
     {

@@ -19,9 +19,7 @@ class BarrelsChallengeRoundTest : public tvtest::ChallengeRoundTest {
 protected:
     dzGameScene* startChallenge(bool skipIntro = true)
     {
-        dzGameScene* scene = ChallengeRoundTest::startChallenge(0, 1, skipIntro);
-        challenge = managerOf<dzGmBarrelsManager>(scene);
-        return challenge ? scene : nullptr;
+        return startChallengeFor(0, 1, challenge, skipIntro);
     }
 
     dzBarrel* standingBarrel(dzGameScene* scene) const

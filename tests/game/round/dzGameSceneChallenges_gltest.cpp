@@ -32,9 +32,7 @@ class BalloonsChallengeRoundTest : public tvtest::ChallengeRoundTest {
 protected:
     dzGameScene* startBalloons()
     {
-        dzGameScene* scene = startChallenge(0, 8);
-        challenge = managerOf<dzGmBalloonManager>(scene);
-        return challenge ? scene : nullptr;
+        return startChallengeFor(0, 8, challenge);
     }
 
     // The hovering target, or null between rounds.
@@ -98,9 +96,7 @@ class BombsChallengeRoundTest : public tvtest::ChallengeRoundTest {
 protected:
     dzGameScene* startBombs()
     {
-        dzGameScene* scene = startChallenge(0, 3);
-        challenge = managerOf<dzGmBombsManager>(scene);
-        return challenge ? scene : nullptr;
+        return startChallengeFor(0, 3, challenge);
     }
 
     // An active bomb on stage, or null.
@@ -156,15 +152,14 @@ class CauldronsChallengeRoundTest : public tvtest::ChallengeRoundTest {
 protected:
     dzGameScene* startCauldrons()
     {
-        dzGameScene* scene = startChallenge(0, 5);
-        challenge = managerOf<dzGmCauldronManager>(scene);
+        dzGameScene* scene = startChallengeFor(0, 5, challenge);
         player = scene ? scene->players.front() : nullptr;
         if (player) {
             // The round's gattler shoots at the player the script moves about;
             // this test is about the bottles.
             player->isProtected = true;
         }
-        return challenge ? scene : nullptr;
+        return scene;
     }
 
     // A bottle on its way down that nobody has caught, or null.

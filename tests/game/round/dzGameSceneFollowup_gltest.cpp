@@ -15,9 +15,7 @@ class FollowupChallengeRoundTest : public tvtest::ChallengeRoundTest {
 protected:
     dzGameScene* startChallenge()
     {
-        dzGameScene* scene = ChallengeRoundTest::startChallenge(0, 4);
-        challenge = managerOf<dzGmFollowupManager>(scene);
-        return challenge ? scene : nullptr;
+        return startChallengeFor(0, 4, challenge);
     }
 
     // Frames in which, while the buttons take presses, the player stands on

@@ -16,9 +16,7 @@ class SpotlightChallengeRoundTest : public tvtest::ChallengeRoundTest {
 protected:
     dzGameScene* startChallenge()
     {
-        dzGameScene* scene = ChallengeRoundTest::startChallenge(0, 2);
-        challenge = managerOf<dzGmSpotlightManager>(scene);
-        return challenge ? scene : nullptr;
+        return startChallengeFor(0, 2, challenge);
     }
 
     // Frames in which, whenever a beam shines, the player is put on the
