@@ -188,6 +188,13 @@ protected:
             frameLimit);
     }
 
+    // The first trap object of kind T in the world's live list, or null.
+    template <typename T> static T* firstTrap(dzEntityWorld& world)
+    {
+        const std::vector<T*> found = liveTraps<T>(world);
+        return found.empty() ? nullptr : found.front();
+    }
+
     // The trap objects of kind T in the world's live list.
     template <typename T> static std::vector<T*> liveTraps(dzEntityWorld& world)
     {

@@ -22,16 +22,6 @@ namespace {
 constexpr const char* kHide = "event_cart_barrelmanipulator_hide_barrel";
 constexpr const char* kReposition = "event_cart_barrelmanipulator_reposition_barrel";
 
-template <typename Kind> Kind* firstOf(const dzEntityWorld& world)
-{
-    for (dzTrap* trap : world.trapsController.liveObjects) {
-        if (auto* found = dynamic_cast<Kind*>(trap)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
 class BarrelTrapsRoundTest : public tvtest::ChallengeRoundTest {
 protected:
     int countEvents(const char* name) const
@@ -102,12 +92,12 @@ TEST_F(BarrelTrapsRoundTest, AnArcadeRoundWithTheManipulatorBeesBirdsAndTheWorm)
 
     // The hive lets its one swarm out; the manipulator hides the barrels,
     // then has them put elsewhere.
-    ASSERT_NE(firstOf<dzTrapCarrierCoinManipulator>(world), nullptr);
-    ASSERT_NE(firstOf<dzTrapCarrierBeehive>(world), nullptr);
+    ASSERT_NE(firstTrap<dzTrapCarrierCoinManipulator>(world), nullptr);
+    ASSERT_NE(firstTrap<dzTrapCarrierBeehive>(world), nullptr);
     ASSERT_TRUE(waitAside([&] { return countEvents(kReposition) == 1; }, 900));
     EXPECT_EQ(countEvents(kHide), 1);
     EXPECT_EQ(countPlays("event:/Traps/barrelManipulator/manipulate"), 1);
-    dzTrapPojectileBees* swarm = firstOf<dzTrapPojectileBees>(world);
+    dzTrapPojectileBees* swarm = firstTrap<dzTrapPojectileBees>(world);
     ASSERT_NE(swarm, nullptr);
     EXPECT_EQ(swarm->swarmIndex, 0) << "level 0 releases the first swarm only";
     EXPECT_EQ(countPlays("event:/Traps/beeHive/swarm"), 1);
@@ -121,7 +111,7 @@ TEST_F(BarrelTrapsRoundTest, AnArcadeRoundWithTheManipulatorBeesBirdsAndTheWorm)
     dzTrapPojectileBird* pigeon = nullptr;
     ASSERT_TRUE(waitAside(
         [&] {
-            pigeon = firstOf<dzTrapPojectileBird>(world);
+            pigeon = firstTrap<dzTrapPojectileBird>(world);
             return pigeon && pigeon->carrying == 1;
         },
         900));
@@ -140,7 +130,7 @@ TEST_F(BarrelTrapsRoundTest, AnArcadeRoundWithTheManipulatorBeesBirdsAndTheWorm)
     gbxPlayer* player = scene->players.front();
     ASSERT_TRUE(runner->runUntil(
         [&] {
-            auto* worm = firstOf<dzTrapCarrierDragon>(world);
+            auto* worm = firstTrap<dzTrapCarrierDragon>(world);
             if (worm && worm->phase == kDzCarrierAttack && worm->sweepAngle > 20.0f) {
                 runner->placePlayer(0, worm->segmentPosition(0));
             } else {
@@ -164,7 +154,7 @@ TEST_F(BarrelTrapsRoundTest, TheBarrelsChallengeWithTheManipulator)
     ASSERT_TRUE(runner->runUntil([&] { return standingBarrel(scene) != nullptr; }, 60));
     runner->spawnTrap(false, kDzTrapTypeBarrelManipulator, 0);
     runner->runFrames(1);
-    auto* manipulator = firstOf<dzTrapCarrierCoinManipulator>(scene->entityWorld);
+    auto* manipulator = firstTrap<dzTrapCarrierCoinManipulator>(scene->entityWorld);
     ASSERT_NE(manipulator, nullptr);
 
     dzBarrel* barrel = standingBarrel(scene);
