@@ -4,6 +4,9 @@
 
 #include "game/frontend/dzMenuArcadeCardShuffle.h"
 
+#include "engine/foundation/io/FileUtils.h"
+#include "engine/rendering/text/Label.h"
+#include "game/app/localisation/dzLocalization.h"
 #include "game/app/settings/dzSettingsManager.h"
 #include "game/app/stats/dzStats.h"
 #include "game/arena/physics/gbxMovableObject.h"
@@ -32,9 +35,17 @@ const std::vector<std::string> kFiveCards { "shield", "magnet", "greed", "athlet
 
 class CardShuffleRoundTest : public tvtest::SceneTest {
 protected:
+    void SetUp() override
+    {
+        SceneTest::SetUp();
+        // The English table, read before the runner takes the search paths over.
+        engine::FileUtils::getInstance()->setSearchPaths({ std::string(TOVSHOLT_RESOURCES_DIR) + "/" });
+        dzLocalization::getInstance()->setLanguage("en");
+    }
     void TearDown() override
     {
         SceneTest::TearDown();
+        dzLocalization::resetInstance();
         dzCardCatalogue::getInstance()->loadStates();
     }
 
@@ -113,6 +124,12 @@ TEST_F(CardShuffleRoundTest, FourOwnedCardsShowInTheirSlotsFromTheFirstFrame)
     auto* arcade = dynamic_cast<dzGmArcadeManager*>(scene->modeManager);
     ASSERT_NE(arcade, nullptr);
     EXPECT_EQ(arcade->cardManager.deck, selector->deck);
+    bool hint = false;
+    for (engine::Node* child : selector->getChildren()) {
+        auto* label = dynamic_cast<engine::Label*>(child);
+        hint |= label && label->getString() == "Smash a barrel to start!";
+    }
+    EXPECT_TRUE(hint);
 
     frame();
     EXPECT_TRUE(tvtest::saveScreenshot("card_shuffle_four_cards.png", 960, 640));
