@@ -137,6 +137,8 @@ TEST_F(MultiplayerMenusTest, ScreensWithoutCallbacksLogInsteadOfCalling)
     type->onBack = nullptr;
     tvtest::LogCapture log;
     tap(kDzControlBack);
+    // Back selected the back button; co-operative is two to the right.
+    tap(kDzControlMenuRight);
     tap(kDzControlMenuRight);
     tap(kDzControlConfirm);
     EXPECT_EQ(log.count("no back callback"), 1);

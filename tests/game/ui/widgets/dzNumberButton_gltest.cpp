@@ -202,10 +202,11 @@ TEST_F(NumberButtonTest, ClicksOnTheArrowsStepAndClicksOnTheTextsActivateTheButt
     EXPECT_EQ(button->value, 11);
     EXPECT_EQ(activations, 0);
 
-    click(centreOf(button->downArrow));
-    EXPECT_EQ(button->value, 10);
+    mouse(EventMouse::MouseEventType::MOUSE_MOVE, centreOf(button->downArrow));
     EXPECT_TRUE(button->downArrow->isSelected());
     EXPECT_FALSE(button->upArrow->isSelected());
+    click(centreOf(button->downArrow));
+    EXPECT_EQ(button->value, 10);
 
     // The texts before and after, inside the board and away from the arrows.
     for (const Vec2& offset : { Vec2(-60.0f, 2.0f), Vec2(60.0f, -6.0f) }) {
