@@ -12,13 +12,14 @@ namespace {
 
 using namespace tvtest;
 
-// The multiplayer screens' row, 117 units (234 points) below the window
-// centre: back, versus and co-operative on the type screen; back and the
-// number button (a board wider than the texts it carries) on the versus one.
-constexpr Probe kTypeBack = pixelOf(289, 86);
-constexpr Probe kTypeVersus = pixelOf(569, 86);
-constexpr Probe kTypeCoop = pixelOf(849, 86);
-constexpr Probe kVersusBack = pixelOf(269, 86);
+// The multiplayer screens' row, centred 117 units (234 points) below the
+// window centre, probed below the buttons' captions: back, versus and
+// co-operative on the type screen; back and the number button (a board wider
+// than the texts it carries) on the versus one.
+constexpr Probe kTypeBack = pixelOf(289, 68);
+constexpr Probe kTypeVersus = pixelOf(569, 68);
+constexpr Probe kTypeCoop = pixelOf(849, 68);
+constexpr Probe kVersusBack = pixelOf(269, 68);
 // The number board's lower-left part, below its text.
 constexpr Probe kNumberBoard = pixelOf(569 - 170, 86 - 30);
 
@@ -30,9 +31,9 @@ protected:
     }
     bool typeScreenShown() const
     {
-        return shows(kTypeVersus, kSelected, 6) && shows(kTypeBack, kResting, 6) && shows(kTypeCoop, kResting, 6);
+        return shows(kTypeVersus, kSelected, 4) && shows(kTypeBack, kResting, 4) && shows(kTypeCoop, kResting, 4);
     }
-    bool versusScreenShown() const { return shows(kNumberBoard, kSelected, 3) && shows(kVersusBack, kResting, 6); }
+    bool versusScreenShown() const { return shows(kNumberBoard, kSelected, 3) && shows(kVersusBack, kResting, 4); }
 };
 
 TEST_F(MultiplayerRunTest, VersusFromTheHubStartsARoundWithTheNumberSetByWheelAndArrows)
