@@ -7,6 +7,7 @@
 #include "game/modes/dzGmVersusButtonsManager.h"
 #include "game/ui/widgets/dzNumberButton.h"
 #include "tests/game/frontend/MultiplayerBoardTest.h"
+#include "tests/support/CountingNew.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/SameValue.h"
 
@@ -116,6 +117,15 @@ TEST_F(VersusBoardTest, TheRetryButtonStartsFromTheRoundsNumberWhileTheBoardDrop
         EXPECT_TRUE(tvtest::same(board->board->getPosition(), Vec2(1.0f, 51.0f)));
         controller.clear();
     }
+}
+
+TEST_F(VersusBoardTest, SteadyFramesAfterTheFlipsAllocateNothingWhileTheWinnerDances)
+{
+    dzMenuVersusButtonsGameOver* board = openAfter({ { 0, 12 }, { 1, 4 } });
+    ASSERT_NE(board, nullptr);
+    frames(180);
+    EXPECT_EQ(board->winner->getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(tvtest::countNewCalls([this] { frames(60); }), 0);
 }
 
 } // namespace
