@@ -88,7 +88,12 @@ bool dzStartGame(int arena, kDzGameMode mode, kDzGameSubMode subMode, int number
     if (mode != kDzGameModeCampaign) {
         const std::optional<dzGameSetup> setup = dzHubGameSetup(arena, mode, subMode, number);
         currentGameSetup = *setup;
-        engine::logMessage("startGame: %s", currentGameSetup.params["identifier"].asString().c_str());
+        const std::string identifier = currentGameSetup.params["identifier"].asString();
+        if (mode == kDzGameModeVersus) {
+            engine::logMessage("startGame: %s with %d buttons", identifier.c_str(), number);
+        } else {
+            engine::logMessage("startGame: %s", identifier.c_str());
+        }
         stopLoops();
         return fadeIntoRound();
     }

@@ -299,12 +299,8 @@ void GameRun::moveMouse(int x, int y)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
 }
 
-void GameRun::click(int x, int y)
+void GameRun::pressButton(int x, int y, unsigned int button)
 {
-    moveMouse(x, y);
-    if (!_window) {
-        return;
-    }
     for (const bool pressed : { true, false }) {
         XButtonEvent event {};
         event.type = pressed ? ButtonPress : ButtonRelease;
@@ -314,12 +310,32 @@ void GameRun::click(int x, int y)
         event.time = _time += 100;
         event.x = x;
         event.y = y;
-        event.button = Button1;
+        event.button = button;
         event.same_screen = True;
         XSendEvent(_display, _window, True, pressed ? ButtonPressMask : ButtonReleaseMask,
             reinterpret_cast<XEvent*>(&event));
         XFlush(_display);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+}
+
+void GameRun::click(int x, int y)
+{
+    moveMouse(x, y);
+    if (_window) {
+        pressButton(x, y, Button1);
+    }
+}
+
+void GameRun::wheel(int x, int y, int notches)
+{
+    moveMouse(x, y);
+    if (!_window) {
+        return;
+    }
+    // X reports a wheel notch as a click of button 4 (away from the user) or 5.
+    for (int i = 0; i < (notches < 0 ? -notches : notches); ++i) {
+        pressButton(x, y, notches > 0 ? Button4 : Button5);
     }
 }
 

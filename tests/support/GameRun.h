@@ -54,6 +54,9 @@ public:
     // The pointer moved to a window pixel; then the left button pressed and released there.
     void moveMouse(int x, int y);
     void click(int x, int y);
+    // The pointer moved to a window pixel, then the wheel turned by `notches`:
+    // positive away from the user (up), negative towards.
+    void wheel(int x, int y, int notches);
 
     // The exit code once the process has ended, waiting up to `seconds`.
     std::optional<int> waitForExit(double seconds);
@@ -61,6 +64,8 @@ public:
     std::string log() const;
 
 private:
+    // The button pressed and released at a window pixel.
+    void pressButton(int x, int y, unsigned int button);
     // The number of a new server's display, or -1.
     int startServer();
     unsigned long findWindow(unsigned long parent, const std::string& title) const;

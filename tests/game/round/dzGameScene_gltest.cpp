@@ -343,9 +343,10 @@ TEST_F(SceneTest, EndedRoundsShowOneBoardAndIgnoreLaterReports)
         EXPECT_FALSE(scene->players[0]->inputEnabled);
         EXPECT_FALSE(scene->players[0]->leftHeld);
         EXPECT_FALSE(scene->screenEffects.enabled);
-        // The board's confirm retries the round.
+        // The board's confirm retries the round; the settled boards act on its release.
         const int made = managers.made;
         sendControl(kDzControlConfirm, true);
+        sendControl(kDzControlConfirm, false);
         EXPECT_EQ(managers.made, made + 1);
         frames(20);
         ASSERT_NE(roundOnStage(), nullptr);

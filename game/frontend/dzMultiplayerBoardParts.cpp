@@ -1,0 +1,63 @@
+#include "game/frontend/dzMultiplayerBoardParts.h"
+
+#include "engine/director/Director.h"
+#include "engine/foundation/Log.h"
+#include "engine/rendering/text/Label.h"
+#include "game/frontend/dzBoardParts.h"
+#include "game/round/dzGameScene.h"
+#include "game/ui/widgets/dzFlipCard.h"
+#include "game/ui/widgets/dzFlipCardStripScore.h"
+
+namespace {
+
+constexpr const char* kButtonCardFrame = "TVL_menu_icon_button.png";
+constexpr int kDigits = 3;
+constexpr float kCardSpacing = -1.0f;
+
+} // namespace
+
+dzFlipCardStripScore* dzMultiplayerBoardParts::addCountStrip(
+    engine::Node* board, int32_t count, const std::string& caption, const engine::Vec2& position)
+{
+    dzFlipCardStripScore* strip = dzFlipCardStripScore::create(true, count, kDigits, false);
+    if (!strip) {
+        engine::logMessage("board: the strip of '%s' cannot be made; its count is not shown", caption.c_str());
+        return nullptr;
+    }
+    strip->setTitle(caption);
+    if (dzFlipCardIcon* button = dzFlipCardIcon::create(kButtonCardFrame, true)) {
+        strip->cards.insert(strip->cards.begin(), button);
+        strip->addChild(button);
+        strip->layout();
+        button->setLocalZOrder(-1);
+        for (dzFlipCard* card : strip->cards) {
+            card->spacing = kCardSpacing;
+        }
+        strip->layout();
+    }
+    strip->setPosition(position);
+    board->addChild(strip);
+    return strip;
+}
+
+engine::Label* dzMultiplayerBoardParts::addText(engine::Node* board, const std::string& text,
+    const engine::Vec2& position, engine::TextHAlignment alignment)
+{
+    engine::Label* label = dzBoardParts::createCaption(dzBoardParts::kTitleFont, text);
+    if (label) {
+        label->setAlignment(alignment);
+        label->setPosition(position);
+        board->addChild(label);
+    }
+    return label;
+}
+
+void dzMultiplayerBoardParts::retry(dzMenuItem*)
+{
+    engine::Scene* round = dzGameScene::createScene(true);
+    if (!round) {
+        engine::logMessage("board: the round cannot be started again; the board stays");
+        return;
+    }
+    engine::Director::getInstance()->replaceScene(round);
+}
