@@ -202,6 +202,8 @@ void dzMenuCollection::showPage(int first)
         backCells.push_back({ c, 0 });
     }
     menu->addCells(backButton, backCells);
+    // Leaving the grid took the back role from the button.
+    menu->setBackItem(backButton);
 
     for (int k = first; k < end; ++k) {
         dzCollectionItem* item = dzCollectionItem::create(entries[k]);

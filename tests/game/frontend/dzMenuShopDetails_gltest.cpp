@@ -124,7 +124,7 @@ TEST_F(dzMenuShopDetailsTest, APurchaseTheCatalogueRefusesLeavesAUsableMenuAndSh
     EXPECT_EQ(page->wallet->text, shown) << "the wallet is left as shown";
     EXPECT_TRUE(played(kLocked));
     EXPECT_FALSE(played(kCardBuy));
-    frame();
+    frames(2);
     EXPECT_NE(page->buyButton->getRotation(), 0.0f) << "the buy button wobbles";
     EXPECT_FALSE(page->buyButton->isDisabled());
     frames(25);

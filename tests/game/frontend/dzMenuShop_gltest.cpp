@@ -82,7 +82,7 @@ TEST_F(dzMenuShopTest, OpensOnTheGivenCardWithTheRowScrolledToItAndTheBalanceRea
     controller.clear();
     open(0);
     frames(30);
-    EXPECT_FLOAT_EQ(shop->cardRow->getPositionX(), dzMenuShop::kRowStartX) << "the first cards need no scroll";
+    EXPECT_FLOAT_EQ(shop->cardRow->getPositionX(), -dzMenuShop::cardX(0)) << "the first card centred";
 }
 
 TEST_F(dzMenuShopTest, LeftAndRightMoveAlongTheRowOnlyWhileInfoIsSelectedAndStopAtTheEnds)
@@ -121,7 +121,7 @@ TEST_F(dzMenuShopTest, AClickSelectsACardAndASecondClickOnALockedOneOnlyShakesIn
     EXPECT_EQ(shop->currentIndex, 1);
     frames(30);
     EXPECT_TRUE(click(shop->slots[1].card));
-    frame();
+    frames(2);
     EXPECT_NE(shop->infoButton->getRotation(), 0.0f) << "the disabled info button wobbles";
     EXPECT_EQ(controller.top(), shop) << "no card page for a locked card";
 }
