@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -41,13 +42,17 @@ constexpr Probe boardPixel(float x, float y)
 {
     return pixelOf(static_cast<int>(569 + 2 * (x - 238)), static_cast<int>(320 + 2 * (18 + y - 145)));
 }
-// The shop's row: the mask's centre stands at board (238, 119); a selected
-// card rests 5 points below the row's line at y 45 - 51 (row space).
-constexpr Probe kSelectedCard = boardPixel(238, 119 - 6 - 5);
-// Row content scrolled beyond the mask's right edge (board x 238 + 226) is not drawn.
-constexpr Probe kBeyondMask = boardPixel(238 + 226 + 6, 119 - 6);
-constexpr Probe kWalletDigits = boardPixel(60 + 16, 47);
-constexpr Probe kPoolFirstCard = boardPixel(118, 164);
+// The shop's row: the mask's centre stands at board (238, 119); the selected
+// card, scrolled to it, rests at board y 108. Its lower part, below its price.
+constexpr Probe kSelectedCard = boardPixel(238, 85);
+// Cards scrolled beyond the mask's edges (board x 238 -/+ 226) are not drawn.
+constexpr Probe kBeforeMask = boardPixel(238 - 226 - 6, 113);
+constexpr Probe kBeyondMask = boardPixel(238 + 226 + 6, 113);
+// The wallet's number, right of its icon at board (60, 47).
+constexpr Probe kWalletDigits = boardPixel(60 + 8, 47);
+constexpr int kWalletDigitsWidth = 80;
+// Two bought cards: one column in the middle, the first (selected) on top.
+constexpr Probe kPoolFirstCard = boardPixel(238, 164);
 
 class ShopRunTest : public GameRunTest {
 protected:
@@ -64,6 +69,17 @@ protected:
         GameRunTest::SetUp();
     }
     Rgb at(const Probe& probe) const { return game->pixel(probe.x, probe.y); }
+    // The pixels of a few rows through the wallet's number.
+    std::vector<Rgb> walletDigits() const
+    {
+        std::vector<Rgb> pixels;
+        for (int dy = -4; dy <= 4; dy += 2) {
+            for (int dx = 0; dx < kWalletDigitsWidth; ++dx) {
+                pixels.push_back(game->pixel(kWalletDigits.x + dx, kWalletDigits.y + dy));
+            }
+        }
+        return pixels;
+    }
     static bool same(const Rgb& a, const Rgb& b, int tolerance = 12)
     {
         for (std::size_t i = 0; i < a.size(); ++i) {
@@ -86,7 +102,7 @@ TEST_F(ShopRunTest, ACardBoughtInTheShopShowsInTheShopAndInTheRoundsPool)
     pause(2.0);
     screenshot("shop_open.png");
     const Rgb boardColour = at(boardPixel(20, 20));
-    const Rgb walletBefore = at(kWalletDigits);
+    const std::vector<Rgb> walletBefore = walletDigits();
 
     // Along the row to rocket boots, the last tier-one card: the row scrolls.
     for (int i = 0; i < 5; ++i) {
@@ -97,7 +113,8 @@ TEST_F(ShopRunTest, ACardBoughtInTheShopShowsInTheShopAndInTheRoundsPool)
     screenshot("shop_scrolled.png");
     const Rgb offered = at(kSelectedCard);
     EXPECT_FALSE(same(offered, boardColour)) << "the selected card stands in the mask's middle";
-    EXPECT_TRUE(same(at(kBeyondMask), boardColour)) << "the row is clipped at the mask's edge";
+    EXPECT_TRUE(same(at(kBeforeMask), boardColour)) << "the row is clipped at the mask's left edge";
+    EXPECT_TRUE(same(at(kBeyondMask), boardColour)) << "the row is clipped at the mask's right edge";
 
     // Its page, buy, yes.
     game->tapKey(XK_Return);
@@ -116,8 +133,11 @@ TEST_F(ShopRunTest, ACardBoughtInTheShopShowsInTheShopAndInTheRoundsPool)
     game->tapKey(XK_Escape);
     pause(1.5);
     screenshot("shop_after_purchase.png");
-    EXPECT_FALSE(same(at(kSelectedCard), offered)) << "the card shows bought, not its price";
-    EXPECT_FALSE(same(at(kWalletDigits), walletBefore, 4)) << "the wallet shows the new balance";
+    const Rgb bought = at(kSelectedCard);
+    EXPECT_FALSE(same(bought, offered)) << "the card shows bought, not its price: " << bought[0] << "," << bought[1]
+                                        << "," << bought[2] << " was " << offered[0] << "," << offered[1] << ","
+                                        << offered[2];
+    EXPECT_NE(walletDigits(), walletBefore) << "the wallet shows the new balance";
     const std::string log = game->log();
     EXPECT_TRUE(linesWith(log, "refused").empty()) << log;
 
@@ -137,7 +157,7 @@ TEST_F(ShopRunTest, ACardBoughtInTheShopShowsInTheShopAndInTheRoundsPool)
     game->tapKey(XK_Return);
     pause(1.5);
     screenshot("shop_pool.png");
-    EXPECT_FALSE(same(at(kPoolFirstCard), at(boardPixel(20, 20)))) << "the pool shows a bought card";
+    EXPECT_TRUE(shows(kPoolFirstCard, kSelected, 6)) << "the pool shows a bought card, selected";
 }
 
 } // namespace
