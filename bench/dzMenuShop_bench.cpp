@@ -56,6 +56,15 @@ void BM_ShopScroll(benchmark::State& state)
     for (int i = 0; i < 60; ++i) {
         frame();
     }
+    // One walk along the row and back first, so every card's moves have run once.
+    for (int index : { 13, 0 }) {
+        while (shop->currentIndex != index) {
+            shop->selectCard(shop->currentIndex + (index > shop->currentIndex ? 1 : -1));
+            for (int i = 0; i < kFramesPerSelection; ++i) {
+                frame();
+            }
+        }
+    }
     long long frameAllocations = 0;
     long long selectionAllocations = 0;
     long long selections = 0;
