@@ -35,6 +35,17 @@ std::string replaceAll(const std::string& text, const std::string& from, const s
     return result;
 }
 
+std::string replaceFirst(const std::string& text, const std::string& from, const std::string& to)
+{
+    const std::size_t found = from.empty() ? std::string::npos : text.find(from);
+    if (found == std::string::npos) {
+        return text;
+    }
+    std::string result(text);
+    result.replace(found, from.size(), to);
+    return result;
+}
+
 std::string dzToStringUnsigned(uint32_t value)
 {
     char buffer[64];

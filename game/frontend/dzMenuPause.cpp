@@ -9,6 +9,7 @@
 #include "game/app/localisation/dzLocalization.h"
 #include "game/frontend/dzArenaSelectScene.h"
 #include "game/frontend/dzBoardParts.h"
+#include "game/frontend/dzMenuCollection.h"
 #include "game/frontend/dzMenuSettings.h"
 #include "game/frontend/dzSceneChange.h"
 #include "game/ui/dzInterfaceSounds.h"
@@ -95,7 +96,7 @@ bool dzMenuPause::init()
     menu->setBackItem(resume);
     board->addChild(menu);
 
-    showPoolButton->setDisabled(!kHasCardCollection || !hasPoolToShow());
+    showPoolButton->setDisabled(!hasPoolToShow());
     dzBoardParts::dropIn(board, menu, engine::Vec2(0.0f, kRestY), kDelay);
     dzAudioManager::getInstance()->playEvent(dzInterfaceSound::kMenuBoard);
     return true;
@@ -135,7 +136,14 @@ bool dzMenuPause::hasPoolToShow()
 
 void dzMenuPause::onShowPool(dzMenuItem*)
 {
-    engine::logMessage("pause menu: the card collection is not available");
+    if (!controller) {
+        engine::logMessage("pause menu: no screen stack to open the card collection on");
+        return;
+    }
+    if (dzMenuScene* collection = dzMenuCollection::create()) {
+        const dzRetainScope keep(this);
+        controller->push(collection);
+    }
 }
 
 int32_t dzMenuPause::hubModeIndex(int32_t gameMode)

@@ -19,7 +19,7 @@ class dzMenuItem;
 // settled (kInputDelay); the back control answers as resume.
 //
 // Show-pool is enabled only in an arcade round with at least one bought card
-// of category "cards"; until the card collection exists it stays disabled.
+// of category "cards"; it pushes the card collection on the same stack.
 // Main thread only.
 class dzMenuPause : public dzMenuScene {
 public:
@@ -28,8 +28,6 @@ public:
     // The board's fall and bounce, then the delay.
     static constexpr float kInputDelay = 0.7f;
     static constexpr float kHubFadeSeconds = 0.35f;
-    // The card collection the show-pool button opens is still to come.
-    static constexpr bool kHasCardCollection = false;
 
     // Autoreleased; null when the screen cannot be set up.
     static dzMenuPause* create();
@@ -44,6 +42,7 @@ public:
     void onResume(dzMenuItem* item);
     // Pushes the in-game settings on this screen's stack.
     void onSettings(dzMenuItem* item);
+    // Pushes the card collection on this screen's stack.
     void onShowPool(dzMenuItem* item);
     // The hub on the round's arena and mode, returning, through a fade.
     void onMainMenu(dzMenuItem* item);

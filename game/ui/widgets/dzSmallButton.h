@@ -41,14 +41,14 @@ public:
     void setDisabled(bool isDisabled) override;
     // Always false.
     bool isDisabled() override;
+    // Stops every action of the button and turns it six times in 0.3 s, silently.
+    void wobble();
 
     engine::Sprite* sprite = nullptr;
     engine::Label* label = nullptr;
 
 protected:
     dzSmallButton() = default;
-
-    void wobble();
 
     dzWidgetFrames frames { "dzSmallButton" };
 };

@@ -36,6 +36,14 @@ TEST(StringUtilsTest, ReplaceAllNeverRescansReplacements)
     }
 }
 
+TEST(StringUtilsTest, ReplaceFirstChangesOnlyTheFirstOccurrence)
+{
+    EXPECT_EQ(replaceFirst("Tier % of %", "%", "2"), "Tier 2 of %");
+    EXPECT_EQ(replaceFirst("Buy for <NUMBER>?", "<NUMBER>", "1.200"), "Buy for 1.200?");
+    EXPECT_EQ(replaceFirst("No marker", "%", "2"), "No marker");
+    EXPECT_EQ(replaceFirst("abc", "", "x"), "abc");
+}
+
 TEST(StringUtilsTest, UnsignedValuesAreDecimalTextUpToTheLargest)
 {
     EXPECT_EQ(dzToStringUnsigned(0), "0");

@@ -213,6 +213,8 @@ TEST_F(dzArenaSelectSceneTest, TheShopOpensAfterItsZoomAndItsBackReturnsToTheMap
     frames(4);
     EXPECT_TRUE(tvtest::same(hub->mapNode->getPosition(), centre() + Vec2(566.0f, -260.0f)));
 
+    // The shop's board takes input once it has dropped in.
+    frames(30);
     tap(kDzControlBack);
     EXPECT_EQ(hub->menuSceneController.count(), 0u);
     EXPECT_FALSE(static_cast<bool>(shopClosedCallback));

@@ -5,6 +5,7 @@
 #include "game/app/cards/dzCardCatalogue.h"
 #include "game/app/dzGameSetup.h"
 #include "game/frontend/dzArenaSelectScene.h"
+#include "game/frontend/dzMenuCollection.h"
 #include "game/frontend/dzMenuSettings.h"
 #include "game/ui/dzMenuSceneController.h"
 #include "game/ui/widgets/dzLabelButton.h"
@@ -98,7 +99,7 @@ TEST_F(dzMenuPauseTest, BoardDropsInOnceWithItsSoundAndIgnoresControlsUntilItSet
     EXPECT_EQ(resumes, 2);
 }
 
-TEST_F(dzMenuPauseTest, ShowPoolIsDisabledAndSkippedInEveryRound)
+TEST_F(dzMenuPauseTest, ShowPoolIsEnabledOnlyInAnArcadeRoundWithBoughtCards)
 {
     struct Case {
         kDzGameMode mode;
@@ -124,14 +125,17 @@ TEST_F(dzMenuPauseTest, ShowPoolIsDisabledAndSkippedInEveryRound)
         controller.clear();
         open(c.mode);
         EXPECT_EQ(dzMenuPause::hasPoolToShow(), c.poolToShow) << c.mode;
-        // Until the card collection exists there is nothing to open.
-        EXPECT_TRUE(pause->showPoolButton->isDisabled()) << c.mode;
+        EXPECT_EQ(pause->showPoolButton->isDisabled(), !c.poolToShow) << c.mode;
         settle();
         tap(kDzControlMenuDown);
         tap(kDzControlMenuDown);
-        EXPECT_EQ(row(), 0) << "settings, then past show-pool to main menu";
-        tap(kDzControlMenuUp);
-        EXPECT_EQ(row(), 2);
+        // A disabled show-pool is skipped on the way to main menu.
+        EXPECT_EQ(row(), c.poolToShow ? 1 : 0) << c.mode;
+        if (c.poolToShow) {
+            tap(kDzControlConfirm);
+            EXPECT_NE(dynamic_cast<dzMenuCollection*>(controller.top()), nullptr) << "the collection is pushed";
+            EXPECT_EQ(controller.count(), 2u);
+        }
     }
     for (std::size_t i = 0; i < entries.size(); ++i) {
         entries[i]->state = states[i];

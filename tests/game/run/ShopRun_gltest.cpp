@@ -1,0 +1,163 @@
+// The real game from the hub into the card shop and over a round's pause
+// board into the card collection: the shop scrolled to a tier-one card, its
+// page, a purchase answered yes, back to a shop whose wallet and card show
+// the purchase; then an arcade round whose pause board opens the pool of
+// bought cards. The progress file starts with coins and one bought card.
+// Checked by pixel probes; with TOVSHOLT_SCREENSHOT_DIR set each step is
+// written there.
+
+#include "game/app/settings/dzSettingsFile.h"
+#include "tests/game/run/GameRunTest.h"
+
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace tvtest;
+
+// "save.sav" in the game's secure form, built in memory.
+class SaveFileBuilder : public dzSettingsFile {
+public:
+    SaveFileBuilder() { load("save.sav", {}, true); }
+
+protected:
+    void read(const std::string&, const ReadCompletion& done) override
+    {
+        const engine::Data none;
+        done(&none, false);
+    }
+    void write(const std::string&, const engine::Data&, const WriteCompletion& done) override { done(true); }
+    bool rename(const std::string&, const std::string&) override { return false; }
+    bool exists(const std::string&) override { return false; }
+};
+
+// Screen points (a menu screen: origin at the window centre, scale 2) of a
+// board resting at (0, 18) with its 476 x 290 frame, as window pixels.
+constexpr Probe boardPixel(float x, float y)
+{
+    return pixelOf(static_cast<int>(569 + 2 * (x - 238)), static_cast<int>(320 + 2 * (18 + y - 145)));
+}
+// The shop's row: the mask's centre stands at board (238, 119); the selected
+// card, scrolled to it, rests at board y 108. Its lower part, below its price.
+constexpr Probe kSelectedCard = boardPixel(238, 85);
+// Cards scrolled beyond the mask's edges (board x 238 -/+ 226) are not drawn.
+constexpr Probe kBeforeMask = boardPixel(238 - 226 - 6, 113);
+constexpr Probe kBeyondMask = boardPixel(238 + 226 + 6, 113);
+// The wallet's number, right of its icon at board (60, 47).
+constexpr Probe kWalletDigits = boardPixel(60 + 8, 47);
+constexpr int kWalletDigitsWidth = 80;
+// Two bought cards: one column in the middle, the first (selected) on top.
+constexpr Probe kPoolFirstCard = boardPixel(238, 164);
+
+class ShopRunTest : public GameRunTest {
+protected:
+    ShopRunTest()
+        : GameRunTest("shop")
+    {
+    }
+    void SetUp() override
+    {
+        SaveFileBuilder save;
+        save.setInt("total_currency", 2000);
+        save.setInt("greed", 2);
+        data.write("save.sav", save.serialize());
+        GameRunTest::SetUp();
+    }
+    Rgb at(const Probe& probe) const { return game->pixel(probe.x, probe.y); }
+    // The pixels of a few rows through the wallet's number.
+    std::vector<Rgb> walletDigits() const
+    {
+        std::vector<Rgb> pixels;
+        for (int dy = -4; dy <= 4; dy += 2) {
+            for (int dx = 0; dx < kWalletDigitsWidth; ++dx) {
+                pixels.push_back(game->pixel(kWalletDigits.x + dx, kWalletDigits.y + dy));
+            }
+        }
+        return pixels;
+    }
+    static bool same(const Rgb& a, const Rgb& b, int tolerance = 12)
+    {
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (std::abs(a[i] - b[i]) > tolerance) {
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+TEST_F(ShopRunTest, ACardBoughtInTheShopShowsInTheShopAndInTheRoundsPool)
+{
+    ASSERT_TRUE(reachMainMenu());
+    game->tapKey(XK_Return);
+    pause(2.0);
+    game->tapKey(XK_Left);
+    pause(0.5);
+    game->tapKey(XK_Return);
+    pause(2.0);
+    screenshot("shop_open.png");
+    const Rgb boardColour = at(boardPixel(20, 20));
+    const std::vector<Rgb> walletBefore = walletDigits();
+
+    // Along the row to rocket boots, the last tier-one card: the row scrolls.
+    for (int i = 0; i < 5; ++i) {
+        game->tapKey(XK_Right);
+        pause(0.3);
+    }
+    pause(0.5);
+    screenshot("shop_scrolled.png");
+    const Rgb offered = at(kSelectedCard);
+    EXPECT_FALSE(same(offered, boardColour)) << "the selected card stands in the mask's middle";
+    EXPECT_TRUE(same(at(kBeforeMask), boardColour)) << "the row is clipped at the mask's left edge";
+    EXPECT_TRUE(same(at(kBeyondMask), boardColour)) << "the row is clipped at the mask's right edge";
+
+    // Its page, buy, yes.
+    game->tapKey(XK_Return);
+    pause(1.0);
+    screenshot("shop_card_page.png");
+    game->tapKey(XK_Up);
+    game->tapKey(XK_Return);
+    pause(0.8);
+    screenshot("shop_question.png");
+    game->tapKey(XK_Right);
+    game->tapKey(XK_Return);
+    pause(3.0);
+    screenshot("shop_bought.png");
+
+    // Back to the shop on the same card.
+    game->tapKey(XK_Escape);
+    pause(1.5);
+    screenshot("shop_after_purchase.png");
+    const Rgb bought = at(kSelectedCard);
+    EXPECT_FALSE(same(bought, offered)) << "the card shows bought, not its price: " << bought[0] << "," << bought[1]
+                                        << "," << bought[2] << " was " << offered[0] << "," << offered[1] << ","
+                                        << offered[2];
+    EXPECT_NE(walletDigits(), walletBefore) << "the wallet shows the new balance";
+    const std::string log = game->log();
+    EXPECT_TRUE(linesWith(log, "refused").empty()) << log;
+
+    // Out of the shop, an arcade round on arena 1, its pause board and the pool.
+    game->tapKey(XK_Escape);
+    pause(1.5);
+    game->tapKey(XK_Right);
+    pause(0.5);
+    game->tapKey(XK_Down);
+    pause(0.5);
+    game->tapKey(XK_Return);
+    pause(4.0);
+    game->tapKey(XK_Escape);
+    pause(1.5);
+    game->tapKey(XK_Down);
+    game->tapKey(XK_Down);
+    game->tapKey(XK_Return);
+    pause(1.5);
+    screenshot("shop_pool.png");
+    EXPECT_TRUE(shows(kPoolFirstCard, kSelected, 6)) << "the pool shows a bought card, selected";
+}
+
+} // namespace
