@@ -47,6 +47,14 @@ protected:
     {
     }
     bool onHub() const { return shows(kArenaOne, kArenaOneLit, 6) && shows(kBoardOnArenaOne, kBoard, 4); }
+    // Every arena open.
+    void beforeStart() override
+    {
+        editSave([](dzSettingsFile& save) {
+            save.setInt("Arena_Two", 2);
+            save.setInt("Arena_Three", 2);
+        });
+    }
 };
 
 TEST_F(HubRunTest, TheHubOpensOnArenaOneLeadsBackAndStartsAnArcadeRoundOnArenaThree)
