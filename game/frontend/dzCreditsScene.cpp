@@ -58,12 +58,15 @@ float heightOf(const engine::Label* label)
     return label ? label->getContentSize().height : 0.0f;
 }
 
-// Sets the arrow's disabled state only on a change: every call would start
-// another cross-fade and drop the pressed frame of a held arrow.
+// Sets the arrow's disabled state only on a change: every call starts
+// another cross-fade. A held arrow keeps showing its pressed frame.
 void setArrowDisabled(dzArrowButton* arrow, bool disabled)
 {
     if (arrow && arrow->isDisabled() != disabled) {
         arrow->setDisabled(disabled);
+        if (arrow->isPressed()) {
+            arrow->setPressed(true);
+        }
     }
 }
 

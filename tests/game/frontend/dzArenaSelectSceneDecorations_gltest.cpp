@@ -60,7 +60,7 @@ protected:
     }
     static bool shows(const Sprite* sprite, const std::string& frame)
     {
-        return sprite->getSpriteFrame() == SpriteFrameCache::getInstance()->getSpriteFrameByName(frame);
+        return sprite->isFrameDisplayed(SpriteFrameCache::getInstance()->getSpriteFrameByName(frame));
     }
     // The map's sprites of a first frame, in the map's order.
     std::vector<Sprite*> spritesShowing(const std::string& frame) const

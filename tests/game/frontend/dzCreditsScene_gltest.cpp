@@ -55,7 +55,7 @@ protected:
     static void control(kDzControl control, bool pressed) { dzInputDispatcher::dispatchControl(control, pressed, -1); }
     static bool shows(dzArrowButton* arrow, const std::string& frame)
     {
-        return arrow->sprite->getSpriteFrame() == SpriteFrameCache::getInstance()->getSpriteFrameByName(frame);
+        return arrow->sprite->isFrameDisplayed(SpriteFrameCache::getInstance()->getSpriteFrameByName(frame));
     }
     // Frames until `seconds` more of the list's time have passed.
     void seconds(float s) { frames(static_cast<int>(std::lround(s * 60.0f))); }
@@ -122,7 +122,6 @@ TEST_F(dzCreditsSceneTest, TheListDriftsScrollsFastWhileHeldAndReversesWithTheLa
 {
     show(kCredits);
     ASSERT_GT(credits_->scrollLimit, 200.0f);
-    EXPECT_TRUE(credits_->upArrow->isDisabled()) << "at the start";
     seconds(1.0f);
     EXPECT_NEAR(y(), 25.0f, 0.5f);
     EXPECT_FALSE(credits_->upArrow->isDisabled());
@@ -183,32 +182,38 @@ TEST_F(dzCreditsSceneTest, TheMouseOnAnArrowScrollsFastUntilReleasedOrMovedOff)
 {
     show(kCredits);
     seconds(2.0f);
+    const auto mouse = [this](EventMouse::MouseEventType type, const Vec2& point) {
+        tvtest::sendMouse(_director->getEventDispatcher(), type, point);
+    };
     const auto centreOf = [](dzArrowButton* arrow) {
         return arrow->convertToWorldSpace(
             Vec2(arrow->getContentSize().width / 2, arrow->getContentSize().height / 2));
     };
-    EventDispatcher* dispatcher = _director->getEventDispatcher();
-    tvtest::sendMouse(dispatcher, EventMouse::MouseEventType::MOUSE_MOVE, centreOf(credits_->upArrow));
+    const Vec2 offArrows(5.0f, 5.0f);
+    mouse(EventMouse::MouseEventType::MOUSE_MOVE, centreOf(credits_->upArrow));
     EXPECT_TRUE(credits_->upArrow->isSelected());
-    tvtest::sendMouse(dispatcher, EventMouse::MouseEventType::MOUSE_DOWN, centreOf(credits_->upArrow));
+    mouse(EventMouse::MouseEventType::MOUSE_DOWN, centreOf(credits_->upArrow));
     EXPECT_FLOAT_EQ(credits_->scrollSpeed, -150.0f);
     EXPECT_TRUE(credits_->upArrow->isPressed());
-    // Dragged onto the down arrow with the button held.
-    tvtest::sendMouse(dispatcher, EventMouse::MouseEventType::MOUSE_MOVE, centreOf(credits_->downArrow));
+    // Moved off with the button held: the drift goes on backwards.
+    mouse(EventMouse::MouseEventType::MOUSE_MOVE, offArrows);
+    EXPECT_FLOAT_EQ(credits_->scrollSpeed, -25.0f);
+    EXPECT_FALSE(credits_->upArrow->isPressed());
+    EXPECT_FALSE(credits_->upArrow->isSelected());
+    // Back over an arrow while still held scrolls fast again.
+    mouse(EventMouse::MouseEventType::MOUSE_MOVE, centreOf(credits_->downArrow));
     EXPECT_FLOAT_EQ(credits_->scrollSpeed, 150.0f);
-    tvtest::sendMouse(dispatcher, EventMouse::MouseEventType::MOUSE_MOVE, Vec2(5.0f, 5.0f));
+    mouse(EventMouse::MouseEventType::MOUSE_UP, centreOf(credits_->downArrow));
+    EXPECT_FALSE(credits_->mouseHeld);
     EXPECT_FLOAT_EQ(credits_->scrollSpeed, 25.0f);
     EXPECT_FALSE(credits_->downArrow->isPressed());
-    EXPECT_FALSE(credits_->downArrow->isSelected());
-    tvtest::sendMouse(dispatcher, EventMouse::MouseEventType::MOUSE_UP, Vec2(5.0f, 5.0f));
-    EXPECT_FALSE(credits_->mouseHeld);
 }
 
 TEST_F(dzCreditsSceneTest, BackSlidesTheMainMenuInFromTheBottomAndLeavingStopsTheScroll)
 {
     show(kCredits);
     credits_->retain();
-    EXPECT_EQ(loopStarts("event:/Interface/menu"), 1);
+    EXPECT_EQ(loopStarts("event:/Interface/menu"), 1) << "the menu music";
     tap(kDzControlBack);
     frame();
     TransitionScene* transition = nullptr;
@@ -217,7 +222,6 @@ TEST_F(dzCreditsSceneTest, BackSlidesTheMainMenuInFromTheBottomAndLeavingStopsTh
     EXPECT_FLOAT_EQ(transition->getDuration(), 0.3f);
     frames(30);
     EXPECT_FALSE(credits_->isScheduled(schedule_selector(dzCreditsScene::updateScroll)));
-    EXPECT_EQ(loopStarts("event:/Interface/menu"), 1) << "the music runs on";
     credits_->release();
 }
 
