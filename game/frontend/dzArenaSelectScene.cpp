@@ -93,6 +93,7 @@ engine::Vec2 dzArenaSelectScene::selectorSpot(int building)
 
 dzArenaSelectScene::~dzArenaSelectScene()
 {
+    releaseUnlockInput();
     engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kSheet);
     getEventDispatcher()->removeEventListenersForTarget(this, false);
     if (callbackOwner == this) {
@@ -236,6 +237,7 @@ void dzArenaSelectScene::onEnterTransitionDidFinish()
 
 void dzArenaSelectScene::onExit()
 {
+    releaseUnlockInput();
     engine::LayerColor::onExit();
 }
 

@@ -107,6 +107,10 @@ private:
     // The map's animated props; see dzArenaSelectSceneDecorations.cpp.
     void buildMapDecorations();
     void showArenaLock(dzArenaButton* button, int arena);
+    // The end of an unlock: the lock goes, input returns, the arena is selected.
+    void onUnlockFinished(engine::Node* lock, dzArenaButton* button);
+    // Input back on when an unlock turned it off; every way out of an unlock comes here.
+    void releaseUnlockInput();
 
     int32_t _arena = 0;
     int32_t _modeIndex = 0;

@@ -5,6 +5,7 @@
 #include "game/app/localisation/dzLocalization.h"
 #include "game/app/registry/dzAnimationRegistry.h"
 #include "game/app/registry/dzAssetRegistration.h"
+#include "game/app/settings/dzSettingsManager.h"
 #include "game/frontend/dzFrontEndBoards.h"
 #include "game/round/dzRoundBoards.h"
 #include "game/ui/dzMainMenuScene.h"
@@ -13,6 +14,7 @@
 #include "tests/engine/scenegraph/DrawingTestSupport.h"
 #include "tests/support/MenuStage.h"
 #include "tests/support/TempDir.h"
+#include "platform/steam/Storefront.h"
 
 #include <string>
 
@@ -45,6 +47,10 @@ protected:
         dzRoundBoards::clear();
         dzAnimationRegistry::destroyInstance();
         dzMenu::backHeld = false;
+        if (_withSave) {
+            dzSettingsManager::resetInstance();
+            steam::Storefront::shutdown();
+        }
         DrawingTest::TearDown();
     }
 
@@ -52,6 +58,16 @@ protected:
     {
         loadSpriteSheets();
         registerGameAnimations();
+    }
+    // An empty secure "save.sav", loaded over a running storefront in a fresh
+    // folder; both go when the test ends.
+    dzSettingsFile* withSave()
+    {
+        _withSave = steam::Storefront::init(saves.str());
+        EXPECT_TRUE(_withSave);
+        dzSettingsManager::resetInstance();
+        dzSettingsManager::getInstance()->addFile("save.sav", nullptr, true);
+        return dzSettingsManager::getInstance()->getFile("save.sav");
     }
     void frames(int count)
     {
@@ -89,7 +105,11 @@ protected:
     }
 
     TempDir files;
+    TempDir saves;
     AudioRecorder audio;
+
+private:
+    bool _withSave = false;
 };
 
 } // namespace tvtest

@@ -35,6 +35,10 @@ protected:
             std::string(TOVSHOLT_RESOURCES_DIR) + "balancing/" });
         dzGameScene::installServices();
         currentGameSetup = dzGameSetup();
+        // Every arena open; the locks have tests of their own.
+        dzSettingsFile* save = withSave();
+        save->setInt("Arena_Two", 2);
+        save->setInt("Arena_Three", 2);
     }
     void TearDown() override
     {

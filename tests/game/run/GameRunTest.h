@@ -5,6 +5,8 @@
 // written as "<name>_failure.png" into TOVSHOLT_SCREENSHOT_DIR when a test
 // fails.
 
+#include "game/app/settings/dzSettingsManager.h"
+#include "platform/steam/Storefront.h"
 #include "tests/support/GameRun.h"
 #include "tests/support/TempDir.h"
 
@@ -13,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -70,6 +73,7 @@ protected:
     void SetUp() override
     {
         data.write("defaults.sav", R"({"fullscreenOn":false})");
+        beforeStart();
         game = std::make_unique<GameRun>(
             TOVSHOLT_GAME, TOVSHOLT_BUILD_DIR, data.str(), out.str() + "game.log");
         ASSERT_TRUE(game->started());
@@ -119,6 +123,23 @@ protected:
         }
     }
     static void pause(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+
+    // Runs before the game starts, so a test can prepare its data folder (editSave).
+    virtual void beforeStart() { }
+    // "save.sav" of the data folder as the game reads and writes it (new when
+    // absent): the edit runs on it, then it is saved. Not while the game writes it.
+    void editSave(const std::function<void(dzSettingsFile&)>& edit)
+    {
+        ASSERT_TRUE(steam::Storefront::init(data.str()));
+        dzSettingsManager::resetInstance();
+        dzSettingsManager::getInstance()->addFile("save.sav", nullptr, true);
+        dzSettingsFile* save = dzSettingsManager::getInstance()->getFile("save.sav");
+        ASSERT_NE(save, nullptr);
+        edit(*save);
+        save->save();
+        dzSettingsManager::resetInstance();
+        steam::Storefront::shutdown();
+    }
 
     TempDir data;
     TempDir out;

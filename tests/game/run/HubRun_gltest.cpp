@@ -36,9 +36,10 @@ constexpr Probe kBoardOnArenaOne = mapPixel(-15 - 50, 68 - 12);
 constexpr Probe kBoardOnShop = mapPixel(-100 - 50, 122 - 12);
 constexpr Probe kDownArrowOnArenaOne = mapPixel(-15, 68 - 14);
 constexpr Probe kDownArrowOnShop = mapPixel(-100, 122 - 14);
-// Arena 3's picture: a transparent corner of its rectangle and its middle.
+// Arena 3's picture: a transparent corner of its rectangle and a drawn
+// point right of its middle, clear of the animated prop on the building.
 constexpr Probe kArenaThreeCorner = mapPixel(200 - 46, -38);
-constexpr Probe kArenaThreeMiddle = mapPixel(200, -25);
+constexpr Probe kArenaThreeMiddle = mapPixel(225, -20);
 
 class HubRunTest : public GameRunTest {
 protected:
@@ -47,6 +48,14 @@ protected:
     {
     }
     bool onHub() const { return shows(kArenaOne, kArenaOneLit, 6) && shows(kBoardOnArenaOne, kBoard, 4); }
+    // Every arena open.
+    void beforeStart() override
+    {
+        editSave([](dzSettingsFile& save) {
+            save.setInt("Arena_Two", 2);
+            save.setInt("Arena_Three", 2);
+        });
+    }
 };
 
 TEST_F(HubRunTest, TheHubOpensOnArenaOneLeadsBackAndStartsAnArcadeRoundOnArenaThree)

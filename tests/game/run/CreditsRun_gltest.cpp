@@ -1,0 +1,67 @@
+// The real game's credits from the main menu, driven by keys on a display of
+// its own: the list drifts (the up arrow wakes), holding down runs it to its
+// end with the down arrow kept pressed, and back returns to the main menu.
+// Checked by pixel probes; with TOVSHOLT_SCREENSHOT_DIR set the page is
+// written there.
+
+#include "tests/game/run/GameRunTest.h"
+
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace tvtest;
+
+// The placeholder art's colours: the board, and an arrow resting, pressed and disabled.
+constexpr Rgb kBoard { 170, 125, 80 };
+constexpr Rgb kArrowResting { 70, 110, 200 };
+constexpr Rgb kArrowPressed { 235, 120, 30 };
+constexpr Rgb kArrowDisabled { 110, 110, 110 };
+
+constexpr Probe kCreditsButton = pixelOf(679, 86);
+constexpr Probe kBoardCorner { 12, 12 };
+// The arrows stand at board points (80, 244) and (80, 70); the board is drawn at scale 2.
+constexpr Probe kUpArrow = pixelOf(160, 488);
+constexpr Probe kDownArrow = pixelOf(160, 140);
+
+class CreditsRunTest : public GameRunTest {
+protected:
+    CreditsRunTest()
+        : GameRunTest("credits")
+    {
+    }
+    bool arrowShows(const Probe& arrow, const Rgb& colour) const { return shows(arrow, colour, 5); }
+};
+
+TEST_F(CreditsRunTest, TheCreditsDriftRunToTheirEndAndLeadBackToTheMainMenu)
+{
+    ASSERT_TRUE(reachMainMenu());
+    game->tapKey(XK_Right);
+    game->tapKey(XK_Right);
+    ASSERT_TRUE(game->waitFor([this] { return shows(kCreditsButton, kSelected, 20); }, 5.0));
+    game->tapKey(XK_Return);
+    ASSERT_TRUE(game->waitFor([this] { return shows(kBoardCorner, kBoard, 6); }, 10.0));
+
+    // The list drifts off its start: the up arrow comes awake.
+    EXPECT_TRUE(game->waitFor([this] { return arrowShows(kUpArrow, kArrowResting); }, 5.0));
+    EXPECT_TRUE(arrowShows(kDownArrow, kArrowResting));
+    screenshot("credits_drifting.png");
+
+    // Held down to the end, the arrow keeps its pressed look; released there it is disabled.
+    game->key(XK_Down, true);
+    EXPECT_TRUE(game->waitFor([this] { return arrowShows(kDownArrow, kArrowPressed); }, 2.0));
+    pause(10.0);
+    EXPECT_TRUE(arrowShows(kDownArrow, kArrowPressed)) << "still held at the end";
+    screenshot("credits_end_held.png");
+    game->key(XK_Down, false);
+    EXPECT_TRUE(game->waitFor([this] { return arrowShows(kDownArrow, kArrowDisabled); }, 2.0));
+    EXPECT_TRUE(arrowShows(kUpArrow, kArrowResting));
+
+    // Back: the main menu slides in from the bottom and takes input.
+    game->tapKey(XK_Escape);
+    ASSERT_TRUE(game->waitFor([this] { return menuSelects(0); }, 10.0));
+    screenshot("credits_back.png");
+}
+
+} // namespace

@@ -1,0 +1,85 @@
+// The real game's hub with arena two won but not yet shown: the lock plays
+// its unlock while keys do nothing, then arena two is selected and saved as
+// shown; a second visit shows no lock. Checked by pixel probes; with
+// TOVSHOLT_SCREENSHOT_DIR set each step is written there.
+
+#include "tests/game/run/GameRunTest.h"
+
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace tvtest;
+
+// The placeholder art's colours: the lock (a hub prop), arena two's
+// building, the selector's board and arena one highlighted.
+constexpr Rgb kLock { 70, 170, 90 };
+constexpr Rgb kBoard { 235, 225, 200 };
+constexpr Rgb kArenaOneLit { 217, 126, 120 };
+
+constexpr Probe mapPixel(int x, int y)
+{
+    return { 480 + 2 * x, 320 - 2 * y };
+}
+// Inside both the lock over arena two (at (78, 34)) and arena two's building.
+constexpr Probe kLockOnArenaTwo = mapPixel(84, 28);
+constexpr Probe kArenaOne = mapPixel(4, -25);
+// The selector's board away from its caption, on arena one and on arena two.
+constexpr Probe kBoardOnArenaOne = mapPixel(-15 - 50, 68 - 12);
+constexpr Probe kBoardOnArenaTwo = mapPixel(98 - 50, 113 - 12);
+
+class HubUnlockRunTest : public GameRunTest {
+protected:
+    HubUnlockRunTest()
+        : GameRunTest("hub_unlock")
+    {
+    }
+    void beforeStart() override
+    {
+        editSave([](dzSettingsFile& save) { save.setInt("Arena_Two", 1); });
+    }
+    int savedArenaTwo()
+    {
+        int state = -1;
+        editSave([&state](dzSettingsFile& save) { state = save.getInt("Arena_Two", -1); });
+        return state;
+    }
+    bool lockShown() const { return shows(kLockOnArenaTwo, kLock, 4); }
+};
+
+TEST_F(HubUnlockRunTest, TheUnlockPlaysWithInputOffThenSelectsArenaTwoAndIsShownOnce)
+{
+    ASSERT_TRUE(reachMainMenu());
+    game->tapKey(XK_Return);
+    ASSERT_TRUE(game->waitFor([this] { return lockShown(); }, 10.0));
+    screenshot("hub_unlock_lock.png");
+    EXPECT_EQ(savedArenaTwo(), 2) << "saved as the unlock starts";
+
+    // Keys go nowhere while the lock opens: back would leave for the main menu.
+    game->tapKey(XK_Escape);
+    ASSERT_TRUE(game->waitFor([this] { return !lockShown(); }, 6.0));
+    EXPECT_TRUE(game->waitFor([this] { return shows(kBoardOnArenaTwo, kBoard, 4); }, 3.0))
+        << "the selector glides to arena two";
+    EXPECT_FALSE(shows(kArenaOne, kArenaOneLit, 6));
+    screenshot("hub_unlock_done.png");
+
+    // Input is back: left walks to arena one.
+    game->tapKey(XK_Left);
+    EXPECT_TRUE(game->waitFor(
+        [this] { return shows(kArenaOne, kArenaOneLit, 6) && shows(kBoardOnArenaOne, kBoard, 4); }, 3.0));
+
+    // Out to the main menu and in again: no lock, arena two reachable.
+    game->tapKey(XK_Escape);
+    ASSERT_TRUE(game->waitFor([this] { return menuSelects(0); }, 10.0));
+    pause(1.0);
+    game->tapKey(XK_Return);
+    ASSERT_TRUE(game->waitFor([this] { return shows(kBoardOnArenaOne, kBoard, 4); }, 10.0));
+    pause(0.5);
+    EXPECT_FALSE(lockShown());
+    game->tapKey(XK_Right);
+    EXPECT_TRUE(game->waitFor([this] { return shows(kBoardOnArenaTwo, kBoard, 4); }, 3.0));
+    screenshot("hub_second_visit.png");
+}
+
+} // namespace
