@@ -1,7 +1,8 @@
 #pragma once
 
 // The fixture of the scripted runs: the real game on a display of its own
-// with a fresh data folder (windowed), its log printed and the screen
+// with a fresh data folder (windowed; a fixture's constructor may put more
+// files there and fill `environment`), its log printed and the screen
 // written as "<name>_failure.png" into TOVSHOLT_SCREENSHOT_DIR when a test
 // fails.
 
@@ -71,7 +72,7 @@ protected:
     {
         data.write("defaults.sav", R"({"fullscreenOn":false})");
         game = std::make_unique<GameRun>(
-            TOVSHOLT_GAME, TOVSHOLT_BUILD_DIR, data.str(), out.str() + "game.log");
+            TOVSHOLT_GAME, TOVSHOLT_BUILD_DIR, data.str(), out.str() + "game.log", environment);
         ASSERT_TRUE(game->started());
         ASSERT_TRUE(game->waitForWindow("Tovsholt", 60.0));
     }
@@ -122,6 +123,8 @@ protected:
 
     TempDir data;
     TempDir out;
+    // Set for the game besides the data folder; a fixture fills it in its constructor.
+    GameRun::Environment environment;
     std::unique_ptr<GameRun> game;
 
 private:
