@@ -30,13 +30,15 @@ using namespace tvtest;
 
 // The placeholder art's colours: the loading screen's spinner over the title
 // picture; the hub's highlighted arena 1 and the selector's board; the hub's
-// disabled arrow; arena one's platform tiles and the player.
+// disabled arrow; arena one's platform tiles; the card machine's board and
+// its empty card slots.
 constexpr Rgb kSpinner { 40, 120, 130 };
 constexpr Rgb kArenaOneLit { 217, 126, 120 };
 constexpr Rgb kSelectorBoard { 235, 225, 200 };
 constexpr Rgb kDisabled { 110, 110, 110 };
 constexpr Rgb kPlatform { 169, 135, 105 };
-constexpr Rgb kPlayer { 60, 110, 220 };
+constexpr Rgb kMachine { 120, 130, 150 };
+constexpr Rgb kSlot { 90, 90, 105 };
 
 // Map points of the hub as window pixels (the map at the window's centre, scale 2).
 constexpr Probe mapPixel(int x, int y)
@@ -354,7 +356,8 @@ TEST_F(PlaythroughTest, BootToTheLeaderboardsAndBackToTheHub)
         [this] { game->tapKey(XK_Down); }));
     pause(0.5);
     ASSERT_TRUE(step("card_machine", { "dzGameScene", "dzMenuArcadeCardShuffle" },
-        { { "platform", { 300, 145 }, kPlatform, 4 }, { "player", { 273, 515 }, kPlayer, 4 } },
+        { { "platform", { 300, 335 }, kPlatform, 4 }, { "machine", { 480, 200 }, kMachine, 6 },
+            { "first_slot", { 270, 590 }, kSlot, 6 } },
         [this] { game->tapKey(XK_Return); }));
     ASSERT_TRUE(step("game_over", { "dzGameScene", "dzMenuArcadeGameOver", From::Event, "event_player_died" }, {},
         [this] { EXPECT_TRUE(walkOutOfTheArena()); }));
