@@ -311,22 +311,74 @@ protected:
         return died;
     }
 
-    // The performance lines: per reached stage, how long the trace showed it,
-    // its longest head frame, its steady frame time and allocating frames.
+    // A number after `name` in a stretch line's text, or -1.
+    static double figure(const std::string& text, const std::string& name)
+    {
+        const std::size_t at = text.find(name + " ");
+        return at == std::string::npos ? -1.0 : std::atof(text.c_str() + at + name.size() + 1);
+    }
+
+    // The stretch line that closes the stage shown by line `index`, or null.
+    static const TraceLine* closingStretch(const std::vector<TraceLine>& trace, std::size_t index)
+    {
+        for (std::size_t i = index + 1; i < trace.size(); ++i) {
+            if (trace[i].kind == "stretch") {
+                return &trace[i];
+            }
+        }
+        return nullptr;
+    }
+
+    // The performance lines. A switch: the longest frame of the transitions
+    // between two stages the steps reached and of the first frames of the
+    // new one. A screen: its steady frame time and steady frames that
+    // allocated (-1: not counted in this build). Each names the benchmark of
+    // bench/ that measures the same in isolation.
     std::vector<std::string> performance() const
     {
         std::vector<std::string> lines;
         const std::vector<TraceLine> trace = traceLines(game->log());
+        std::size_t previous = std::string::npos;
+        std::string previousName;
         for (const auto& [name, index] : reachedLines) {
-            // The stretch line that closes a stage comes right before the next stage's line.
-            for (std::size_t i = index + 1; i < trace.size(); ++i) {
-                if (trace[i].kind == "stretch") {
-                    lines.push_back("screen " + name + " (" + trace[index].rest + ") | " + trace[i].rest);
-                    break;
+            const TraceLine* closing = closingStretch(trace, index);
+            if (previous != std::string::npos) {
+                double longest = closing ? figure(closing->rest, "head_max_ms") : -1.0;
+                // Past the previous stage's own stretch: the transitions between the two.
+                const TraceLine* skipped = closingStretch(trace, previous);
+                for (std::size_t i = previous + 1; i < index; ++i) {
+                    if (trace[i].kind == "stretch" && &trace[i] != skipped) {
+                        longest = std::max(
+                            { longest, figure(trace[i].rest, "head_max_ms"), figure(trace[i].rest, "steady_max_ms") });
+                    }
                 }
+                char line[160];
+                std::snprintf(line, sizeof line, "switch %s -> %s | longest_frame_ms %.2f", previousName.c_str(),
+                    name.c_str(), longest);
+                lines.push_back(line);
+            }
+            if (closing) {
+                lines.push_back("screen " + name + " | " + closing->rest);
+            }
+            previous = index;
+            previousName = name;
+        }
+        lines.push_back("bench: build/bench/tovsholt_bench BM_TitleToMainMenuSwitch, BM_MainMenuSteadyFrame, "
+                        "BM_HubEntry, BM_HubSteadyFrame, BM_PauseBoardSteadyFrame; build/bench/frame_pacing");
+        return lines;
+    }
+
+    // Steady frames of the screen the step reached that allocated, or -1 when not counted or not closed yet.
+    long allocatingSteadyFrames(const std::string& stepName) const
+    {
+        const std::vector<TraceLine> trace = traceLines(game->log());
+        for (const auto& [name, index] : reachedLines) {
+            if (name == stepName) {
+                const TraceLine* closing = closingStretch(trace, index);
+                return closing ? static_cast<long>(figure(closing->rest, "steady_allocating")) : -1;
             }
         }
-        return lines;
+        return -1;
     }
 
     std::vector<std::pair<std::string, std::size_t>> reachedLines;
@@ -361,6 +413,27 @@ TEST_F(PlaythroughTest, BootToTheLeaderboardsAndBackToTheHub)
         [this] { game->tapKey(XK_Return); }));
     ASSERT_TRUE(step("game_over", { "dzGameScene", "dzMenuArcadeGameOver", From::Event, "event_player_died" }, {},
         [this] { EXPECT_TRUE(walkOutOfTheArena()); }));
+
+    // The menu loop started once on the way from the title to the hub and stopped as the round began.
+    const std::vector<TraceLine> trace = traceLines(game->log());
+    std::vector<unsigned> menuLoopStarts;
+    std::vector<unsigned> menuLoopStops;
+    unsigned roundFrame = 0;
+    for (const TraceLine& line : trace) {
+        if (line.rest == "event:/Interface/menu") {
+            (line.kind == "loop_started" ? menuLoopStarts : menuLoopStops).push_back(line.frame);
+        }
+        if (line.kind == "scene" && line.rest.starts_with("dzGameScene") && roundFrame == 0) {
+            roundFrame = line.frame;
+        }
+    }
+    EXPECT_EQ(menuLoopStarts.size(), 1u);
+    ASSERT_EQ(menuLoopStops.size(), 1u);
+    EXPECT_LE(menuLoopStops[0], roundFrame) << "stopped when the round began";
+    // The menus' steady frames allocate nothing (where the build counts allocations).
+    for (const char* menu : { "main_menu", "hub" }) {
+        EXPECT_LE(allocatingSteadyFrames(menu), 0) << menu;
+    }
 }
 
 } // namespace
