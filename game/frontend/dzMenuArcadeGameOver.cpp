@@ -1,10 +1,311 @@
 #include "game/frontend/dzMenuArcadeGameOver.h"
 
-dzMenuArcadeGameOver* dzMenuArcadeGameOver::create(dzGmBaseManager* /*arcadeManager*/, bool reopened)
+#include "engine/director/Director.h"
+#include "engine/foundation/Log.h"
+#include "engine/rendering/text/Label.h"
+#include "engine/scenegraph/Scene.h"
+#include "engine/scenegraph/Sprite.h"
+#include "game/app/audio/dzAudioManager.h"
+#include "game/app/dzGameSetup.h"
+#include "game/app/localisation/dzLocalization.h"
+#include "game/app/stats/dzLeaderBoards.h"
+#include "game/app/stats/dzStats.h"
+#include "game/frontend/dzArenaSelectScene.h"
+#include "game/frontend/dzBoardParts.h"
+#include "game/frontend/dzMenuArcadeLeaderboards.h"
+#include "game/frontend/dzSceneChange.h"
+#include "game/modes/dzGmArcadeManager.h"
+#include "game/round/dzGameScene.h"
+#include "game/ui/dzInterfaceSounds.h"
+#include "game/ui/dzMenu.h"
+#include "game/ui/dzMenuSceneController.h"
+#include "game/ui/dzRetainScope.h"
+#include "game/ui/widgets/dzBigButton.h"
+#include "game/ui/widgets/dzFlipCard.h"
+#include "game/ui/widgets/dzFlipCardStripScore.h"
+#include "game/ui/widgets/dzFlipCardStripTime.h"
+
+const engine::Vec2 dzMenuArcadeGameOver::kStartPosition(1.0f, 333.0f);
+const engine::Vec2 dzMenuArcadeGameOver::kRestPosition(1.0f, 27.0f);
+
+namespace {
+
+// Board-local positions of the rows and buttons.
+const engine::Vec2 kTitlePosition(238.0f, 252.0f);
+const engine::Vec2 kSmashedLabelPosition(189.0f, 181.0f);
+const engine::Vec2 kSmashedIconPosition(210.0f, 180.0f);
+const engine::Vec2 kSmashedStripPosition(231.0f, 193.0f);
+const engine::Vec2 kBestIconPosition(91.0f, 108.0f);
+const engine::Vec2 kBestStripPosition(108.0f, 113.0f);
+const engine::Vec2 kTimeIconPosition(91.0f, 56.0f);
+const engine::Vec2 kTimeStripPosition(108.0f, 61.0f);
+const engine::Vec2 kCoinsIconPosition(296.0f, 108.0f);
+const engine::Vec2 kCoinsStripPosition(313.0f, 113.0f);
+const engine::Vec2 kWalletIconPosition(296.0f, 56.0f);
+const engine::Vec2 kWalletStripPosition(313.0f, 61.0f);
+constexpr float kButtonY = -1.0f;
+constexpr float kRetryX = 129.0f;
+constexpr float kLeaderboardsX = 238.0f;
+constexpr float kMainMenuX = 347.0f;
+
+constexpr const char* kBarrelIcon = "TVL_menu_icon_barrel.png";
+constexpr const char* kLoadingKey = "button_leaderboards_loading";
+constexpr const char* kOfflineKey = "button_leaderboards_offline";
+constexpr const char* kLeaderboardsKey = "button_leaderboards";
+
+std::string text(const char* key)
 {
-    dzMenuArcadeGameOver* board = createMenuBoard<dzMenuArcadeGameOver>();
-    if (board) {
-        board->reopened = reopened;
+    return dzLocalization::getInstance()->getText(key);
+}
+
+dzLeaderBoards::State leaderboardState()
+{
+    return dzLeaderBoards::getInstance()->getState();
+}
+
+} // namespace
+
+dzMenuArcadeGameOver* dzMenuArcadeGameOver::create(dzGmBaseManager* arcadeManager, bool reopened)
+{
+    auto* screen = new dzMenuArcadeGameOver();
+    if (!screen->init(arcadeManager, reopened)) {
+        delete screen;
+        return nullptr;
     }
-    return board;
+    screen->autorelease();
+    return screen;
+}
+
+dzMenuArcadeGameOver::~dzMenuArcadeGameOver() = default;
+
+dzMenuArcadeGameOver::Run dzMenuArcadeGameOver::readRun(dzGmBaseManager* arcadeManager)
+{
+    Run run;
+    run.personalBest = dzGmArcadeManager::getHighScore();
+    run.wallet = getTotalCurrency();
+    if (arcadeManager) {
+        run.seconds = arcadeManager->elapsed;
+    }
+    if (auto* arcade = dynamic_cast<dzGmArcadeManager*>(arcadeManager)) {
+        run.barrels = arcade->barrelsGrabbed;
+        run.coins = arcade->coinsCollected;
+    } else {
+        engine::logMessage("arcade game over: no arcade manager; the board shows no run");
+    }
+    return run;
+}
+
+std::string dzMenuArcadeGameOver::loadingBase(const std::string& loading)
+{
+    const size_t end = loading.find_last_not_of('.');
+    return end == std::string::npos ? std::string() : loading.substr(0, end + 1);
+}
+
+std::string dzMenuArcadeGameOver::nextLoadingText(const std::string& current, const std::string& loading)
+{
+    // The tables write the text with its dots ("Loading..."); the dots are counted here.
+    return current.find("...") == std::string::npos ? current + "." : loadingBase(loading);
+}
+
+bool dzMenuArcadeGameOver::init(dzGmBaseManager* arcadeManager, bool isReopened)
+{
+    if (!dzMenuScene::init()) {
+        return false;
+    }
+    _manager = arcadeManager;
+    reopened = isReopened;
+    const Run run = readRun(arcadeManager);
+
+    dzBoardParts::addBackdrop(this);
+    board = dzBoardParts::addBoard(this, kBoardFrame);
+    menu = dzMenu::create();
+    if (!board || !menu) {
+        return false;
+    }
+    board->setPosition(kStartPosition);
+    dzAudioManager::getInstance()->playEvent(dzInterfaceSound::kMenuBoard);
+    if (engine::Label* title = dzBoardParts::createCaption(dzBoardParts::kTitleFont, text("title_game_over"))) {
+        title->setPosition(kTitlePosition);
+        board->addChild(title);
+    }
+    addRows(run);
+    addButtons();
+    if (!retryButton || !leaderboardsButton) {
+        return false;
+    }
+    menu->selectItem(reopened ? static_cast<dzMenuItem*>(leaderboardsButton) : retryButton);
+    board->addChild(menu);
+    dzBoardParts::dropIn(board, menu, kRestPosition, 0.0f);
+    return true;
+}
+
+void dzMenuArcadeGameOver::addRows(const Run& run)
+{
+    if (engine::Label* smashed = dzBoardParts::createCaption(dzBoardParts::kTitleFont, text("death_smashed"))) {
+        smashed->setAlignment(engine::TextHAlignment::RIGHT);
+        smashed->setAnchorPoint(engine::Vec2(1.0f, 0.5f));
+        smashed->setPosition(kSmashedLabelPosition);
+        board->addChild(smashed);
+    }
+    struct IconRow {
+        const char* frame;
+        engine::Vec2 position;
+    };
+    const IconRow icons[] = {
+        { kBarrelIcon, kSmashedIconPosition },
+        { kBarrelIcon, kBestIconPosition },
+        { "TVL_menu_icon_time.png", kTimeIconPosition },
+        { "TVL_menu_icon_coin.png", kCoinsIconPosition },
+        { "TVL_menu_icon_wallet.png", kWalletIconPosition },
+    };
+    struct ScoreRow {
+        bool big;
+        int32_t value;
+        const char* captionKey;
+        engine::Vec2 position;
+    };
+    const ScoreRow scores[] = {
+        { true, run.barrels, nullptr, kSmashedStripPosition },
+        { false, run.personalBest, "death_personal_best", kBestStripPosition },
+        { false, run.coins, "death_collected", kCoinsStripPosition },
+        { false, run.wallet, "death_wallet", kWalletStripPosition },
+    };
+    // Rows in the order of the board: smashed, best, time, coins, wallet.
+    auto addIcon = [this](const IconRow& row) {
+        if (dzFlipCardIcon* icon = dzFlipCardIcon::create(row.frame, true)) {
+            icon->setPosition(row.position);
+            board->addChild(icon);
+            icon->flip(kFlipDelay);
+        }
+    };
+    auto addScore = [this](const ScoreRow& row) {
+        if (dzFlipCardStripScore* strip = dzFlipCardStripScore::create(row.big, row.value, kDigits, false)) {
+            if (row.captionKey) {
+                strip->setTitle(text(row.captionKey));
+            }
+            strip->setPosition(row.position);
+            board->addChild(strip);
+            strip->flip(kFlipDelay);
+        }
+    };
+    addIcon(icons[0]);
+    addScore(scores[0]);
+    addIcon(icons[1]);
+    addScore(scores[1]);
+    addIcon(icons[2]);
+    if (dzFlipCardStripTime* time = dzFlipCardStripTime::create(text("death_session_time"), run.seconds)) {
+        time->setPosition(kTimeStripPosition);
+        board->addChild(time);
+        time->flip(kFlipDelay);
+    }
+    addIcon(icons[3]);
+    addScore(scores[2]);
+    addIcon(icons[4]);
+    addScore(scores[3]);
+}
+
+void dzMenuArcadeGameOver::addButtons()
+{
+    retryButton = dzBigButton::createPrev(text("button_retry"));
+    leaderboardsButton = dzBigButton::create(text(kLeaderboardsKey));
+    dzBigButton* mainMenu = dzBigButton::create(text("button_main_menu"));
+    if (!retryButton || !leaderboardsButton || !mainMenu) {
+        retryButton = nullptr;
+        leaderboardsButton = nullptr;
+        return;
+    }
+    struct Button {
+        dzBigButton* button;
+        float x;
+        void (dzMenuArcadeGameOver::*onActivate)(dzMenuItem*);
+    };
+    const Button buttons[] = {
+        { retryButton, kRetryX, &dzMenuArcadeGameOver::onRetry },
+        { leaderboardsButton, kLeaderboardsX, &dzMenuArcadeGameOver::onLeaderboards },
+        { mainMenu, kMainMenuX, &dzMenuArcadeGameOver::onMainMenu },
+    };
+    int32_t column = 0;
+    for (const Button& entry : buttons) {
+        entry.button->setPosition(entry.x, kButtonY);
+        entry.button->setOnActivate([this, handler = entry.onActivate](dzMenuItem* item) { (this->*handler)(item); });
+        menu->addItem(entry.button, { { column++, 0 } });
+    }
+    showLeaderboardState();
+}
+
+void dzMenuArcadeGameOver::showLeaderboardState()
+{
+    switch (leaderboardState()) {
+    case dzLeaderBoards::Ready:
+        leaderboardsButton->setDisabled(false);
+        leaderboardsButton->setText(text(kLeaderboardsKey));
+        break;
+    case dzLeaderBoards::Busy:
+        leaderboardsButton->setDisabled(true);
+        schedule(schedule_selector(dzMenuArcadeGameOver::updateLeaderboardsButton), kPollSeconds);
+        leaderboardsButton->setText(loadingBase(text(kLoadingKey)));
+        break;
+    default:
+        leaderboardsButton->setDisabled(true);
+        leaderboardsButton->setText(text(kOfflineKey));
+        break;
+    }
+}
+
+void dzMenuArcadeGameOver::updateLeaderboardsButton(float /*dt*/)
+{
+    const auto poll = schedule_selector(dzMenuArcadeGameOver::updateLeaderboardsButton);
+    switch (leaderboardState()) {
+    case dzLeaderBoards::Ready:
+        unschedule(poll);
+        leaderboardsButton->setDisabled(false);
+        leaderboardsButton->setText(text(kLeaderboardsKey));
+        break;
+    case dzLeaderBoards::Busy:
+        leaderboardsButton->setText(nextLoadingText(leaderboardsButton->label->getString(), text(kLoadingKey)));
+        break;
+    case dzLeaderBoards::Idle:
+    case dzLeaderBoards::Failed:
+        unschedule(poll);
+        leaderboardsButton->setText(text(kOfflineKey));
+        break;
+    }
+}
+
+void dzMenuArcadeGameOver::onExit()
+{
+    dzMenuScene::onExit();
+    const auto poll = schedule_selector(dzMenuArcadeGameOver::updateLeaderboardsButton);
+    if (isScheduled(poll)) {
+        unschedule(poll);
+    }
+}
+
+void dzMenuArcadeGameOver::onRetry(dzMenuItem*)
+{
+    engine::Scene* round = dzGameScene::createScene(true);
+    if (!round) {
+        engine::logMessage("arcade game over: the round cannot be started again; the board stays");
+        return;
+    }
+    engine::Director::getInstance()->replaceScene(round);
+}
+
+void dzMenuArcadeGameOver::onLeaderboards(dzMenuItem*)
+{
+    if (!controller) {
+        engine::logMessage("arcade game over: no screen stack to open the leaderboards on");
+        return;
+    }
+    if (dzMenuArcadeLeaderboards* leaderboards = dzMenuArcadeLeaderboards::create(_manager)) {
+        // The controller releases this board while it replaces it.
+        const dzRetainScope keep(this);
+        controller->replace(leaderboards);
+    }
+}
+
+void dzMenuArcadeGameOver::onMainMenu(dzMenuItem*)
+{
+    dzChangeScene(dzArenaSelectScene::create(currentGameSetup.arena, 0, true), dzSceneTransition::Fade,
+        kHubFadeSeconds, "the hub");
 }
