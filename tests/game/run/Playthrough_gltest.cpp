@@ -39,6 +39,16 @@ constexpr Rgb kDisabled { 110, 110, 110 };
 constexpr Rgb kPlatform { 169, 135, 105 };
 constexpr Rgb kMachine { 120, 130, 150 };
 constexpr Rgb kSlot { 90, 90, 105 };
+constexpr Rgb kBoard { 170, 125, 80 };
+constexpr Rgb kIcon { 250, 190, 60 };
+constexpr Rgb kOwnRow { 255, 102, 10 };
+constexpr Rgb kFlipCard { 230, 225, 210 };
+
+// The game-over board's buttons at rest (the leaderboards button partly
+// under the leaderboard screen's back button).
+constexpr Probe kRetryButton { 264, 558 };
+constexpr Probe kLeaderboardsButton { 482, 558 };
+constexpr Probe kMainMenuButton { 700, 558 };
 
 // Map points of the hub as window pixels (the map at the window's centre, scale 2).
 constexpr Probe mapPixel(int x, int y)
@@ -411,7 +421,9 @@ TEST_F(PlaythroughTest, BootToTheLeaderboardsAndBackToTheHub)
         { { "platform", { 300, 335 }, kPlatform, 4 }, { "machine", { 480, 200 }, kMachine, 6 },
             { "first_slot", { 270, 590 }, kSlot, 6 } },
         [this] { game->tapKey(XK_Return); }));
-    ASSERT_TRUE(step("game_over", { "dzGameScene", "dzMenuArcadeGameOver", From::Event, "event_player_died" }, {},
+    ASSERT_TRUE(step("game_over", { "dzGameScene", "dzMenuArcadeGameOver", From::Event, "event_player_died" },
+        { { "board", { 100, 300 }, kBoard, 6 }, { "retry_at_rest", kRetryButton, kSelected, 8 },
+            { "barrels_flipped", { 425, 195 }, kIcon, 5 } },
         [this] { EXPECT_TRUE(walkOutOfTheArena()); }));
 
     // The menu loop started once on the way from the title to the hub and stopped as the round began.
@@ -434,6 +446,26 @@ TEST_F(PlaythroughTest, BootToTheLeaderboardsAndBackToTheHub)
     for (const char* menu : { "main_menu", "hub" }) {
         EXPECT_LE(allocatingSteadyFrames(menu), 0) << menu;
     }
+
+    // Once the scores are up the leaderboards button is live: right onto it and confirm.
+    ASSERT_TRUE(step("leaderboards", { "dzGameScene", "dzMenuArcadeLeaderboards" },
+        { { "own_rank", { 145, 350 }, kOwnRow, 15, 12 }, { "score_cards", { 770, 250 }, kFlipCard, 4 } }, [this] {
+            EXPECT_TRUE(game->waitFor([this] { return shows(kLeaderboardsButton, kResting, 8); }, 10.0));
+            game->tapKey(XK_Right);
+            game->tapKey(XK_Return);
+        }));
+    pause(1.0);
+    // Back gives a new game-over board with the leaderboards button selected.
+    ASSERT_TRUE(step("game_over_again", { "dzGameScene", "dzMenuArcadeGameOver" },
+        { { "retry", kRetryButton, kResting, 8 }, { "leaderboards_selected", { 540, 540 }, kSelected, 6 } },
+        [this] { game->tapKey(XK_Escape); }));
+    pause(1.0);
+    ASSERT_TRUE(step("hub_again", { "dzArenaSelectScene" },
+        { { "arena_one", mapPixel(4, -25), kArenaOneLit, 6 }, { "arcade", mapPixel(-15, 68 - 14), kDisabled, 3 } },
+        [this] {
+            game->tapKey(XK_Right);
+            game->tapKey(XK_Return);
+        }));
 }
 
 } // namespace
