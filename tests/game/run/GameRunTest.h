@@ -41,6 +41,16 @@ constexpr Probe pixelOf(int x, int y)
     return { x - 89, 640 - y };
 }
 constexpr Probe kBanner = pixelOf(300, 472);
+
+// Map points (x, y) of the hub as window pixels: the map stands at the
+// window's centre at scale 2.
+constexpr Probe mapPixel(int x, int y)
+{
+    return { 480 + 2 * x, 320 - 2 * y };
+}
+// The hub's highlighted arena 1 (its overlay over the building) and the mode selector's board.
+constexpr Rgb kArenaOneLit { 217, 126, 120 };
+constexpr Rgb kSelectorBoard { 235, 225, 200 };
 constexpr Probe kMainMenuButtons[]
     = { pixelOf(245, 86), pixelOf(463, 86), pixelOf(679, 86), pixelOf(897, 86) };
 

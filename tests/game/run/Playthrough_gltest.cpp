@@ -29,12 +29,9 @@ namespace {
 using namespace tvtest;
 
 // The placeholder art's colours: the loading screen's spinner over the title
-// picture; the hub's highlighted arena 1 and the selector's board; the hub's
-// disabled arrow; arena one's platform tiles; the card machine's board and
+// picture; the hub's disabled arrow; arena one's platform tiles; the card machine's board and
 // its empty card slots.
 constexpr Rgb kSpinner { 40, 120, 130 };
-constexpr Rgb kArenaOneLit { 217, 126, 120 };
-constexpr Rgb kSelectorBoard { 235, 225, 200 };
 constexpr Rgb kDisabled { 110, 110, 110 };
 constexpr Rgb kPlatform { 169, 135, 105 };
 constexpr Rgb kMachine { 120, 130, 150 };
@@ -44,17 +41,10 @@ constexpr Rgb kIcon { 250, 190, 60 };
 constexpr Rgb kOwnRow { 255, 102, 10 };
 constexpr Rgb kFlipCard { 230, 225, 210 };
 
-// The game-over board's buttons at rest (the leaderboards button partly
-// under the leaderboard screen's back button).
+// The game-over board's buttons at rest: retry, and the leaderboards button
+// above its caption and clear of the leaderboard screen's back button.
 constexpr Probe kRetryButton { 264, 558 };
-constexpr Probe kLeaderboardsButton { 482, 558 };
-constexpr Probe kMainMenuButton { 700, 558 };
-
-// Map points of the hub as window pixels (the map at the window's centre, scale 2).
-constexpr Probe mapPixel(int x, int y)
-{
-    return { 480 + 2 * x, 320 - 2 * y };
-}
+constexpr Probe kLeaderboardsButton { 540, 540 };
 
 // One line of the game's run trace: "trace: frame <n> <kind> <rest>".
 struct TraceLine {
@@ -139,8 +129,6 @@ protected:
     static constexpr int kBoardEntries = 25;
     static constexpr const char* kLocalUser = "76561190000000001";
     static constexpr int kUserScore = 1960;
-    // Frames of a stretch's start left out of its steady figures (the trace's head).
-    static constexpr int kHeadFrames = 30;
 
     PlaythroughTest()
         : GameRunTest("playthrough")
@@ -253,9 +241,10 @@ protected:
     bool step(const std::string& name, const Stage& stage, const std::vector<ColourProbe>& probes,
         const std::function<void()>& act = {}, double seconds = 30.0)
     {
+        // The first step's screen before is the new window's black.
         std::vector<bool> before;
         for (const ColourProbe& probe : probes) {
-            before.push_back(probeShows(probe));
+            before.push_back(stage.from == Stage::From::Start ? probe.colour == Rgb { 0, 0, 0 } : probeShows(probe));
         }
         if (act) {
             act();
@@ -272,12 +261,12 @@ protected:
                 },
                 seconds);
         std::string scene = "-";
-        long frame = -1;
+        std::string frame = "-";
         if (reached && !stage.scene.empty()) {
             _cursor = shown + 1;
             reachedLines.emplace_back(name, shown);
             scene = lines[shown].rest;
-            frame = static_cast<long>(lines[shown].frame) - startFrame(lines, shown, stage);
+            frame = std::to_string(static_cast<long>(lines[shown].frame) - startFrame(lines, shown, stage));
         }
         bool passed = reached;
         std::string probeText;
@@ -303,7 +292,7 @@ protected:
         char file[96];
         std::snprintf(file, sizeof file, "playthrough_%02d_%s.png", _steps, name.c_str());
         screenshot(file);
-        stepLog.push_back("step " + name + " | frame " + std::to_string(frame) + " | scene " + scene + " | probes "
+        stepLog.push_back("step " + name + " | frame " + frame + " | scene " + scene + " | probes "
             + (probeText.empty() ? "-" : probeText) + " | " + (passed ? "passed" : "FAILED"));
         EXPECT_TRUE(passed) << "step '" << name << "':" << failure;
         return passed;
@@ -450,14 +439,14 @@ TEST_F(PlaythroughTest, BootToTheLeaderboardsAndBackToTheHub)
     // Once the scores are up the leaderboards button is live: right onto it and confirm.
     ASSERT_TRUE(step("leaderboards", { "dzGameScene", "dzMenuArcadeLeaderboards" },
         { { "own_rank", { 145, 350 }, kOwnRow, 15, 12 }, { "score_cards", { 770, 250 }, kFlipCard, 4 } }, [this] {
-            EXPECT_TRUE(game->waitFor([this] { return shows(kLeaderboardsButton, kResting, 8); }, 10.0));
+            EXPECT_TRUE(game->waitFor([this] { return shows(kLeaderboardsButton, kResting, 6); }, 10.0));
             game->tapKey(XK_Right);
             game->tapKey(XK_Return);
         }));
     pause(1.0);
     // Back gives a new game-over board with the leaderboards button selected.
     ASSERT_TRUE(step("game_over_again", { "dzGameScene", "dzMenuArcadeGameOver" },
-        { { "retry", kRetryButton, kResting, 8 }, { "leaderboards_selected", { 540, 540 }, kSelected, 6 } },
+        { { "retry", kRetryButton, kResting, 8 }, { "leaderboards_selected", kLeaderboardsButton, kSelected, 6 } },
         [this] { game->tapKey(XK_Escape); }));
     pause(1.0);
     ASSERT_TRUE(step("hub_again", { "dzArenaSelectScene" },
@@ -466,6 +455,9 @@ TEST_F(PlaythroughTest, BootToTheLeaderboardsAndBackToTheHub)
             game->tapKey(XK_Right);
             game->tapKey(XK_Return);
         }));
+    // The hub starts the menu loop again after the round.
+    EXPECT_TRUE(game->waitFor(
+        [this] { return linesWith(game->log(), "loop_started event:/Interface/menu").size() == 2; }, 5.0));
 }
 
 } // namespace
