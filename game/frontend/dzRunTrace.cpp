@@ -112,7 +112,8 @@ public:
     // A director frame starts at `time`: the frame before, if one was drawn, is measured and its stage traced.
     void frameStarts(int64_t time)
     {
-        const unsigned frames = engine::Director::getInstance()->getTotalFrames();
+        const engine::Director* director = engine::Director::existingInstance();
+        const unsigned frames = director ? director->getTotalFrames() : _framesSeen;
         if (_traced && frames != _framesSeen && _frameStart != 0) {
             _framesSeen = frames;
             const int64_t end = pacingClock.workEnd != 0 ? pacingClock.workEnd : time;
@@ -148,14 +149,14 @@ private:
             _frameMs.clear();
             _quiet.clear();
             _allocatingFrames = 0;
-        } else {
-            const bool quiet = _frameMs.size() >= static_cast<std::size_t>(dzRunTrace::kHeadFrames)
-                && _framesSinceInput >= dzRunTrace::kHeadFrames;
-            _frameMs.push_back(ms);
-            _quiet.push_back(quiet);
-            if (quiet && allocated) {
-                ++_allocatingFrames;
-            }
+        }
+        // The frame that shows a new stage is the first of its head.
+        const bool quiet = _frameMs.size() >= static_cast<std::size_t>(dzRunTrace::kHeadFrames)
+            && _framesSinceInput >= dzRunTrace::kHeadFrames;
+        _frameMs.push_back(ms);
+        _quiet.push_back(quiet);
+        if (quiet && allocated) {
+            ++_allocatingFrames;
         }
         ++_framesSinceInput;
         // The trace's own lines above allocate; the next frame starts counting after them.

@@ -270,7 +270,7 @@ protected:
         }
         bool passed = reached;
         std::string probeText;
-        std::string failure = reached ? "" : "stage '" + stage.scene + "' with '" + stage.screen + "' not reached";
+        std::string failure = reached ? "" : " stage '" + stage.scene + "' with '" + stage.screen + "' not reached";
         for (std::size_t i = 0; i < probes.size(); ++i) {
             const ColourProbe& probe = probes[i];
             bool ok = reached && game->waitFor([&] { return probeShows(probe); }, 10.0);
