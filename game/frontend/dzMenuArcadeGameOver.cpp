@@ -230,46 +230,36 @@ void dzMenuArcadeGameOver::addButtons()
         entry.button->setOnActivate([this, handler = entry.onActivate](dzMenuItem* item) { (this->*handler)(item); });
         menu->addItem(entry.button, { { column++, 0 } });
     }
-    showLeaderboardState();
+    showLeaderboardState(false);
 }
 
-void dzMenuArcadeGameOver::showLeaderboardState()
+void dzMenuArcadeGameOver::showLeaderboardState(bool polling)
 {
-    switch (leaderboardState()) {
-    case dzLeaderBoards::Ready:
-        leaderboardsButton->setDisabled(false);
-        leaderboardsButton->setText(text(kLeaderboardsKey));
-        break;
-    case dzLeaderBoards::Busy:
-        leaderboardsButton->setDisabled(true);
-        schedule(schedule_selector(dzMenuArcadeGameOver::updateLeaderboardsButton), kPollSeconds);
-        leaderboardsButton->setText(loadingBase(text(kLoadingKey)));
-        break;
-    default:
-        leaderboardsButton->setDisabled(true);
-        leaderboardsButton->setText(text(kOfflineKey));
-        break;
+    const auto poll = schedule_selector(dzMenuArcadeGameOver::updateLeaderboardsButton);
+    const dzLeaderBoards::State state = leaderboardState();
+    if (state == dzLeaderBoards::Busy) {
+        if (polling) {
+            leaderboardsButton->setText(
+                nextLoadingText(leaderboardsButton->label->getString(), text(kLoadingKey)));
+        } else {
+            leaderboardsButton->setDisabled(true);
+            schedule(poll, kPollSeconds);
+            leaderboardsButton->setText(loadingBase(text(kLoadingKey)));
+        }
+        return;
     }
+    // Ready, idle or failed: the button's last change.
+    if (polling) {
+        unschedule(poll);
+    }
+    const bool ready = state == dzLeaderBoards::Ready;
+    leaderboardsButton->setDisabled(!ready);
+    leaderboardsButton->setText(text(ready ? kLeaderboardsKey : kOfflineKey));
 }
 
 void dzMenuArcadeGameOver::updateLeaderboardsButton(float /*dt*/)
 {
-    const auto poll = schedule_selector(dzMenuArcadeGameOver::updateLeaderboardsButton);
-    switch (leaderboardState()) {
-    case dzLeaderBoards::Ready:
-        unschedule(poll);
-        leaderboardsButton->setDisabled(false);
-        leaderboardsButton->setText(text(kLeaderboardsKey));
-        break;
-    case dzLeaderBoards::Busy:
-        leaderboardsButton->setText(nextLoadingText(leaderboardsButton->label->getString(), text(kLoadingKey)));
-        break;
-    case dzLeaderBoards::Idle:
-    case dzLeaderBoards::Failed:
-        unschedule(poll);
-        leaderboardsButton->setText(text(kOfflineKey));
-        break;
-    }
+    showLeaderboardState(true);
 }
 
 void dzMenuArcadeGameOver::onExit()

@@ -86,8 +86,9 @@ protected:
 private:
     void addRows(const Run& run);
     void addButtons();
-    // The button's look and text by the leaderboards' state; polls while busy.
-    void showLeaderboardState();
+    // The button's look and text by the leaderboards' state: the first look
+    // (polling from then on while busy), or a poll's step.
+    void showLeaderboardState(bool polling);
 
     dzGmBaseManager* _manager = nullptr;
 };

@@ -118,7 +118,10 @@ FontAtlas* FontFNT::createFontAtlas()
 int* FontFNT::getHorizontalKerningForTextUTF16(const std::u16string& text, int& outNumLetters) const
 {
     outNumLetters = static_cast<int>(text.size());
-    if (text.empty()) {
+    // Without a pair of letters or a kerning pair in the font every kerning is
+    // 0, which null means to the layout; a label changing its one digit then
+    // allocates nothing.
+    if (text.size() < 2 || _configuration->getKerningDictionary().empty()) {
         return nullptr;
     }
     auto* kernings = new int[text.size()]();

@@ -151,11 +151,9 @@ TEST_F(dzMenuArcadeLeaderboardsTest, CursorControlsTurnThePageAtItsEdges)
         tap(kDzControlListDown);
     }
     EXPECT_EQ(screen->cursor, 24);
-    tap(kDzControlListUp);
-    tap(kDzControlListUp);
-    tap(kDzControlListUp);
-    tap(kDzControlListUp);
-    tap(kDzControlListUp);
+    for (int i = 0; i < 5; ++i) {
+        tap(kDzControlListUp);
+    }
     EXPECT_EQ(screen->cursor, 19);
     EXPECT_EQ(screen->pageStart, 10);
 }

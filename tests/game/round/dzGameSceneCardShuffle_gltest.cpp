@@ -1,0 +1,224 @@
+// The card selector at the start of arcade rounds of the game's own scene:
+// drawn and checked by pixel probes (with TOVSHOLT_SCREENSHOT_DIR set the
+// frames are written there as PNG files), and worked by player one's body.
+
+#include "game/frontend/dzMenuArcadeCardShuffle.h"
+
+#include "engine/foundation/io/FileUtils.h"
+#include "engine/rendering/text/Label.h"
+#include "game/app/localisation/dzLocalization.h"
+#include "game/app/settings/dzSettingsManager.h"
+#include "game/app/stats/dzStats.h"
+#include "game/arena/physics/gbxMovableObject.h"
+#include "game/modes/cards/dzCardManager.h"
+#include "tests/engine/scenegraph/DrawingTestSupport.h"
+#include "tests/game/round/SceneTestSupport.h"
+#include "tests/support/WindowPng.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Shuffle = dzMenuArcadeCardShuffle;
+
+// The generated sheets' colours: a card, an empty slot, the machine's parts.
+constexpr tvtest::Rgba kCard { 150, 80, 200, 255 };
+constexpr tvtest::Rgba kSlot { 90, 90, 105, 255 };
+constexpr tvtest::Rgba kMachine { 120, 130, 150, 255 };
+// The machine greyed to (100, 100, 100).
+constexpr tvtest::Rgba kGreyMachine { 47, 51, 59, 255 };
+
+const std::vector<std::string> kFiveCards { "shield", "magnet", "greed", "athlete", "wings" };
+
+class CardShuffleRoundTest : public tvtest::SceneTest {
+protected:
+    void SetUp() override
+    {
+        SceneTest::SetUp();
+        // The English table, read before the runner takes the search paths over.
+        engine::FileUtils::getInstance()->setSearchPaths({ std::string(TOVSHOLT_RESOURCES_DIR) + "/" });
+        dzLocalization::getInstance()->setLanguage("en");
+    }
+    void TearDown() override
+    {
+        SceneTest::TearDown();
+        dzLocalization::resetInstance();
+        dzCardCatalogue::getInstance()->loadStates();
+    }
+
+    // An arcade round of the game's own manager with the cards bought, the
+    // coins and the selector already explained; null when it cannot start.
+    dzGameScene* startArcade(const std::vector<std::string>& bought, int coins)
+    {
+        dzGameModeTable::reset();
+        runner = std::make_unique<tvtest::RoundRunner>([bought, coins] {
+            dzCardCatalogue* catalogue = dzCardCatalogue::getInstance();
+            for (dzCardCatalogueEntry* entry : catalogue->getAllEntries()) {
+                entry->state = dzCardCatalogueEntry::Available;
+            }
+            for (const std::string& name : bought) {
+                catalogue->findEntry(name)->state = dzCardCatalogueEntry::Bought;
+            }
+            if (dzSettingsFile* save = dzSettingsManager::getInstance()->getFile("save.sav")) {
+                save->setBool("director_explained_card_selector", true, false);
+            }
+            setTotalCurrency(coins);
+            return dzGameScene::createScene(true);
+        });
+        runner->setup = setupFor(0, kDzGameModeArcade);
+        runner->seed = 7;
+        runner->resourcesDir = TOVSHOLT_RESOURCES_DIR;
+        return runner->start() ? roundOnStage() : nullptr;
+    }
+
+    static Shuffle* selectorOf(dzGameScene* scene)
+    {
+        for (engine::Node* child : scene->getChildren()) {
+            if (auto* selector = dynamic_cast<Shuffle*>(child)) {
+                return selector;
+            }
+        }
+        return nullptr;
+    }
+
+    // The colour at a point of the overlay's space, as the 960-pixel test
+    // window shows the middle of the 1138-point stage.
+    static tvtest::Rgba colourAt(const engine::Vec2& overlayPoint)
+    {
+        return tvtest::pixelAt(static_cast<int>(480.0f + 2.0f * overlayPoint.x),
+            static_cast<int>(320.0f + 2.0f * overlayPoint.y));
+    }
+    // Puts player one's body centre at the point, at rest.
+    static void placeBody(const engine::Vec2& centre)
+    {
+        gbxPlayer* player = roundOnStage()->players.front();
+        player->setPosition(centre - player->bodyOffset);
+        player->body->velocity = engine::Vec2::ZERO;
+        player->body->force = engine::Vec2::ZERO;
+    }
+    // Player one's body just under the machine's button at rest (its box
+    // 40 x 20 about (480, 480) in arena points), overlapping it by 3.
+    void standAgainstButton()
+    {
+        const gbxAABB& box = roundOnStage()->players.front()->body->box;
+        placeBody(engine::Vec2(480.0f, 470.0f - box.halfSize.y + 3.0f));
+    }
+    static std::string text(const tvtest::Rgba& c)
+    {
+        return std::to_string(c[0]) + "," + std::to_string(c[1]) + "," + std::to_string(c[2]);
+    }
+};
+
+TEST_F(CardShuffleRoundTest, FourOwnedCardsShowInTheirSlotsFromTheFirstFrame)
+{
+    dzGameScene* scene = startArcade({ "shield", "magnet", "greed", "wings" }, 500);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->getState(), kDzSceneStateCardSelection);
+    Shuffle* selector = selectorOf(scene);
+    ASSERT_NE(selector, nullptr);
+    EXPECT_EQ(selector->getLocalZOrder(), 888);
+    EXPECT_FALSE(selector->hasMachine());
+    auto* arcade = dynamic_cast<dzGmArcadeManager*>(scene->modeManager);
+    ASSERT_NE(arcade, nullptr);
+    EXPECT_EQ(arcade->cardManager.deck, selector->deck);
+    bool hint = false;
+    for (engine::Node* child : selector->getChildren()) {
+        auto* label = dynamic_cast<engine::Label*>(child);
+        hint |= label && label->getString() == "Smash a barrel to start!";
+    }
+    EXPECT_TRUE(hint);
+
+    frame();
+    EXPECT_TRUE(tvtest::saveScreenshot("card_shuffle_four_cards.png", 960, 640));
+    // The lower part of each card, clear of its caption.
+    for (float x : { -105.0f, -35.0f, 35.0f, 105.0f }) {
+        const tvtest::Rgba seen = colourAt({ x, -110.0f - 25.0f });
+        EXPECT_TRUE(tvtest::near(seen, kCard, 3)) << "slot " << x << ": " << text(seen);
+        EXPECT_FALSE(tvtest::near(seen, kSlot, 3));
+    }
+    // No machine over the top of the arena.
+    EXPECT_FALSE(tvtest::near(colourAt({ -80.0f, 60.0f }), kMachine, 3));
+}
+
+TEST_F(CardShuffleRoundTest, FiveCardsAndThirtyFourCoinsFindTheMachineOutOfService)
+{
+    dzGameScene* scene = startArcade(kFiveCards, 34);
+    ASSERT_NE(scene, nullptr);
+    Shuffle* selector = selectorOf(scene);
+    ASSERT_NE(selector, nullptr);
+    ASSERT_TRUE(selector->hasMachine());
+    // Past the drop of the machine and of the sign.
+    frames(40);
+    EXPECT_TRUE(tvtest::saveScreenshot("card_shuffle_out_of_service.png", 960, 640));
+    // The board greys out; the sign hangs in front of the reel, not greyed.
+    const tvtest::Rgba board = colourAt({ -80.0f, 60.0f });
+    EXPECT_TRUE(tvtest::near(board, kGreyMachine, 3)) << text(board);
+    const tvtest::Rgba sign = colourAt({ -30.0f, 101.0f });
+    EXPECT_TRUE(tvtest::near(sign, kMachine, 3)) << text(sign);
+    // Empty slots wait for the cards.
+    const tvtest::Rgba slot = colourAt({ -105.0f, -135.0f });
+    EXPECT_TRUE(tvtest::near(slot, kSlot, 3)) << text(slot);
+
+    // Standing against the button buys nothing.
+    runner->runUntil(
+        [&] {
+            standAgainstButton();
+            return false;
+        },
+        20);
+    EXPECT_TRUE(selector->chosenCards.empty());
+    EXPECT_EQ(getTotalCurrency(), 34);
+}
+
+// The machine worked by player one's body, over a round whose own selector
+// has no machine: the cells under the player stay open, the rest close, and
+// touching the button buys the card under the cursor.
+TEST_F(CardShuffleRoundTest, ThePlayersBoxKeepsItsCellsOpenAndPressesTheButton)
+{
+    dzGameScene* scene = start(kDzGameModeArcade);
+    ASSERT_NE(scene, nullptr);
+    for (int32_t index : Shuffle::kCardSelectorCells) {
+        scene->grid.setCellValue(0, index);
+    }
+    dzCardManager cards;
+    cards.ownedCards = { kDzCardTypeShield, kDzCardTypeMagnet, kDzCardTypeGreed, kDzCardTypeAthlete,
+        kDzCardTypeWings };
+    setTotalCurrency(100);
+    gbxPlayer* player = scene->players.front();
+    // The body (26 x 35) inside column 14 from row 15 to row 17.
+    placeBody(engine::Vec2(464.0f, 528.0f));
+    ASSERT_TRUE(player->body->box.halfSize.equals(engine::Vec2(13.0f, 17.5f)));
+
+    Shuffle* selector = Shuffle::create(&cards, &scene->entityWorld, &scene->grid, player);
+    ASSERT_NE(selector, nullptr);
+    scene->addChild(selector, 888);
+    for (int32_t index : { 464, 494, 524 }) {
+        EXPECT_EQ(scene->grid.cells[index], 0) << "cell " << index << " under the player stays open";
+    }
+    for (int32_t index : { 465, 495, 525, 554, 555, 584, 585 }) {
+        EXPECT_EQ(scene->grid.cells[index], kGbxCellSolid) << index;
+    }
+
+    // Once the machine has dropped in, the player jumps against the button.
+    runWithPlayerClear(scene, [] { return false; }, 40);
+    player->isProtected = true;
+    const bool picked = runner->runUntil(
+        [&] {
+            standAgainstButton();
+            return !selector->chosenCards.empty();
+        },
+        30);
+    EXPECT_TRUE(picked);
+    EXPECT_EQ(getTotalCurrency(), 65);
+    EXPECT_EQ(cards.deck, selector->chosenCards);
+
+    selector->removeFromParent();
+    for (int32_t index : Shuffle::kCardSelectorCells) {
+        EXPECT_EQ(scene->grid.cells[index], 0) << index;
+    }
+}
+
+} // namespace
