@@ -2,6 +2,7 @@
 #include "game/app/AppDelegate.h"
 #include "game/app/dzCrashReport.h"
 #include "game/frontend/dzLoadingScene.h"
+#include "game/frontend/dzRunTrace.h"
 #include "platform/Debugger.h"
 
 // Exit codes: 0 after the window was closed, 1 when start-up failed, 2 when an
@@ -13,7 +14,8 @@ int main()
     // A debugger sees exceptions where they are thrown.
     return dzCrashReport::runGuarded(
         [] {
-            AppDelegate app([] { return dzLoadingScene::create(); });
+            platform::FrameClock* clock = dzRunTrace::installFromEnvironment();
+            AppDelegate app([] { return dzLoadingScene::create(); }, clock);
             return app.run();
         },
         !platform::isDebuggerAttached());

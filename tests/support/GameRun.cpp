@@ -39,10 +39,20 @@ int channel(unsigned long value, unsigned long mask)
     return static_cast<int>(((value >> shift) & bits) * 255 / bits);
 }
 
+bool near(const GameRun::Rgb& seen, const GameRun::Rgb& colour, int tolerance)
+{
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(seen[i] - colour[i]) > tolerance) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
-GameRun::GameRun(
-    const std::string& executable, const std::string& workDir, const std::string& dataDir, const std::string& logPath)
+GameRun::GameRun(const std::string& executable, const std::string& workDir, const std::string& dataDir,
+    const std::string& logPath, const Environment& environment)
     : _logPath(logPath)
 {
     const int number = startServer();
@@ -65,6 +75,9 @@ GameRun::GameRun(
         setenv("TOVSHOLT_DATA_DIR", dataDir.c_str(), 1);
         setenv("DISPLAY", display.c_str(), 1);
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+        for (const auto& [name, value] : environment) {
+            setenv(name.c_str(), value.c_str(), 1);
+        }
         execl(executable.c_str(), executable.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -198,6 +211,40 @@ GameRun::Rgb GameRun::pixel(int x, int y) const
 
 bool GameRun::showsAround(int x, int y, const Rgb& colour, int radius, int tolerance) const
 {
+    std::map<unsigned long, int> counts;
+    Rgb seen { -1, -1, -1 };
+    const bool read = readAround(x, y, radius, [&](XImage* image, int side) {
+        for (int row = 0; row < side; ++row) {
+            for (int column = 0; column < side; ++column) {
+                ++counts[XGetPixel(image, column, row)];
+            }
+        }
+        const auto commonest = std::max_element(
+            counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+        seen = { channel(commonest->first, image->red_mask), channel(commonest->first, image->green_mask),
+            channel(commonest->first, image->blue_mask) };
+    });
+    return read && near(seen, colour, tolerance);
+}
+
+int GameRun::countAround(int x, int y, const Rgb& colour, int radius, int tolerance) const
+{
+    int count = 0;
+    readAround(x, y, radius, [&](XImage* image, int side) {
+        for (int row = 0; row < side; ++row) {
+            for (int column = 0; column < side; ++column) {
+                const unsigned long value = XGetPixel(image, column, row);
+                const Rgb seen { channel(value, image->red_mask), channel(value, image->green_mask),
+                    channel(value, image->blue_mask) };
+                count += near(seen, colour, tolerance) ? 1 : 0;
+            }
+        }
+    });
+    return count;
+}
+
+bool GameRun::readAround(int x, int y, int radius, const std::function<void(XImage*, int)>& use) const
+{
     if (!_window) {
         return false;
     }
@@ -206,22 +253,8 @@ bool GameRun::showsAround(int x, int y, const Rgb& colour, int radius, int toler
     if (!image) {
         return false;
     }
-    std::map<unsigned long, int> counts;
-    for (int row = 0; row < side; ++row) {
-        for (int column = 0; column < side; ++column) {
-            ++counts[XGetPixel(image, column, row)];
-        }
-    }
-    const auto commonest = std::max_element(
-        counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
-    const Rgb seen { channel(commonest->first, image->red_mask), channel(commonest->first, image->green_mask),
-        channel(commonest->first, image->blue_mask) };
+    use(image, side);
     XDestroyImage(image);
-    for (int i = 0; i < 3; ++i) {
-        if (std::abs(seen[i] - colour[i]) > tolerance) {
-            return false;
-        }
-    }
     return true;
 }
 

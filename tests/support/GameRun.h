@@ -6,8 +6,11 @@
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <utility>
+#include <vector>
 
 typedef struct _XDisplay Display;
+struct _XImage;
 
 namespace tvtest {
 
@@ -18,15 +21,17 @@ namespace tvtest {
 // output and error) read from a file.
 //
 // The game is started in `workDir` (where it finds Resources/) with
-// TOVSHOLT_DATA_DIR set to `dataDir`; the game, when still running, and the
+// TOVSHOLT_DATA_DIR set to `dataDir` and the `environment` variables set;
+// the game, when still running, and the
 // server are stopped when the run is destroyed. Window coordinates are pixels
 // from the top left.
 class GameRun {
 public:
     using Rgb = std::array<int, 3>;
+    using Environment = std::vector<std::pair<std::string, std::string>>;
 
     GameRun(const std::string& executable, const std::string& workDir, const std::string& dataDir,
-        const std::string& logPath);
+        const std::string& logPath, const Environment& environment = {});
     ~GameRun();
     GameRun(const GameRun&) = delete;
     GameRun& operator=(const GameRun&) = delete;
@@ -45,6 +50,9 @@ public:
     // within `tolerance` of the colour in each channel (so text drawn over a
     // plain surface does not hide it).
     bool showsAround(int x, int y, const Rgb& colour, int radius = 8, int tolerance = 12) const;
+    // How many pixels of the (2r+1)-square around the point lie within
+    // `tolerance` of the colour in each channel (for thin shapes such as text).
+    int countAround(int x, int y, const Rgb& colour, int radius, int tolerance = 12) const;
     // Writes the window as a PNG file; false when it cannot.
     bool screenshot(const std::string& path) const;
 
@@ -69,6 +77,8 @@ private:
     // The number of a new server's display, or -1.
     int startServer();
     unsigned long findWindow(unsigned long parent, const std::string& title) const;
+    // Reads the (2r+1)-square around a window pixel and hands it, with its side, to `use`; false when it cannot.
+    bool readAround(int x, int y, int radius, const std::function<void(_XImage*, int)>& use) const;
     bool running();
 
     pid_t _server = -1;

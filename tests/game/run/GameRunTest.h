@@ -1,7 +1,8 @@
 #pragma once
 
 // The fixture of the scripted runs: the real game on a display of its own
-// with a fresh data folder (windowed), its log printed and the screen
+// with a fresh data folder (windowed; a fixture's constructor may put more
+// files there and fill `environment`), its log printed and the screen
 // written as "<name>_failure.png" into TOVSHOLT_SCREENSHOT_DIR when a test
 // fails.
 
@@ -43,6 +44,19 @@ constexpr Probe pixelOf(int x, int y)
     return { x - 89, 640 - y };
 }
 constexpr Probe kBanner = pixelOf(300, 472);
+
+// Map points (x, y) of the hub as window pixels: the map stands at the
+// window's centre at scale 2.
+constexpr Probe mapPixel(int x, int y)
+{
+    return { 480 + 2 * x, 320 - 2 * y };
+}
+// The hub's highlighted arena 1 (its overlay over the building) and the mode selector's board.
+constexpr Rgb kArenaOneLit { 217, 126, 120 };
+constexpr Rgb kSelectorBoard { 235, 225, 200 };
+// Arena 1's building and the selector's board on it, away from its caption.
+constexpr Probe kArenaOne = mapPixel(4, -25);
+constexpr Probe kBoardOnArenaOne = mapPixel(-15 - 50, 68 - 12);
 constexpr Probe kMainMenuButtons[]
     = { pixelOf(245, 86), pixelOf(463, 86), pixelOf(679, 86), pixelOf(897, 86) };
 
@@ -75,7 +89,7 @@ protected:
         data.write("defaults.sav", R"({"fullscreenOn":false})");
         beforeStart();
         game = std::make_unique<GameRun>(
-            TOVSHOLT_GAME, TOVSHOLT_BUILD_DIR, data.str(), out.str() + "game.log");
+            TOVSHOLT_GAME, TOVSHOLT_BUILD_DIR, data.str(), out.str() + "game.log", environment);
         ASSERT_TRUE(game->started());
         ASSERT_TRUE(game->waitForWindow("Tovsholt", 60.0));
     }
@@ -143,6 +157,8 @@ protected:
 
     TempDir data;
     TempDir out;
+    // Set for the game besides the data folder; a fixture fills it in its constructor.
+    GameRun::Environment environment;
     std::unique_ptr<GameRun> game;
 
 private:

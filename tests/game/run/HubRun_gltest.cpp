@@ -13,26 +13,15 @@ namespace {
 
 using namespace tvtest;
 
-// The placeholder art's colours: the highlighted arena 1 and shop (their
-// overlays over the buildings), the selector's board and its blue arrows.
-constexpr Rgb kArenaOneLit { 217, 126, 120 };
+// The placeholder art's colours: the highlighted shop (its overlay over the
+// building), arena 3 and the selector's blue arrows.
 constexpr Rgb kShopLit { 189, 126, 210 };
 constexpr Rgb kArenaThree { 220, 190, 40 };
-constexpr Rgb kBoard { 235, 225, 200 };
 constexpr Rgb kArrow { 70, 110, 200 };
-
-// Map points (x, y) of the hub as window pixels: the map stands at the
-// window's centre at scale 2.
-constexpr Probe mapPixel(int x, int y)
-{
-    return { 480 + 2 * x, 320 - 2 * y };
-}
 // Off the buildings' captions, inside their shapes.
-constexpr Probe kArenaOne = mapPixel(4, -25);
 constexpr Probe kShop = mapPixel(-103, -18);
-// The selector's board away from its caption, on arena 1 and on the shop;
+// The selector's board away from its caption on the shop;
 // its down arrow on both.
-constexpr Probe kBoardOnArenaOne = mapPixel(-15 - 50, 68 - 12);
 constexpr Probe kBoardOnShop = mapPixel(-100 - 50, 122 - 12);
 constexpr Probe kDownArrowOnArenaOne = mapPixel(-15, 68 - 14);
 constexpr Probe kDownArrowOnShop = mapPixel(-100, 122 - 14);
@@ -47,7 +36,7 @@ protected:
         : GameRunTest("hub")
     {
     }
-    bool onHub() const { return shows(kArenaOne, kArenaOneLit, 6) && shows(kBoardOnArenaOne, kBoard, 4); }
+    bool onHub() const { return shows(kArenaOne, kArenaOneLit, 6) && shows(kBoardOnArenaOne, kSelectorBoard, 4); }
     // Every arena open.
     void beforeStart() override
     {
@@ -68,8 +57,8 @@ TEST_F(HubRunTest, TheHubOpensOnArenaOneLeadsBackAndStartsAnArcadeRoundOnArenaTh
     // Onto the shop: its overlay, the selector over it with the shop's title, the arrows faded.
     game->tapKey(XK_Left);
     ASSERT_TRUE(
-        game->waitFor([this] { return shows(kShop, kShopLit, 6) && shows(kBoardOnShop, kBoard, 4); }, 5.0));
-    EXPECT_TRUE(game->waitFor([this] { return shows(kDownArrowOnShop, kBoard, 3); }, 5.0));
+        game->waitFor([this] { return shows(kShop, kShopLit, 6) && shows(kBoardOnShop, kSelectorBoard, 4); }, 5.0));
+    EXPECT_TRUE(game->waitFor([this] { return shows(kDownArrowOnShop, kSelectorBoard, 3); }, 5.0));
     screenshot("hub_shop.png");
     game->tapKey(XK_Right);
     EXPECT_TRUE(game->waitFor([this] { return onHub() && shows(kDownArrowOnArenaOne, kArrow, 3); }, 5.0));

@@ -12,21 +12,13 @@ namespace {
 
 using namespace tvtest;
 
-// The placeholder art's colours: the lock (a hub prop), arena two's
-// building, the selector's board and arena one highlighted.
+// The placeholder art's colour of the lock (a hub prop) over arena two's
+// building.
 constexpr Rgb kLock { 70, 170, 90 };
-constexpr Rgb kBoard { 235, 225, 200 };
-constexpr Rgb kArenaOneLit { 217, 126, 120 };
 
-constexpr Probe mapPixel(int x, int y)
-{
-    return { 480 + 2 * x, 320 - 2 * y };
-}
 // Inside both the lock over arena two (at (78, 34)) and arena two's building.
 constexpr Probe kLockOnArenaTwo = mapPixel(84, 28);
-constexpr Probe kArenaOne = mapPixel(4, -25);
-// The selector's board away from its caption, on arena one and on arena two.
-constexpr Probe kBoardOnArenaOne = mapPixel(-15 - 50, 68 - 12);
+// The selector's board away from its caption, on arena two.
 constexpr Probe kBoardOnArenaTwo = mapPixel(98 - 50, 113 - 12);
 
 class HubUnlockRunTest : public GameRunTest {
@@ -59,7 +51,7 @@ TEST_F(HubUnlockRunTest, TheUnlockPlaysWithInputOffThenSelectsArenaTwoAndIsShown
     // Keys go nowhere while the lock opens: back would leave for the main menu.
     game->tapKey(XK_Escape);
     ASSERT_TRUE(game->waitFor([this] { return !lockShown(); }, 6.0));
-    EXPECT_TRUE(game->waitFor([this] { return shows(kBoardOnArenaTwo, kBoard, 4); }, 3.0))
+    EXPECT_TRUE(game->waitFor([this] { return shows(kBoardOnArenaTwo, kSelectorBoard, 4); }, 3.0))
         << "the selector glides to arena two";
     EXPECT_FALSE(shows(kArenaOne, kArenaOneLit, 6));
     screenshot("hub_unlock_done.png");
@@ -67,18 +59,18 @@ TEST_F(HubUnlockRunTest, TheUnlockPlaysWithInputOffThenSelectsArenaTwoAndIsShown
     // Input is back: left walks to arena one.
     game->tapKey(XK_Left);
     EXPECT_TRUE(game->waitFor(
-        [this] { return shows(kArenaOne, kArenaOneLit, 6) && shows(kBoardOnArenaOne, kBoard, 4); }, 3.0));
+        [this] { return shows(kArenaOne, kArenaOneLit, 6) && shows(kBoardOnArenaOne, kSelectorBoard, 4); }, 3.0));
 
     // Out to the main menu and in again: no lock, arena two reachable.
     game->tapKey(XK_Escape);
     ASSERT_TRUE(game->waitFor([this] { return menuSelects(0); }, 10.0));
     pause(1.0);
     game->tapKey(XK_Return);
-    ASSERT_TRUE(game->waitFor([this] { return shows(kBoardOnArenaOne, kBoard, 4); }, 10.0));
+    ASSERT_TRUE(game->waitFor([this] { return shows(kBoardOnArenaOne, kSelectorBoard, 4); }, 10.0));
     pause(0.5);
     EXPECT_FALSE(lockShown());
     game->tapKey(XK_Right);
-    EXPECT_TRUE(game->waitFor([this] { return shows(kBoardOnArenaTwo, kBoard, 4); }, 3.0));
+    EXPECT_TRUE(game->waitFor([this] { return shows(kBoardOnArenaTwo, kSelectorBoard, 4); }, 3.0));
     screenshot("hub_second_visit.png");
 }
 

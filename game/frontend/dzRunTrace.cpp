@@ -1,0 +1,380 @@
+#include "game/frontend/dzRunTrace.h"
+
+#include "engine/director/Director.h"
+#include "engine/events/EventCustom.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerCustom.h"
+#include "engine/foundation/Log.h"
+#include "engine/scenegraph/Scene.h"
+#include "engine/scenegraph/transitions/TransitionScene.h"
+#include "game/app/audio/dzAudioManager.h"
+#include "game/app/dzRandom.h"
+#include "game/app/input/dzInputDispatcher.h"
+#include "platform/MonotonicClock.h"
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <cxxabi.h>
+#include <memory>
+#include <set>
+#include <typeinfo>
+#include <vector>
+
+namespace {
+
+constexpr const char* kFixedStepSwitch = "TOVSHOLT_FIXED_STEP";
+constexpr const char* kSeedSwitch = "TOVSHOLT_SEED";
+constexpr const char* kTraceSwitch = "TOVSHOLT_TRACE";
+constexpr const char* kNewCallsFunction = "tovsholt_new_calls";
+constexpr std::size_t kMaxScreens = 8;
+// Enough frames for half an hour at 60 frames a second before the vector grows.
+constexpr std::size_t kReservedFrames = 108000;
+
+using NewCalls = long long (*)();
+
+class Trace;
+
+// The director's clock for a traced run. The director reads it once at the
+// start of every frame, before anything else, so a reading closes the frame
+// before (the event dispatcher, shut during scene transitions, would miss
+// some). With a fixed step every reading is one tick of 1/60 s after the one
+// before.
+class DirectorClock : public platform::FrameClock {
+public:
+    DirectorClock(Trace* trace, bool fixedStep)
+        : _trace(trace)
+        , _fixedStep(fixedStep)
+    {
+    }
+    int64_t frequency() const override
+    {
+        return _fixedStep ? 60 : platform::MonotonicClock::kTicksPerSecond;
+    }
+    int64_t now() const override;
+    void waitUntil(int64_t deadline) override { platform::MonotonicClock::shared().waitUntil(deadline); }
+
+private:
+    Trace* _trace;
+    bool _fixedStep;
+    mutable int64_t _ticks = 0;
+};
+
+// The run loop's clock for a traced run: the machine's, noting when the loop
+// first waits after a frame, which ends the frame's work (drawing, swap,
+// input).
+class PacingClock : public platform::FrameClock {
+public:
+    int64_t frequency() const override { return platform::MonotonicClock::kTicksPerSecond; }
+    int64_t now() const override { return platform::MonotonicClock::shared().now(); }
+    void waitUntil(int64_t deadline) override
+    {
+        if (workEnd == 0) {
+            workEnd = now();
+        }
+        platform::MonotonicClock::shared().waitUntil(deadline);
+    }
+
+    // When the current frame's work ended; 0 while it runs.
+    int64_t workEnd = 0;
+};
+
+void listenForLoops();
+
+// What is on stage: the scene's type and the screens' types, compared by identity.
+struct Stage {
+    const std::type_info* scene = nullptr;
+    std::array<const std::type_info*, kMaxScreens> screens {};
+    std::size_t screenCount = 0;
+
+    bool operator==(const Stage& other) const
+    {
+        return scene == other.scene && screenCount == other.screenCount
+            && std::equal(screens.begin(), screens.begin() + screenCount, other.screens.begin());
+    }
+};
+
+class Trace {
+public:
+    Trace(bool fixedStep, bool traced)
+        : directorClock(this, fixedStep)
+        , _traced(traced)
+    {
+        _frameMs.reserve(kReservedFrames);
+        _quiet.reserve(kReservedFrames);
+        _newCalls = reinterpret_cast<NewCalls>(dlsym(RTLD_DEFAULT, kNewCallsFunction));
+    }
+
+    // A director frame starts at `time`: the frame before, if one was drawn, is measured and its stage traced.
+    void frameStarts(int64_t time)
+    {
+        const engine::Director* director = engine::Director::existingInstance();
+        const unsigned frames = director ? director->getTotalFrames() : _framesSeen;
+        if (_traced && frames != _framesSeen && _frameStart != 0) {
+            _framesSeen = frames;
+            const int64_t end = pacingClock.workEnd != 0 ? pacingClock.workEnd : time;
+            frameDrawn(static_cast<double>(end - _frameStart) / 1e6);
+        }
+        pacingClock.workEnd = 0;
+        _frameStart = time;
+    }
+
+    // A control event: the frames right after it answer it and are not steady.
+    void inputTaken() { _framesSinceInput = 0; }
+
+    DirectorClock directorClock;
+    PacingClock pacingClock;
+
+private:
+    void frameDrawn(double ms)
+    {
+        const long long calls = _newCalls ? _newCalls() : 0;
+        const bool allocated = calls != _lastCalls;
+        const Stage stage = currentStage();
+        if (!_started) {
+            // The start-up has made the audio manager by the first frame.
+            listenForLoops();
+        }
+        if (!(stage == _stage) || !_started) {
+            if (_started) {
+                reportStretch();
+            }
+            reportStage(stage);
+            _stage = stage;
+            _started = true;
+            _frameMs.clear();
+            _quiet.clear();
+            _allocatingFrames = 0;
+        }
+        // The frame that shows a new stage is the first of its head.
+        const bool quiet = _frameMs.size() >= static_cast<std::size_t>(dzRunTrace::kHeadFrames)
+            && _framesSinceInput >= dzRunTrace::kHeadFrames;
+        _frameMs.push_back(ms);
+        _quiet.push_back(quiet);
+        if (quiet && allocated) {
+            ++_allocatingFrames;
+        }
+        ++_framesSinceInput;
+        // The trace's own lines above allocate; the next frame starts counting after them.
+        _lastCalls = _newCalls ? _newCalls() : 0;
+    }
+
+    static Stage currentStage()
+    {
+        Stage stage;
+        engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+        if (!scene) {
+            return stage;
+        }
+        if (dynamic_cast<engine::TransitionScene*>(scene) || scene->getChildren().empty()) {
+            stage.scene = &typeid(*scene);
+            return stage;
+        }
+        engine::Node* layer = scene->getChildren().at(0);
+        stage.scene = &typeid(*layer);
+        for (engine::Node* parent : { static_cast<engine::Node*>(scene), layer }) {
+            for (engine::Node* child : parent->getChildren()) {
+                const std::type_info& type = typeid(*child);
+                if (child != layer && stage.screenCount < kMaxScreens && dzRunTrace::namesScreen(type.name())) {
+                    stage.screens[stage.screenCount++] = &type;
+                }
+            }
+        }
+        return stage;
+    }
+
+    void reportStage(const Stage& stage) const
+    {
+        std::string screens;
+        for (std::size_t i = 0; i < stage.screenCount; ++i) {
+            screens += (i ? "," : "") + dzRunTrace::typeName(stage.screens[i]->name());
+        }
+        engine::logMessage("trace: frame %u scene %s screens %s", frames(),
+            stage.scene ? dzRunTrace::typeName(stage.scene->name()).c_str() : "-",
+            screens.empty() ? "-" : screens.c_str());
+    }
+
+    void reportStretch()
+    {
+        const std::size_t head = std::min(_frameMs.size(), static_cast<std::size_t>(dzRunTrace::kHeadFrames));
+        const double headMax = head ? *std::max_element(_frameMs.begin(), _frameMs.begin() + head) : 0.0;
+        std::vector<double> steady;
+        for (std::size_t i = 0; i < _frameMs.size(); ++i) {
+            if (_quiet[i]) {
+                steady.push_back(_frameMs[i]);
+            }
+        }
+        std::sort(steady.begin(), steady.end());
+        const double median = steady.empty() ? 0.0 : steady[steady.size() / 2];
+        const double longest = steady.empty() ? 0.0 : steady.back();
+        engine::logMessage("trace: frame %u stretch frames %zu head_max_ms %.2f steady_median_ms %.2f "
+                           "steady_max_ms %.2f steady_frames %zu steady_allocating %lld",
+            frames(), _frameMs.size(), headMax, median, longest, steady.size(),
+            _newCalls ? _allocatingFrames : -1LL);
+    }
+
+    static unsigned frames() { return engine::Director::getInstance()->getTotalFrames(); }
+
+    bool _traced;
+    NewCalls _newCalls = nullptr;
+    long long _lastCalls = 0;
+    long long _allocatingFrames = 0;
+    int _framesSinceInput = 0;
+    unsigned _framesSeen = 0;
+    int64_t _frameStart = 0;
+    // Per frame of the stretch: its time, and whether it is steady (past the
+    // head and kHeadFrames after the last input).
+    std::vector<double> _frameMs;
+    std::vector<bool> _quiet;
+    Stage _stage;
+    bool _started = false;
+};
+
+int64_t DirectorClock::now() const
+{
+    const int64_t time = platform::MonotonicClock::shared().now();
+    _trace->frameStarts(time);
+    return _fixedStep ? ++_ticks : time;
+}
+
+bool switchOn(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0' && std::strcmp(value, "0") != 0;
+}
+
+std::vector<std::string> tracedEvents(const char* value)
+{
+    std::vector<std::string> names;
+    std::string rest(value);
+    std::size_t start = 0;
+    while (start <= rest.size()) {
+        std::size_t end = rest.find(',', start);
+        end = end == std::string::npos ? rest.size() : end;
+        const std::string name = rest.substr(start, end - start);
+        if (!name.empty() && name != "1") {
+            names.push_back(name);
+        }
+        start = end + 1;
+    }
+    return names;
+}
+
+void listenForTrace(Trace* trace, const char* events)
+{
+    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    // Before every other listener, so a control that ends a screen is still seen.
+    dispatcher->addEventListenerWithFixedPriority(
+        engine::EventListenerCustom::create(kDzControlEventName,
+            [trace](engine::EventCustom* event) {
+                trace->inputTaken();
+                if (const auto* input = static_cast<const dzControlInput*>(event->getUserData())) {
+                    engine::logMessage("trace: frame %u control %d %s",
+                        engine::Director::getInstance()->getTotalFrames(), static_cast<int>(input->control),
+                        input->pressed ? "pressed" : "released");
+                }
+            }),
+        -1000000);
+    for (const std::string& name : tracedEvents(events)) {
+        dispatcher->addEventListenerWithFixedPriority(
+            engine::EventListenerCustom::create(name,
+                [name](engine::EventCustom*) {
+                    engine::logMessage(
+                        "trace: frame %u event %s", engine::Director::getInstance()->getTotalFrames(), name.c_str());
+                }),
+            -1000000);
+    }
+}
+
+// Logs the named loops as they start and stop; the manager logs only their start.
+void listenForLoops()
+{
+    auto playing = std::make_shared<std::set<std::string>>();
+    auto stopped = [playing](const std::string& name) {
+        engine::logMessage(
+            "trace: frame %u loop_stopped %s", engine::Director::getInstance()->getTotalFrames(), name.c_str());
+        playing->erase(name);
+    };
+    dzAudioManager::getInstance()->setRecorder([playing, stopped](const dzAudioCall& call) {
+        switch (call.kind) {
+        case dzAudioCall::Kind::PlayLoop:
+            // Heard before the manager starts the loop, so a loop still playing is not started again.
+            if (!dzAudioManager::getInstance()->isLoopPlaying(call.name) && playing->insert(call.name).second) {
+                engine::logMessage("trace: frame %u loop_started %s",
+                    engine::Director::getInstance()->getTotalFrames(), call.name.c_str());
+            }
+            break;
+        case dzAudioCall::Kind::StopLoop:
+            if (playing->count(call.name)) {
+                stopped(call.name);
+            }
+            break;
+        case dzAudioCall::Kind::StopAllLoops: {
+            const std::set<std::string> before = *playing;
+            for (const std::string& name : before) {
+                if (name != call.name) {
+                    stopped(name);
+                }
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    });
+}
+
+} // namespace
+
+platform::FrameClock* dzRunTrace::installFromEnvironment()
+{
+    if (const char* seed = std::getenv(kSeedSwitch); seed != nullptr && *seed != '\0') {
+        char* end = nullptr;
+        const unsigned long value = std::strtoul(seed, &end, 10);
+        if (*end == '\0') {
+            dzRandom::setFixedRoundSeed(static_cast<uint32_t>(value));
+        } else {
+            engine::logMessage("%s: '%s' is not a number; rounds are seeded as usual", kSeedSwitch, seed);
+        }
+    }
+    const bool fixedStep = switchOn(kFixedStepSwitch);
+    const char* events = std::getenv(kTraceSwitch);
+    const bool traced = switchOn(kTraceSwitch);
+    if (!fixedStep && !traced) {
+        return nullptr;
+    }
+    // Lives until the process ends: the director and the run loop hold its clocks to the last frame.
+    static std::unique_ptr<Trace> trace;
+    trace = std::make_unique<Trace>(fixedStep, traced);
+    engine::Director::getInstance()->setFrameClock(&trace->directorClock);
+    if (traced) {
+        listenForTrace(trace.get(), events);
+    }
+    return &trace->pacingClock;
+}
+
+std::string dzRunTrace::typeName(const char* mangled)
+{
+    int status = 0;
+    std::unique_ptr<char, decltype(&std::free)> demangled(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
+    std::string name = status == 0 && demangled ? demangled.get() : mangled;
+    constexpr std::string_view kEngine = "engine::";
+    if (name.starts_with(kEngine)) {
+        name.erase(0, kEngine.size());
+    }
+    return name;
+}
+
+bool dzRunTrace::namesScreen(const char* mangled)
+{
+    // A class at namespace scope is mangled as its name's length, then the name.
+    while (std::isdigit(static_cast<unsigned char>(*mangled))) {
+        ++mangled;
+    }
+    return std::strncmp(mangled, "dzMenu", 6) == 0;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/FrameClock.h"
+
+#include <string>
+
+// Switches for scripted runs of the real game, read from the environment once
+// at start (all off when unset):
+// - "TOVSHOLT_FIXED_STEP" = "1": every frame counts as exactly 1/60 s whatever
+//   the wall clock says (frames are still paced on the wall clock), so what
+//   follows an input takes the same number of frames on every run.
+// - "TOVSHOLT_SEED" = a number: every round is seeded with it.
+// - "TOVSHOLT_TRACE" = "1" or a comma-separated list of custom event names:
+//   trace lines on standard output, each starting "trace: frame <n> " (n the
+//   director's frame count):
+//     "scene <type> screens <type>,..." when the running scene (its layer, or
+//     the transition) or the screens on it change; screens are the nodes
+//     just below the scene or its layer whose type name starts with "dzMenu";
+//     "stretch frames <n> head_max_ms <x> steady_median_ms <x> steady_max_ms <x>
+//     steady_frames <n> steady_allocating <n>" just before, for the frames the
+//     previous scene and screens were shown: the longest of its first
+//     kHeadFrames frames, then over its steady frames (those past the head
+//     and at least kHeadFrames after the last control event) the median and
+//     longest frame and how many of them allocated (-1 when allocations are
+//     not counted); a frame is measured from its start to the end of its
+//     work (drawing, buffer swap, input), before the run loop waits;
+//     "control <code> pressed|released" for each control event;
+//     "event <name>" for each listed custom event;
+//     "loop_started <path>" and "loop_stopped <path>" as the audio manager's
+//     named loops start and stop (the trace is the manager's recorder).
+//   Allocations are counted when the process carries the C function
+//   `tovsholt_new_calls` (returning the calls of operator new so far, long
+//   long), which a test preloads; the game itself does not count them.
+//
+// Main thread only; the trace lives until the process ends.
+class dzRunTrace {
+public:
+    static constexpr int kHeadFrames = 30;
+
+    // Applies the switches to the director and the random source; call once
+    // before the application is made. Returns the clock the application is to
+    // pace its frames with (null: its usual one).
+    static platform::FrameClock* installFromEnvironment();
+
+    // The type name of a trace line for a mangled C++ type name: demangled,
+    // without the "engine::" namespace.
+    static std::string typeName(const char* mangled);
+    // Whether a mangled type name names a screen: its unqualified name starts with "dzMenu".
+    static bool namesScreen(const char* mangled);
+};

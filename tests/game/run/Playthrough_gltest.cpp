@@ -1,0 +1,463 @@
+// The whole way through, as a new player goes: the real game from boot to the
+// leaderboards and back to the hub in one run, driven only by keys, on a fixed
+// 1/60 s step and seed, with a save that reaches the card machine and a
+// storefront holding 25 leaderboard entries. Each step waits for its scene and
+// screens in the game's run trace, then probes pixels for colours the step
+// before did not show there. The run writes its screenshots, the step log
+// ("playthrough_steps.log": step, frame, scene, screens, probes, result; the
+// frame counts from what started the step, so equal runs log equal lines) and
+// the performance lines ("playthrough_performance.log") into
+// TOVSHOLT_SCREENSHOT_DIR when that is set.
+
+#include "game/app/settings/dzSettingsFile.h"
+#include "tests/game/run/GameRunTest.h"
+
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using namespace tvtest;
+
+// The placeholder art's colours: the loading screen's spinner over the title
+// picture; the hub's disabled arrow; arena one's platform tiles; the card machine's board and
+// its empty card slots.
+constexpr Rgb kSpinner { 40, 120, 130 };
+constexpr Rgb kDisabled { 110, 110, 110 };
+constexpr Rgb kPlatform { 169, 135, 105 };
+constexpr Rgb kMachine { 120, 130, 150 };
+constexpr Rgb kSlot { 90, 90, 105 };
+constexpr Rgb kBoard { 170, 125, 80 };
+constexpr Rgb kIcon { 250, 190, 60 };
+constexpr Rgb kOwnRow { 255, 102, 10 };
+constexpr Rgb kFlipCard { 230, 225, 210 };
+
+// The game-over board's buttons at rest: retry, and the leaderboards button
+// above its caption and clear of the leaderboard screen's back button.
+constexpr Probe kRetryButton { 264, 558 };
+constexpr Probe kLeaderboardsButton { 540, 540 };
+
+// One line of the game's run trace: "trace: frame <n> <kind> <rest>".
+struct TraceLine {
+    unsigned frame = 0;
+    std::string kind;
+    std::string rest;
+};
+
+std::vector<TraceLine> traceLines(const std::string& log)
+{
+    std::vector<TraceLine> lines;
+    for (const std::string& text : linesWith(log, "trace: frame ")) {
+        std::istringstream fields(text.substr(text.find("trace: frame ") + 13));
+        TraceLine line;
+        fields >> line.frame >> line.kind;
+        std::getline(fields >> std::ws, line.rest);
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// A pixel probe: the commonest colour of the square around the point, or,
+// with `least` set, at least that many pixels of the colour in it (text).
+struct ColourProbe {
+    const char* name;
+    Probe at;
+    Rgb colour;
+    int radius = 8;
+    int least = 0;
+};
+
+// What a step waits for: the scene's type and a screen among those on it
+// ("-" for none), and what its frame counts from.
+struct Stage {
+    enum class From { Start, PreviousLine, LastControl, Event };
+
+    Stage(std::string scene, std::string screen = "-", From from = From::LastControl, std::string event = {})
+        : scene(std::move(scene))
+        , screen(std::move(screen))
+        , from(from)
+        , event(std::move(event))
+    {
+    }
+
+    std::string scene;
+    std::string screen;
+    From from;
+    // The traced event the frame counts from (From::Event).
+    std::string event;
+};
+
+// A storage of our own for writing the chosen save in the game's secure form.
+class SaveWriter : public dzSettingsFile {
+public:
+    explicit SaveWriter(const TempDir& folder)
+        : _folder(folder)
+    {
+        load("save.sav", nullptr, true);
+    }
+
+protected:
+    void read(const std::string&, const ReadCompletion& done) override
+    {
+        const engine::Data none;
+        done(&none, false);
+    }
+    void write(const std::string& name, const engine::Data& data, const WriteCompletion& done) override
+    {
+        _folder.write(name, std::string(reinterpret_cast<const char*>(data.getBytes()), data.getSize()));
+        done(true);
+    }
+    bool rename(const std::string&, const std::string&) override { return false; }
+    bool exists(const std::string&) override { return false; }
+
+private:
+    const TempDir& _folder;
+};
+
+class PlaythroughTest : public GameRunTest {
+protected:
+    static constexpr unsigned kSeed = 7;
+    static constexpr int kBoardEntries = 25;
+    static constexpr const char* kLocalUser = "76561190000000001";
+    static constexpr int kUserScore = 1960;
+
+    PlaythroughTest()
+        : GameRunTest("playthrough")
+    {
+        writeSave();
+        writeStorefront();
+        environment = { { "TOVSHOLT_FIXED_STEP", "1" }, { "TOVSHOLT_SEED", std::to_string(kSeed) },
+            { "TOVSHOLT_TRACE", "event_player_died" }, { "LC_ALL", "C" }, { "USER", "tovsholt" } };
+#ifdef TOVSHOLT_NEW_COUNT_PRELOAD
+        environment.emplace_back("LD_PRELOAD", TOVSHOLT_NEW_COUNT_PRELOAD);
+#endif
+    }
+
+    void TearDown() override
+    {
+        writeArtefact("playthrough_steps.log", stepLog);
+        if (game) {
+            writeArtefact("playthrough_performance.log", performance());
+        }
+        GameRunTest::TearDown();
+    }
+
+    // Five bought cards, 40 coins, the card selector explained.
+    void writeSave() const
+    {
+        SaveWriter save(data);
+        for (const char* card : { "clouds", "greed", "magnet", "mini", "athlete" }) {
+            save.setInt(card, 2, false);
+        }
+        save.setInt("total_currency", 40, false);
+        save.setBool("director_explained_card_selector", true, false);
+        save.save();
+    }
+
+    // Arena one's arcade board: 24 other players, every fourth a friend, and the user.
+    void writeStorefront() const
+    {
+        std::string rows;
+        for (int i = 0; i < kBoardEntries - 1; ++i) {
+            rows += "{\"user\":\"" + std::to_string(76561190000000100ull + i) + "\",\"score\":"
+                + std::to_string(2400 - 90 * i) + ",\"friend\":" + (i % 4 == 0 ? "true" : "false") + "},";
+        }
+        rows += std::string("{\"user\":\"") + kLocalUser + "\",\"score\":" + std::to_string(kUserScore)
+            + ",\"friend\":false}";
+        data.write("storefront_stats.json",
+            "{\"stats\":{},\"floats\":{},\"achievements\":{},\"leaderboards\":{\"ArcadeArenaOne\":[" + rows + "]}}\n");
+    }
+
+    void writeArtefact(const char* name, const std::vector<std::string>& lines) const
+    {
+        if (const char* folder = std::getenv("TOVSHOLT_SCREENSHOT_DIR")) {
+            std::ofstream file(std::string(folder) + "/" + name);
+            for (const std::string& line : lines) {
+                file << line << "\n";
+            }
+        }
+    }
+
+    bool probeShows(const ColourProbe& probe) const
+    {
+        if (probe.least > 0) {
+            return game->countAround(probe.at.x, probe.at.y, probe.colour, probe.radius) >= probe.least;
+        }
+        return shows(probe.at, probe.colour, probe.radius);
+    }
+
+    // The index of the first line at or after `from` that shows the stage, or npos.
+    static std::size_t findStage(const std::vector<TraceLine>& lines, std::size_t from, const Stage& stage)
+    {
+        for (std::size_t i = from; i < lines.size(); ++i) {
+            if (lines[i].kind != "scene") {
+                continue;
+            }
+            std::istringstream fields(lines[i].rest);
+            std::string scene;
+            std::string word;
+            std::string screens;
+            fields >> scene >> word >> screens;
+            const bool screenShown = stage.screen == "-" ? screens == "-"
+                                                          : ("," + screens + ",").find("," + stage.screen + ",")
+                    != std::string::npos;
+            if (scene == stage.scene && screenShown) {
+                return i;
+            }
+        }
+        return std::string::npos;
+    }
+
+    // The frame the step counts from: the line before `shown` that started it.
+    static long startFrame(const std::vector<TraceLine>& lines, std::size_t shown, const Stage& stage)
+    {
+        for (std::size_t i = shown; i-- > 0;) {
+            const TraceLine& line = lines[i];
+            const bool starts = stage.from == Stage::From::PreviousLine ? line.kind == "scene"
+                : stage.from == Stage::From::LastControl              ? line.kind == "control"
+                : stage.from == Stage::From::Event ? line.kind == "event" && line.rest == stage.event
+                                                   : false;
+            if (starts) {
+                return line.frame;
+            }
+        }
+        return 0;
+    }
+
+    // One step: reads the probes' points on the screen before, runs `act`
+    // (the step's keys), waits for the stage in the trace and then for every
+    // probe, writes the screenshot and a step-log line. False, with the step
+    // and the pixel named, when the stage or a probe failed or a probe's
+    // colour already showed there before the step.
+    bool step(const std::string& name, const Stage& stage, const std::vector<ColourProbe>& probes,
+        const std::function<void()>& act = {}, double seconds = 30.0)
+    {
+        // The first step's screen before is the new window's black.
+        std::vector<bool> before;
+        for (const ColourProbe& probe : probes) {
+            before.push_back(stage.from == Stage::From::Start ? probe.colour == Rgb { 0, 0, 0 } : probeShows(probe));
+        }
+        if (act) {
+            act();
+        }
+        std::size_t shown = std::string::npos;
+        std::vector<TraceLine> lines;
+        // A step without a scene stays on the stage of the step before.
+        const bool reached = stage.scene.empty()
+            || game->waitFor(
+                [&] {
+                    lines = traceLines(game->log());
+                    shown = findStage(lines, _cursor, stage);
+                    return shown != std::string::npos;
+                },
+                seconds);
+        std::string scene = "-";
+        std::string frame = "-";
+        if (reached && !stage.scene.empty()) {
+            _cursor = shown + 1;
+            reachedLines.emplace_back(name, shown);
+            scene = lines[shown].rest;
+            frame = std::to_string(static_cast<long>(lines[shown].frame) - startFrame(lines, shown, stage));
+        }
+        bool passed = reached;
+        std::string probeText;
+        std::string failure = reached ? "" : " stage '" + stage.scene + "' with '" + stage.screen + "' not reached";
+        for (std::size_t i = 0; i < probes.size(); ++i) {
+            const ColourProbe& probe = probes[i];
+            bool ok = reached && game->waitFor([&] { return probeShows(probe); }, 10.0);
+            if (ok && before[i]) {
+                ok = false;
+                failure += std::string(" probe '") + probe.name + "' showed its colour before the step;";
+            } else if (!ok) {
+                const Rgb seen = game->pixel(probe.at.x, probe.at.y);
+                failure += std::string(" probe '") + probe.name + "' at pixel (" + std::to_string(probe.at.x) + ", "
+                    + std::to_string(probe.at.y) + ") expected (" + std::to_string(probe.colour[0]) + ", "
+                    + std::to_string(probe.colour[1]) + ", " + std::to_string(probe.colour[2]) + "), saw ("
+                    + std::to_string(seen[0]) + ", " + std::to_string(seen[1]) + ", " + std::to_string(seen[2])
+                    + ");";
+            }
+            passed = passed && ok;
+            probeText += (i ? "," : "") + std::string(probe.name) + (ok ? ":ok" : ":failed");
+        }
+        ++_steps;
+        char file[96];
+        std::snprintf(file, sizeof file, "playthrough_%02d_%s.png", _steps, name.c_str());
+        screenshot(file);
+        stepLog.push_back("step " + name + " | frame " + frame + " | scene " + scene + " | probes "
+            + (probeText.empty() ? "-" : probeText) + " | " + (passed ? "passed" : "FAILED"));
+        EXPECT_TRUE(passed) << "step '" << name << "':" << failure;
+        return passed;
+    }
+
+    // The player helper: runs right off the bottom platform of arena one
+    // through the gap in its middle and out of the arena, which ends the
+    // round. False when the player did not die within ten seconds.
+    bool walkOutOfTheArena()
+    {
+        game->key(XK_Right, true);
+        const bool died = game->waitFor(
+            [this] { return !linesWith(game->log(), "event event_player_died").empty(); }, 10.0);
+        game->key(XK_Right, false);
+        return died;
+    }
+
+    // A number after `name` in a stretch line's text, or -1.
+    static double figure(const std::string& text, const std::string& name)
+    {
+        const std::size_t at = text.find(name + " ");
+        return at == std::string::npos ? -1.0 : std::atof(text.c_str() + at + name.size() + 1);
+    }
+
+    // The stretch line that closes the stage shown by line `index`, or null.
+    static const TraceLine* closingStretch(const std::vector<TraceLine>& trace, std::size_t index)
+    {
+        for (std::size_t i = index + 1; i < trace.size(); ++i) {
+            if (trace[i].kind == "stretch") {
+                return &trace[i];
+            }
+        }
+        return nullptr;
+    }
+
+    // The performance lines. A switch: the longest frame of the transitions
+    // between two stages the steps reached and of the first frames of the
+    // new one. A screen: its steady frame time and steady frames that
+    // allocated (-1: not counted in this build). Each names the benchmark of
+    // bench/ that measures the same in isolation.
+    std::vector<std::string> performance() const
+    {
+        std::vector<std::string> lines;
+        const std::vector<TraceLine> trace = traceLines(game->log());
+        std::size_t previous = std::string::npos;
+        std::string previousName;
+        for (const auto& [name, index] : reachedLines) {
+            const TraceLine* closing = closingStretch(trace, index);
+            if (previous != std::string::npos) {
+                double longest = closing ? figure(closing->rest, "head_max_ms") : -1.0;
+                // Past the previous stage's own stretch: the transitions between the two.
+                const TraceLine* skipped = closingStretch(trace, previous);
+                for (std::size_t i = previous + 1; i < index; ++i) {
+                    if (trace[i].kind == "stretch" && &trace[i] != skipped) {
+                        longest = std::max(
+                            { longest, figure(trace[i].rest, "head_max_ms"), figure(trace[i].rest, "steady_max_ms") });
+                    }
+                }
+                char line[160];
+                std::snprintf(line, sizeof line, "switch %s -> %s | longest_frame_ms %.2f", previousName.c_str(),
+                    name.c_str(), longest);
+                lines.push_back(line);
+            }
+            if (closing) {
+                lines.push_back("screen " + name + " | " + closing->rest);
+            }
+            previous = index;
+            previousName = name;
+        }
+        lines.push_back("bench: build/bench/tovsholt_bench BM_TitleToMainMenuSwitch, BM_MainMenuSteadyFrame, "
+                        "BM_HubEntry, BM_HubSteadyFrame, BM_PauseBoardSteadyFrame; build/bench/frame_pacing");
+        return lines;
+    }
+
+    // Steady frames of the screen the step reached that allocated, or -1 when not counted or not closed yet.
+    long allocatingSteadyFrames(const std::string& stepName) const
+    {
+        const std::vector<TraceLine> trace = traceLines(game->log());
+        for (const auto& [name, index] : reachedLines) {
+            if (name == stepName) {
+                const TraceLine* closing = closingStretch(trace, index);
+                return closing ? static_cast<long>(figure(closing->rest, "steady_allocating")) : -1;
+            }
+        }
+        return -1;
+    }
+
+    std::vector<std::pair<std::string, std::size_t>> reachedLines;
+    std::vector<std::string> stepLog;
+
+private:
+    std::size_t _cursor = 0;
+    int _steps = 0;
+};
+
+TEST_F(PlaythroughTest, BootToTheLeaderboardsAndBackToTheHub)
+{
+    using From = Stage::From;
+    ASSERT_TRUE(step("loading", { "dzLoadingScene", "-", From::Start }, { { "spinner", { 480, 565 }, kSpinner, 4 } }));
+    ASSERT_TRUE(step("title", { "dzTitleScreen", "-", From::PreviousLine }, { { "banner", kBanner, kTitleBanner } },
+        {}, 120.0));
+    ASSERT_TRUE(step("main_menu", { "dzMainMenuScene", "dzMenuMainMenu" },
+        { { "play", kMainMenuButtons[0], kSelected, 20 }, { "settings", kMainMenuButtons[1], kResting, 20 },
+            { "credits", kMainMenuButtons[2], kResting, 20 }, { "exit", kMainMenuButtons[3], kResting, 20 } },
+        [this] { game->tapKey(XK_Return); }));
+    pause(2.0);
+    ASSERT_TRUE(step("hub", { "dzArenaSelectScene" },
+        { { "arena_one", kArenaOne, kArenaOneLit, 6 }, { "selector", mapPixel(-65, 56), kSelectorBoard, 4 } },
+        [this] { game->tapKey(XK_Return); }));
+    pause(1.0);
+    ASSERT_TRUE(step("hub_arcade", { "" }, { { "down_arrow", mapPixel(-15, 68 - 14), kDisabled, 3 } },
+        [this] { game->tapKey(XK_Down); }));
+    pause(0.5);
+    ASSERT_TRUE(step("card_machine", { "dzGameScene", "dzMenuArcadeCardShuffle" },
+        { { "platform", { 300, 335 }, kPlatform, 4 }, { "machine", { 480, 200 }, kMachine, 6 },
+            { "first_slot", { 270, 590 }, kSlot, 6 } },
+        [this] { game->tapKey(XK_Return); }));
+    ASSERT_TRUE(step("game_over", { "dzGameScene", "dzMenuArcadeGameOver", From::Event, "event_player_died" },
+        { { "board", { 100, 300 }, kBoard, 6 }, { "retry_at_rest", kRetryButton, kSelected, 8 },
+            { "barrels_flipped", { 425, 195 }, kIcon, 5 } },
+        [this] { EXPECT_TRUE(walkOutOfTheArena()); }));
+
+    // The menu loop started once on the way from the title to the hub and stopped as the round began.
+    const std::vector<TraceLine> trace = traceLines(game->log());
+    std::vector<unsigned> menuLoopStarts;
+    std::vector<unsigned> menuLoopStops;
+    unsigned roundFrame = 0;
+    for (const TraceLine& line : trace) {
+        if (line.rest == "event:/Interface/menu") {
+            (line.kind == "loop_started" ? menuLoopStarts : menuLoopStops).push_back(line.frame);
+        }
+        if (line.kind == "scene" && line.rest.starts_with("dzGameScene") && roundFrame == 0) {
+            roundFrame = line.frame;
+        }
+    }
+    EXPECT_EQ(menuLoopStarts.size(), 1u);
+    ASSERT_EQ(menuLoopStops.size(), 1u);
+    EXPECT_LE(menuLoopStops[0], roundFrame) << "stopped when the round began";
+    // The menus' steady frames allocate nothing (where the build counts allocations).
+    for (const char* menu : { "main_menu", "hub" }) {
+        EXPECT_LE(allocatingSteadyFrames(menu), 0) << menu;
+    }
+
+    // Once the scores are up the leaderboards button is live: right onto it and confirm.
+    ASSERT_TRUE(step("leaderboards", { "dzGameScene", "dzMenuArcadeLeaderboards" },
+        { { "own_rank", { 145, 350 }, kOwnRow, 15, 12 }, { "score_cards", { 770, 250 }, kFlipCard, 4 } }, [this] {
+            EXPECT_TRUE(game->waitFor([this] { return shows(kLeaderboardsButton, kResting, 6); }, 10.0));
+            game->tapKey(XK_Right);
+            game->tapKey(XK_Return);
+        }));
+    pause(1.0);
+    // Back gives a new game-over board with the leaderboards button selected.
+    ASSERT_TRUE(step("game_over_again", { "dzGameScene", "dzMenuArcadeGameOver" },
+        { { "retry", kRetryButton, kResting, 8 }, { "leaderboards_selected", kLeaderboardsButton, kSelected, 6 } },
+        [this] { game->tapKey(XK_Escape); }));
+    pause(1.0);
+    ASSERT_TRUE(step("hub_again", { "dzArenaSelectScene" },
+        { { "arena_one", kArenaOne, kArenaOneLit, 6 }, { "arcade", mapPixel(-15, 68 - 14), kDisabled, 3 } },
+        [this] {
+            game->tapKey(XK_Right);
+            game->tapKey(XK_Return);
+        }));
+    // The hub starts the menu loop again after the round.
+    EXPECT_TRUE(game->waitFor(
+        [this] { return linesWith(game->log(), "loop_started event:/Interface/menu").size() == 2; }, 5.0));
+}
+
+} // namespace
