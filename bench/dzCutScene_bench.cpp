@@ -7,6 +7,7 @@
 #include "engine/foundation/io/FileUtils.h"
 #include "engine/scenegraph/LWFNode.h"
 #include "game/frontend/dzCutScene.h"
+#include "platform/fmod/System.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,13 +32,14 @@ void BM_CutSceneFrame(benchmark::State& state)
     }
     stage->addChild(act);
     // The movie is held on a frame inside a cue, so that the measured frames
-    // never run past its end (the movie's own advance has its benchmark); the
-    // first frames build the render buffers and show the cue's text.
+    // never run past its end (the movie's own advance has its benchmark). The
+    // warm-up builds the render buffers, shows the cue's text and passes the
+    // 2 s after which the act opens its input once.
     const int cueFree = 200;
     act->movie->getLWF()->rootMovie->currentFrame = cueFree;
     act->movie->pause();
     const auto frame = tvbench::frameOf(stage);
-    tvbench::measureSteadyFrames(state, frame, 10);
+    tvbench::measureSteadyFrames(state, frame, 130);
     if (act->finished) {
         state.SkipWithError("the act ended during the measurement");
     }

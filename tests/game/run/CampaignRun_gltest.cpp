@@ -26,11 +26,17 @@ constexpr Probe challengeCorner(int c)
 {
     return pixelOf(569 + 100 * (c - 3) - 32, 176 + 28);
 }
-// The failed board at rest: a point of the board off its texts, then the
-// retry and main-menu buttons 10 units below it.
-constexpr Probe kFailedBoard = pixelOf(337, 484);
-constexpr Probe kRetry = pixelOf(639, 164);
-constexpr Probe kMainMenu = pixelOf(851, 164);
+// The failed board at rest, centred at (577, 384) window points, as window
+// points of a point (x, y) of the board (482 x 276 units at scale 2).
+constexpr Probe boardPoint(int x, int y)
+{
+    return pixelOf(577 + 2 * (x - 241), 384 + 2 * (y - 138));
+}
+// A point of the board off its texts, then the retry and main-menu buttons
+// 10 units below it.
+constexpr Probe kFailedBoard = boardPoint(40, 150);
+constexpr Probe kRetry = boardPoint(191, -10);
+constexpr Probe kMainMenu = boardPoint(297, -10);
 
 class CampaignRunTest : public GameRunTest {
 protected:
