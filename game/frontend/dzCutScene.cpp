@@ -4,7 +4,6 @@
 #include "engine/events/EventCustom.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerCustom.h"
-#include "engine/events/EventListenerMouse.h"
 #include "engine/foundation/Log.h"
 #include "engine/foundation/io/FileUtils.h"
 #include "engine/rendering/text/Label.h"
@@ -23,6 +22,7 @@
 #include "game/frontend/dzArenaSelectScene.h"
 #include "game/frontend/dzCreditsScene.h"
 #include "game/frontend/dzSceneChange.h"
+#include "game/frontend/dzSceneInput.h"
 #include "game/frontend/dzStartGame.h"
 #include "game/ui/dzFittedMovie.h"
 #include "game/ui/widgets/dzWidgetLook.h"
@@ -287,13 +287,7 @@ bool dzCutScene::liveSound()
 
 void dzCutScene::addInputListeners()
 {
-    engine::EventDispatcher* dispatcher = getEventDispatcher();
-    dispatcher->addEventListenerWithSceneGraphPriority(
-        engine::EventListenerCustom::create(kDzControlEventName, [this](engine::EventCustom* event) { onControl(event); }),
-        this);
-    engine::EventListenerMouse* mouse = engine::EventListenerMouse::create();
-    mouse->onMouseUp = [this](engine::Event* event) { onMouseUp(event); };
-    dispatcher->addEventListenerWithSceneGraphPriority(mouse, this);
+    dzListenForControlsAndMouseUp(this);
 }
 
 void dzCutScene::onControl(engine::EventCustom* event)

@@ -9,6 +9,7 @@
 #include "game/ui/dzMenu.h"
 #include "game/ui/widgets/dzBigButton.h"
 #include "tests/game/frontend/CampaignTest.h"
+#include "tests/support/WindowPng.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,10 @@ TEST_F(dzMenuChallengeBoardTest, NextChallengeStartsTheFollowingChallengeWithIts
     frames(6);
     EXPECT_TRUE(board->menu->enabled);
     EXPECT_FLOAT_EQ(board->board->getPositionY(), dzMenuChallengeBoard::kRestY);
+    // Drawn: the board and, below it on the right, the selected next button.
+    EXPECT_TRUE(tvtest::near(tvtest::pixelAt(488, 508), { 170, 125, 80, 255 }, 12));
+    EXPECT_TRUE(tvtest::near(tvtest::pixelAt(777, 66), { 240, 200, 40, 255 }, 12));
+    EXPECT_TRUE(tvtest::saveScreenshot("challenge_won_board.png", 960, 640));
     tap(kDzControlBack);
     EXPECT_EQ(roundShown(), nullptr) << "back does nothing";
     tap(kDzControlConfirm);
