@@ -157,7 +157,9 @@ void dzCutScene::addSkipPrompt()
 void dzCutScene::start(const dzCutSceneFiles& cutSceneFiles)
 {
     files = cutSceneFiles;
-    subtitles = parseSubtitles(engine::FileUtils::getInstance()->getStringFromFile(files.subtitlePath));
+    subtitles = files.subtitlePath.empty()
+        ? std::vector<dzSubtitle> {}
+        : parseSubtitles(engine::FileUtils::getInstance()->getStringFromFile(files.subtitlePath));
     subtitleIndex = 0;
     shownSubtitle = -1;
     subtitlesActive = !subtitles.empty();
