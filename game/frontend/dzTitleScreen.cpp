@@ -16,6 +16,7 @@
 #include "game/app/input/dzInputDispatcher.h"
 #include "game/app/localisation/dzLocalization.h"
 #include "game/frontend/dzSceneChange.h"
+#include "game/frontend/dzSceneInput.h"
 #include "game/ui/dzFittedMovie.h"
 #include "game/ui/dzMainMenuScene.h"
 #include "game/ui/widgets/dzWidgetLook.h"
@@ -104,13 +105,7 @@ void dzTitleScreen::addTexts()
 
 void dzTitleScreen::addInputListeners()
 {
-    engine::EventDispatcher* dispatcher = getEventDispatcher();
-    dispatcher->addEventListenerWithSceneGraphPriority(
-        engine::EventListenerCustom::create(kDzControlEventName, [this](engine::EventCustom* event) { onControl(event); }),
-        this);
-    engine::EventListenerMouse* mouse = engine::EventListenerMouse::create();
-    mouse->onMouseUp = [this](engine::Event* event) { onMouseUp(event); };
-    dispatcher->addEventListenerWithSceneGraphPriority(mouse, this);
+    dzListenForControlsAndMouseUp(this);
 }
 
 void dzTitleScreen::onControl(engine::EventCustom* event)

@@ -343,7 +343,16 @@ TEST_F(SceneTest, EndedRoundsShowOneBoardAndIgnoreLaterReports)
         EXPECT_FALSE(scene->players[0]->inputEnabled);
         EXPECT_FALSE(scene->players[0]->leftHeld);
         EXPECT_FALSE(scene->screenEffects.enabled);
-        // The board's confirm retries the round; the settled boards act on its release.
+        // The board's confirm retries the round; the settled boards act on its
+        // release. The won challenge's board takes input once it has dropped
+        // in, with next challenge current: retry is two steps to its left.
+        if (round.mode == kDzGameModeCampaign) {
+            frames(60);
+            for (int step = 0; step < 2; ++step) {
+                sendControl(kDzControlMenuLeft, true);
+                sendControl(kDzControlMenuLeft, false);
+            }
+        }
         const int made = managers.made;
         sendControl(kDzControlConfirm, true);
         sendControl(kDzControlConfirm, false);
