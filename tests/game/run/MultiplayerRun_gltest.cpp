@@ -16,6 +16,9 @@ using namespace tvtest;
 // window centre, probed below the buttons' captions: back, versus and
 // co-operative on the type screen; back and the number button (a board wider
 // than the texts it carries) on the versus one.
+// Arena 1 highlighted on the hub's map (its overlay, off its caption).
+constexpr Probe kArenaOne { 480 + 2 * 4, 320 + 2 * 25 };
+constexpr Rgb kArenaOneLit { 217, 126, 120 };
 constexpr Probe kTypeBack = pixelOf(289, 68);
 constexpr Probe kTypeVersus = pixelOf(569, 68);
 constexpr Probe kTypeCoop = pixelOf(849, 68);
@@ -40,12 +43,13 @@ TEST_F(MultiplayerRunTest, VersusFromTheHubStartsARoundWithTheNumberSetByWheelAn
 {
     ASSERT_TRUE(reachMainMenu());
     game->tapKey(XK_Return);
-    pause(2.0);
+    ASSERT_TRUE(game->waitFor([this] { return shows(kArenaOne, kArenaOneLit, 6); }, 20.0));
+    pause(1.0);
     // The hub opens on arena 1 with campaign; multiplayer is the mode above it.
     game->tapKey(XK_Up);
     pause(0.5);
     game->tapKey(XK_Return);
-    ASSERT_TRUE(game->waitFor([this] { return typeScreenShown(); }, 10.0));
+    ASSERT_TRUE(game->waitFor([this] { return typeScreenShown(); }, 20.0));
     screenshot("multiplayer_type.png");
 
     game->tapKey(XK_Return);
