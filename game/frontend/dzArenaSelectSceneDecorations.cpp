@@ -158,19 +158,29 @@ engine::Action* propAction(const Prop& prop)
     return nullptr;
 }
 
-// The sway loop started on the tree: every cycle waits, then sways once.
-void startSway(engine::Node* tree, const char* sway)
+// The sway loop of a tree: every cycle waits, then sways once. Built while
+// the map is built and kept as the tree's user object until the tree's wave
+// reaches it, so starting it later allocates nothing in a steady frame.
+engine::Action* swayLoop(engine::Animation* sway)
 {
-    if (engine::Animate* play = animateOf(sway)) {
-        tree->runAction(engine::RepeatForever::create(
-            engine::Sequence::create(engine::DelayTime::create(kSwayPause), play, nullptr)));
+    return engine::RepeatForever::create(
+        engine::Sequence::create(engine::DelayTime::create(kSwayPause), engine::Animate::create(sway), nullptr));
+}
+
+void startSway(engine::Node* tree)
+{
+    if (auto* loop = dynamic_cast<engine::Action*>(tree->getUserObject())) {
+        loop->retain();
+        tree->setUserObject(nullptr);
+        tree->runAction(loop);
+        loop->release();
     }
 }
 
 void plantWoods(engine::Node* map, const Woods& woods)
 {
-    // Checked once, so a missing sway is logged once and the woods stand still.
-    const bool sways = dzAnimationRegistry::getInstance()->getAnimation(woods.sway) != nullptr;
+    // Looked up once, so a missing sway is logged once and the woods stand still.
+    engine::Animation* sway = dzAnimationRegistry::getInstance()->getAnimation(woods.sway);
     for (size_t i = 0; i < woods.count; ++i) {
         const engine::Vec2& p = woods.trees[i];
         engine::Sprite* tree = engine::Sprite::createWithSpriteFrameName(woods.frame);
@@ -178,10 +188,10 @@ void plantWoods(engine::Node* map, const Woods& woods)
             engine::logMessage("dzArenaSelectScene: no tree frame '%s'; the woods are left out", woods.frame);
             return;
         }
-        if (sways) {
-            const char* sway = woods.sway;
+        if (sway) {
+            tree->setUserObject(swayLoop(sway));
             tree->runAction(engine::Sequence::create(engine::DelayTime::create(p.x / 480.0f * 5.0f + woods.startOffset),
-                engine::CallFuncN::create([sway](engine::Node* node) { startSway(node, sway); }), nullptr));
+                engine::CallFuncN::create(&startSway), nullptr));
         }
         tree->setPosition(p);
         dzUseNearestFiltering(tree);
