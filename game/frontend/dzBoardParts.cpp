@@ -1,5 +1,6 @@
 #include "game/frontend/dzBoardParts.h"
 
+#include "engine/director/Director.h"
 #include "engine/foundation/Log.h"
 #include "engine/rendering/text/Label.h"
 #include "engine/scenegraph/ActionInstant.h"
@@ -8,6 +9,7 @@
 #include "engine/scenegraph/actions/ActionInterval.h"
 #include "engine/scenegraph/actions/MoveBy.h"
 #include "engine/scenegraph/actions/Sequence.h"
+#include "game/round/dzGameScene.h"
 #include "game/ui/dzMenu.h"
 #include "game/ui/dzRetainScope.h"
 #include "game/ui/widgets/dzWidgetLook.h"
@@ -78,4 +80,14 @@ engine::Label* dzBoardParts::createCaption(const std::string& fontFile, const st
         label->enableShadow(engine::Color4B(0, 0, 0, 255), engine::Size(0.0f, 1.0f), 1);
     }
     return label;
+}
+
+void dzBoardParts::retryRound(const char* board)
+{
+    engine::Scene* round = dzGameScene::createScene(true);
+    if (!round) {
+        engine::logMessage("%s: the round cannot be started again; the board stays", board);
+        return;
+    }
+    engine::Director::getInstance()->replaceScene(round);
 }

@@ -39,4 +39,7 @@ struct dzBoardParts {
     // A nearest-filtered label in the caption colour (241, 235, 181) with a
     // black shadow at (0, 1), blur 1.
     static engine::Label* createCaption(const std::string& fontFile, const std::string& text);
+    // The same round again at once, without a transition. When it cannot be
+    // built, logs under `board`'s name and the board stays.
+    static void retryRound(const char* board);
 };

@@ -1,6 +1,5 @@
 #include "game/frontend/dzMenuArcadeGameOver.h"
 
-#include "engine/director/Director.h"
 #include "engine/foundation/Log.h"
 #include "engine/rendering/text/Label.h"
 #include "engine/scenegraph/Scene.h"
@@ -15,7 +14,6 @@
 #include "game/frontend/dzMenuArcadeLeaderboards.h"
 #include "game/frontend/dzSceneChange.h"
 #include "game/modes/dzGmArcadeManager.h"
-#include "game/round/dzGameScene.h"
 #include "game/ui/dzInterfaceSounds.h"
 #include "game/ui/dzMenu.h"
 #include "game/ui/dzMenuSceneController.h"
@@ -273,12 +271,7 @@ void dzMenuArcadeGameOver::onExit()
 
 void dzMenuArcadeGameOver::onRetry(dzMenuItem*)
 {
-    engine::Scene* round = dzGameScene::createScene(true);
-    if (!round) {
-        engine::logMessage("arcade game over: the round cannot be started again; the board stays");
-        return;
-    }
-    engine::Director::getInstance()->replaceScene(round);
+    dzBoardParts::retryRound("arcade game over");
 }
 
 void dzMenuArcadeGameOver::onLeaderboards(dzMenuItem*)

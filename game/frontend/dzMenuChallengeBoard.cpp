@@ -1,6 +1,5 @@
 #include "game/frontend/dzMenuChallengeBoard.h"
 
-#include "engine/director/Director.h"
 #include "engine/foundation/Log.h"
 #include "engine/rendering/text/Label.h"
 #include "engine/scenegraph/Sprite.h"
@@ -10,7 +9,6 @@
 #include "game/frontend/dzArenaSelectScene.h"
 #include "game/frontend/dzBoardParts.h"
 #include "game/frontend/dzSceneChange.h"
-#include "game/round/dzGameScene.h"
 #include "game/ui/dzInterfaceSounds.h"
 #include "game/ui/dzMenu.h"
 #include "game/ui/widgets/dzBigButton.h"
@@ -85,12 +83,7 @@ void dzMenuChallengeBoard::dropIn(float delay)
 
 void dzMenuChallengeBoard::onRetry(dzMenuItem* /*item*/)
 {
-    engine::Scene* round = dzGameScene::createScene(true);
-    if (!round) {
-        engine::logMessage("challenge board: the challenge cannot be started again; the board stays");
-        return;
-    }
-    engine::Director::getInstance()->replaceScene(round);
+    dzBoardParts::retryRound("challenge board");
 }
 
 void dzMenuChallengeBoard::onMainMenu(dzMenuItem* /*item*/)

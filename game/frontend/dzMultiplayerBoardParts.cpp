@@ -1,10 +1,8 @@
 #include "game/frontend/dzMultiplayerBoardParts.h"
 
-#include "engine/director/Director.h"
 #include "engine/foundation/Log.h"
 #include "engine/rendering/text/Label.h"
 #include "game/frontend/dzBoardParts.h"
-#include "game/round/dzGameScene.h"
 #include "game/ui/widgets/dzFlipCard.h"
 #include "game/ui/widgets/dzFlipCardStripScore.h"
 
@@ -54,10 +52,5 @@ engine::Label* dzMultiplayerBoardParts::addText(engine::Node* board, const std::
 
 void dzMultiplayerBoardParts::retry(dzMenuItem*)
 {
-    engine::Scene* round = dzGameScene::createScene(true);
-    if (!round) {
-        engine::logMessage("board: the round cannot be started again; the board stays");
-        return;
-    }
-    engine::Director::getInstance()->replaceScene(round);
+    dzBoardParts::retryRound("multiplayer board");
 }

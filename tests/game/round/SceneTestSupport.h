@@ -2,10 +2,12 @@
 
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/foundation/io/FileUtils.h"
 #include "engine/scenegraph/Scene.h"
 #include "game/app/cards/dzCardCatalogue.h"
 #include "game/app/dzGameSetup.h"
 #include "game/app/input/dzInputDispatcher.h"
+#include "game/app/localisation/dzLocalization.h"
 #include "game/arena/pickups/dzPickup.h"
 #include "game/arena/player/gbxPlayer.h"
 #include "game/arena/pickups/dzPickupDelegate.h"
@@ -222,6 +224,24 @@ protected:
 
     std::unique_ptr<RoundRunner> runner;
     ManagerRecord managers;
+};
+
+// A round fixture whose boards read the English table, loaded from the
+// generated resources before the runner takes the search paths over.
+template <class Fixture>
+class InEnglish : public Fixture {
+protected:
+    void SetUp() override
+    {
+        Fixture::SetUp();
+        engine::FileUtils::getInstance()->setSearchPaths({ std::string(TOVSHOLT_RESOURCES_DIR) + "/" });
+        dzLocalization::getInstance()->setLanguage("en");
+    }
+    void TearDown() override
+    {
+        Fixture::TearDown();
+        dzLocalization::resetInstance();
+    }
 };
 
 } // namespace tvtest

@@ -32,20 +32,8 @@ using tvtest::Rgba;
 constexpr Rgba kSelected { 240, 200, 40, 255 };
 constexpr Rgba kResting { 70, 110, 200, 255 };
 
-class ArcadeGameOverRoundTest : public tvtest::SceneTest {
+class ArcadeGameOverRoundTest : public tvtest::InEnglish<tvtest::SceneTest> {
 protected:
-    void SetUp() override
-    {
-        SceneTest::SetUp();
-        // The English table, read before the runner takes the search paths over.
-        engine::FileUtils::getInstance()->setSearchPaths({ std::string(TOVSHOLT_RESOURCES_DIR) + "/" });
-        dzLocalization::getInstance()->setLanguage("en");
-    }
-    void TearDown() override
-    {
-        SceneTest::TearDown();
-        dzLocalization::resetInstance();
-    }
     // An arcade round in which player one grabs one barrel and falls out;
     // the board on the scene's stack once it is pushed, or null.
     dzMenuArcadeGameOver* playToGameOver()

@@ -33,19 +33,11 @@ constexpr tvtest::Rgba kGreyMachine { 47, 51, 59, 255 };
 
 const std::vector<std::string> kFiveCards { "shield", "magnet", "greed", "athlete", "wings" };
 
-class CardShuffleRoundTest : public tvtest::SceneTest {
+class CardShuffleRoundTest : public tvtest::InEnglish<tvtest::SceneTest> {
 protected:
-    void SetUp() override
-    {
-        SceneTest::SetUp();
-        // The English table, read before the runner takes the search paths over.
-        engine::FileUtils::getInstance()->setSearchPaths({ std::string(TOVSHOLT_RESOURCES_DIR) + "/" });
-        dzLocalization::getInstance()->setLanguage("en");
-    }
     void TearDown() override
     {
-        SceneTest::TearDown();
-        dzLocalization::resetInstance();
+        InEnglish::TearDown();
         dzCardCatalogue::getInstance()->loadStates();
     }
 

@@ -26,20 +26,8 @@ namespace {
 // The generated sheet's bubble colour.
 constexpr tvtest::Rgba kBubble { 250, 236, 196, 255 };
 
-class ConversationRoundTest : public tvtest::ChallengeRoundTest {
+class ConversationRoundTest : public tvtest::InEnglish<tvtest::ChallengeRoundTest> {
 protected:
-    void SetUp() override
-    {
-        ChallengeRoundTest::SetUp();
-        // The English table, read before the runner takes the search paths over.
-        engine::FileUtils::getInstance()->setSearchPaths({ std::string(TOVSHOLT_RESOURCES_DIR) + "/" });
-        dzLocalization::getInstance()->setLanguage("en");
-    }
-    void TearDown() override
-    {
-        ChallengeRoundTest::TearDown();
-        dzLocalization::resetInstance();
-    }
     dzDirectorNode* directorOf(dzGameScene* scene) const
     {
         for (engine::Node* child : scene->arenaRoot->getChildren()) {

@@ -78,18 +78,21 @@ TEST_F(CampaignRunTest, ChallengeOnePlaysActOneThenALostRoundIsRetriedAtOnce)
     // The round: through the director's introduction, then running right
     // until the player falls out of the arena and the failed board drops in.
     pause(1.0);
+    // The board is looked for before each key, so no key reaches it.
     const bool lost = game->waitFor(
         [this] {
+            if (failedBoardShown()) {
+                return true;
+            }
             game->tapKey(XK_Return);
             game->key(XK_Right, true);
             pause(0.25);
             game->key(XK_Right, false);
-            return failedBoardShown();
+            return false;
         },
         90.0);
     ASSERT_TRUE(lost);
-    pause(1.0);
-    EXPECT_TRUE(shows(kRetry, kSelected, 16)) << "retry is current";
+    EXPECT_TRUE(game->waitFor([this] { return shows(kRetry, kSelected, 16); }, 2.0)) << "retry is current";
     EXPECT_TRUE(shows(kMainMenu, kResting, 16));
     screenshot("campaign_failed_board.png");
 

@@ -45,7 +45,7 @@ TEST_F(CreditsRunTest, TheCreditsDriftRunToTheirEndAndLeadBackToTheMainMenu)
 
     // The list drifts off its start: the up arrow comes awake.
     EXPECT_TRUE(game->waitFor([this] { return arrowShows(kUpArrow, kArrowResting); }, 5.0));
-    EXPECT_TRUE(arrowShows(kDownArrow, kArrowResting));
+    EXPECT_TRUE(game->waitFor([this] { return arrowShows(kDownArrow, kArrowResting); }, 2.0));
     screenshot("credits_drifting.png");
 
     // Held down to the end, the arrow keeps its pressed look; released there it is disabled.
