@@ -450,8 +450,10 @@ void Label::refreshLetterSprites()
 {
     const int length = static_cast<int>(_currentUTF16String.size());
     for (SpriteBatchNode* batchNode : _batchNodes) {
-        const std::vector<Node*> children(batchNode->getChildren().begin(), batchNode->getChildren().end());
-        for (Node* child : children) {
+        const Vector<Node*>& children = batchNode->getChildren();
+        // Backwards, so removing a letter leaves the ones still to visit in place.
+        for (std::size_t index = children.size(); index-- > 0;) {
+            Node* child = children.at(index);
             const int tag = child->getTag();
             if (tag < 0) {
                 continue;
@@ -489,10 +491,12 @@ void Label::updateQuads()
 
     TextureAtlas* atlas = getTextureAtlas();
     const int total = atlas->getTotalQuads();
-    if (!_shadowQuads || total != _shadowQuadsCount) {
-        _shadowQuads.reset(new V3F_C4B_T2F_Quad[static_cast<size_t>(std::max(total, 1))]);
-        _shadowQuadsCount = total;
+    // The buffer only grows, so a text that changes length reuses it.
+    if (!_shadowQuads || total > _shadowQuadsCapacity) {
+        _shadowQuadsCapacity = std::max(total, 1);
+        _shadowQuads.reset(new V3F_C4B_T2F_Quad[static_cast<size_t>(_shadowQuadsCapacity)]);
     }
+    _shadowQuadsCount = total;
     std::copy_n(atlas->getQuads(), total, _shadowQuads.get());
     const Color4B shadow(_shadowColor.r, _shadowColor.g, _shadowColor.b,
         static_cast<uint8_t>(static_cast<float>(_displayedOpacity) * _shadowOpacity));

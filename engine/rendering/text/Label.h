@@ -257,6 +257,7 @@ private:
     std::vector<QuadCommand> _pageQuadCommands;
     std::unique_ptr<V3F_C4B_T2F_Quad[]> _shadowQuads;
     int _shadowQuadsCount = 0;
+    int _shadowQuadsCapacity = 0;
     bool _shadowDirty = false;
     bool _shadowEnabled = false;
     Size _shadowOffset;
