@@ -3,16 +3,13 @@
 #include "engine/foundation/Log.h"
 #include "engine/rendering/text/Label.h"
 #include "engine/scenegraph/Sprite.h"
-#include "game/app/audio/dzAudioManager.h"
 #include "game/app/dzGameSetup.h"
 #include "game/app/localisation/dzLocalization.h"
 #include "game/app/stats/dzStats.h"
 #include "game/frontend/dzArenaSelectScene.h"
-#include "game/frontend/dzBoardParts.h"
 #include "game/frontend/dzMultiplayerBoardParts.h"
 #include "game/frontend/dzSceneChange.h"
 #include "game/modes/dzGmCoopKofthManager.h"
-#include "game/ui/dzInterfaceSounds.h"
 #include "game/ui/dzMenu.h"
 #include "game/ui/widgets/dzBigButton.h"
 #include "game/ui/widgets/dzFlipCard.h"
@@ -67,16 +64,12 @@ bool dzMenuCoopButtonsGameOver::init()
     if (!dzMenuScene::init()) {
         return false;
     }
-    dzBoardParts::addBackdrop(this);
-    board = dzBoardParts::addBoard(this, kBoardFrame);
+    dzLocalization* texts = dzLocalization::getInstance();
+    board = dzMultiplayerBoardParts::addBoard(this, kBoardFrame, texts->getText("title_game_over"), kTitlePosition);
     menu = dzMenu::create();
     if (!board || !menu) {
         return false;
     }
-    board->setPositionY(dzMultiplayerBoardParts::kStartY);
-    dzLocalization* texts = dzLocalization::getInstance();
-    dzMultiplayerBoardParts::addText(
-        board, texts->getText("title_game_over"), kTitlePosition, engine::TextHAlignment::CENTER);
 
     std::vector<dzFlipCardIcon*> heads;
     for (const Head& head : kHeads) {
@@ -97,18 +90,9 @@ bool dzMenuCoopButtonsGameOver::init()
     if (!retry || !mainMenu) {
         return false;
     }
-    retry->setPosition(kRetryPosition);
     retry->setOnActivate(&dzMultiplayerBoardParts::retry);
-    mainMenu->setPosition(kMainMenuPosition);
     mainMenu->setOnActivate(&dzMenuCoopButtonsGameOver::onMainMenu);
-    menu->addItem(retry, { { 0, 0 } });
-    menu->addItem(mainMenu, { { 1, 0 } });
-    menu->selectItem(retry);
-    board->addChild(menu);
-    menu->enabled = false;
-
-    dzBoardParts::dropIn(board, menu, kRest, 0.0f);
-    dzAudioManager::getInstance()->playEvent(dzInterfaceSound::kMenuBoard);
+    dzMultiplayerBoardParts::dropInWithButtons(board, menu, retry, kRetryPosition, mainMenu, kMainMenuPosition, kRest);
     for (dzFlipCardIcon* head : heads) {
         head->flip(kFlipDelay);
     }

@@ -5,15 +5,12 @@
 #include "engine/scenegraph/Sprite.h"
 #include "engine/scenegraph/actions/Animate.h"
 #include "engine/scenegraph/actions/Repeat.h"
-#include "game/app/audio/dzAudioManager.h"
 #include "game/app/dzGameSetup.h"
 #include "game/app/localisation/dzLocalization.h"
 #include "game/app/registry/dzAnimationRegistry.h"
-#include "game/frontend/dzBoardParts.h"
 #include "game/frontend/dzMenuCoopButtonsGameOver.h"
 #include "game/frontend/dzMultiplayerBoardParts.h"
 #include "game/modes/dzGmVersusButtonsManager.h"
-#include "game/ui/dzInterfaceSounds.h"
 #include "game/ui/dzMenu.h"
 #include "game/ui/widgets/dzBigButton.h"
 #include "game/ui/widgets/dzFlipCard.h"
@@ -100,16 +97,13 @@ bool dzMenuVersusButtonsGameOver::init()
     if (!dzMenuScene::init()) {
         return false;
     }
-    dzBoardParts::addBackdrop(this);
-    board = dzBoardParts::addBoard(this, kBoardFrame);
+    dzLocalization* texts = dzLocalization::getInstance();
+    board = dzMultiplayerBoardParts::addBoard(
+        this, kBoardFrame, texts->getText("mp_vs_end_winner_title"), kTitlePosition);
     menu = dzMenu::create();
     if (!board || !menu) {
         return false;
     }
-    board->setPositionY(dzMultiplayerBoardParts::kStartY);
-    dzLocalization* texts = dzLocalization::getInstance();
-    dzMultiplayerBoardParts::addText(
-        board, texts->getText("mp_vs_end_winner_title"), kTitlePosition, engine::TextHAlignment::CENTER);
 
     for (size_t player = 0; player < kPlayers.size(); ++player) {
         winStrips[player] = dzMultiplayerBoardParts::addCountStrip(board, winsOf(static_cast<int>(player)),
@@ -147,18 +141,10 @@ bool dzMenuVersusButtonsGameOver::init()
     if (!retryButton || !mainMenu) {
         return false;
     }
-    retryButton->setPosition(kRetryPosition);
     retryButton->setOnActivate([this](dzMenuItem* item) { onRetry(item); });
-    mainMenu->setPosition(kMainMenuPosition);
     mainMenu->setOnActivate(&dzMenuCoopButtonsGameOver::onMainMenu);
-    menu->addItem(retryButton, { { 0, 0 } });
-    menu->addItem(mainMenu, { { 1, 0 } });
-    menu->selectItem(retryButton);
-    board->addChild(menu);
-    menu->enabled = false;
-
-    dzBoardParts::dropIn(board, menu, kRest, 0.0f);
-    dzAudioManager::getInstance()->playEvent(dzInterfaceSound::kMenuBoard);
+    dzMultiplayerBoardParts::dropInWithButtons(
+        board, menu, retryButton, kRetryPosition, mainMenu, kMainMenuPosition, kRest);
     for (dzFlipCardStripScore* strip : winStrips) {
         if (strip) {
             strip->flip(kFlipDelay);

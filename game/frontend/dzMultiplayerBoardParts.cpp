@@ -2,7 +2,12 @@
 
 #include "engine/foundation/Log.h"
 #include "engine/rendering/text/Label.h"
+#include "engine/scenegraph/Sprite.h"
+#include "game/app/audio/dzAudioManager.h"
 #include "game/frontend/dzBoardParts.h"
+#include "game/ui/dzInterfaceSounds.h"
+#include "game/ui/dzMenu.h"
+#include "game/ui/dzMenuItem.h"
 #include "game/ui/widgets/dzFlipCard.h"
 #include "game/ui/widgets/dzFlipCardStripScore.h"
 
@@ -13,6 +18,32 @@ constexpr int kDigits = 3;
 constexpr float kCardSpacing = -1.0f;
 
 } // namespace
+
+engine::Sprite* dzMultiplayerBoardParts::addBoard(
+    engine::Node* screen, const char* frame, const std::string& title, const engine::Vec2& titlePosition)
+{
+    dzBoardParts::addBackdrop(screen);
+    engine::Sprite* board = dzBoardParts::addBoard(screen, frame);
+    if (board) {
+        board->setPositionY(kStartY);
+        addText(board, title, titlePosition, engine::TextHAlignment::CENTER);
+    }
+    return board;
+}
+
+void dzMultiplayerBoardParts::dropInWithButtons(engine::Node* board, dzMenu* menu, dzMenuItem* retry,
+    const engine::Vec2& retryPosition, dzMenuItem* mainMenu, const engine::Vec2& mainMenuPosition,
+    const engine::Vec2& rest)
+{
+    retry->setPosition(retryPosition);
+    mainMenu->setPosition(mainMenuPosition);
+    menu->addItem(retry, { { 0, 0 } });
+    menu->addItem(mainMenu, { { 1, 0 } });
+    menu->selectItem(retry);
+    board->addChild(menu);
+    dzBoardParts::dropIn(board, menu, rest, 0.0f);
+    dzAudioManager::getInstance()->playEvent(dzInterfaceSound::kMenuBoard);
+}
 
 dzFlipCardStripScore* dzMultiplayerBoardParts::addCountStrip(
     engine::Node* board, int32_t count, const std::string& caption, const engine::Vec2& position)

@@ -9,9 +9,11 @@
 namespace engine {
 class Label;
 class Node;
+class Sprite;
 } // namespace engine
 
 class dzFlipCardStripScore;
+class dzMenu;
 class dzMenuItem;
 
 // What the co-op and versus game-over boards share beyond dzBoardParts.
@@ -19,6 +21,16 @@ class dzMenuItem;
 struct dzMultiplayerBoardParts {
     // Where the boards wait above the screen (screen-local y) before they drop in.
     static constexpr float kStartY = 348.0f;
+
+    // The veil and the board (its frame) waiting at kStartY on the screen,
+    // captioned with `title`; null when the board cannot be made.
+    static engine::Sprite* addBoard(
+        engine::Node* screen, const char* frame, const std::string& title, const engine::Vec2& titlePosition);
+    // Retry and main menu side by side in the menu, retry selected; the menu
+    // joins the board, which drops in to `rest` with the board sound.
+    static void dropInWithButtons(engine::Node* board, dzMenu* menu, dzMenuItem* retry,
+        const engine::Vec2& retryPosition, dzMenuItem* mainMenu, const engine::Vec2& mainMenuPosition,
+        const engine::Vec2& rest);
 
     // A count row: a big three-digit score strip without zero padding (1000
     // or more shows 999) captioned above, led by a button card drawn behind

@@ -32,9 +32,7 @@ protected:
         dzGmChallengeManager::loadChallenges();
         dzGameScene::installServices();
         saved = currentGameSetup;
-        host = engine::Node::create();
-        _scene->addChild(host);
-        controller.init(host, 999);
+        withScreenStack();
     }
     void TearDown() override
     {
@@ -73,8 +71,6 @@ protected:
 
     TempDir store;
     dzGameSetup saved;
-    engine::Node* host = nullptr;
-    dzMenuSceneController controller;
 };
 
 } // namespace tvtest

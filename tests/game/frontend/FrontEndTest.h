@@ -10,6 +10,7 @@
 #include "game/round/dzRoundBoards.h"
 #include "game/ui/dzMainMenuScene.h"
 #include "game/ui/dzMenu.h"
+#include "game/ui/dzMenuSceneController.h"
 #include "game/ui/dzSettingsScene.h"
 #include "tests/engine/scenegraph/DrawingTestSupport.h"
 #include "tests/support/MenuStage.h"
@@ -59,6 +60,13 @@ protected:
         loadSpriteSheets();
         registerGameAnimations();
     }
+    // A screen stack (`controller`) over a host node of the test scene.
+    void withScreenStack()
+    {
+        host = engine::Node::create();
+        _scene->addChild(host);
+        controller.init(host, 999);
+    }
     // An empty secure "save.sav", loaded over a running storefront in a fresh
     // folder; both go when the test ends.
     dzSettingsFile* withSave()
@@ -107,6 +115,8 @@ protected:
     TempDir files;
     TempDir saves;
     AudioRecorder audio;
+    engine::Node* host = nullptr;
+    dzMenuSceneController controller;
 
 private:
     bool _withSave = false;

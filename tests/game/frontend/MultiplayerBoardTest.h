@@ -23,9 +23,7 @@ protected:
         withResidentSheets();
         saved = currentGameSetup;
         dzStats::resetInstance(false);
-        host = engine::Node::create();
-        _scene->addChild(host);
-        controller.init(host, 999);
+        withScreenStack();
     }
     void TearDown() override
     {
@@ -69,8 +67,6 @@ protected:
     static int column(const dzMenu* menu) { return menu->currentCell ? menu->currentCell->column : -1; }
 
     dzGameSetup saved;
-    engine::Node* host = nullptr;
-    dzMenuSceneController controller;
 };
 
 } // namespace tvtest

@@ -32,9 +32,7 @@ protected:
         for (dzCardCatalogueEntry* entry : dzCardCatalogue::getInstance()->getAllEntries()) {
             savedStates.push_back(entry->state);
         }
-        host = engine::Node::create();
-        _scene->addChild(host);
-        controller.init(host, 999);
+        withScreenStack();
     }
     void TearDown() override
     {
@@ -70,8 +68,6 @@ protected:
 
     TempDir storeFolder;
     std::vector<int32_t> savedStates;
-    engine::Node* host = nullptr;
-    dzMenuSceneController controller;
 };
 
 } // namespace tvtest

@@ -55,9 +55,7 @@ protected:
         currentGameSetup.gameMode = kDzGameModeArcade;
         currentGameSetup.arena = 1;
         ASSERT_TRUE(steam::Storefront::init(storefrontFolder.str()));
-        host = Node::create();
-        _scene->addChild(host);
-        controller.init(host, 999);
+        withScreenStack();
         manager = new dzGmArcadeManager();
         manager->barrelsGrabbed = 15;
         manager->coinsCollected = 1234567;
@@ -105,8 +103,6 @@ protected:
 
     dzGameSetup saved;
     tvtest::TempDir storefrontFolder;
-    Node* host = nullptr;
-    dzMenuSceneController controller;
     dzGmArcadeManager* manager = nullptr;
     dzMenuArcadeGameOver* board = nullptr;
 };

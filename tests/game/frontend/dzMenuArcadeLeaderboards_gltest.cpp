@@ -51,9 +51,7 @@ protected:
     {
         FrontEndTest::SetUp();
         withResidentSheets();
-        host = Node::create();
-        _scene->addChild(host);
-        controller.init(host, 999);
+        withScreenStack();
     }
     void TearDown() override
     {
@@ -92,8 +90,6 @@ protected:
     std::string title() const { return screen->viewSelector->current->getString(); }
     void press(kDzControl control, bool pressed) { dzInputDispatcher::dispatchControl(control, pressed, -1); }
 
-    Node* host = nullptr;
-    dzMenuSceneController controller;
     std::vector<ScriptedView*> owned;
     dzMenuArcadeLeaderboards* screen = nullptr;
 };

@@ -452,7 +452,16 @@ TEST_F(PlaythroughTest, BootToTheLeaderboardsAndBackToTheHub)
     ASSERT_TRUE(step("hub_again", { "dzArenaSelectScene" },
         { { "arena_one", kArenaOne, kArenaOneLit, 6 }, { "arcade", mapPixel(-15, 68 - 14), kDisabled, 3 } },
         [this] {
-            game->tapKey(XK_Right);
+            // The reopened board answers once it has dropped in, which a slow
+            // machine reaches after the probes: right until main menu is
+            // current (the leaderboards button rests), then confirm.
+            EXPECT_TRUE(game->waitFor(
+                [this] {
+                    game->tapKey(XK_Right);
+                    pause(0.2);
+                    return shows(kLeaderboardsButton, kResting, 6);
+                },
+                10.0));
             game->tapKey(XK_Return);
         }));
     // The hub starts the menu loop again after the round.
