@@ -33,6 +33,8 @@ public:
     void strokeRect(int x, int y, int width, int height, Rgba colour);
     // The ellipse inscribed in the rectangle, filled, with an optional one-pixel rim in another colour.
     void fillEllipse(int x, int y, int width, int height, Rgba fill, Rgba rim);
+    // The triangle with the three corners (pixel centres inside it are filled).
+    void fillTriangle(float x0, float y0, float x1, float y1, float x2, float y2, Rgba colour);
     // Rows from top to bottom fade from one colour to the other.
     void fillGradient(int x, int y, int width, int height, Rgba top, Rgba bottom);
 

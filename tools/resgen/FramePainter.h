@@ -4,36 +4,59 @@
 #include "tools/resgen/FrameList.h"
 #include "tools/resgen/GlyphFace.h"
 
+#include <map>
 #include <string>
 
 namespace resgen {
 
-// Draws the placeholder picture of a frame: a shape in the colour of its family with a light
-// outline, the frame's name in small text where it fits, and for a numbered sequence a marker that
-// moves along the bottom edge from the first frame to the last, so animations visibly play.
-// Widget frames are coloured by their state suffix: normal blue, selected yellow, pressed orange,
-// disabled grey, disabled and selected purple. Full-window scenery layers are mostly transparent
-// (rails, posts, bands, washes) so the layers under them stay visible.
+// Draws the placeholder picture of a frame. No frame carries its own name: the only text painted
+// is the game's name on its logo. Most frames are a shape in the colour of their family with a
+// light outline and, for a numbered sequence, a marker that moves along the bottom edge so
+// animations visibly play. Frames whose state the game shows get a look that tells the state by
+// shape as well as colour, so it also reads in grey:
+// - widget states keep their colour (normal blue, selected yellow, pressed orange, disabled grey,
+//   disabled and selected purple) and add a rim: raised with a shadow at the bottom, a thick light
+//   frame, sunken with a shadow at the top, a dashed rim, a thick dashed frame;
+// - the settings switch is a dark track with its knob left (off) or a green track with its knob
+//   right (on); the selection box of a bought card is an empty frame that thickens when selected;
+// - padlocks (the hub's arena locks, the shop's card locks) open their shackle along their
+//   sequence and turn from red to green; trees are firs and round trees;
+// - the fourteen cards each have a colour of their own brightness and a symbol of their own;
+//   the card back is cross-hatched and the arcade card slot an empty gold frame;
+// - player one (willy) is blue in a cap, player two (najib, rajiv, max) orange and striped in a
+//   turban, and so are their heads, floor buttons, barrels and rockets;
+// - flip cards are blank faces that fold along their flip sequence.
+// Full-window scenery layers are mostly transparent (rails, posts, bands, washes) so the layers
+// under them stay visible.
 class FramePainter {
 public:
-    // The label face must stay open while the painter is used.
-    explicit FramePainter(const GlyphFace& labelFace)
-        : _label(labelFace)
+    // The logo face must stay open while the painter is used.
+    explicit FramePainter(const GlyphFace& logoFace)
+        : _logo(logoFace)
     {
     }
 
     static bool isKnownFamily(const std::string& family);
 
+    // The text a frame carries ("" for none): only the logo family shows the game's name.
+    static std::string textOf(const FrameSpec& frame);
+
     // A canvas of the frame's size with its picture.
     Canvas paint(const FrameSpec& frame) const;
+
+    // The frames painted so far that carry text: frame name -> "kind text" ("logo Tovsholt").
+    const std::map<std::string, std::string>& textFrames() const { return _textFrames; }
 
 private:
     // False for a see-through full-window layer.
     bool paintScenery(Canvas& canvas, const FrameSpec& frame, Rgba base) const;
-    void paintLabel(Canvas& canvas, const FrameSpec& frame, Rgba background) const;
+    // True when the frame has a look of its own, keyed by its name.
+    bool paintNamed(Canvas& canvas, const FrameSpec& frame) const;
+    void paintLogo(Canvas& canvas, const FrameSpec& frame) const;
     void paintSequenceMarker(Canvas& canvas, const FrameSpec& frame) const;
 
-    const GlyphFace& _label;
+    const GlyphFace& _logo;
+    mutable std::map<std::string, std::string> _textFrames;
 };
 
 } // namespace resgen

@@ -12,6 +12,9 @@
 // movies/        movie sources -> cutscenes/<name>.lwfdata/<name>.lwf with the movie's own sheet
 // cutscenes/     subtitles (SRT), copied -> cutscenes/
 //
+// text_frames.txt lists every painted frame that carries text, one "name kind text" a line: only
+// the logo shows the game's name, no frame shows its own name.
+//
 // The same inputs and fonts give the same bytes on every run. Exit status 1 when anything failed,
 // with every cause on stderr.
 
@@ -32,8 +35,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kLabelFace = "DejaVuSans.ttf";
-constexpr int kLabelSize = 8;
+constexpr const char* kLogoFace = "DejaVuSans.ttf";
+constexpr int kLogoSize = 28;
 
 // The regular files of a folder with one of the extensions, in name order.
 std::vector<fs::path> filesIn(const fs::path& folder, std::initializer_list<const char*> extensions)
@@ -147,11 +150,11 @@ int main(int argc, char** argv)
     const fs::path fontFolder = argv[2];
     const resgen::OutputFolder output(argv[3]);
 
-    resgen::GlyphFace labelFace;
-    if (!labelFace.open(fontFolder / kLabelFace, kLabelSize)) {
+    resgen::GlyphFace logoFace;
+    if (!logoFace.open(fontFolder / kLogoFace, kLogoSize)) {
         return 1;
     }
-    const resgen::FramePainter painter(labelFace);
+    const resgen::FramePainter painter(logoFace);
     bool ok = buildSheets(inputs, painter, output);
     ok = buildImages(inputs, painter, output) && ok;
     ok = buildFonts(inputs, fontFolder, output) && ok;
@@ -161,5 +164,10 @@ int main(int argc, char** argv)
     ok = copyFolder(inputs, "misc", { ".json" }, output) && ok;
     ok = buildEach(resgen::MovieBuilder(painter, output), inputs / "movies") && ok;
     ok = copyFolder(inputs, "cutscenes", { ".srt" }, output) && ok;
+    std::string texts;
+    for (const auto& [name, text] : painter.textFrames()) {
+        texts += name + " " + text + "\n";
+    }
+    ok = output.writeText("text_frames.txt", texts) && ok;
     return ok ? 0 : 1;
 }

@@ -1,0 +1,154 @@
+"""Reads the generated sprite sheets with plistlib and Pillow (independent of the generator) and
+checks that the frames of every pair of states the game tells apart look clearly different, and
+that no frame carries text other than the logo.
+Usage: check_frame_states.py <Resources folder>. Exit status 1 with every problem listed."""
+import itertools
+import pathlib
+import plistlib
+import sys
+
+from PIL import Image
+
+# A pair differs in at least this share of its pixels ...
+MIN_CHANGED_SHARE = 0.25
+# ... and in mean brightness (0-255, premultiplied by alpha) by at least this much.
+MIN_BRIGHTNESS_GAP = 4.0
+
+# The kinds of frame that may carry text, by the kind resgen records.
+ALLOWED_TEXT = {"logo": {"TVL_titlescreen_logo.png"}}
+
+CARDS = ["athlete", "barrels", "cloudstep", "cyclops", "deathless", "ghost", "greed", "jetpack", "magnet",
+         "shield", "shockwave", "shrink", "verticalloop", "wings"]
+MENU_CARDS = ["athlete", "barrels", "cloudstep", "cyclops", "deathless", "ghost", "greed", "icarus", "jetpack",
+              "magnet", "mini", "shield", "shockwave", "vericalloop"]
+SELECTOR_CARDS = ["athlete", "barrels", "cloudstep", "comet", "cyclops", "deathless", "greed", "invisible",
+                  "jetpack", "magnet", "shield", "shrink", "verticalloop", "wings"]
+BUTTONS = ["big", "next", "prev", "buy", "campaign"]
+STATES = ["normal", "selected", "pressed", "disabled", "disabled_selected"]
+PLAYER_ANIMATIONS = ["fall", "doublejump", "punch_a", "idle_01", "walk_01", "walk_02", "land_01", "swim_01",
+                     "stunned_01", "goowalk_01"]
+
+
+def parse_rect(text):
+    return [int(n) for n in text.replace("{", " ").replace("}", " ").replace(",", " ").split()]
+
+
+def load_frames(root):
+    frames = {}
+    for plist_path in sorted(root.glob("spritesheets/**/*.plist")):
+        with open(plist_path, "rb") as f:
+            sheet = plistlib.load(f)
+        with Image.open(plist_path.parent / sheet["metadata"]["textureFileName"]) as atlas:
+            atlas = atlas.convert("RGBA")
+            for name, frame in sheet["frames"].items():
+                x, y, w, h = parse_rect(frame["frame"])
+                frames[name] = atlas.crop((x, y, x + w, y + h))
+    return frames
+
+
+def brightness(pixel):
+    r, g, b, a = pixel
+    return (r * 0.299 + g * 0.587 + b * 0.114) * a / 255.0
+
+
+def compare(first, second):
+    """Share of differing pixels and the gap in mean brightness; unequal sizes meet at the smaller."""
+    if first.size != second.size:
+        size = (min(first.width, second.width), min(first.height, second.height))
+        first = first.resize(size, Image.NEAREST)
+        second = second.resize(size, Image.NEAREST)
+    a = list(first.getdata())
+    b = list(second.getdata())
+    changed = sum(1 for p, q in zip(a, b) if max(abs(u - v) for u, v in zip(p, q)) > 24) / len(a)
+    gap = abs(sum(map(brightness, a)) / len(a) - sum(map(brightness, b)) / len(b))
+    return changed, gap
+
+
+def state_pairs(frames):
+    """(what, first frame, second frame) for every pair of states that must look different."""
+    pairs = []
+    for on, off in [("on_normal", "off_normal"), ("on_selected", "off_selected")]:
+        pairs.append(("switch", f"TVL_menu_btn_switch_{on}.png", f"TVL_menu_btn_switch_{off}.png"))
+    for button in BUTTONS:
+        present = [s for s in STATES if f"TVL_menu_btn_{button}_{s}.png" in frames]
+        for s, t in itertools.combinations(present, 2):
+            pairs.append((f"{button} button", f"TVL_menu_btn_{button}_{s}.png", f"TVL_menu_btn_{button}_{t}.png"))
+    for direction in ["up", "down", "left", "right"]:
+        for s, t in itertools.combinations(["normal", "selected", "pressed"], 2):
+            pairs.append(("arrow", f"TVL_menu_btn_arrow_{direction}_{s}.png", f"TVL_menu_btn_arrow_{direction}_{t}.png"))
+        pairs.append(("arrow", f"TVL_menu_btn_arrow_{direction}_normal.png", "TVL_menu_btn_arrow_disabled.png"))
+    # Locked and unlocked arenas (the hub's lock, closed and open) and challenges (disabled buttons).
+    pairs.append(("arena lock", "TVL_menu_lock0001.png", "TVL_menu_lock0047.png"))
+    # Cards: locked (back), available (closed lock) and bought (open lock).
+    pairs.append(("card lock", "TVL_card_lock_open_01.png", "TVL_card_lock_open_21.png"))
+    pairs.append(("card box", "TVL_menu_collection_card_box.png", "TVL_menu_collection_card_box_selected.png"))
+    for card in MENU_CARDS:
+        pairs.append(("locked card", "TVL_cards_back.png", f"TVL_cards_menu_{card}.png"))
+    for stem, names in [("TVL_cards_tier_1_", CARDS), ("TVL_cards_menu_", MENU_CARDS),
+                        ("TVL_cardselector_card_", SELECTOR_CARDS)]:
+        for a, b in itertools.combinations(names, 2):
+            pairs.append(("card icons", f"{stem}{a}.png", f"{stem}{b}.png"))
+    # Player one and player two.
+    for animation in PLAYER_ANIMATIONS:
+        pairs.append(("players", f"TVL_willy_{animation}.png", f"TVL_najib_{animation}.png"))
+    pairs.append(("players", "TVL_willy_win_01.png", "TVL_rajiv_win_01.png"))
+    pairs.append(("heads", "TVL_icon_willy_head.png", "TVL_icon_max_head.png"))
+    pairs.append(("heads", "TVL_menu_icon_willy_head.png", "TVL_menu_icon_max_head.png"))
+    for state in ["up", "down"]:
+        pairs.append(("floor buttons", f"TVL_mp_button_a_{state}.png", f"TVL_mp_button_b_{state}.png"))
+        for button in "abc":
+            pairs.append(("floor button up/down", f"TVL_mp_button_{button}_up.png", f"TVL_mp_button_{button}_down.png"))
+    pairs.append(("bombs", "TVL_mp_barrel_a.png", "TVL_mp_barrel_b.png"))
+    pairs.append(("rockets", "TVL_mp_rocket_a.png", "TVL_mp_rocket_b.png"))
+    # The hub's locks unlike its trees; the card slot unlike the floor.
+    for tree in ["TVL_levelselect_tree_01.png", "TVL_levelselect_tree2_01.png"]:
+        pairs.append(("lock and tree", "TVL_menu_lock0001.png", tree))
+    for tile in ["TVL_platform_middle_0_on.png", "TVL_platform_middle_0_off.png", "TVL_platform_left_on.png"]:
+        pairs.append(("card slot and floor", "TVL_cards_frame.png", tile))
+    return pairs
+
+
+def check_text(root, frames, problems):
+    manifest = root / "text_frames.txt"
+    if not manifest.exists():
+        problems.append("no text_frames.txt: resgen does not say which frames carry text")
+        return
+    listed = {}
+    for line in manifest.read_text(encoding="utf-8").splitlines():
+        name, kind, text = line.split(" ", 2)
+        listed[name] = (kind, text)
+    for name, (kind, text) in listed.items():
+        if name not in ALLOWED_TEXT.get(kind, set()):
+            problems.append(f"{name} carries the text '{text}' ({kind})")
+    if listed.get("TVL_titlescreen_logo.png") != ("logo", "Tovsholt"):
+        problems.append(f"the logo does not say Tovsholt: {listed.get('TVL_titlescreen_logo.png')}")
+    # The flip cards are blank faces: every row of the resting face is one colour inside its rim.
+    for name in ["TVL_menu_scorecard_big_01.png", "TVL_menu_scorecard_small_01.png"]:
+        card = frames[name]
+        for y in range(1, card.height - 1):
+            colours = {card.getpixel((x, y)) for x in range(1, card.width - 1)}
+            if len(colours) != 1:
+                problems.append(f"{name} has marks on row {y}")
+                break
+
+
+def main(root):
+    root = pathlib.Path(root)
+    frames = load_frames(root)
+    problems = []
+    for what, first, second in state_pairs(frames):
+        if first not in frames or second not in frames:
+            problems.append(f"{what}: missing frame {first if first not in frames else second}")
+            continue
+        changed, gap = compare(frames[first], frames[second])
+        if changed < MIN_CHANGED_SHARE or gap < MIN_BRIGHTNESS_GAP:
+            problems.append(f"{what}: {first} and {second} differ in {changed:.0%} of pixels, brightness by {gap:.1f}")
+    check_text(root, frames, problems)
+    for problem in problems:
+        print(problem)
+    print(f"{len(state_pairs(frames))} state pairs checked, {len(problems)} problems")
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1]))
