@@ -12,14 +12,15 @@ using resgen::Rgba;
 
 class FramePainterTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(_face.open("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 8)); }
+    void SetUp() override { ASSERT_TRUE(_face.open("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 28)); }
 
     Canvas paint(const std::string& name, int width, int height, const std::string& family, int index = 0, int length = 1)
     {
-        return resgen::FramePainter(_face).paint(FrameSpec { name, width, height, family, index, length });
+        return _painter.paint(FrameSpec { name, width, height, family, index, length });
     }
 
     resgen::GlyphFace _face;
+    resgen::FramePainter _painter { _face };
 };
 
 bool same(Rgba a, Rgba b)
@@ -41,10 +42,16 @@ TEST_F(FramePainterTest, WidgetStatesHaveTheirOwnColours)
     };
     for (const auto& state : states) {
         const Canvas canvas = paint(std::string("TVL_menu_btn_big") + state.suffix, 96, 28, "widget");
-        // Inside the outline and away from the centred label.
-        EXPECT_TRUE(same(canvas.pixel(3, 3), state.colour)) << state.suffix;
-        EXPECT_FALSE(same(canvas.pixel(0, 0), state.colour)) << "the outline is lighter";
+        // The middle carries the state's colour and nothing else (no name painted on it); the rim
+        // tells the state by shape.
+        for (int y = 5; y < 23; ++y) {
+            for (int x = 5; x < 91; ++x) {
+                ASSERT_TRUE(same(canvas.pixel(x, y), state.colour)) << state.suffix << " at " << x << ", " << y;
+            }
+        }
+        EXPECT_FALSE(same(canvas.pixel(0, 0), state.colour)) << state.suffix;
     }
+    EXPECT_TRUE(_painter.textFrames().empty());
 }
 
 TEST_F(FramePainterTest, RoundShapesLeaveTransparentCornersAndBlankIsEmpty)
@@ -94,23 +101,23 @@ TEST_F(FramePainterTest, TheThreeArenaSkiesHaveColoursOfTheirOwn)
     EXPECT_FALSE(same(dusk, valley));
 }
 
-TEST_F(FramePainterTest, LabelOfAStageWidePictureStaysInsideTheWindow)
+TEST_F(FramePainterTest, OnlyTheLogoCarriesTextAndItIsTheGameName)
 {
-    // 569 pixels at scale 2 fill the 1138-point stage; the 960-point window
-    // shows the middle 480, so the first 44 columns are never seen.
-    const Canvas title = paint("TVL_titlescreen.png", 569, 320, "title");
-    auto inked = [&title](int fromX, int toX) {
-        for (int y = 1; y < 20; ++y) {
-            for (int x = fromX; x < toX; ++x) {
-                if (!same(title.pixel(x, y), title.pixel(fromX, y))) {
-                    return true;
-                }
-            }
-        }
-        return false;
-    };
-    EXPECT_FALSE(inked(1, 45));
-    EXPECT_TRUE(inked(45, 45 + 480));
+    const FrameSpec logo { "TVL_titlescreen_logo.png", 200, 56, "logo" };
+    EXPECT_EQ(resgen::FramePainter::textOf(logo), "Tovsholt");
+    const Canvas canvas = _painter.paint(logo);
+    // Light letters on the dark plate across the middle.
+    int letters = 0;
+    for (int x = 0; x < 200; ++x) {
+        letters += same(canvas.pixel(x, 28), { 250, 236, 196, 255 }) ? 1 : 0;
+    }
+    EXPECT_GT(letters, 10);
+    paint("TVL_titlescreen.png", 569, 320, "title");
+    paint("TVL_menu_scorecard_big_01.png", 20, 28, "flipcard", 0, 5);
+    ASSERT_EQ(_painter.textFrames().size(), 1u);
+    EXPECT_EQ(_painter.textFrames().begin()->first, "TVL_titlescreen_logo.png");
+    EXPECT_EQ(_painter.textFrames().begin()->second, "logo Tovsholt");
+    EXPECT_EQ(resgen::FramePainter::textOf({ "TVL_menu_board_pause.png", 378, 190, "board" }), "");
 }
 
 } // namespace
