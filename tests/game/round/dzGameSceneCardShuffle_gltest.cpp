@@ -24,8 +24,7 @@ namespace {
 
 using Shuffle = dzMenuArcadeCardShuffle;
 
-// The generated sheets' colours: a card, an empty slot, the machine's parts.
-constexpr tvtest::Rgba kCard { 150, 80, 200, 255 };
+// The generated sheets' colours: an empty slot, the machine's parts (each card has a colour of its own).
 constexpr tvtest::Rgba kSlot { 90, 90, 105, 255 };
 constexpr tvtest::Rgba kMachine { 120, 130, 150, 255 };
 // The machine greyed to (100, 100, 100).
@@ -125,11 +124,15 @@ TEST_F(CardShuffleRoundTest, FourOwnedCardsShowInTheirSlotsFromTheFirstFrame)
 
     frame();
     EXPECT_TRUE(tvtest::saveScreenshot("card_shuffle_four_cards.png", 960, 640));
-    // The lower part of each card, clear of its caption.
+    // The lower part of each card, clear of its caption: four cards, each in a colour of its own.
+    std::vector<tvtest::Rgba> cards;
     for (float x : { -105.0f, -35.0f, 35.0f, 105.0f }) {
         const tvtest::Rgba seen = colourAt({ x, -110.0f - 25.0f });
-        EXPECT_TRUE(tvtest::near(seen, kCard, 3)) << "slot " << x << ": " << text(seen);
-        EXPECT_FALSE(tvtest::near(seen, kSlot, 3));
+        EXPECT_FALSE(tvtest::near(seen, kSlot, 3)) << "slot " << x << ": " << text(seen);
+        for (const tvtest::Rgba& other : cards) {
+            EXPECT_FALSE(tvtest::near(seen, other, 3)) << "slot " << x << " repeats " << text(seen);
+        }
+        cards.push_back(seen);
     }
     // No machine over the top of the arena.
     EXPECT_FALSE(tvtest::near(colourAt({ -80.0f, 60.0f }), kMachine, 3));

@@ -103,8 +103,8 @@ void WidgetGallery::probePoint(const std::string& what, const engine::Vec2& poin
 
 void WidgetGallery::probeSprite(const std::string& what, const engine::Sprite* sprite, const Rgba& colour)
 {
-    // Inside the frame's outline, below the name the placeholder art writes across its middle.
-    probePoint(what, sprite->convertToWorldSpace(engine::Vec2(2.0f, 2.0f)), colour);
+    // Inside the rim that tells the state by shape, left of the caption in the middle.
+    probePoint(what, sprite->convertToWorldSpace(engine::Vec2(4.0f, sprite->getContentSize().height * 0.5f)), colour);
 }
 
 void WidgetGallery::addButtonRows()
@@ -177,8 +177,12 @@ void WidgetGallery::addSmallWidgets()
         if (column % 2 == 1) {
             item->select();
         }
-        probeSprite(std::string("switch ") + (on ? "on " : "off ") + kStateNames[column % 2], item->sprite,
-            column % 2 == 1 ? kSelected : kNormal);
+        // The track shows on or off away from the knob; its top edge is yellow while selected.
+        const std::string what = std::string("switch ") + (on ? "on " : "off ") + kStateNames[column % 2];
+        const Rgba track = on ? kSwitchOn : kSwitchOff;
+        probePoint(what, item->sprite->convertToWorldSpace(engine::Vec2(on ? 6.0f : 24.0f, 8.0f)), track);
+        probePoint(what + " edge", item->sprite->convertToWorldSpace(engine::Vec2(16.0f, 15.5f)),
+            column % 2 == 1 ? kSelected : track);
     }
 
     caption("label buttons", 285.0f);
@@ -240,7 +244,8 @@ std::vector<GalleryProbe> WidgetGallery::probes() const
     for (int tag = 1; tag <= 2; ++tag) {
         auto* button = static_cast<dzSmallButton*>(_dialog->menu->getChildByTag(tag));
         result.push_back({ tag == 1 ? "dialog NO, current" : "dialog YES",
-            button->sprite->convertToWorldSpace(engine::Vec2(2.0f, 2.0f)), tag == 1 ? kSelected : kNormal });
+            button->sprite->convertToWorldSpace(engine::Vec2(4.0f, button->sprite->getContentSize().height * 0.5f)),
+            tag == 1 ? kSelected : kNormal });
     }
     return result;
 }

@@ -43,6 +43,8 @@ public:
     static constexpr Rgba kDisabled { 110, 110, 110, 255 };
     static constexpr Rgba kDisabledSelected { 150, 110, 175, 255 };
     static constexpr Rgba kCoin { 240, 200, 50, 255 };
+    static constexpr Rgba kSwitchOn { 70, 190, 90, 255 };
+    static constexpr Rgba kSwitchOff { 55, 55, 65, 255 };
     static constexpr Rgba kBoard { 170, 125, 80, 255 };
     static constexpr Rgba kBackground { 0, 0, 0, 255 };
 
