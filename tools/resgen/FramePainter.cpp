@@ -426,6 +426,26 @@ void paintPadlock(Canvas& canvas, float open, Rgba closedBody, Rgba openBody)
     canvas.fillRect((w - hole / 2) / 2, bodyTop + (h - bodyTop) / 4 + hole / 2, std::max(1, hole / 2), hole, dark);
 }
 
+constexpr Rgba kLockRed { 200, 50, 45, 255 };
+
+// 0 for the first frame of a sequence, 1 for the last.
+float sequenceAt(const FrameSpec& frame)
+{
+    return frame.sequenceLength > 1 ? static_cast<float>(frame.sequenceIndex) / (frame.sequenceLength - 1) : 0.0f;
+}
+
+// Scales every pixel's alpha by the amount (0 to 1).
+void fade(Canvas& canvas, float amount)
+{
+    for (int y = 0; y < canvas.height(); ++y) {
+        for (int x = 0; x < canvas.width(); ++x) {
+            Rgba p = canvas.pixel(x, y);
+            p.a = static_cast<std::uint8_t>(std::lround(p.a * std::clamp(amount, 0.0f, 1.0f)));
+            canvas.setPixel(x, y, p);
+        }
+    }
+}
+
 // A fir (three stacked triangles) or a round tree on a trunk, swaying with its sequence.
 void paintTree(Canvas& canvas, const FrameSpec& frame, bool fir)
 {
@@ -719,12 +739,17 @@ bool FramePainter::paintNamed(Canvas& canvas, const FrameSpec& frame) const
         paintCardSlot(canvas);
         return true;
     }
-    if (contains(name, "menu_lock") || contains(name, "card_lock_open_")) {
-        // The hub's lock opens over the first two thirds of its sequence, the card's over all but
-        // its last glowing frames; both end open.
-        const float span = contains(name, "menu_lock") ? 0.66f : 0.7f;
-        const float at = frame.sequenceLength > 1 ? static_cast<float>(frame.sequenceIndex) / (frame.sequenceLength - 1) : 0.0f;
-        paintPadlock(canvas, std::min(1.0f, at / span), { 200, 50, 45, 255 }, { 80, 200, 100, 255 });
+    if (contains(name, "menu_lock")) {
+        // The hub's lock keeps its red body while its shackle opens over the first two thirds of
+        // its sequence, then fades away.
+        const float at = sequenceAt(frame);
+        paintPadlock(canvas, std::min(1.0f, at / 0.66f), kLockRed, kLockRed);
+        fade(canvas, at <= 0.66f ? 1.0f : 1.0f - (at - 0.66f) / 0.34f);
+        return true;
+    }
+    if (contains(name, "card_lock_open_")) {
+        // A card's lock opens and turns green over all but its last glowing frames.
+        paintPadlock(canvas, std::min(1.0f, sequenceAt(frame) / 0.7f), kLockRed, { 80, 200, 100, 255 });
         return true;
     }
     if (contains(name, "levelselect_tree")) {

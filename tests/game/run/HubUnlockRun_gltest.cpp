@@ -12,9 +12,9 @@ namespace {
 
 using namespace tvtest;
 
-// The placeholder art's colour of the lock (a hub prop) over arena two's
+// The placeholder art's colour of the padlock's body over arena two's
 // building.
-constexpr Rgb kLock { 70, 170, 90 };
+constexpr Rgb kLock { 200, 50, 45 };
 
 // Inside both the lock over arena two (at (78, 34)) and arena two's building.
 constexpr Probe kLockOnArenaTwo = mapPixel(84, 28);
