@@ -4,6 +4,7 @@
 #include "engine/events/EventListenerCustom.h"
 #include "engine/foundation/Log.h"
 #include "engine/scenegraph/ActionInstant.h"
+#include "engine/scenegraph/Sprite.h"
 #include "engine/scenegraph/actions/Sequence.h"
 #include "game/app/localisation/dzLocalization.h"
 #include "game/frontend/dzCmdLabel.h"

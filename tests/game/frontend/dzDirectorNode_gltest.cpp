@@ -4,8 +4,10 @@
 #include "game/frontend/dzDirectorNode.h"
 
 #include "engine/events/EventDispatcher.h"
+#include "engine/scenegraph/Sprite.h"
 #include "game/frontend/dzCmdLabel.h"
 #include "game/frontend/dzDirectorSprite.h"
+#include "game/ui/widgets/dzImageButton.h"
 #include "game/frontend/dzLoadingScene.h"
 #include "tests/game/frontend/FrontEndTest.h"
 #include "tests/support/LogCapture.h"
@@ -229,13 +231,13 @@ TEST_F(DirectorNodeTest, PlacedNearTheTopTheTalkIsMovedDownJustInside)
     ASSERT_NE(node, nullptr);
     const engine::Rect area(0.0f, 0.0f, 960.0f, 640.0f);
     node->placeInside(engine::Vec2(300.0f, 200.0f), area);
-    EXPECT_EQ(node->getPosition(), engine::Vec2(300.0f, 200.0f));
+    EXPECT_TRUE(node->getPosition().equals(engine::Vec2(300.0f, 200.0f)));
     node->placeInside(engine::Vec2(300.0f, 600.0f), area);
     EXPECT_EQ(node->getPositionX(), 300.0f);
     EXPECT_NEAR(node->getPositionY() + node->getConversationBox().getMaxY(), 640.0f, 1e-3f);
     // Without an area the node stands where it is asked to.
     node->placeInside(engine::Vec2(300.0f, 600.0f), engine::Rect());
-    EXPECT_EQ(node->getPosition(), engine::Vec2(300.0f, 600.0f));
+    EXPECT_TRUE(node->getPosition().equals(engine::Vec2(300.0f, 600.0f)));
 }
 
 } // namespace

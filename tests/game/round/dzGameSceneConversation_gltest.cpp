@@ -14,6 +14,7 @@
 #include "game/frontend/dzDirectorNode.h"
 #include "game/frontend/dzMenuPause.h"
 #include "game/frontend/dzDirectorSprite.h"
+#include "game/ui/widgets/dzImageButton.h"
 #include "tests/engine/scenegraph/DrawingTestSupport.h"
 #include "tests/game/round/ChallengeRoundSupport.h"
 #include "tests/support/WindowPng.h"
@@ -186,7 +187,8 @@ TEST_F(ConversationRoundTest, EveryChallengesTalkStaysOnScreen)
             const engine::Rect talkAtUsual(
                 talk.origin.x - moved.x, talk.origin.y - moved.y, talk.size.width, talk.size.height);
             if (inside(talkAtUsual, visible)) {
-                EXPECT_EQ(placed, usual);
+                EXPECT_TRUE(placed.equals(usual))
+                    << placed.x << "," << placed.y << " not " << usual.x << "," << usual.y;
                 continue;
             }
             EXPECT_TRUE(moved.y <= 0.0f) << "the director only moves down";
