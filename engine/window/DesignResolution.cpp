@@ -41,4 +41,9 @@ std::optional<DesignResolutionLayout> DesignResolutionLayout::compute(const Size
     return layout;
 }
 
+Rect DesignResolutionLayout::alwaysVisibleRect(const Size& stage)
+{
+    return Rect((stage.width - kArenaWidth) / 2.0f, 0.0f, kArenaWidth, stage.height);
+}
+
 } // namespace engine

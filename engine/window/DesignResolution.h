@@ -27,6 +27,9 @@ struct DesignResolutionLayout {
     // first), so repeated runs on a frame narrower than 3:2 can differ. Empty
     // unless all four dimensions are greater than 0.
     static std::optional<DesignResolutionLayout> compute(const Size& frame, const Size& design);
+    // The part of a stage of that size (points, origin bottom left) that
+    // every frame shows: the middle kArenaWidth points at full height.
+    static Rect alwaysVisibleRect(const Size& stage);
 };
 
 } // namespace engine

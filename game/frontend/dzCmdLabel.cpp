@@ -111,17 +111,7 @@ void dzCmdLabel::startLine()
     markAtlasesDirty();
 
     const bool hasLine = currentLine >= 0 && currentLine < static_cast<int32_t>(lines.size());
-    std::u16string page;
-    if (hasLine) {
-        for (const auto& command : lines[static_cast<std::size_t>(currentLine)]) {
-            if (command->kind == Cmd::kText) {
-                page += command->text;
-            }
-        }
-    }
-    std::string utf8;
-    engine::StringUtils::UTF16ToUTF8(page, utf8);
-    setString(utf8);
+    setString(pageText(currentLine));
     // The one layout of the page: typing reads the line breaks it inserted.
     updateContent();
 
@@ -132,6 +122,35 @@ void dzCmdLabel::startLine()
         finishLine();
     }
     report(kEventLineStarted, nullptr);
+}
+
+std::string dzCmdLabel::pageText(int32_t page) const
+{
+    std::u16string text;
+    if (page >= 0 && page < static_cast<int32_t>(lines.size())) {
+        for (const auto& command : lines[static_cast<std::size_t>(page)]) {
+            if (command->kind == Cmd::kText) {
+                text += command->text;
+            }
+        }
+    }
+    std::string utf8;
+    engine::StringUtils::UTF16ToUTF8(text, utf8);
+    return utf8;
+}
+
+float dzCmdLabel::tallestPageHeight()
+{
+    const std::string shown = getString();
+    float tallest = 0.0f;
+    for (int32_t page = 0; page < static_cast<int32_t>(lines.size()); ++page) {
+        setString(pageText(page));
+        updateContent();
+        tallest = std::max(tallest, getContentSize().height);
+    }
+    setString(shown);
+    updateContent();
+    return tallest;
 }
 
 void dzCmdLabel::runCommand()

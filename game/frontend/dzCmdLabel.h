@@ -77,6 +77,13 @@ public:
     // Completes the page being typed, or turns to the next page, or (on the
     // complete last page) reports the text finished, again on every call.
     void advance();
+    // The text of page `page` as it is shown once typed; empty for a page
+    // that does not exist.
+    std::string pageText(int32_t page) const;
+    // The content height of the tallest page, each laid out as startLine lays
+    // it out; 0 without pages. The shown text is laid out again afterwards, so
+    // call it before startLine rather than while a page is typed.
+    float tallestPageHeight();
     // A second registration under a name replaces the first.
     void registerCustomCommand(const std::string& name, CustomCallback callback);
     void setEventCallback(EventCallback callback);

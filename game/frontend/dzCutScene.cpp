@@ -37,11 +37,12 @@ namespace {
 constexpr const char* kBackgroundEvent = "event_app_did_enter_background";
 constexpr const char* kForegroundEvent = "event_app_will_enter_foreground";
 constexpr const char* kPromptFont = "fonts/TVL_gobly.fnt";
-constexpr const char* kSubtitleFont = "fonts/TVL_dorv.fnt";
+constexpr const char* kSubtitleFont = "fonts/TVL_subtitles.fnt";
 constexpr const char* kDefaultsFile = "defaults.sav";
 constexpr int kPromptZ = 344;
 constexpr int kSubtitleZ = 999;
-constexpr float kSubtitleY = 100.0f;
+// The middle of the floor band (the lowest 96 points) that every act's movie keeps plain.
+constexpr float kSubtitleY = 48.0f;
 constexpr unsigned kSubtitleLineWidth = 440;
 constexpr float kFramesPerSecond = 60.0f;
 constexpr int kCampaignHubMode = 1;
@@ -182,7 +183,7 @@ void dzCutScene::start(const dzCutSceneFiles& cutSceneFiles)
         dzUseNearestFiltering(subtitleLabel);
         subtitleLabel->setScale(2.0f);
         subtitleLabel->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-        subtitleLabel->enableShadow(engine::Color4B(0, 0, 0, 255), engine::Size(0.0f, -1.0f), 1);
+        subtitleLabel->enableShadow(engine::Color4B(0, 0, 0, 255), engine::Size(1.0f, -1.0f), 1);
         subtitleLabel->setPosition(size.width / 2.0f, kSubtitleY);
         subtitleLabel->setColor(engine::Color3B(255, 255, 255));
         subtitleLabel->setVisible(subtitlesActive);

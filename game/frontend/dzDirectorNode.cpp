@@ -4,6 +4,7 @@
 #include "engine/events/EventListenerCustom.h"
 #include "engine/foundation/Log.h"
 #include "engine/scenegraph/ActionInstant.h"
+#include "engine/scenegraph/Sprite.h"
 #include "engine/scenegraph/actions/Sequence.h"
 #include "game/app/localisation/dzLocalization.h"
 #include "game/frontend/dzCmdLabel.h"
@@ -11,6 +12,7 @@
 #include "game/ui/dzMenu.h"
 #include "game/ui/widgets/dzImageButton.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -28,7 +30,77 @@ constexpr std::array<std::pair<const char*, kDzDirectorPose>, 6> kPoseNames { {
     { "vain", kDzDirectorPoseVanity },
 } };
 
+// The bubble's stretch for a page of that height.
+int32_t bubbleStretchFor(float pageHeight)
+{
+    return static_cast<int32_t>(pageHeight) + 4;
+}
+
+// The bounding box of `node` in the space of its ancestor `space`.
+engine::Rect boxIn(const engine::Node* node, const engine::Node* space)
+{
+    engine::Rect box = node->getBoundingBox();
+    for (const engine::Node* parent = node->getParent(); parent && parent != space; parent = parent->getParent()) {
+        box = engine::RectApplyAffineTransform(box, parent->getNodeToParentAffineTransform());
+    }
+    return box;
+}
+
+engine::Rect unite(const engine::Rect& a, const engine::Rect& b)
+{
+    const float minX = std::min(a.getMinX(), b.getMinX());
+    const float minY = std::min(a.getMinY(), b.getMinY());
+    return engine::Rect(minX, minY, std::max(a.getMaxX(), b.getMaxX()) - minX,
+        std::max(a.getMaxY(), b.getMaxY()) - minY);
+}
+
+// The least shift that brings [low, high] inside [areaLow, areaHigh]; one
+// longer than the area is brought to the area's `keep` edge.
+float shiftInto(float low, float high, float areaLow, float areaHigh, bool keepLow)
+{
+    if (high - low > areaHigh - areaLow) {
+        return keepLow ? areaLow - low : areaHigh - high;
+    }
+    if (low < areaLow) {
+        return areaLow - low;
+    }
+    if (high > areaHigh) {
+        return areaHigh - high;
+    }
+    return 0.0f;
+}
+
 } // namespace
+
+engine::Vec2 dzDirectorNode::keepInside(const engine::Rect& box, const engine::Vec2& wanted, const engine::Rect& area)
+{
+    const float dx = shiftInto(wanted.x + box.getMinX(), wanted.x + box.getMaxX(), area.getMinX(), area.getMaxX(), true);
+    const float dy
+        = shiftInto(wanted.y + box.getMinY(), wanted.y + box.getMaxY(), area.getMinY(), area.getMaxY(), false);
+    return engine::Vec2(wanted.x + dx, wanted.y + dy);
+}
+
+engine::Rect dzDirectorNode::getConversationBox() const
+{
+    const engine::Rect bubbleBox = engine::RectApplyAffineTransform(
+        engine::RectApplyAffineTransform(bubble->boxFor(std::max(tallestBubble, bubble->height)),
+            bubble->getNodeToParentAffineTransform()),
+        container->getNodeToParentAffineTransform());
+    engine::Rect box = bubbleBox;
+    for (const engine::Node* piece : { static_cast<const engine::Node*>(continueButton->sprite),
+             static_cast<const engine::Node*>(continueButton->label) }) {
+        if (piece) {
+            box = unite(box, boxIn(piece, this));
+        }
+    }
+    return box;
+}
+
+void dzDirectorNode::placeInside(const engine::Vec2& wanted, const engine::Rect& area)
+{
+    const bool hasArea = area.size.width > 0.0f && area.size.height > 0.0f;
+    setPosition(hasArea ? keepInside(getConversationBox(), wanted, area) : wanted);
+}
 
 dzDirectorNode* dzDirectorNode::create(const std::string& textKey)
 {
@@ -62,7 +134,7 @@ bool dzDirectorNode::init(const std::string& key)
         return false;
     }
 
-    engine::Node* container = engine::Node::create();
+    container = engine::Node::create();
     container->setPosition(engine::Vec2(-65.0f, 24.0f));
     container->setScale(2.0f);
     addChild(container);
@@ -82,6 +154,7 @@ bool dzDirectorNode::init(const std::string& key)
         onLabelEvent(event, command ? command->kind : -1);
     });
     bubble->setHeight(static_cast<int32_t>(cmdLabel->getBoundingBox().size.height));
+    tallestBubble = bubbleStretchFor(cmdLabel->tallestPageHeight());
     cmdLabel->registerCustomCommand(
         "pose", [this](const dzCmdLabel::CmdCustom* command, bool) { onPoseCommand(command->argument); });
     // The update starts with the node in the running scene; the first page's events come now.
@@ -89,6 +162,7 @@ bool dzDirectorNode::init(const std::string& key)
     cmdLabel->startLine();
     container->addChild(cmdLabel);
 
+    continueButton = button;
     button->setOnActivate([this](dzMenuItem* item) { onContinue(item); });
     engine::EventDispatcher* dispatcher = getEventDispatcher();
     dispatcher->addEventListenerWithSceneGraphPriority(
@@ -110,7 +184,7 @@ void dzDirectorNode::onLabelEvent(int32_t event, int32_t commandKind)
         directorSprite->setTalking(false);
         [[fallthrough]];
     case dzCmdLabel::kEventLineStarted:
-        bubble->setHeight(static_cast<int32_t>(cmdLabel->getContentSize().height) + 4);
+        bubble->setHeight(bubbleStretchFor(cmdLabel->getContentSize().height));
         break;
     case dzCmdLabel::kEventCommandStarted:
         if (commandKind == dzCmdLabel::Cmd::kText) {

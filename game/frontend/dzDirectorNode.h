@@ -6,6 +6,7 @@
 #include <string>
 
 class dzCmdLabel;
+class dzImageButton;
 class dzDirectorSprite;
 class dzMenuItem;
 class dzSpeechBubble;
@@ -27,6 +28,20 @@ public:
     // A key missing from the language table shows the key itself.
     static dzDirectorNode* create(const std::string& textKey);
 
+    // The position nearest to `wanted` at which `box` (in the node's own
+    // space) lies inside `area` (in the parent's space): `wanted` itself when
+    // the box fits there, else moved the least along each axis. A box wider or
+    // taller than the area keeps to the area's left or top edge. Pure.
+    static engine::Vec2 keepInside(const engine::Rect& box, const engine::Vec2& wanted, const engine::Rect& area);
+
+    // The box of the speech bubble at its tallest page together with the
+    // continue button, in the node's own space.
+    engine::Rect getConversationBox() const;
+    // Places the node at `wanted`, or as near to it as keeps the conversation
+    // box inside `area` (both in the parent's space). An empty area places
+    // the node at `wanted`.
+    void placeInside(const engine::Vec2& wanted, const engine::Rect& area);
+
     void onExit() override;
     // Ends the conversation at once: onFinished runs, once.
     void finish();
@@ -36,6 +51,11 @@ public:
     dzCmdLabel* cmdLabel = nullptr;
     dzDirectorSprite* directorSprite = nullptr;
     dzSpeechBubble* bubble = nullptr;
+    // Holds bubble, label and the continue button's menu, scaled 2.
+    engine::Node* container = nullptr;
+    dzImageButton* continueButton = nullptr;
+    // The bubble's stretch on the tallest page.
+    int32_t tallestBubble = 0;
     bool inputBlocked = false;
     bool finished = false;
     std::string textKey;

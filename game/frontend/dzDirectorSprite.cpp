@@ -11,6 +11,7 @@
 #include "game/app/registry/dzAnimationRegistry.h"
 #include "game/ui/widgets/dzWidgetLook.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -32,6 +33,8 @@ constexpr std::array<PoseFrames, 6> kPoses { {
 } };
 constexpr int kTalkFrames = 2;
 constexpr float kFrameSeconds = 0.1f;
+// The bottom piece sits half a point up.
+constexpr float kBottomY = 0.5f;
 
 void addDirectorAnimation(const std::string& name, int frames)
 {
@@ -292,8 +295,22 @@ void dzSpeechBubble::setHeight(int32_t value)
 void dzSpeechBubble::layout()
 {
     middle->setScaleY(static_cast<float>(height));
-    bottom->setPosition(engine::Vec2(0.0f, 0.5f));
+    bottom->setPosition(engine::Vec2(0.0f, kBottomY));
     middle->setPosition(engine::Vec2(0.0f, bottom->getContentSize().height));
-    top->setPosition(engine::Vec2(
-        0.0f, middle->getPositionY() + middle->getContentSize().height * static_cast<float>(height) - 0.5f));
+    top->setPosition(engine::Vec2(0.0f, topYFor(height)));
+}
+
+float dzSpeechBubble::topYFor(int32_t stretch) const
+{
+    return bottom->getContentSize().height + middle->getContentSize().height * static_cast<float>(stretch) - 0.5f;
+}
+
+engine::Rect dzSpeechBubble::boxFor(int32_t stretch) const
+{
+    float width = 0.0f;
+    for (const engine::Sprite* piece : { top, middle, bottom }) {
+        width = std::max(width, piece->getContentSize().width);
+    }
+    const float topEdge = topYFor(stretch) + top->getContentSize().height;
+    return engine::Rect(0.0f, kBottomY, width, topEdge - kBottomY);
 }

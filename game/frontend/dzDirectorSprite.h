@@ -81,6 +81,9 @@ public:
     bool init() override;
     void setHeight(int32_t height);
     void layout();
+    // The box the three pieces cover, in the bubble's own space, when the
+    // middle is stretched to `stretch`; layout gives the same for `height`.
+    engine::Rect boxFor(int32_t stretch) const;
 
     engine::Sprite* top = nullptr;
     engine::Sprite* bottom = nullptr;
@@ -89,4 +92,7 @@ public:
 
 private:
     dzSpeechBubble() = default;
+
+    // y of the top piece for a middle stretched to `stretch`.
+    float topYFor(int32_t stretch) const;
 };

@@ -67,9 +67,13 @@ void dzFrontEndBoards::install()
     });
     dzRoundBoards::install(dzRoundBoards::kConversation, [](const Request& request) -> engine::Node* {
         dzDirectorNode* director = dzDirectorNode::create(request.textKey);
-        if (director && request.done) {
+        if (!director) {
+            return nullptr;
+        }
+        if (request.done) {
             director->onFinished = [done = request.done](dzDirectorNode* node) { done(node); };
         }
+        director->placeInside(request.position, request.visibleArea);
         return director;
     });
     dzRoundBoards::install(dzRoundBoards::kLastAct,

@@ -4,6 +4,8 @@
 #include "engine/events/EventListenerCustom.h"
 #include "engine/rendering/text/Label.h"
 #include "engine/scenegraph/ActionInstant.h"
+#include "engine/scenegraph/ClippingNode.h"
+#include "engine/scenegraph/LayerColor.h"
 #include "engine/scenegraph/Sprite.h"
 #include "engine/scenegraph/SpriteFrameCache.h"
 #include "engine/scenegraph/actions/ActionEase.h"
@@ -327,9 +329,11 @@ void dzMenuArcadeCardShuffle::startSpin()
         return;
     }
     if (!reel) {
+        reelWindow = makeReelWindow();
         reel = engine::Node::create();
         reel->setCascadeColorEnabled(true);
-        machineFront->addChild(reel, 1);
+        reelWindow->addChild(reel);
+        machineFront->addChild(reelWindow, 1);
     }
     reel->removeAllChildren();
     if (!deck.empty()) {
@@ -346,6 +350,17 @@ void dzMenuArcadeCardShuffle::startSpin()
     reelStartX = reelStartFor(deck.size());
     reelX = reelStartX;
     reel->setPosition(reelX, kReelY);
+}
+
+engine::ClippingNode* dzMenuArcadeCardShuffle::makeReelWindow()
+{
+    engine::LayerColor* opening = engine::LayerColor::create(
+        engine::Color4B(255, 255, 255, 255), kReelWindow.size.width, kReelWindow.size.height);
+    opening->setPosition(kReelWindow.origin);
+    engine::ClippingNode* window = engine::ClippingNode::create(opening);
+    // The machine's grey tint reaches the reel through the window.
+    window->setCascadeColorEnabled(true);
+    return window;
 }
 
 void dzMenuArcadeCardShuffle::update(float dt)
@@ -504,6 +519,7 @@ void dzMenuArcadeCardShuffle::onBarrelGrabbed(engine::EventCustom* /*event*/)
     if (machine) {
         machine->removeFromParent();
         machine = machineFront = reel = nullptr;
+        reelWindow = nullptr;
         face = button = leftHand = rightHand = outOfServiceSign = nullptr;
         walletNumber = costNumber = nullptr;
         unscheduleUpdate();

@@ -11,6 +11,7 @@
 #include <vector>
 
 namespace engine {
+class ClippingNode;
 class EventCustom;
 class EventListenerCustom;
 class Sprite;
@@ -51,6 +52,9 @@ public:
     // Owned cards from which the machine appears.
     static constexpr size_t kMachineCards = 5;
     static constexpr int32_t kButtonActionTag = 1234;
+    // The opening in the machine's board (machine-front space) through which
+    // the reel shows; the reel is drawn only there.
+    static constexpr engine::Rect kReelWindow { -80.0f, -17.0f, 160.0f, 40.0f };
     // Where the arena starts in the 1138-point window.
     static constexpr float kArenaLeft = 89.0f;
     // Columns 14 and 15 of rows 15 to 19: the machine's place in the grid.
@@ -115,6 +119,8 @@ public:
     bool spinning = true;
     engine::Node* machine = nullptr;
     engine::Node* reel = nullptr;
+    // The reel's parent, clipping it to kReelWindow.
+    engine::ClippingNode* reelWindow = nullptr;
     engine::EventListenerCustom* barrelListener = nullptr;
     dzCardManager* cardManager = nullptr;
     std::vector<kDzCardType> deck;
@@ -140,6 +146,7 @@ private:
     dzMenuArcadeCardShuffle() = default;
 
     void buildMachine();
+    static engine::ClippingNode* makeReelWindow();
     void addSign(
         engine::Node* sign, const char* titleKey, dzLabelNumber* number, const engine::Vec2& numberPosition);
     void closeCells();

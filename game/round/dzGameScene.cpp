@@ -18,6 +18,7 @@
 #include "engine/scenegraph/actions/Repeat.h"
 #include "engine/scenegraph/actions/Sequence.h"
 #include "engine/scenegraph/transitions/TransitionFade.h"
+#include "engine/window/DesignResolution.h"
 #include "engine/window/GLView.h"
 #include "game/app/audio/dzAudioManager.h"
 #include "game/app/cards/dzCardActivation.h"
@@ -64,6 +65,8 @@ constexpr int kCurtainZ = 999;
 constexpr int kPlayerZ = 10;
 constexpr int kWaterDropZ = 44;
 constexpr int kDirectorZ = 999999999;
+// The director stands this far from the start position.
+const engine::Vec2 kDirectorOffset(1.0f, 47.5f);
 constexpr float kCurtainOffset = 42.0f;
 constexpr float kPushArrowY = 420.0f;
 constexpr float kSecondPlayerOffset = 30.0f;
@@ -575,15 +578,22 @@ void dzGameScene::enterIntro()
 
 void dzGameScene::showConversation(const std::string& textKey)
 {
-    engine::Node* directorNode = makeBoard(
-        dzRoundBoards::kConversation, textKey, [this](engine::Node* node) { onConversationFinished(node); });
+    dzRoundBoardRequest request;
+    request.scene = this;
+    request.textKey = textKey;
+    request.done = [this](engine::Node* node) { onConversationFinished(node); };
+    const engine::Vec2 start = modeManager ? modeManager->getStartPosition() : engine::Vec2();
+    request.position = start + kDirectorOffset;
+    // The part of the stage every window shows, in the arena's space.
+    request.visibleArea = engine::RectApplyAffineTransform(
+        engine::DesignResolutionLayout::alwaysVisibleRect(director()->getWinSize()),
+        arenaRoot->getParentToNodeAffineTransform());
+    engine::Node* directorNode = dzRoundBoards::create(dzRoundBoards::kConversation, request);
     if (!directorNode) {
         engine::logMessage("dzGameScene: the director of '%s' cannot be made; the round starts", textKey.c_str());
         finishIntro(roundMode() == kDzGameModeArcade ? kDzSceneStateCardSelection : kDzSceneStatePlaying);
         return;
     }
-    const engine::Vec2 start = modeManager ? modeManager->getStartPosition() : engine::Vec2();
-    directorNode->setPosition(start + engine::Vec2(1.0f, 47.5f));
     arenaRoot->addChild(directorNode, kDirectorZ);
 
     if (players.empty()) {

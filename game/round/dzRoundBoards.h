@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/foundation/math/Rect.h"
+#include "engine/foundation/math/Vec2.h"
+
 #include <functional>
 #include <string>
 
@@ -14,6 +17,11 @@ struct dzRoundBoardRequest {
     dzGameScene* scene = nullptr;
     // The conversation's text key.
     std::string textKey;
+    // Where the conversation's director stands, and the area its bubble and
+    // continue button must stay inside (moved the least from `position` to
+    // fit); both in the space of the node the conversation joins.
+    engine::Vec2 position;
+    engine::Rect visibleArea;
     // Called with the board when it is done: the pause menu asks to resume,
     // a conversation has shown its last page. Empty for other boards.
     std::function<void(engine::Node* board)> done;

@@ -38,8 +38,8 @@ const std::vector<std::string> kSheets = {
     "spritesheets/backgrounds/TVL_background_arena_3.plist",
 };
 
-const std::vector<std::string> kFonts = { "TVL_gobly", "TVL_gobly_small", "TVL_dorv", "TVL_eccentric_big",
-    "TVL_eccentric_medium", "TVL_eccentric_small" };
+const std::vector<std::string> kFonts = { "TVL_gobly", "TVL_gobly_small", "TVL_dorv", "TVL_subtitles",
+    "TVL_eccentric_big", "TVL_eccentric_medium", "TVL_eccentric_small" };
 
 // Resources resolve through a search path, as in the game.
 class ResourcesTest : public tvtest::DrawingTest {

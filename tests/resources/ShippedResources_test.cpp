@@ -19,9 +19,11 @@
 #include <json/reader.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -606,6 +608,89 @@ TEST(ShippedResourcesTest, CreditsParseAndNameOnlyKnownKeys)
         }));
         EXPECT_GE(sections.size(), 2u);
         EXPECT_EQ(missing, std::set<std::string> {}) << code;
+    }
+}
+
+// A movie layer's box (movie points) at a frame: linear between its keys,
+// held after the last; no box before the first key or while fully faded.
+struct MovieBox {
+    float minX, minY, maxX, maxY;
+};
+std::optional<MovieBox> layerBoxAt(const Json::Value& layer, const Json::Value& images, int frame)
+{
+    const Json::Value& keys = layer["keys"];
+    if (keys.empty() || frame < keys[0]["frame"].asInt()) {
+        return std::nullopt;
+    }
+    Json::ArrayIndex k = 0;
+    while (k + 1 < keys.size() && keys[k + 1]["frame"].asInt() <= frame) {
+        ++k;
+    }
+    const Json::Value& from = keys[k];
+    const Json::Value& to = k + 1 < keys.size() ? keys[k + 1] : keys[k];
+    const int span = to["frame"].asInt() - from["frame"].asInt();
+    const float t = span > 0 ? static_cast<float>(frame - from["frame"].asInt()) / static_cast<float>(span) : 0.0f;
+    const auto value = [&](const char* name, float fallback) {
+        const float a = from.get(name, fallback).asFloat();
+        return a + (to.get(name, fallback).asFloat() - a) * t;
+    };
+    if (value("alpha", 255.0f) <= 0.0f) {
+        return std::nullopt;
+    }
+    const Json::Value& image = images[layer["image"].asString()];
+    const float halfW = image[0].asFloat() * std::fabs(value("scaleX", 1.0f)) / 2.0f;
+    const float halfH = image[1].asFloat() * std::fabs(value("scaleY", 1.0f)) / 2.0f;
+    const float turn = value("rotation", 0.0f) * 3.14159265f / 180.0f;
+    const float c = std::fabs(std::cos(turn));
+    const float s = std::fabs(std::sin(turn));
+    const float x = value("x", 0.0f);
+    const float y = value("y", 0.0f);
+    const float extentX = c * halfW + s * halfH;
+    const float extentY = s * halfW + c * halfH;
+    return MovieBox { x - extentX, y - extentY, x + extentX, y + extentY };
+}
+
+// The cut-scenes' subtitles stand on the floor band, the lowest 48 points of
+// each act's movie (96 on screen). The last layer that covers the band over
+// the whole width at every frame is a plain rectangle (a white image, tinted),
+// and no layer drawn after it reaches into the band at any frame.
+TEST(ShippedResourcesTest, EveryActKeepsItsSubtitleBandPlain)
+{
+    constexpr float kBand = 48.0f;
+    for (const std::string act : { "one", "two", "three", "four" }) {
+        SCOPED_TRACE(act);
+        const Json::Value movie = readJson(readText(
+            fs::path(TOVSHOLT_RESOURCE_INPUTS) / "movies" / ("TVL_cutscenes_act_" + act + ".json")));
+        ASSERT_TRUE(movie.isObject());
+        const Json::Value& images = movie["images"];
+        const float width = movie["width"].asFloat();
+        const int frames = movie["frames"].asInt();
+        int floor = -1;
+        std::vector<std::pair<int, int>> intruders;
+        for (Json::ArrayIndex i = 0; i < movie["layers"].size(); ++i) {
+            const Json::Value& layer = movie["layers"][i];
+            bool coversAlways = images[layer["image"].asString()][2].asString() == "white";
+            int reachesAt = 0;
+            for (int frame = 1; frame <= frames; ++frame) {
+                const std::optional<MovieBox> box = layerBoxAt(layer, images, frame);
+                coversAlways = coversAlways && box && box->minX <= 0.0f && box->maxX >= width && box->minY <= 0.0f
+                    && box->maxY >= kBand;
+                if (!reachesAt && box && box->minY < kBand && box->maxY > 0.0f && box->maxX > 0.0f
+                    && box->minX < width) {
+                    reachesAt = frame;
+                }
+            }
+            if (coversAlways) {
+                floor = static_cast<int>(i);
+            } else if (reachesAt) {
+                intruders.emplace_back(static_cast<int>(i), reachesAt);
+            }
+        }
+        ASSERT_GE(floor, 0) << "no plain layer under the band";
+        for (const auto& [layer, frame] : intruders) {
+            EXPECT_LT(layer, floor) << "layer " << layer << " (" << movie["layers"][layer]["image"].asString()
+                                    << ") is in the band from frame " << frame;
+        }
     }
 }
 

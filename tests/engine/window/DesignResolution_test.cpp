@@ -63,3 +63,31 @@ TEST(DesignResolution, EmptyOrNegativeSizesGiveNoLayout)
     EXPECT_FALSE(DesignResolutionLayout::compute(Size(960, 640), Size(0, 640)));
     EXPECT_FALSE(DesignResolutionLayout::compute(Size(960, 640), Size(960, 0)));
 }
+
+TEST(DesignResolution, TheAlwaysVisibleRectIsInsideEveryFrame)
+{
+    const engine::Rect visible = DesignResolutionLayout::alwaysVisibleRect(Size(1138, 640));
+    EXPECT_EQ(visible.origin.x, 89.0f);
+    EXPECT_EQ(visible.origin.y, 0.0f);
+    EXPECT_EQ(visible.size.width, 960.0f);
+    EXPECT_EQ(visible.size.height, 640.0f);
+
+    const Size frames[] = { { 960, 640 }, { 1024, 768 }, { 800, 600 }, { 1280, 1024 }, { 1680, 1050 },
+        { 1920, 1080 }, { 2560, 1080 }, { 3000, 1080 }, { 1440, 960 } };
+    for (const Size& frame : frames) {
+        for (float stored : { 960.0f, 1138.0f }) {
+            SCOPED_TRACE(testing::Message() << frame.width << " x " << frame.height << " from " << stored);
+            auto layout = DesignResolutionLayout::compute(frame, Size(stored, 640));
+            ASSERT_TRUE(layout.has_value());
+            // The viewport spans the whole stage.
+            const float left = layout->viewport.origin.x + visible.getMinX() * layout->scale;
+            const float right = layout->viewport.origin.x + visible.getMaxX() * layout->scale;
+            const float bottom = layout->viewport.origin.y + visible.getMinY() * layout->scale;
+            const float top = layout->viewport.origin.y + visible.getMaxY() * layout->scale;
+            EXPECT_GE(left, -1e-3f);
+            EXPECT_LE(right, frame.width + 1e-3f);
+            EXPECT_GE(bottom, -1e-3f);
+            EXPECT_LE(top, frame.height + 1e-3f);
+        }
+    }
+}

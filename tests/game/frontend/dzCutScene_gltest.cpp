@@ -5,7 +5,9 @@
 #include "engine/events/EventMouse.h"
 #include "engine/rendering/text/Label.h"
 #include "engine/scenegraph/LWFNode.h"
+#include "engine/scenegraph/Sprite.h"
 #include "engine/scenegraph/transitions/TransitionScene.h"
+#include "game/app/localisation/dzLocalization.h"
 #include "game/frontend/dzArenaSelectScene.h"
 #include "game/frontend/dzCreditsScene.h"
 #include "platform/fmod/EventInstance.h"
@@ -95,6 +97,38 @@ TEST_F(dzCutSceneTest, SubtitlesFollowTheMoviesFramesCueByCue)
         updateAt(step.frame);
         EXPECT_EQ(cutScene->subtitleLabel->isVisible(), step.visible) << "frame " << step.frame;
         EXPECT_EQ(cutScene->subtitleLabel->getString(), step.text) << "frame " << step.frame;
+    }
+}
+
+// Every cue of every act, in every language, stands in the floor band the
+// movies keep plain (the lowest 96 points) and inside the visible 960 points,
+// wrapped to at most two lines, in capitals at least 20 points high.
+TEST_F(dzCutSceneTest, EveryCueFitsTheFloorBandInLargeLetters)
+{
+    for (const char* language : { "en", "de", "es", "fr", "ru" }) {
+        dzLocalization::getInstance()->setLanguage(language);
+        for (int act = 0; act <= dzCutScene::kLastAct; ++act) {
+            SCOPED_TRACE(testing::Message() << language << " act " << act);
+            ASSERT_NE(show(act), nullptr);
+            holdMovie();
+            Label* label = cutScene->subtitleLabel;
+            ASSERT_NE(label, nullptr);
+            ASSERT_FALSE(cutScene->subtitles.empty());
+            for (const dzSubtitle& cue : cutScene->subtitles) {
+                updateAt(cue.startMs * 60 / 1000 + 1);
+                ASSERT_EQ(label->getString(), dzLocalization::getInstance()->getText(cue.textKey));
+                const Rect box = label->getBoundingBox();
+                EXPECT_GE(box.getMinY(), 0.0f) << cue.textKey;
+                EXPECT_LE(box.getMaxY(), 96.0f) << cue.textKey;
+                EXPECT_GE(box.getMinX(), 89.0f) << cue.textKey;
+                EXPECT_LE(box.getMaxX(), 1049.0f) << cue.textKey;
+                EXPECT_LE(label->getStringNumLines(), 2) << cue.textKey;
+                // Every cue begins with a capital letter.
+                const Sprite* first = label->getLetter(0);
+                ASSERT_NE(first, nullptr) << cue.textKey;
+                EXPECT_GE(first->getContentSize().height * label->getScaleY(), 20.0f) << cue.textKey;
+            }
+        }
     }
 }
 

@@ -4,14 +4,18 @@
 #include "game/frontend/dzDirectorNode.h"
 
 #include "engine/events/EventDispatcher.h"
+#include "engine/scenegraph/Sprite.h"
 #include "game/frontend/dzCmdLabel.h"
 #include "game/frontend/dzDirectorSprite.h"
+#include "game/ui/widgets/dzImageButton.h"
 #include "game/frontend/dzLoadingScene.h"
 #include "tests/game/frontend/FrontEndTest.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <string>
 
 namespace {
@@ -178,6 +182,62 @@ TEST_F(DirectorNodeTest, LeavingTheStageStopsTheSpeechAndTheListeners)
     dispatch("event_game_did_pause");
     EXPECT_FALSE(node->inputBlocked);
     node->release();
+}
+
+// The union of the boxes of `pieces` in the node's own space.
+engine::Rect boxInNode(dzDirectorNode* node, std::initializer_list<const engine::Node*> pieces)
+{
+    const engine::AffineTransform toNode = node->getWorldToNodeAffineTransform();
+    float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+    for (const engine::Node* piece : pieces) {
+        const engine::Rect box = engine::RectApplyAffineTransform(
+            engine::RectApplyAffineTransform(piece->getBoundingBox(), piece->getParent()->getNodeToWorldAffineTransform()),
+            toNode);
+        minX = std::min(minX, box.getMinX());
+        minY = std::min(minY, box.getMinY());
+        maxX = std::max(maxX, box.getMaxX());
+        maxY = std::max(maxY, box.getMaxY());
+    }
+    return engine::Rect(minX, minY, maxX - minX, maxY - minY);
+}
+
+TEST_F(DirectorNodeTest, TheTalkBoxHoldsTheBubbleOfItsTallestPageAndTheButtonFromTheStart)
+{
+    dzDirectorNode* node = show("Short.%end_line%A much longer page that wraps over several lines of the bubble, "
+                                "on and on until it is tall.%end_line%Short again.");
+    ASSERT_NE(node, nullptr);
+    const engine::Rect talk = node->getConversationBox();
+    float tallestTop = 0.0f;
+    for (int page = 0; page < 3; ++page) {
+        SCOPED_TRACE(testing::Message() << "page " << page);
+        const dzSpeechBubble* bubble = node->bubble;
+        const engine::Rect shown = boxInNode(node, { bubble->top, bubble->middle, bubble->bottom,
+            node->continueButton->sprite });
+        EXPECT_LE(talk.getMinX(), shown.getMinX() + 1e-3f);
+        EXPECT_LE(talk.getMinY(), shown.getMinY() + 1e-3f);
+        EXPECT_GE(talk.getMaxX(), shown.getMaxX() - 1e-3f);
+        EXPECT_GE(talk.getMaxY(), shown.getMaxY() - 1e-3f);
+        tallestTop = std::max(tallestTop, shown.getMaxY());
+        confirm();
+        confirm();
+    }
+    EXPECT_NEAR(talk.getMaxY(), tallestTop, 1e-3f);
+    EXPECT_EQ(finishedCalls, 1);
+}
+
+TEST_F(DirectorNodeTest, PlacedNearTheTopTheTalkIsMovedDownJustInside)
+{
+    dzDirectorNode* node = show("A page of a few words, wrapped once or twice.");
+    ASSERT_NE(node, nullptr);
+    const engine::Rect area(0.0f, 0.0f, 960.0f, 640.0f);
+    node->placeInside(engine::Vec2(300.0f, 200.0f), area);
+    EXPECT_TRUE(node->getPosition().equals(engine::Vec2(300.0f, 200.0f)));
+    node->placeInside(engine::Vec2(300.0f, 600.0f), area);
+    EXPECT_EQ(node->getPositionX(), 300.0f);
+    EXPECT_NEAR(node->getPositionY() + node->getConversationBox().getMaxY(), 640.0f, 1e-3f);
+    // Without an area the node stands where it is asked to.
+    node->placeInside(engine::Vec2(300.0f, 600.0f), engine::Rect());
+    EXPECT_TRUE(node->getPosition().equals(engine::Vec2(300.0f, 600.0f)));
 }
 
 } // namespace

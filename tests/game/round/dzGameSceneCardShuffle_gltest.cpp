@@ -168,6 +168,53 @@ TEST_F(CardShuffleRoundTest, FiveCardsAndThirtyFourCoinsFindTheMachineOutOfServi
     EXPECT_EQ(getTotalCurrency(), 34);
 }
 
+TEST_F(CardShuffleRoundTest, TheReelShowsOnlyThroughTheMachinesWindow)
+{
+    dzGameScene* scene = startArcade(kFiveCards, 500);
+    ASSERT_NE(scene, nullptr);
+    Shuffle* selector = selectorOf(scene);
+    ASSERT_NE(selector, nullptr);
+    ASSERT_NE(selector->reel, nullptr);
+    frames(40);
+    // Held still, so two frames differ only by the reel.
+    selector->spinning = false;
+    frames(1);
+    EXPECT_TRUE(tvtest::saveScreenshot("card_shuffle_reel.png", 960, 640));
+
+    // The reel's row in the overlay: the machine at rest (y 105), the reel 3 above.
+    const float rowY = 105.0f + 3.0f;
+    const float windowLeft = Shuffle::kReelWindow.getMinX();
+    const float windowRight = Shuffle::kReelWindow.getMaxX();
+    std::vector<engine::Vec2> outside;
+    std::vector<engine::Vec2> within;
+    for (float x = -200.0f; x <= 200.0f; x += 5.0f) {
+        if (x < windowLeft - 1.0f || x > windowRight + 1.0f) {
+            outside.push_back({ x, rowY });
+        } else if (x > windowLeft + 1.0f && x < windowRight - 1.0f) {
+            within.push_back({ x, rowY });
+        }
+    }
+    std::vector<tvtest::Rgba> withReel;
+    for (const std::vector<engine::Vec2>* points : { &outside, &within }) {
+        for (const engine::Vec2& point : *points) {
+            withReel.push_back(colourAt(point));
+        }
+    }
+    selector->reel->setVisible(false);
+    frames(1);
+    size_t i = 0;
+    for (const engine::Vec2& point : outside) {
+        const tvtest::Rgba without = colourAt(point);
+        EXPECT_TRUE(tvtest::near(withReel[i++], without, 0))
+            << "the reel shows at x " << point.x << ": " << text(withReel[i - 1]) << " over " << text(without);
+    }
+    int reelSeen = 0;
+    for (const engine::Vec2& point : within) {
+        reelSeen += tvtest::near(withReel[i++], colourAt(point), 0) ? 0 : 1;
+    }
+    EXPECT_GT(reelSeen, static_cast<int>(within.size()) / 2) << "the reel shows through the window";
+}
+
 // The machine worked by player one's body, over a round whose own selector
 // has no machine: the cells under the player stay open, the rest close, and
 // touching the button buys the card under the cursor.

@@ -7,18 +7,22 @@
 #include "game/round/dzGameScene.h"
 
 #include "engine/foundation/io/FileUtils.h"
+#include "engine/window/DesignResolution.h"
 #include "game/app/localisation/dzLocalization.h"
 #include "game/arena/pickups/dzPickup.h"
 #include "game/frontend/dzCmdLabel.h"
 #include "game/frontend/dzDirectorNode.h"
 #include "game/frontend/dzMenuPause.h"
 #include "game/frontend/dzDirectorSprite.h"
+#include "game/ui/widgets/dzImageButton.h"
 #include "tests/engine/scenegraph/DrawingTestSupport.h"
 #include "tests/game/round/ChallengeRoundSupport.h"
 #include "tests/support/WindowPng.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -114,6 +118,87 @@ TEST_F(ConversationRoundTest, TheFirstIntroIsTypedTurnedPausedAndFinished)
     director->release();
     EXPECT_EQ(directorOf(scene), nullptr);
     EXPECT_TRUE(runner->runUntil([&] { return scene->getState() == kDzSceneStatePlaying; }, 30));
+}
+
+// The box of a node's drawing in stage points.
+engine::Rect stageBox(const engine::Node* node)
+{
+    return engine::RectApplyAffineTransform(node->getBoundingBox(), node->getParent()->getNodeToWorldAffineTransform());
+}
+
+bool inside(const engine::Rect& box, const engine::Rect& area)
+{
+    constexpr float kSlack = 1e-3f;
+    return box.getMinX() >= area.getMinX() - kSlack && box.getMaxX() <= area.getMaxX() + kSlack
+        && box.getMinY() >= area.getMinY() - kSlack && box.getMaxY() <= area.getMaxY() + kSlack;
+}
+
+engine::Rect unite(const engine::Rect& a, const engine::Rect& b)
+{
+    const float minX = std::min(a.getMinX(), b.getMinX());
+    const float minY = std::min(a.getMinY(), b.getMinY());
+    return engine::Rect(
+        minX, minY, std::max(a.getMaxX(), b.getMaxX()) - minX, std::max(a.getMaxY(), b.getMaxY()) - minY);
+}
+
+std::string describe(const engine::Rect& box)
+{
+    return "(" + std::to_string(box.getMinX()) + ", " + std::to_string(box.getMinY()) + ") to ("
+        + std::to_string(box.getMaxX()) + ", " + std::to_string(box.getMaxY()) + ")";
+}
+
+// Every campaign challenge's introduction, page by page: the bubble's three
+// pieces and the continue button lie inside the part of the stage every
+// window shows. Where the whole talk fits at the usual place above the start
+// position the director stands there; elsewhere it is moved only as far as
+// the talk needs, so the talk then touches the edge it was kept from.
+TEST_F(ConversationRoundTest, EveryChallengesTalkStaysOnScreen)
+{
+    for (int arena = 0; arena < 3; ++arena) {
+        for (uint16_t number = 1; number <= 10; ++number) {
+            SCOPED_TRACE(testing::Message() << "challenge " << number << " of arena " << arena);
+            dzGameScene* scene = startChallenge(arena, number, false);
+            ASSERT_NE(scene, nullptr);
+            dzDirectorNode* director = directorOf(scene);
+            ASSERT_NE(director, nullptr);
+            const engine::Rect visible = engine::DesignResolutionLayout::alwaysVisibleRect(
+                engine::Director::getInstance()->getWinSize());
+            const engine::Vec2 placed = director->getPosition();
+
+            director->retain();
+            engine::Rect talk = stageBox(director->continueButton->sprite);
+            for (int presses = 0; presses < 20 && !director->finished; ++presses) {
+                const dzSpeechBubble* bubble = director->bubble;
+                for (const engine::Node* piece : { static_cast<const engine::Node*>(bubble->top),
+                         static_cast<const engine::Node*>(bubble->middle),
+                         static_cast<const engine::Node*>(bubble->bottom),
+                         static_cast<const engine::Node*>(director->continueButton->sprite) }) {
+                    EXPECT_TRUE(inside(stageBox(piece), visible))
+                        << "page " << director->cmdLabel->currentLine << ": " << describe(stageBox(piece));
+                    talk = unite(talk, stageBox(piece));
+                }
+                tap(kDzControlConfirm);
+            }
+            EXPECT_TRUE(director->finished);
+            director->release();
+
+            const engine::Vec2 usual = scene->modeManager->getStartPosition() + engine::Vec2(1.0f, 47.5f);
+            const engine::Vec2 moved = placed - usual;
+            const engine::Rect talkAtUsual(
+                talk.origin.x - moved.x, talk.origin.y - moved.y, talk.size.width, talk.size.height);
+            if (inside(talkAtUsual, visible)) {
+                EXPECT_TRUE(placed.equals(usual))
+                    << placed.x << "," << placed.y << " not " << usual.x << "," << usual.y;
+                continue;
+            }
+            EXPECT_TRUE(moved.y <= 0.0f) << "the director only moves down";
+            EXPECT_TRUE(moved.y == 0.0f || std::fabs(talk.getMaxY() - visible.getMaxY()) < 0.01f)
+                << describe(talk) << " moved " << moved.y;
+            EXPECT_TRUE(moved.x == 0.0f || std::fabs(talk.getMinX() - visible.getMinX()) < 0.01f
+                || std::fabs(talk.getMaxX() - visible.getMaxX()) < 0.01f)
+                << describe(talk) << " moved " << moved.x;
+        }
+    }
 }
 
 } // namespace

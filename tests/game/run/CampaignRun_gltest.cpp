@@ -1,10 +1,10 @@
 // The real game's campaign from the hub: the list of arena one on a fresh
-// save, challenge 1 fading into act one, the act skipped after 2 s (the
-// first release shows the prompt, a confirm release then skips), the
-// challenge's round in arena one, a loss by a fall that shows the failed
-// board and its retry that restarts the round at once. Checked by pixel
-// probes and the game's log; with TOVSHOLT_SCREENSHOT_DIR set each step is
-// written there.
+// save, challenge 1 fading into act one with its subtitles, the act skipped
+// after 2 s (the first release shows the prompt, a confirm release then
+// skips), the challenge's round in arena one with the director's talk, a
+// loss by a fall that shows the failed board and its retry that restarts the
+// round at once. Checked by pixel probes and the game's log; with
+// TOVSHOLT_SCREENSHOT_DIR set each step is written there.
 
 #include "tests/game/run/GameRunTest.h"
 
@@ -68,6 +68,7 @@ TEST_F(CampaignRunTest, ChallengeOnePlaysActOneThenALostRoundIsRetriedAtOnce)
     // Past the 2.0 s of the fade and the 2.0 s without input, the first
     // release shows the prompt; a confirm release once it is shown skips.
     pause(2.5);
+    screenshot("campaign_act_one_subtitle.png");
     game->tapKey(XK_Return);
     pause(1.0);
     EXPECT_EQ(countInLog("challenge 1 of arena 0"), 0) << "the first release only shows the prompt";
@@ -78,6 +79,7 @@ TEST_F(CampaignRunTest, ChallengeOnePlaysActOneThenALostRoundIsRetriedAtOnce)
     // The round: through the director's introduction, then running right
     // until the player falls out of the arena and the failed board drops in.
     pause(1.0);
+    screenshot("campaign_director.png");
     // The board is looked for before each key, so no key reaches it.
     const bool lost = game->waitFor(
         [this] {
@@ -102,6 +104,44 @@ TEST_F(CampaignRunTest, ChallengeOnePlaysActOneThenALostRoundIsRetriedAtOnce)
     pause(1.0);
     screenshot("campaign_retried.png");
     EXPECT_FALSE(failedBoardShown());
+}
+
+// Arena two's hub place and the selector's board on it, away from its caption.
+constexpr Probe kBoardOnArenaTwo = mapPixel(98 - 50, 113 - 12);
+// The generated sheet's speech-bubble colour.
+constexpr Rgb kBubble { 250, 236, 196 };
+
+class ArenaTwoCampaignRunTest : public CampaignRunTest {
+protected:
+    void beforeStart() override
+    {
+        editSave([](dzSettingsFile& save) { save.setInt("Arena_Two", 2); });
+    }
+};
+
+// Arena two's first challenge stands its director high in the arena: the
+// talk is moved down so that its bubble shows whole below the window's top.
+TEST_F(ArenaTwoCampaignRunTest, TheFirstChallengeOfArenaTwoTalksInsideTheWindow)
+{
+    ASSERT_TRUE(reachMainMenu());
+    game->tapKey(XK_Return);
+    pause(2.0);
+    game->tapKey(XK_Right);
+    ASSERT_TRUE(game->waitFor([this] { return shows(kBoardOnArenaTwo, kSelectorBoard, 4); }, 5.0));
+    game->tapKey(XK_Return);
+    ASSERT_TRUE(game->waitFor([this] { return shows(challengeCorner(1), kSelected, 4); }, 10.0));
+    game->tapKey(XK_Return);
+    ASSERT_TRUE(game->waitFor([this] { return countInLog("cutSceneActTwo") > 0; }, 10.0)) << game->log();
+    pause(4.5);
+    screenshot("campaign_act_two_subtitle.png");
+    game->tapKey(XK_Return);
+    pause(1.0);
+    game->tapKey(XK_Return);
+    ASSERT_TRUE(game->waitFor([this] { return countInLog("challenge 1 of arena 1") > 0; }, 5.0)) << game->log();
+    pause(1.5);
+    screenshot("campaign_arena_two_director.png");
+    // The bubble's upper part, right of its text, lies just below the top edge.
+    EXPECT_GT(game->countAround(440, 24, kBubble, 16, 6), 100);
 }
 
 } // namespace
