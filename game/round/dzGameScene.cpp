@@ -697,7 +697,7 @@ void dzGameScene::bankArcadeCoins()
     if (!arcade || arcade->coinsBanked) {
         return;
     }
-    setTotalCurrency(getTotalCurrency() + arcade->coinsCollected);
+    setTotalCurrency(addSaturating(getTotalCurrency(), arcade->coinsCollected));
     arcade->coinsBanked = true;
 }
 
