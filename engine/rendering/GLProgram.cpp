@@ -2,6 +2,7 @@
 
 #include "engine/director/Director.h"
 #include "engine/foundation/io/FileUtils.h"
+#include "engine/foundation/io/ResourceText.h"
 #include "engine/foundation/Log.h"
 #include "engine/rendering/GLStateCache.h"
 
@@ -109,9 +110,9 @@ bool GLProgram::initWithFilenames(const std::string& vShaderFilename, const std:
 {
     FileUtils* fileUtils = FileUtils::getInstance();
     const std::string vertexSource
-        = fileUtils->getStringFromFile(fileUtils->fullPathForFilename(vShaderFilename));
+        = readResourceText(fileUtils->fullPathForFilename(vShaderFilename));
     const std::string fragmentSource
-        = fileUtils->getStringFromFile(fileUtils->fullPathForFilename(fShaderFilename));
+        = readResourceText(fileUtils->fullPathForFilename(fShaderFilename));
     // An empty stage would compile and only fail at link time.
     if (vertexSource.empty() || fragmentSource.empty()) {
         logMessage("GLProgram: shader '%s' is missing or empty",

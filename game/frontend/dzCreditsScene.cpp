@@ -7,6 +7,7 @@
 #include "engine/events/EventMouse.h"
 #include "engine/foundation/Log.h"
 #include "engine/foundation/io/FileUtils.h"
+#include "engine/foundation/io/ResourceText.h"
 #include "engine/rendering/text/Label.h"
 #include "engine/scenegraph/Sprite.h"
 #include "engine/scenegraph/SpriteFrameCache.h"
@@ -168,7 +169,7 @@ bool dzCreditsScene::init()
 void dzCreditsScene::fillList()
 {
     std::vector<dzCreditsSection> sections;
-    const std::string text = engine::FileUtils::getInstance()->getStringFromFile(kCreditsFile);
+    const std::string text = engine::readResourceText(kCreditsFile);
     if (text.empty()) {
         engine::logMessage("dzCreditsScene: '%s' is missing or empty; the list is empty", kCreditsFile);
     } else if (!parseCreditsData(text.c_str(), sections,

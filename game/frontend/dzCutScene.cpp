@@ -6,6 +6,7 @@
 #include "engine/events/EventListenerCustom.h"
 #include "engine/foundation/Log.h"
 #include "engine/foundation/io/FileUtils.h"
+#include "engine/foundation/io/ResourceText.h"
 #include "engine/rendering/text/Label.h"
 #include "engine/scenegraph/ActionInstant.h"
 #include "engine/scenegraph/LWFNode.h"
@@ -160,7 +161,7 @@ void dzCutScene::start(const dzCutSceneFiles& cutSceneFiles)
     files = cutSceneFiles;
     subtitles = files.subtitlePath.empty()
         ? std::vector<dzSubtitle> {}
-        : parseSubtitles(engine::FileUtils::getInstance()->getStringFromFile(files.subtitlePath));
+        : parseSubtitles(engine::readResourceText(files.subtitlePath));
     subtitleIndex = 0;
     shownSubtitle = -1;
     subtitlesActive = !subtitles.empty();

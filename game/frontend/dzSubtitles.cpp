@@ -131,14 +131,30 @@ CueResult matchCue(std::string_view text, size_t& pos, dzSubtitle& cue)
     return CueResult::Cue;
 }
 
-int lineOf(std::string_view text, size_t pos)
-{
-    int line = 1;
-    for (size_t i = 0; i < pos && i < text.size(); ++i) {
-        line += text[i] == '\n' ? 1 : 0;
+// Line numbers of positions asked in increasing order, counted once over the text.
+class LineCounter {
+public:
+    explicit LineCounter(std::string_view text)
+        : _text(text)
+    {
     }
-    return line;
-}
+
+    int lineOf(size_t pos)
+    {
+        for (; _counted < pos && _counted < _text.size(); ++_counted) {
+            _line += _text[_counted] == '\n' ? 1 : 0;
+        }
+        return _line;
+    }
+
+private:
+    std::string_view _text;
+    size_t _counted = 0;
+    int _line = 1;
+};
+
+// Only the first few bad cues are logged one by one; the rest are counted.
+constexpr int kLoggedBadCues = 5;
 
 } // namespace
 
@@ -146,13 +162,17 @@ std::vector<dzSubtitle> parseSubtitles(const std::string& source)
 {
     const std::string_view text(source);
     std::vector<dzSubtitle> cues;
+    LineCounter lines(text);
+    int badCues = 0;
     // Where the last cue (or skipped cue) ended: an arrow before it belongs to it.
     size_t matchedUpTo = 0;
     size_t pos = 0;
     while (pos < text.size()) {
         if (!isDigit(text[pos])) {
             if (text.substr(pos, kArrow.size()) == kArrow && pos >= matchedUpTo) {
-                engine::logMessage("subtitles: the cue on line %d is malformed; skipped", lineOf(text, pos));
+                if (++badCues <= kLoggedBadCues) {
+                    engine::logMessage("subtitles: the cue on line %d is malformed; skipped", lines.lineOf(pos));
+                }
                 matchedUpTo = pos + kArrow.size();
             }
             ++pos;
@@ -166,14 +186,23 @@ std::vector<dzSubtitle> parseSubtitles(const std::string& source)
             matchedUpTo = pos;
             break;
         case CueResult::Skipped:
-            engine::logMessage(
-                "subtitles: a time on line %d is out of range; the cue is skipped", lineOf(text, start));
+            if (++badCues <= kLoggedBadCues) {
+                engine::logMessage(
+                    "subtitles: a time on line %d is out of range; the cue is skipped", lines.lineOf(start));
+            }
             matchedUpTo = pos;
             break;
         case CueResult::NoMatch:
-            ++pos;
+            // Whatever follows the run of digits decides the match, so no later
+            // start within the run can match either.
+            while (pos < text.size() && isDigit(text[pos])) {
+                ++pos;
+            }
             break;
         }
+    }
+    if (badCues > kLoggedBadCues) {
+        engine::logMessage("subtitles: %d more malformed or out-of-range cues skipped", badCues - kLoggedBadCues);
     }
     return cues;
 }

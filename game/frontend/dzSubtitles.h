@@ -18,5 +18,6 @@ struct dzSubtitle {
 // and the text key up to the end of its line; everything else (cue numbers,
 // blank lines, further text lines) is ignored. A time line whose numbers do
 // not fit a millisecond count of 32 bits, or that is not followed by a key, is
-// skipped with a log line. Throws nothing.
+// skipped with a log line (the first five of them; one more line counts the
+// rest). Linear in the length of the text. Throws nothing.
 std::vector<dzSubtitle> parseSubtitles(const std::string& text);

@@ -261,9 +261,9 @@ void dzGmArcadeManager::pickupCollected(dzPickup* pickup, dzSpriteEntity* by)
     if (pickup->type != kDzPickupCoin) {
         return;
     }
-    coinsCollected += static_cast<dzCoin*>(pickup)->value;
+    coinsCollected = addSaturating(coinsCollected, static_cast<dzCoin*>(pickup)->value);
     if (walletCounter) {
-        walletCounter->setText(std::to_string(getTotalCurrency() + coinsCollected) + "x");
+        walletCounter->setText(std::to_string(addSaturating(getTotalCurrency(), coinsCollected)) + "x");
     }
     if (delegate) {
         delegate->gameModeDidCollectPickup(this, pickup);

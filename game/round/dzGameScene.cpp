@@ -433,8 +433,9 @@ void dzGameScene::addListeners()
         { "event_app_did_enter_background", nullptr },
         { "event_if_game_running_do_paus", &dzGameScene::onPauseRequest },
     };
-    for (const auto& [eventName, handler] : handlers) {
-        auto* listener = engine::EventListenerCustom::create(eventName, [this, handler](engine::EventCustom* event) {
+    for (const auto& entry : handlers) {
+        const auto handler = entry.second;
+        auto* listener = engine::EventListenerCustom::create(entry.first, [this, handler](engine::EventCustom* event) {
             if (handler) {
                 (this->*handler)(event);
             } else {
@@ -706,7 +707,7 @@ void dzGameScene::bankArcadeCoins()
     if (!arcade || arcade->coinsBanked) {
         return;
     }
-    setTotalCurrency(getTotalCurrency() + arcade->coinsCollected);
+    setTotalCurrency(addSaturating(getTotalCurrency(), arcade->coinsCollected));
     arcade->coinsBanked = true;
 }
 

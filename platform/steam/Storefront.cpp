@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <unistd.h>
 
 namespace steam {
 
@@ -76,11 +77,16 @@ Storefront::Storefront(const std::string& folder)
 
 bool Storefront::init(const std::string& folder)
 {
-    std::error_code error;
-    if (folder.empty() || (std::filesystem::create_directories(folder, error), error)
-        || !std::filesystem::is_directory(folder, error)) {
-        std::fprintf(stderr, "Storefront: cannot use the folder '%s'\n", folder.c_str());
+    if (folder.empty()) {
+        std::fprintf(stderr, "Storefront: no folder to keep its files in\n");
         return false;
+    }
+    // Play goes on without one: every write then fails and nothing is kept.
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error || !std::filesystem::is_directory(folder, error) || ::access(folder.c_str(), W_OK) != 0) {
+        std::fprintf(stderr, "Storefront: cannot write to the folder '%s'; progress will not be kept\n",
+            folder.c_str());
     }
     running().reset();
     running().reset(new Storefront(folder));

@@ -30,8 +30,9 @@ public:
     static constexpr uint64_t kLocalUserId = 76561190000000001ull;
 
     // Starts the storefront over `folder` (the game's writable folder; created
-    // when missing). False, with a log line, when the folder cannot be used.
-    // A second init replaces the first.
+    // when missing). A folder that cannot be made or written to is logged and
+    // the storefront runs without keeping anything; false only for an empty
+    // name. A second init replaces the first.
     static bool init(const std::string& folder);
     static void shutdown();
     // The running storefront, or null before init / after shutdown.

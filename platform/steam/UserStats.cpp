@@ -7,11 +7,13 @@
 #include <json/writer.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <string_view>
 
 namespace steam {
 
@@ -19,6 +21,23 @@ namespace {
 
 // Damaged stores are kept under at most this many numbered names.
 constexpr int kMaxAsideNames = 1000;
+// A store larger than this is damaged; real ones are a few KiB.
+constexpr std::uintmax_t kMaxStoreBytes = std::uintmax_t(1) << 20;
+// How the JSON writer spells an infinite number, which its reader refuses.
+constexpr std::string_view kInfinity = "1e+9999";
+
+// The text with every infinite number made null, so that a store holding one
+// (earlier versions wrote float stats beyond float range so) loses only that
+// value.
+std::string withoutInfinities(std::string text)
+{
+    for (std::size_t at = text.find(kInfinity); at != std::string::npos; at = text.find(kInfinity, at)) {
+        const std::size_t start = at > 0 && text[at - 1] == '-' ? at - 1 : at;
+        text.replace(start, at + kInfinity.size() - start, "null");
+        at = start + 4;
+    }
+    return text;
+}
 
 // Why a parsed store cannot be read; empty when it can.
 std::string storeDamage(const Json::Value& root)
@@ -124,7 +143,8 @@ bool UserStats::setStat(const std::string& name, int32_t value)
 
 bool UserStats::setStat(const std::string& name, float value)
 {
-    if (!_received) {
+    // The store could not hold it.
+    if (!_received || !std::isfinite(value)) {
         return false;
     }
     _local.floats[name] = value;
@@ -356,6 +376,12 @@ void UserStats::setStoredAchievement(const std::string& name, bool achieved)
 
 void UserStats::loadStore()
 {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(_storePath, error);
+    if (!error && size > kMaxStoreBytes) {
+        setStoreAside("it is " + std::to_string(size) + " bytes, larger than any real store");
+        return;
+    }
     std::ifstream in(_storePath, std::ios::binary);
     if (!in) {
         return;
@@ -366,7 +392,10 @@ void UserStats::loadStore()
     const std::string bytes = text.str();
     Json::Value root;
     std::string damage;
-    if (platform::parseJsonText(bytes, &root, &damage)) {
+    std::string ignored;
+    if (platform::parseJsonText(bytes, &root, &damage)
+        || (bytes.find(kInfinity) != std::string::npos
+            && platform::parseJsonText(withoutInfinities(bytes), &root, &ignored))) {
         damage = storeDamage(root);
     }
     if (!damage.empty()) {
@@ -380,8 +409,12 @@ void UserStats::loadStore()
         }
     }
     for (const std::string& name : root["floats"].getMemberNames()) {
-        if (root["floats"][name].isNumeric()) {
-            _stored.floats[name] = root["floats"][name].asFloat();
+        const Json::Value& value = root["floats"][name];
+        if (value.isNumeric() && std::isfinite(value.asFloat())) {
+            _stored.floats[name] = value.asFloat();
+        } else {
+            std::fprintf(stderr, "UserStats: the float stat '%s' in '%s' is not a float; dropped\n", name.c_str(),
+                _storePath.c_str());
         }
     }
     for (const std::string& name : root["achievements"].getMemberNames()) {
@@ -433,7 +466,10 @@ bool UserStats::writeStore() const
         root["stats"][name] = value;
     }
     for (const auto& [name, value] : _stored.floats) {
-        root["floats"][name] = value;
+        // The reader refuses what the writer makes of a value beyond the range.
+        if (std::isfinite(value)) {
+            root["floats"][name] = value;
+        }
     }
     for (const auto& [name, value] : _stored.achievements) {
         root["achievements"][name] = value;

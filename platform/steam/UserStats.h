@@ -53,7 +53,10 @@ enum class LeaderboardRequest { Global = 0, GlobalAroundUser = 1, Friends = 2 };
 
 // The storefront's user stats, achievements and leaderboards for the one local
 // user, kept in "storefront_stats.json" in the storage folder (written
-// atomically after every change that the storefront accepts).
+// atomically after every change that the storefront accepts). A store that
+// is not JSON of the expected shape, or larger than 1 MiB, is set aside as
+// "storefront_stats.json.corrupt-<n>"; a single value of the wrong kind (a
+// float beyond float range among them) is dropped alone.
 //
 // As with the real client, results arrive later: the stats-received and
 // stats-stored callbacks and every leaderboard call result are delivered by
@@ -87,7 +90,8 @@ public:
     // False before the stats were received. A stat never set reads 0.
     bool getStat(const std::string& name, int32_t& value) const;
     bool getStat(const std::string& name, float& value) const;
-    // Change the local copy; false before the stats were received.
+    // Change the local copy; false before the stats were received (and for
+    // a float that is not finite).
     bool setStat(const std::string& name, int32_t value);
     bool setStat(const std::string& name, float value);
     // Sends the local copy (stats and achievements); true when it went out, and

@@ -93,8 +93,11 @@ std::string FileUtilsLinux::getWritablePath() const
     }
     std::error_code error;
     fs::create_directories(folder, error);
-    if (error) {
+    // Asked for at every use: the same failure is logged once.
+    static std::string s_failedFolder;
+    if (error && folder != s_failedFolder) {
         logMessage("FileUtils: cannot create the writable folder '%s': %s", folder.c_str(), error.message().c_str());
+        s_failedFolder = folder;
     }
     return withSlash(folder);
 }

@@ -6,6 +6,7 @@
 #include <expat.h>
 
 #include "engine/foundation/io/FileUtils.h"
+#include "engine/foundation/io/ResourceText.h"
 #include "engine/foundation/Log.h"
 
 namespace engine {
@@ -99,7 +100,7 @@ bool SAXParser::parse(const std::string& filename)
     if (files == nullptr) {
         return false;
     }
-    const Data data = files->getDataFromFile(filename);
+    const Data data = readResourceData(filename);
     if (data.isNull()) {
         return false;
     }

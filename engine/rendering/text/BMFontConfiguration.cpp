@@ -3,6 +3,7 @@
 #include "engine/foundation/Data.h"
 #include "engine/foundation/Log.h"
 #include "engine/foundation/io/FileUtils.h"
+#include "engine/foundation/io/ResourceText.h"
 
 #include <cstdio>
 #include <cstring>
@@ -113,7 +114,7 @@ bool BMFontConfiguration::initWithFNTfile(const std::string& fntFilePath)
 std::unique_ptr<std::set<uint32_t>> BMFontConfiguration::parseConfigFile(const std::string& fntFilePath)
 {
     FileUtils* files = FileUtils::getInstance();
-    const Data data = files->getDataFromFile(files->fullPathForFilename(fntFilePath));
+    const Data data = readResourceData(files->fullPathForFilename(fntFilePath));
     if (data.isNull()) {
         logMessage("BMFontConfiguration: cannot read '%s'", fntFilePath.c_str());
         return nullptr;

@@ -4,6 +4,7 @@
 #include "engine/events/EventCustom.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerCustom.h"
+#include "engine/foundation/Log.h"
 #include "engine/foundation/String.h"
 #include "engine/rendering/GLProgramState.h"
 #include "engine/rendering/Texture2D.h"
@@ -481,6 +482,14 @@ void Label::updateQuads()
             continue;
         }
         SpriteBatchNode* batchNode = _batchNodes[static_cast<size_t>(def.textureID)];
+        if (batchNode->getTextureAtlas()->getTotalQuads() >= TextureAtlas::MAX_CAPACITY) {
+            if (!_atlasFullLogged) {
+                logMessage("Label: the text has %d letters; only %d per font page are drawn", _limitShowCount,
+                    TextureAtlas::MAX_CAPACITY);
+                _atlasFullLogged = true;
+            }
+            continue;
+        }
         _reusedRect = Rect(def.U, def.V, def.width, def.height);
         _reusedLetter->setBatchNode(batchNode);
         _reusedLetter->setTextureRect(_reusedRect, false, _reusedRect.size);

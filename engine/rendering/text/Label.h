@@ -258,6 +258,9 @@ private:
     std::unique_ptr<V3F_C4B_T2F_Quad[]> _shadowQuads;
     int _shadowQuadsCount = 0;
     int _shadowQuadsCapacity = 0;
+    // Set once a text had more letters than an atlas page holds, so that is
+    // logged once for the label rather than once per letter.
+    bool _atlasFullLogged = false;
     bool _shadowDirty = false;
     bool _shadowEnabled = false;
     Size _shadowOffset;

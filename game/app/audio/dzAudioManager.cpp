@@ -138,7 +138,7 @@ void dzAudioManager::update()
     checkFmodResult(_system->update(), "System::update");
     if (_banksLoading) {
         checkLoadingBanks();
-    } else if (_busMuteDirty) {
+    } else if (_busMuteDirty && _banksLoaded) {
         applyBusMute(kInterfaceBus, !_sfxOn);
         applyBusMute(kSfxBus, !_sfxOn);
         applyBusMute(kMusicBus, !_musicOn);
@@ -168,6 +168,7 @@ void dzAudioManager::checkLoadingBanks()
         return;
     }
     _banksLoading = false;
+    _banksLoaded = true;
     _busMuteDirty = true;
     if (_banksLoadedCallback) {
         // A copy: the callback may replace itself.

@@ -203,6 +203,8 @@ private:
     FMOD::Studio::System* _system = nullptr;
     std::function<void()> _banksLoadedCallback;
     bool _banksLoading = false;
+    // Set once a run of bank loads has ended: the buses exist from then on.
+    bool _banksLoaded = false;
     bool _busMuteDirty = false;
     bool _musicOn = true;
     bool _sfxOn = true;

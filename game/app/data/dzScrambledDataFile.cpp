@@ -2,6 +2,7 @@
 
 #include "engine/foundation/Log.h"
 #include "engine/foundation/io/FileUtils.h"
+#include "engine/foundation/io/ResourceText.h"
 #include "game/app/data/dzXorScramble.h"
 
 #include <cstdlib>
@@ -44,7 +45,7 @@ std::string readScrambledDataFile(const std::string& fileName)
     if (files == nullptr) {
         return std::string();
     }
-    const engine::Data scrambled = files->getDataFromFile(fileName);
+    const engine::Data scrambled = engine::readResourceData(fileName);
     engine::Data plain;
     xorScramble(scrambled, plain, dataFileKey());
     if (plain.isNull()) {

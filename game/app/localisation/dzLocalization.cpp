@@ -2,6 +2,7 @@
 
 #include "engine/foundation/Log.h"
 #include "engine/foundation/io/FileUtils.h"
+#include "engine/foundation/io/ResourceText.h"
 #include "game/app/data/dzJsonField.h"
 #include "game/app/settings/dzSettingsManager.h"
 
@@ -144,7 +145,7 @@ bool dzLocalization::setLanguage(const std::string& codeOrName)
 bool dzLocalization::readLanguageFile(const std::string& code, dzTextTable& table)
 {
     const std::string path = languageFilePath(code);
-    const std::string text = engine::FileUtils::getInstance()->getStringFromFile(path);
+    const std::string text = engine::readResourceText(path);
     return parseLanguageData(text.c_str(), table, path.c_str());
 }
 

@@ -108,6 +108,11 @@ void dzSettingsFile::onDataLoaded(const engine::Data* data, bool found)
         finishLoad(Ready);
         return;
     }
+    if (tooLarge(*data)) {
+        recoverDamagedFile("is larger than any real one");
+        finishLoad(_state);
+        return;
+    }
     // A plain file of no or one byte holds nothing.
     if (!_secure && data->getSize() <= 1) {
         finishLoad(Ready);
@@ -157,14 +162,47 @@ bool dzSettingsFile::unwrapSecure(const unsigned char* bytes, std::size_t size, 
 
 bool dzSettingsFile::readCopy(engine::Data& bytes, Json::Value& root)
 {
+    const std::string copyName = _name + ".bak";
     bool good = false;
-    read(_name + ".bak", [&](const engine::Data* data, bool found) {
-        if (data != nullptr && found && parseStored(*data, root)) {
+    bool damaged = false;
+    read(copyName, [&](const engine::Data* data, bool found) {
+        if (data == nullptr || !found) {
+            return;
+        }
+        if (!tooLarge(*data) && parseStored(*data, root)) {
             bytes.copy(data->getBytes(), data->getSize());
             good = true;
+        } else {
+            damaged = true;
         }
     });
+    if (damaged) {
+        // Kept like the file itself, before the next save writes a new copy.
+        const std::string aside = setAside(copyName);
+        if (aside.empty()) {
+            engine::logMessage("settings: the copy '%s' failed its check and cannot be set aside", copyName.c_str());
+        } else {
+            engine::logMessage(
+                "settings: the copy '%s' failed its check; kept as '%s'", copyName.c_str(), aside.c_str());
+        }
+    }
     return good;
+}
+
+bool dzSettingsFile::tooLarge(const engine::Data& data)
+{
+    return data.getSize() > kMaxStoredBytes;
+}
+
+std::string dzSettingsFile::setAside(const std::string& name)
+{
+    for (int n = 1; n <= kMaxAsideNames; ++n) {
+        const std::string candidate = name + ".corrupt-" + std::to_string(n);
+        if (!exists(candidate)) {
+            return rename(name, candidate) ? candidate : std::string();
+        }
+    }
+    return std::string();
 }
 
 void dzSettingsFile::writeBack(const engine::Data& bytes)
@@ -178,21 +216,14 @@ void dzSettingsFile::writeBack(const engine::Data& bytes)
 
 void dzSettingsFile::recoverDamagedFile(const char* problem)
 {
-    std::string aside;
-    for (int n = 1; n <= kMaxAsideNames && aside.empty(); ++n) {
-        const std::string candidate = _name + ".corrupt-" + std::to_string(n);
-        if (!exists(candidate)) {
-            aside = candidate;
-        }
-    }
-    const bool setAside = !aside.empty() && rename(_name, aside);
+    const std::string aside = setAside(_name);
     engine::Data copyBytes;
     Json::Value copy;
     const bool restored = _secure && readCopy(copyBytes, copy);
     _root = restored ? std::move(copy) : Json::Value(Json::objectValue);
     const std::string from
         = restored ? "'" + _name + ".bak'" : std::string(_secure ? "defaults (no good copy)" : "defaults");
-    if (!setAside) {
+    if (aside.empty()) {
         // Saving would overwrite the damaged file: refuse it for this run.
         engine::logMessage("settings: '%s' %s and cannot be set aside; continuing from %s without saving",
             _name.c_str(), problem, from.c_str());

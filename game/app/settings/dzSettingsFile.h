@@ -19,19 +19,20 @@
 // LoadFailed); save() writes it (Ready -> Saving -> Ready or SaveFailed; a
 // save from SaveFailed tries again). A missing file loads as an empty, ready
 // document. A damaged file (one that does not parse, is nested too deeply,
-// has a root that is not an object, or for a secure file fails its digest or
-// is empty or one byte long) or something that is not a file under its name
-// (a folder) is renamed aside ("<name>.corrupt-<n>", never deleted) and
-// logged in one line. A secure file then continues from its last good copy
-// ("<name>.bak", written after every successful save) when that passes the
-// check, and the copy is written back under the name at once so the restore
-// outlasts the run; a plain file, or a secure one without a good copy,
-// starts from the defaults. Either way the file is Ready and saves go on.
-// A missing secure file with a good copy continues from the copy the same
-// way. When the damaged file cannot be set aside (a read-only folder) the
-// copy is still read, but the file is LoadFailed: saves are refused, so
-// nothing is overwritten. A read error (including a short read) is
-// LoadFailed with an empty document.
+// has a root that is not an object, is larger than kMaxStoredBytes, or for a
+// secure file fails its digest or is empty or one byte long) or something
+// that is not a file under its name (a folder) is renamed aside
+// ("<name>.corrupt-<n>", never deleted) and logged in one line. A secure file
+// then continues from its last good copy ("<name>.bak", written after every
+// successful save) when that passes the check, and the copy is written back
+// under the name at once so the restore outlasts the run; a plain file, or a
+// secure one without a good copy, starts from the defaults. Either way the
+// file is Ready and saves go on. A missing secure file with a good copy
+// continues from the copy the same way. A copy that fails the check is set
+// aside as "<name>.bak.corrupt-<n>" with a log line. When the damaged file
+// cannot be set aside (a read-only folder) the copy is still read, but the
+// file is LoadFailed: saves are refused, so nothing is overwritten. A read
+// error (including a short read) is LoadFailed with an empty document.
 //
 // Completions run inside the call that started the load or save. Main thread
 // only.
@@ -48,9 +49,14 @@ public:
     using Completion = std::function<void(State)>;
     // Read completion: the bytes (null on a read error; a null Data when the
     // file does not exist or is empty) and whether a file is stored under the
-    // name (false for a folder).
+    // name (false for a folder). A file larger than kMaxStoredBytes need not
+    // be read whole: its first kMaxStoredBytes + 1 bytes show it is too large.
     using ReadCompletion = std::function<void(const engine::Data* data, bool exists)>;
     using WriteCompletion = std::function<void(bool ok)>;
+
+    // A stored file (or its copy) larger than this counts as damaged; real
+    // ones are a few KiB.
+    static constexpr int32_t kMaxStoredBytes = int32_t(1) << 20;
 
     dzSettingsFile() = default;
     virtual ~dzSettingsFile() = default;
@@ -117,8 +123,13 @@ private:
     // Sets a damaged file aside and continues from its copy or the defaults.
     void recoverDamagedFile(const char* problem);
     // The secure file's last good copy: its stored bytes and document; false
-    // when there is none or it fails the check.
+    // when there is none or it fails the check (a damaged copy is set aside
+    // and logged).
     bool readCopy(engine::Data& bytes, Json::Value& root);
+    static bool tooLarge(const engine::Data& data);
+    // Renames what stands under the name to the first free "<name>.corrupt-<n>";
+    // that name, or empty when it could not be moved.
+    std::string setAside(const std::string& name);
     // Stores the copy's bytes under the file's own name again.
     void writeBack(const engine::Data& bytes);
     void finishLoad(State state);

@@ -3,6 +3,9 @@
 #include "engine/foundation/Log.h"
 #include "platform/steam/Storefront.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -31,7 +34,12 @@ void dzSettingsFile_Steam::read(const std::string& name, const ReadCompletion& d
         done(&data, false);
         return;
     }
-    const int32_t size = files->getFileSize(name);
+    // Beyond the cap only enough is read to show the file is too large (a
+    // huge file would otherwise take minutes and gigabytes).
+    std::error_code error;
+    const std::uintmax_t stored = std::filesystem::file_size(files->pathOf(name), error);
+    const int32_t size = error ? files->getFileSize(name)
+                               : static_cast<int32_t>(std::min<std::uintmax_t>(stored, kMaxStoredBytes + 1));
     if (size > 0) {
         std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
         const int32_t got = files->fileRead(name, bytes.data(), size);

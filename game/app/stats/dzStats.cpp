@@ -6,9 +6,23 @@
 #include "game/app/settings/dzSettingsManager.h"
 #include "game/app/stats/dzRemoteStats_Steam.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace {
 
 const char* const kSaveFile = "save.sav";
+
+// a + b held at the type's finite range; a NaN sum keeps a.
+template <typename T> T finiteSum(T a, T b)
+{
+    const T sum = a + b;
+    if (std::isnan(sum)) {
+        return a;
+    }
+    return std::clamp(sum, std::numeric_limits<T>::lowest(), std::numeric_limits<T>::max());
+}
 const char* const kCurrencyStat = "total_currency";
 
 const char* const kStatNames[] = {
@@ -203,13 +217,13 @@ void dzStats::addToStat(const std::string& name, const engine::Value& delta)
     }
     switch (record->value.getType()) {
     case engine::Value::Type::INTEGER:
-        record->value = record->value.asInt() + delta.asInt();
+        record->value = addSaturating(record->value.asInt(), delta.asInt());
         break;
     case engine::Value::Type::FLOAT:
-        record->value = record->value.asFloat() + delta.asFloat();
+        record->value = finiteSum(record->value.asFloat(), delta.asFloat());
         break;
     case engine::Value::Type::DOUBLE:
-        record->value = record->value.asDouble() + delta.asDouble();
+        record->value = finiteSum(record->value.asDouble(), delta.asDouble());
         break;
     default:
         break;
@@ -270,4 +284,10 @@ void setTotalCurrency(int coins)
     record->value = coins;
     stats->markDirty();
     stats->notifyStatChanged(record);
+}
+
+int addSaturating(int a, int b)
+{
+    const long long sum = static_cast<long long>(a) + b;
+    return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }

@@ -72,3 +72,6 @@ int getTotalCurrency();
 // Sets the balance; nothing when it is unchanged, else marks the store dirty
 // and notifies.
 void setTotalCurrency(int coins);
+
+// a + b held at the int range: counts and coin sums never wrap.
+int addSaturating(int a, int b);

@@ -81,4 +81,24 @@ TEST(dzSubtitlesTest, MalformedAndOutOfRangeCuesAreSkippedWithALogLineAndTheRest
     EXPECT_EQ(cuesOf("0:00:00,0 --> 0:00:00,2147483647\nk\n"), (std::vector<Cue> { { 0, 2147483647, "k" } }));
 }
 
+TEST(dzSubtitlesTest, AFileOfBadCuesLogsTheFirstFewWithTheirLinesAndCountsTheRest)
+{
+    std::string text;
+    for (int i = 0; i < 100; ++i) {
+        text += i % 2 == 0 ? "-->\n" : "0:0:1,0 --> 9999:0:0,0\nk\n";
+    }
+    text += "0:00:01,000 --> 0:00:02,000\nlast\n";
+    tvtest::LogCapture log;
+    EXPECT_EQ(cuesOf(text), (std::vector<Cue> { { 1000, 2000, "last" } }));
+    const std::vector<std::string> expected = {
+        "subtitles: the cue on line 1 is malformed; skipped\n",
+        "subtitles: a time on line 2 is out of range; the cue is skipped\n",
+        "subtitles: the cue on line 4 is malformed; skipped\n",
+        "subtitles: a time on line 5 is out of range; the cue is skipped\n",
+        "subtitles: the cue on line 7 is malformed; skipped\n",
+        "subtitles: 95 more malformed or out-of-range cues skipped\n",
+    };
+    EXPECT_EQ(log.lines, expected);
+}
+
 } // namespace

@@ -31,6 +31,27 @@ TEST(Storefront, RunsOverAFolderUntilShutDown)
     EXPECT_EQ(steam::Storefront::get(), nullptr);
 }
 
+// A data home where the folder cannot be made (here a file stands in its
+// way): play goes on, nothing is kept, and one line says so.
+TEST(Storefront, AFolderThatCannotBeMadeRunsWithoutKeepingAnything)
+{
+    tvtest::TempDir temp;
+    temp.write("home", "a file where the data home would be");
+    const std::string folder = (temp.path() / "home" / "tovsholt").string();
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(steam::Storefront::init(folder));
+    const std::string startLog = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(startLog, "Storefront: cannot write to the folder '" + folder + "'; progress will not be kept\n");
+    steam::Storefront* storefront = steam::Storefront::get();
+    ASSERT_NE(storefront, nullptr);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(storefront->remoteStorage().fileWrite("save.sav", "{}", 2));
+    storefront->userStats().setStoredIntStat("deaths", 1);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(storefront->userStats().storedIntStat("deaths"), 1);
+    steam::Storefront::shutdown();
+}
+
 TEST(Storefront, OverlayReceiversHearOpenAndCloseAtTheNextPump)
 {
     tvtest::TempDir folder;

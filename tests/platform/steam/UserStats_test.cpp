@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 TEST(UserStats, StoredValuesOutliveTheStorefront)
@@ -130,4 +131,54 @@ TEST(UserStats, ADamagedStoreIsSetAsideAndTheStatsStartEmpty)
         EXPECT_EQ(steam::Storefront::get()->userStats().storedIntStat("deaths"), 4) << damaged;
         steam::Storefront::shutdown();
     }
+}
+
+// A value the store cannot hold is dropped alone: the rest of the store stays.
+TEST(UserStats, FloatsBeyondFloatRangeAreDroppedAloneAndNeverWritten)
+{
+    tvtest::TempDir folder;
+    // 1e300 is valid JSON beyond float range; "1e+9999" is what an earlier
+    // writer made of it.
+    folder.write("storefront_stats.json",
+        R"({"stats":{"deaths":7},"floats":{"big":1e300,"old":1e+9999,"low":-1e+9999,"ok":2.5},)"
+        R"("achievements":{"win_dk":true},"leaderboards":{}})");
+    ASSERT_TRUE(steam::Storefront::init(folder.str()));
+    steam::Storefront* storefront = steam::Storefront::get();
+    steam::UserStats& stats = storefront->userStats();
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "storefront_stats.json.corrupt-1"));
+    EXPECT_EQ(stats.storedIntStat("deaths"), 7);
+    EXPECT_TRUE(stats.storedAchievement("win_dk"));
+    ASSERT_TRUE(stats.requestCurrentStats());
+    storefront->runCallbacks();
+    float value = 0.0f;
+    EXPECT_TRUE(stats.getStat("ok", value));
+    EXPECT_EQ(value, 2.5f);
+    for (const char* dropped : { "big", "old", "low" }) {
+        EXPECT_TRUE(stats.getStat(dropped, value));
+        EXPECT_EQ(value, 0.0f) << dropped;
+    }
+
+    EXPECT_FALSE(stats.setStat("inf", std::numeric_limits<float>::infinity()));
+    EXPECT_TRUE(stats.setStat("max", std::numeric_limits<float>::max()));
+    ASSERT_TRUE(stats.storeStats());
+    storefront->runCallbacks();
+    EXPECT_EQ(readText(folder.path() / "storefront_stats.json").find("9999"), std::string::npos);
+
+    ASSERT_TRUE(steam::Storefront::init(folder.str()));
+    steam::UserStats& reopened = steam::Storefront::get()->userStats();
+    EXPECT_EQ(reopened.storedIntStat("deaths"), 7);
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "storefront_stats.json.corrupt-1"));
+    steam::Storefront::shutdown();
+}
+
+TEST(UserStats, AStoreBeyondTheSizeCapIsSetAsideUnread)
+{
+    tvtest::TempDir folder;
+    folder.write("storefront_stats.json", "{");
+    // Sparse: reading it whole would take a gigabyte.
+    std::filesystem::resize_file(folder.path() / "storefront_stats.json", std::uintmax_t(1) << 30);
+    ASSERT_TRUE(steam::Storefront::init(folder.str()));
+    EXPECT_EQ(std::filesystem::file_size(folder.path() / "storefront_stats.json.corrupt-1"), std::uintmax_t(1) << 30);
+    EXPECT_EQ(steam::Storefront::get()->userStats().storedIntStat("deaths"), 0);
+    steam::Storefront::shutdown();
 }

@@ -4,6 +4,7 @@
 #include "engine/rendering/TextureAtlas.h"
 #include "engine/scenegraph/Sprite.h"
 #include "tests/engine/rendering/text/LabelTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -188,6 +189,18 @@ TEST_F(LabelLayoutTest, LettersFollowTheText)
     Label* system = Label::create();
     system->setString("A");
     EXPECT_EQ(system->getLetter(0), nullptr);
+}
+
+TEST_F(LabelLayoutTest, TextBeyondAFullAtlasPageFillsItAndLogsOnce)
+{
+    tvtest::LogCapture log;
+    Label* label = bm(std::string(TextureAtlas::MAX_CAPACITY + 500, 'A'));
+    label->getContentSize();
+    EXPECT_EQ(label->getTextureAtlas()->getTotalQuads(), TextureAtlas::MAX_CAPACITY);
+    label->setString(std::string(TextureAtlas::MAX_CAPACITY + 10, 'B'));
+    label->getContentSize();
+    EXPECT_EQ(log.count("Label: the text has"), 1);
+    EXPECT_EQ(log.count("atlas is full"), 0);
 }
 
 TEST_F(LabelLayoutTest, CharacterMapLabelsAdvanceByTheCellWidth)

@@ -404,8 +404,12 @@ TEST_F(AudioManagerTest, EventParametersVolumeAndDepth)
 
 TEST_F(AudioManagerTest, MutesFollowTheSettingsOnTheFrameAfter)
 {
-    // Music off before the banks have loaded: applied the frame after they did.
+    // Music off before any bank was requested: there is no bus to mute yet,
+    // and that is no error.
     audio->setMusicOn(false);
+    frame();
+    EXPECT_FALSE(logMentions("getBus"));
+    // Applied the frame after the banks have loaded.
     startLoading({ { "Master Bank.bank", kMasterBank } });
     frame();
     EXPECT_EQ(banksLoadedCalls, 1);

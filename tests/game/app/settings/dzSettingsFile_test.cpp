@@ -275,15 +275,60 @@ TEST_F(SettingsFileTest, MissingSecureFileContinuesFromItsGoodCopy)
     EXPECT_EQ(readBytes(stored("save.sav")), good);
     EXPECT_EQ(log.count("'save.sav' is missing; continuing from 'save.sav.bak'"), 1);
 
-    // A damaged copy is no copy: the file starts empty and quietly.
+    // A damaged copy is no copy: it is set aside with a log line and the
+    // file starts empty.
     dzSettingsManager::resetInstance();
     std::filesystem::remove(stored("save.sav"));
     writeBytes(stored("save.sav.bak"), "damaged");
-    tvtest::LogCapture quiet;
+    tvtest::LogCapture damagedCopy;
     file = add("save.sav", true);
     EXPECT_EQ(file->getState(), dzSettingsFile::Ready);
     EXPECT_EQ(file->getInt("total_currency", 0), 0);
     EXPECT_FALSE(std::filesystem::exists(stored("save.sav")));
+    EXPECT_FALSE(std::filesystem::exists(stored("save.sav.bak")));
+    EXPECT_EQ(readBytes(stored("save.sav.bak.corrupt-1")), "damaged");
+    EXPECT_EQ(damagedCopy.lines,
+        (std::vector<std::string> {
+            "settings: the copy 'save.sav.bak' failed its check; kept as 'save.sav.bak.corrupt-1'\n" }));
+}
+
+TEST_F(SettingsFileTest, FilesBeyondTheSizeCapAreSetAsideUnread)
+{
+    // Sparse files: reading one whole would take a gigabyte.
+    const auto makeHuge = [this](const char* name) {
+        writeBytes(stored(name), "x");
+        std::filesystem::resize_file(stored(name), std::uintmax_t(1) << 30);
+    };
+    dzSettingsFile* file = add("save.sav", true);
+    file->setInt("total_currency", 60, true);
+    makeHuge("save.sav");
+    makeHuge("defaults.sav");
+
+    dzSettingsManager::resetInstance();
+    tvtest::LogCapture log;
+    file = add("save.sav", true);
+    EXPECT_EQ(file->getState(), dzSettingsFile::Ready);
+    EXPECT_EQ(file->getInt("total_currency", 0), 60);
+    EXPECT_EQ(std::filesystem::file_size(stored("save.sav.corrupt-1")), std::uintmax_t(1) << 30);
+    dzSettingsFile* defaults = add("defaults.sav", false);
+    EXPECT_EQ(defaults->getState(), dzSettingsFile::Ready);
+    EXPECT_TRUE(std::filesystem::exists(stored("defaults.sav.corrupt-1")));
+    EXPECT_EQ(log.count("is larger than any real one; kept as"), 2);
+
+    // A copy beyond the cap is no copy either.
+    dzSettingsManager::resetInstance();
+    std::filesystem::remove(stored("save.sav"));
+    makeHuge("save.sav.bak");
+    file = add("save.sav", true);
+    EXPECT_EQ(file->getInt("total_currency", 0), 0);
+    EXPECT_TRUE(std::filesystem::exists(stored("save.sav.bak.corrupt-1")));
+
+    // At the cap a file is read.
+    dzSettingsManager::resetInstance();
+    std::string padded = "{\"total_currency\":7}";
+    padded.resize(dzSettingsFile::kMaxStoredBytes - 1, ' ');
+    writeBytes(stored("defaults.sav"), padded + "\n");
+    EXPECT_EQ(add("defaults.sav", false)->getInt("total_currency", 0), 7);
 }
 
 TEST_F(SettingsFileTest, SecureFileNestedPastTheReadersLimitCountsAsDamaged)

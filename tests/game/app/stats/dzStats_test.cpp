@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 // Stats over a running storefront and a plain "save.sav" (so the test can read it).
@@ -87,6 +89,29 @@ TEST_F(StatsTest, RemoteStatsArriveOnThePumpAndChangesAreSavedOnTheNextUpdate)
     EXPECT_EQ(tvtest::readBytes(stored("save.sav")), "{\"total_currency\":0}\n");
     stats->update(0.016f);
     EXPECT_EQ(storefront().storedIntStat("total_number_of_deaths"), 43);
+}
+
+TEST_F(StatsTest, CountsAndCoinSumsHoldAtTheIntLimitInsteadOfWrapping)
+{
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    storefront().setStoredIntStat("total_number_of_deaths", kMax);
+    dzStats* stats = start();
+    stats->update(0.016f);
+    stats->addToStat("total_number_of_deaths", engine::Value(1));
+    EXPECT_EQ(valueOf("total_number_of_deaths"), kMax);
+    stats->update(0.016f);
+    stats->update(0.016f);
+    EXPECT_EQ(storefront().storedIntStat("total_number_of_deaths"), kMax);
+
+    const struct {
+        int a;
+        int b;
+        int sum;
+    } sums[] = { { 2147483646, 2, kMax }, { kMax, kMax, kMax }, { kMin, -1, kMin }, { 5, -7, -2 } };
+    for (const auto& sum : sums) {
+        EXPECT_EQ(addSaturating(sum.a, sum.b), sum.sum) << sum.a << " + " << sum.b;
+    }
 }
 
 TEST_F(StatsTest, NothingIsStoredBeforeTheStorefrontsValuesArrive)
