@@ -430,8 +430,9 @@ void dzGameScene::addListeners()
         { "event_app_did_enter_background", nullptr },
         { "event_if_game_running_do_paus", &dzGameScene::onPauseRequest },
     };
-    for (const auto& [eventName, handler] : handlers) {
-        auto* listener = engine::EventListenerCustom::create(eventName, [this, handler](engine::EventCustom* event) {
+    for (const auto& entry : handlers) {
+        const Handler handler = entry.second;
+        auto* listener = engine::EventListenerCustom::create(entry.first, [this, handler](engine::EventCustom* event) {
             if (handler) {
                 (this->*handler)(event);
             } else {
