@@ -682,6 +682,9 @@ void Director::purgeDirector()
     _runningScene = nullptr;
     _nextScene = nullptr;
     _scenesStack.clear();
+    // A node that still runs actions (never added, or removed without clean-up)
+    // holds the action manager that holds it: let both go with the scenes.
+    _actionManager->removeAllActions();
 
     stopAnimation();
 

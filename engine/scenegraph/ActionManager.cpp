@@ -117,10 +117,12 @@ void ActionManager::removeActionAtIndex(int index, Element* element)
 
 void ActionManager::removeAllActions()
 {
+    // Releasing a target may destroy it, and its destructor may stop other
+    // nodes' actions: after each removal start again from the first element.
+    // Only the target being updated stays (until its update ends).
     for (Element* element = _first; element;) {
-        Element* next = element->next;
         removeAllActionsFromTarget(element->target);
-        element = next;
+        element = _first == _currentTarget && _first ? _first->next : _first;
     }
 }
 

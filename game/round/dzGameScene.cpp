@@ -434,7 +434,7 @@ void dzGameScene::addListeners()
         { "event_if_game_running_do_paus", &dzGameScene::onPauseRequest },
     };
     for (const auto& entry : handlers) {
-        const auto handler = entry.second;
+        const Handler handler = entry.second;
         auto* listener = engine::EventListenerCustom::create(entry.first, [this, handler](engine::EventCustom* event) {
             if (handler) {
                 (this->*handler)(event);

@@ -6,6 +6,8 @@
 #include "engine/events/EventListenerCustom.h"
 #include "engine/foundation/Scheduler.h"
 #include "engine/rendering/Renderer.h"
+#include "engine/scenegraph/actions/ActionInterval.h"
+#include "engine/scenegraph/actions/Repeat.h"
 #include "tests/engine/director/DirectorTestSupport.h"
 #include "tests/support/LogCapture.h"
 
@@ -256,6 +258,34 @@ TEST_F(DirectorTest, PurgeTearsDownInOrder)
     EXPECT_FALSE(dispatcher->isEnabled());
     dispatcher->release();
     EXPECT_EQ(timerRuns, 0);
+}
+
+// Nodes whose actions still run when the director ends (one never added, one
+// taken off the stage without clean-up, with a child) go with it, although
+// the action manager and they hold each other.
+TEST_F(DirectorTest, PurgeLetsGoOfNodesThatStillRunActions)
+{
+    director->runWithScene(ProbeScene::create("stage", &log));
+    director->mainLoop();
+    frame();
+    auto forever = [] { return engine::RepeatForever::create(engine::DelayTime::create(1.0f)); };
+    ProbeScene* orphan = ProbeScene::create("orphan", &log);
+    orphan->runAction(forever());
+    ProbeScene* detached = ProbeScene::create("detached", &log);
+    detached->addChild(ProbeScene::create("child", &log));
+    director->getRunningScene()->addChild(detached);
+    detached->runAction(forever());
+    frame();
+    detached->removeFromParentAndCleanup(false);
+    frame();
+    EXPECT_FALSE(contains(log, "orphan.destroyed"));
+    EXPECT_FALSE(contains(log, "detached.destroyed"));
+
+    director->end();
+    frame();
+    EXPECT_TRUE(contains(log, "orphan.destroyed"));
+    EXPECT_TRUE(contains(log, "detached.destroyed"));
+    EXPECT_TRUE(contains(log, "child.destroyed"));
 }
 
 TEST_F(DirectorTest, ViewSetsWindowSizeViewportAndEnablesEvents)

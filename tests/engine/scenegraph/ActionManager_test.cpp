@@ -165,9 +165,9 @@ TEST_F(ActionManagerTest, FinishedActionRemovedByItsOwnStopIsReleased)
         {"removeAction", [&](ProbeAction* self) { manager->removeAction(self); }},
         {"removeAllActionsFromTarget", [&](ProbeAction*) { manager->removeAllActionsFromTarget(a); }},
     };
-    for (const auto& [name, remover] : removers) {
-        // A structured binding cannot be captured by clang 14.
-        const Remover& remove = remover;
+    for (const auto& entry : removers) {
+        const char* name = entry.first;
+        const Remover& remove = entry.second;
         auto* self = probe("self", 1);
         self->onStop = [&remove, self] { remove(self); };
         manager->addAction(self, a, false);

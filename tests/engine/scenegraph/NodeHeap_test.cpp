@@ -50,7 +50,17 @@ TEST(NodeHeap, BlocksAreAlignedWritableAndCounted)
     nodeheap::release(nullptr, 64);
 }
 
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// Under a sanitizer the heap hands every block to malloc, so there is no pool
+// to test; gcc and clang announce the sanitizer in different ways.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define TV_TEST_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define TV_TEST_SANITIZED 1
+#endif
+#endif
+
+#ifndef TV_TEST_SANITIZED
 // A freed block is the next one handed out for its size class, and blocks
 // taken one after another from a region lie side by side.
 TEST(NodeHeap, FreedBlocksServeTheirClassAndNewOnesLieSideBySide)

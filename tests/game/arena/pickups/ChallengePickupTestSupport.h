@@ -41,6 +41,10 @@ protected:
 
     void TearDown() override
     {
+        for (engine::Ref* held : heldPickups) {
+            held->release();
+        }
+        heldPickups.clear();
         engine::FileUtils::getInstance()->setSearchPaths({});
         ArenaTest::TearDown();
     }
@@ -50,6 +54,15 @@ protected:
     {
         pickup->delegate = &delegate;
         entityWorld->pickupsController.spawnAfterDelay(pickup, -1.0f, nullptr);
+    }
+
+    // Keeps the pickup alive until the test ends, so that it can be read after
+    // the step that removes it has let it go.
+    template <typename T> T* hold(T* pickup)
+    {
+        pickup->retain();
+        heldPickups.push_back(pickup);
+        return pickup;
     }
 
     // n frames of actions, each followed by a fixed step of the entity world.
@@ -68,6 +81,7 @@ protected:
     }
 
     std::vector<std::string> sounds;
+    std::vector<engine::Ref*> heldPickups;
 };
 
 } // namespace tvtest

@@ -45,7 +45,7 @@ TEST_F(BalloonTest, FloatsThroughPlatformsWithAHiddenClock)
 TEST_F(BalloonTest, OnlyAHoveringBalloonCanBeTouchedAndPopsWithItsPitch)
 {
     addPlayer(0, 300, 315);
-    dzBalloon* balloon = spawn(0.1f);
+    dzBalloon* balloon = hold(spawn(0.1f));
     balloon->pitch = 0.5f;
     tick(3);
     EXPECT_TRUE(balloon->waiting);
@@ -108,7 +108,7 @@ TEST_F(BalloonTest, PinkChangesTheFramesAndTheOpacityOfABalloonThatDoesNotHover)
 
 TEST_F(BalloonTest, ARunOutClockReportsTheBalloonDestroyedByItselfTwice)
 {
-    dzBalloon* balloon = spawn(0.0f);
+    dzBalloon* balloon = hold(spawn(0.0f));
     std::vector<dzSpriteEntity*> causes;
     struct CauseRecorder : dzPickupDelegate {
         std::vector<dzSpriteEntity*>* causes;

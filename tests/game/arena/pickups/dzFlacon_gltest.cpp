@@ -95,7 +95,7 @@ TEST_F(FlaconTest, ABottleThatLandsBreaksAndAHeldOneFreesItsHolderWhenItGoes)
     world.gravity = 45.0f;
 
     // The parachute (damping 0.5) brings it down at 45 points a second.
-    dzFlacon* falling = drop(200, 100);
+    dzFlacon* falling = hold(drop(200, 100));
     for (int i = 0; i < 600 && !falling->broken; ++i) {
         world.step(tvtest::kArenaStep);
         step();

@@ -134,7 +134,7 @@ TEST_F(ChallengeButtonTest, AChallengeMissingFromTheTableIsLockedWithoutAnIcon)
     ASSERT_NE(button, nullptr);
     EXPECT_TRUE(button->disabled);
     EXPECT_EQ(button->icon, nullptr);
-    EXPECT_EQ(button->pressSound, dzInterfaceSound::kButtonLocked);
+    EXPECT_STREQ(button->pressSound, dzInterfaceSound::kButtonLocked);
     EXPECT_EQ(log.count("no challenge 3"), 1);
 }
 
