@@ -200,10 +200,14 @@ TEST_F(RealClockSystemTest, TheEngineThreadWakesForNewWorkAndForEachEnd)
             { EventCallbackType::Stopped, shortId },
             { EventCallbackType::Stopped, longId } }));
 
-    // A paused one-shot has no end to wait for until it resumes.
+    // A paused one-shot has no end to wait for until it resumes: past its
+    // length the engine thread has gone to sleep with nothing due, and only
+    // the resume can wake it.
     longShot->start();
     system->update();
     longShot->setPaused(true);
+    ASSERT_EQ(reportsOnceThereAre(5).size(), 5u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
     ASSERT_EQ(reportsOnceThereAre(5).size(), 5u);
     longShot->setPaused(false);
     const std::vector<Call> afterResume = reportsOnceThereAre(6);
