@@ -3,21 +3,28 @@
 // the keys), paced by the run loop. After 120 warm-up frames it records the time
 // between successive frames for 600 frames and the process's CPU time over
 // them, then closes the window and prints
-//   frame_pacing frames=600 median_ms=M p99_ms=P max_ms=X cpu_percent=C
-// where cpu_percent is CPU time over wall time (100 = one busy core). With the
-// argument "empty" the first scene is an empty layer instead, which leaves the
-// run loop's own cost (the game's frames under a software renderer are
-// mostly drawing).
+//   frame_pacing frames=600 median_ms=M p99_ms=P max_ms=X cpu_percent=C fill_screens=F
+// where cpu_percent is CPU time over wall time (100 = one busy core) and
+// fill_screens the pixels drawn per frame (fragments that reached the colour
+// buffer, counted by an occlusion query) in window areas. With the argument
+// "empty" the first scene is an empty layer instead, which leaves the run
+// loop's own cost (the game's frames under a software renderer are mostly
+// drawing); with "versus" a versus round for two players in the first arena
+// starts as soon as the title shows, and the warm-up counts from there.
 // Needs a display: run under xvfb-run without one. Settings go to a fresh
 // temporary folder, never a player's own.
 #include "engine/director/Director.h"
 #include "engine/foundation/io/FileUtils.h"
 #include "engine/scenegraph/Layer.h"
 #include "engine/window/GLViewImpl.h"
+#include "engine/scenegraph/Scene.h"
 #include "game/app/AppDelegate.h"
 #include "game/frontend/dzLoadingScene.h"
+#include "game/frontend/dzStartGame.h"
+#include "game/frontend/dzTitleScreen.h"
 #include "platform/MonotonicClock.h"
 
+#include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
@@ -45,21 +52,91 @@ double wallSeconds()
     return static_cast<double>(platform::MonotonicClock::shared().now()) * 1e-9;
 }
 
+enum class Stage { Title, Empty, Versus };
+
+bool titleShows()
+{
+    const engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (scene == nullptr) {
+        return false;
+    }
+    for (const engine::Node* child : scene->getChildren()) {
+        if (dynamic_cast<const dzTitleScreen*>(child) != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Counts the fragments each frame draws. A frame's query is read one frame
+// later, after the buffer swap has finished it, so counting never stalls.
+class FillCounter {
+public:
+    void nextFrame(bool measured)
+    {
+        if (!GLEW_VERSION_1_5) {
+            return;
+        }
+        if (_queries[0] == 0) {
+            glGenQueries(2, _queries);
+        }
+        if (_running) {
+            glEndQuery(GL_SAMPLES_PASSED);
+            _pending = _current;
+            _current ^= 1;
+        }
+        if (_pendingMeasured && _pending >= 0) {
+            GLuint64 samples = 0;
+            glGetQueryObjectui64v(_queries[_pending], GL_QUERY_RESULT, &samples);
+            total += static_cast<double>(samples);
+            ++frames;
+        }
+        _pendingMeasured = _running && _runningMeasured;
+        glBeginQuery(GL_SAMPLES_PASSED, _queries[_current]);
+        _running = true;
+        _runningMeasured = measured;
+    }
+
+    double total = 0.0;
+    int frames = 0;
+
+private:
+    GLuint _queries[2] = { 0, 0 };
+    int _current = 0;
+    int _pending = -1;
+    bool _running = false;
+    bool _runningMeasured = false;
+    bool _pendingMeasured = false;
+};
+
 // Counts the frames through the per-frame service callback and closes the
 // window after the measured ones.
 class PacingDelegate : public AppDelegate {
 public:
-    explicit PacingDelegate(bool empty)
-        : AppDelegate([empty]() -> engine::Node* {
-            return empty ? static_cast<engine::Node*>(engine::Layer::create()) : dzLoadingScene::create();
+    explicit PacingDelegate(Stage stage)
+        : AppDelegate([stage]() -> engine::Node* {
+            return stage == Stage::Empty ? static_cast<engine::Node*>(engine::Layer::create())
+                                         : dzLoadingScene::create();
         })
+        , _stage(stage)
     {
     }
 
     void updateServices(float dt) override
     {
         AppDelegate::updateServices(dt);
+        if (_stage == Stage::Versus && !_roundStarted) {
+            if (!titleShows()) {
+                return;
+            }
+            _roundStarted = dzStartGame(0, kDzGameModeVersus, kDzGameSubModeVersusButtons, 3);
+            if (!_roundStarted) {
+                std::fprintf(stderr, "frame_pacing: the versus round cannot be started\n");
+                std::exit(1);
+            }
+        }
         const double now = wallSeconds();
+        fill.nextFrame(_frames >= kWarmUpFrames && _frames < kWarmUpFrames + kMeasuredFrames);
         if (_frames == kWarmUpFrames) {
             _cpuStart = processCpuSeconds();
             _wallStart = now;
@@ -70,14 +147,22 @@ public:
         if (++_frames == kWarmUpFrames + kMeasuredFrames + 1) {
             cpuPercent = 100.0 * (processCpuSeconds() - _cpuStart) / (now - _wallStart);
             auto* view = static_cast<engine::GLViewImpl*>(engine::Director::getInstance()->getOpenGLView());
+            int width = 0;
+            int height = 0;
+            glfwGetFramebufferSize(view->getWindow(), &width, &height);
+            windowPixels = static_cast<double>(width) * static_cast<double>(height);
             glfwSetWindowShouldClose(view->getWindow(), GLFW_TRUE);
         }
     }
 
     std::vector<double> intervals;
     double cpuPercent = 0.0;
+    double windowPixels = 0.0;
+    FillCounter fill;
 
 private:
+    Stage _stage;
+    bool _roundStarted = false;
     int _frames = 0;
     double _last = 0.0;
     double _cpuStart = 0.0;
@@ -95,7 +180,12 @@ double percentile(std::vector<double> values, double fraction)
 
 int main(int argc, char** argv)
 {
-    const bool empty = argc > 1 && std::string(argv[1]) == "empty";
+    const std::string argument = argc > 1 ? argv[1] : "";
+    const Stage stage = argument == "empty" ? Stage::Empty : argument == "versus" ? Stage::Versus : Stage::Title;
+    if (!argument.empty() && stage == Stage::Title) {
+        std::fprintf(stderr, "usage: frame_pacing [empty|versus]\n");
+        return 2;
+    }
     const std::filesystem::path data = std::filesystem::temp_directory_path() / "tovsholt-frame-pacing";
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(data);
@@ -109,16 +199,17 @@ int main(int argc, char** argv)
     const std::string resources = std::string(TOVSHOLT_RESOURCES_DIR) + "/";
     engine::FileUtils::getInstance()->setSearchPaths({ resources, resources + "balancing/" });
 
-    PacingDelegate app(empty);
+    PacingDelegate app(stage);
     app.run();
     std::filesystem::remove_all(data);
     if (app.intervals.size() != static_cast<std::size_t>(kMeasuredFrames)) {
         std::fprintf(stderr, "frame_pacing: only %zu frames measured\n", app.intervals.size());
         return 1;
     }
-    std::printf("frame_pacing%s frames=%d median_ms=%.3f p99_ms=%.3f max_ms=%.3f cpu_percent=%.1f\n",
-        empty ? " empty" : "", kMeasuredFrames, percentile(app.intervals, 0.5),
+    std::printf("frame_pacing%s frames=%d median_ms=%.3f p99_ms=%.3f max_ms=%.3f cpu_percent=%.1f "
+                "fill_screens=%.2f\n",
+        argument.empty() ? "" : (" " + argument).c_str(), kMeasuredFrames, percentile(app.intervals, 0.5),
         percentile(app.intervals, 0.99), *std::max_element(app.intervals.begin(), app.intervals.end()),
-        app.cpuPercent);
+        app.cpuPercent, app.fill.frames > 0 && app.windowPixels > 0.0 ? app.fill.total / app.fill.frames / app.windowPixels : 0.0);
     return 0;
 }

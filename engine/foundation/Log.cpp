@@ -1,6 +1,5 @@
 #include "engine/foundation/Log.h"
 
-#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -11,7 +10,11 @@ namespace {
 constexpr int kBufferSize = 16384;
 constexpr int kMaxTextLength = kBufferSize - 3;
 
-std::atomic<DebuggerProbe> debuggerProbe { nullptr };
+// The probe is asked once, before the first line after it was installed.
+std::mutex probeMutex;
+DebuggerProbe debuggerProbe = nullptr;
+bool debuggerAsked = false;
+bool debuggerAttached = false;
 std::mutex sinkMutex;
 LogSink currentSink = nullptr;
 void* currentContext = nullptr;
@@ -19,8 +22,23 @@ void* currentContext = nullptr;
 
 void setDebuggerProbe(DebuggerProbe probe)
 {
-    debuggerProbe.store(probe);
+    std::lock_guard<std::mutex> lock(probeMutex);
+    debuggerProbe = probe;
+    debuggerAsked = false;
+    debuggerAttached = false;
 }
+
+namespace {
+bool debuggerIsAttached()
+{
+    std::lock_guard<std::mutex> lock(probeMutex);
+    if (!debuggerAsked) {
+        debuggerAttached = debuggerProbe != nullptr && debuggerProbe();
+        debuggerAsked = true;
+    }
+    return debuggerAttached;
+}
+} // namespace
 
 void setLogSink(LogSink sink, void* context)
 {
@@ -52,8 +70,7 @@ void logMessage(const char* format, ...)
     buffer[length] = '\n';
     buffer[length + 1] = '\0';
 
-    const DebuggerProbe probe = debuggerProbe.load();
-    if (probe != nullptr && probe()) {
+    if (debuggerIsAttached()) {
         std::fputs(buffer, stderr);
         std::fflush(stderr);
     }

@@ -16,8 +16,9 @@ void logMessage(const char* format, ...)
 // Answers whether a debugger is attached to the process.
 using DebuggerProbe = bool (*)();
 
-// Installs the probe the log asks before each line (null, the default: no
-// debugger, so a terminal shows each line once). Safe to call from any thread.
+// Installs the probe the log asks once, before its next line, and keeps the
+// answer until a probe is installed again (null, the default: no debugger, so
+// a terminal shows each line once). Safe to call from any thread.
 void setDebuggerProbe(DebuggerProbe probe);
 
 // Receives every log line besides the standard streams; the director's debug

@@ -16,8 +16,13 @@
 #include "game/app/stats/dzStats.h"
 #include "platform/steam/Storefront.h"
 
+#include <sched.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -25,6 +30,22 @@ namespace {
 constexpr const char* kSaveFile = "save.sav";
 constexpr const char* kDefaultsFile = "defaults.sav";
 constexpr const char* kSearchPaths[] = { "Resources/", "Resources/balancing/", "balancing/" };
+
+// The cores the process may run on (its affinity mask), at least 1.
+int usableCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) {
+        return std::max(1, CPU_COUNT(&set));
+    }
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+int rasteriserThreads(int cores)
+{
+    return cores < 2 ? 0 : std::min(cores, 4);
+}
 
 void dispatchEvent(const char* name)
 {
@@ -122,11 +143,12 @@ bool AppDelegate::applicationDidFinishLaunching()
 
 bool AppDelegate::openWindow(bool fullscreen)
 {
-    // Mesa's software rasteriser spreads each frame over one thread per core
-    // and wakes them all every frame; for frames this small the hand-offs
-    // cost more CPU than the drawing. It draws on the calling thread unless
-    // the user chose otherwise; hardware drivers ignore the variable.
-    setenv("LP_NUM_THREADS", "0", 0);
+    // Mesa's software rasteriser reads its thread count once, when the
+    // context is made. A round fills the window several times a frame, more
+    // than one thread draws in time, so it gets up to four, one per core the
+    // process may run on; with a single core it draws on the calling thread.
+    // A value the user set stays; hardware drivers ignore the variable.
+    setenv("LP_NUM_THREADS", std::to_string(rasteriserThreads(usableCores())).c_str(), 0);
     auto* view = engine::GLViewImpl::createWithRect(
         "Tovsholt", engine::Rect(0, 0, kDesignWidth, kDesignHeight), 1.0f);
     if (!view) {

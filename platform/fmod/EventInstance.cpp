@@ -47,6 +47,7 @@ Result EventInstance::stop(StopMode)
         _system->endInstance(this);
     } else {
         _state = PlaybackState::Stopped;
+        _system->wakeEngine();
     }
     return OK;
 }
@@ -55,6 +56,7 @@ Result EventInstance::release()
 {
     std::lock_guard<std::mutex> lock(_system->_mutex);
     _released = true;
+    _system->wakeEngine();
     return OK;
 }
 
@@ -71,6 +73,7 @@ Result EventInstance::setPaused(bool paused)
         _system->_output.pause(_source);
     } else {
         _system->_output.resume(_source);
+        _system->wakeEngine();
     }
     return OK;
 }
@@ -185,6 +188,7 @@ Result EventInstance::setTimelinePosition(int positionMs)
     std::lock_guard<std::mutex> lock(_system->_mutex);
     markPosition(positionMs, _system->nowMs());
     _system->_output.setOffset(_source, positionMs);
+    _system->wakeEngine();
     return OK;
 }
 

@@ -15,9 +15,6 @@ namespace FMOD::Studio {
 
 namespace {
 
-// How often the engine thread looks at its instances on the real clock.
-constexpr auto kRealClockRound = std::chrono::milliseconds(5);
-
 int64_t monotonicNs()
 {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -261,7 +258,7 @@ void System::runEngineThread()
         if (_manualClock) {
             _wake.wait(lock, [&] { return _quit || _roundsRequested > _roundsDone; });
         } else {
-            _wake.wait_for(lock, kRealClockRound);
+            waitForWork(lock);
         }
         if (_quit) {
             break;
@@ -271,6 +268,70 @@ void System::runEngineThread()
             ++_roundsDone;
             _roundDone.notify_all();
         }
+    }
+}
+
+void System::waitForWork(std::unique_lock<std::mutex>& lock)
+{
+    // Sleeps until a caller hands over work (see wakeEngine) or the next
+    // one-shot has played its length.
+    while (!_quit && !hasWorkNow()) {
+        const double dueMs = nextEndMs();
+        if (dueMs < 0.0) {
+            _wake.wait(lock);
+            continue;
+        }
+        const double waitMs = dueMs - nowMs();
+        if (waitMs <= 0.0) {
+            return;
+        }
+        // Rounded up, so the round after the wait finds the instance ended.
+        const auto wait = std::chrono::microseconds(static_cast<int64_t>(waitMs * 1000.0) + 1);
+        if (_wake.wait_for(lock, wait) == std::cv_status::timeout) {
+            return;
+        }
+    }
+}
+
+bool System::hasWorkNow() const
+{
+    if (!_callbacks.empty()) {
+        return true;
+    }
+    for (const auto& bank : _banks) {
+        if (bank->_state == LoadingState::Loading && !bank->_readStarted) {
+            return true;
+        }
+    }
+    for (const auto& instance : _instances) {
+        if (instance->_released && instance->_state == PlaybackState::Stopped && instance->_callbacksQueued == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+double System::nextEndMs() const
+{
+    double due = -1.0;
+    const double now = nowMs();
+    for (const auto& instance : _instances) {
+        if (instance->_state != PlaybackState::Playing || instance->_paused
+            || instance->_description->kind() != EventKind::OneShot) {
+            continue;
+        }
+        const double end = now + (instance->_description->_definition.lengthMs - instance->positionMs(now));
+        if (due < 0.0 || end < due) {
+            due = end;
+        }
+    }
+    return due;
+}
+
+void System::wakeEngine()
+{
+    if (!_manualClock) {
+        _wake.notify_all();
     }
 }
 
@@ -371,9 +432,7 @@ void System::queueCallback(EventInstance* instance, EventCallbackType type)
 {
     ++instance->_callbacksQueued;
     _callbacks.push_back({ instance, type });
-    if (!_manualClock) {
-        _wake.notify_all();
-    }
+    wakeEngine();
 }
 
 void System::applyGain(EventInstance* instance)

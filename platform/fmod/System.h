@@ -29,7 +29,7 @@ struct SoundData;
 // which takes effect at the next update().
 //
 // Clocks. By default the engine runs on the machine's monotonic clock and its
-// thread works every few milliseconds; sound plays through the default OpenAL
+// thread sleeps until there is work or the next one-shot ends; sound plays through the default OpenAL
 // device, or silently with the same timing when none opens. With
 // INIT_MANUAL_CLOCK the clock stands still and the engine thread sleeps until
 // advanceTime() moves the clock and has it do one round of work; no device is
@@ -91,6 +91,10 @@ private:
     // All private members below are used with _mutex held.
     double nowMs() const;
     void runEngineThread();
+    void waitForWork(std::unique_lock<std::mutex>& lock);
+    bool hasWorkNow() const;
+    double nextEndMs() const; // when the next playing one-shot ends, -1 if none
+    void wakeEngine(); // after a change that may bring work on or forward
     void workRound(std::unique_lock<std::mutex>& lock);
     void loadBank(Bank* bank, std::unique_lock<std::mutex>& lock);
     void publishBank(

@@ -8,8 +8,10 @@ namespace resgen {
 
 // Writes one sprite sheet: every frame painted, packed into one power-of-two atlas (at most
 // kMaxAtlasSide square) with a one-pixel extruded border around each frame, the atlas as
-// <path>.png and the frame list as <path>.plist in format 2 (untrimmed, unrotated frames, keys in
-// name order), whose metadata names the atlas beside it.
+// <path>.png and the frame list as <path>.plist in format 2 (unrotated frames, keys in name order),
+// whose metadata names the atlas beside it. Window-sized frames (at least 300 x 200) are trimmed to
+// the box of their visible pixels with one transparent pixel around it, placed in their source size
+// by sourceColorRect and offset; smaller frames stay whole.
 class SheetBuilder {
 public:
     static constexpr int kMaxAtlasSide = 4096;

@@ -31,6 +31,36 @@ TEST(Log, WritesTheLineToStandardOutputAndToTheDebuggerOutputOnlyWithADebugger)
     engine::setDebuggerProbe(nullptr);
 }
 
+int probeCalls = 0;
+
+TEST(Log, AsksTheProbeOnceUntilAProbeIsInstalledAgain)
+{
+    probeCalls = 0;
+    engine::setDebuggerProbe([] {
+        ++probeCalls;
+        return true;
+    });
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    logMessage("one");
+    logMessage("two");
+    logMessage("three");
+    EXPECT_EQ(probeCalls, 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "one\ntwo\nthree\n");
+
+    engine::setDebuggerProbe([] {
+        ++probeCalls;
+        return false;
+    });
+    testing::internal::CaptureStderr();
+    logMessage("four");
+    logMessage("five");
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(probeCalls, 2);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    engine::setDebuggerProbe(nullptr);
+}
+
 TEST(Log, CutsLongTextTo16381Characters)
 {
     const std::string longText(20000, 'a');

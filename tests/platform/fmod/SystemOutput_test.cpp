@@ -11,10 +11,14 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 using namespace FMOD;
 using namespace FMOD::Studio;
@@ -130,6 +134,89 @@ TEST_F(RealClockSystemTest, PlaysThroughTheDeviceAndEndsAfterItsLength)
         peak = std::max(peak, std::abs(static_cast<int>(sample)));
     }
     EXPECT_GT(peak, 4000);
+}
+
+// What the engine thread reported, in order, for the waiting test below.
+struct Reports {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::pair<EventCallbackType, uint64_t>> calls;
+};
+Reports g_reports;
+
+Result recordReport(EventCallbackType type, EventInstance* instance, void*)
+{
+    std::lock_guard<std::mutex> lock(g_reports.mutex);
+    g_reports.calls.emplace_back(type, instance->getSerial());
+    g_reports.changed.notify_all();
+    return OK;
+}
+
+// Waits for `count` reports; the ten seconds only keep a lost wake-up from
+// hanging the run.
+std::vector<std::pair<EventCallbackType, uint64_t>> reportsOnceThereAre(size_t count)
+{
+    std::unique_lock<std::mutex> lock(g_reports.mutex);
+    g_reports.changed.wait_for(lock, std::chrono::seconds(10), [&] { return g_reports.calls.size() >= count; });
+    return g_reports.calls;
+}
+
+// The engine thread sleeps between rounds: each change that brings work on
+// (a start, a resume) must wake it, and the end of each playing one-shot must
+// still come, in the order the lengths run out.
+TEST_F(RealClockSystemTest, TheEngineThreadWakesForNewWorkAndForEachEnd)
+{
+    const std::string bankPath = s_dir->write("quiet.bank", R"({"events": [
+        {"path": "event:/short", "kind": "oneshot", "length": 30},
+        {"path": "event:/long", "kind": "oneshot", "length": 60}]})");
+    System* system = nullptr;
+    System::create(&system);
+    ASSERT_EQ(system->initialize(32, 0, 0, nullptr), OK);
+    Bank* bank = nullptr;
+    ASSERT_EQ(system->loadBankFile(bankPath.c_str(), 0, &bank), OK);
+
+    const auto make = [&](const char* path) {
+        EventDescription* description = nullptr;
+        EventInstance* instance = nullptr;
+        EXPECT_EQ(system->getEvent(path, &description), OK);
+        if (description) {
+            description->createInstance(&instance);
+            instance->setCallback(recordReport);
+        }
+        return instance;
+    };
+    EventInstance* longShot = make("event:/long");
+    EventInstance* shortShot = make("event:/short");
+    ASSERT_TRUE(longShot && shortShot);
+    const uint64_t longId = longShot->getSerial();
+    const uint64_t shortId = shortShot->getSerial();
+
+    longShot->start();
+    shortShot->start();
+    system->update();
+    using Call = std::pair<EventCallbackType, uint64_t>;
+    EXPECT_EQ(reportsOnceThereAre(4),
+        (std::vector<Call> { { EventCallbackType::Started, longId }, { EventCallbackType::Started, shortId },
+            { EventCallbackType::Stopped, shortId },
+            { EventCallbackType::Stopped, longId } }));
+
+    // A paused one-shot has no end to wait for until it resumes: past its
+    // length the engine thread has gone to sleep with nothing due, and only
+    // the resume can wake it.
+    longShot->start();
+    system->update();
+    longShot->setPaused(true);
+    ASSERT_EQ(reportsOnceThereAre(5).size(), 5u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    ASSERT_EQ(reportsOnceThereAre(5).size(), 5u);
+    longShot->setPaused(false);
+    const std::vector<Call> afterResume = reportsOnceThereAre(6);
+    ASSERT_EQ(afterResume.size(), 6u);
+    EXPECT_EQ(afterResume.back(), (Call { EventCallbackType::Stopped, longId }));
+
+    longShot->release();
+    shortShot->release();
+    system->release();
 }
 
 } // namespace

@@ -31,7 +31,19 @@ def check_sheet(plist_path):
         for name, frame in sheet["frames"].items():
             x, y, w, h = parse_rect(frame["frame"])
             assert x >= 0 and y >= 0 and x + w <= atlas.size[0] and y + h <= atlas.size[1], name
-            assert parse_rect(frame["sourceSize"]) == [w, h], name
+            # A trimmed frame keeps its visible box, placed in its source by the colour rect and the offset.
+            source_w, source_h = parse_rect(frame["sourceSize"])
+            box_x, box_y, box_w, box_h = parse_rect(frame["sourceColorRect"])
+            offset_x, offset_y = parse_rect(frame["offset"])
+            assert [box_w, box_h] == [w, h], name
+            assert box_x >= 0 and box_y >= 0 and box_x + w <= source_w and box_y + h <= source_h, name
+            assert 2 * offset_x == 2 * box_x + w - source_w and 2 * offset_y == source_h - 2 * box_y - h, name
+            # A trimmed side keeps one transparent edge, so filtered sampling there sees what the untrimmed frame had.
+            alpha = atlas.getchannel("A")
+            edges = [(box_x > 0, [(x, y + j) for j in range(h)]), (box_x + w < source_w, [(x + w - 1, y + j) for j in range(h)]),
+                     (box_y > 0, [(x + i, y) for i in range(w)]), (box_y + h < source_h, [(x + i, y + h - 1) for i in range(w)])]
+            for trimmed, pixels in edges:
+                assert not trimmed or all(alpha.getpixel(p) == 0 for p in pixels), name
             assert frame["rotated"] is False, name
     return len(sheet["frames"])
 
