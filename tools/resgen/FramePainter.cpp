@@ -718,12 +718,15 @@ bool FramePainter::paintNamed(Canvas& canvas, const FrameSpec& frame) const
         } else if (family == "pressed") {
             state = WidgetState::Pressed;
         }
-        Rgba base = stateColour(state);
-        // The hub's mode selector stands apart from its blue arrows.
+        // The hub's mode selector is a plain board that stands apart from its blue arrows, which
+        // fade into it.
         if (contains(name, "gameselector_normal")) {
-            base = { 235, 225, 200, 255 };
+            const Rgba board { 235, 225, 200, 255 };
+            canvas.fillRect(0, 0, frame.width, frame.height, board);
+            canvas.strokeRect(0, 0, frame.width, frame.height, shade(board, 0.55f));
+            return true;
         }
-        paintWidgetState(canvas, state, base);
+        paintWidgetState(canvas, state, stateColour(state));
         paintSequenceMarker(canvas, frame);
         return true;
     }

@@ -51,8 +51,10 @@ constexpr Probe kBeyondMask = boardPixel(238 + 226 + 6, 113);
 // The wallet's number, right of its icon at board (60, 47).
 constexpr Probe kWalletDigits = boardPixel(60 + 8, 47);
 constexpr int kWalletDigitsWidth = 80;
-// Two bought cards: one column in the middle, the first (selected) on top.
+// Two bought cards: one column in the middle, the first (selected) on top;
+// its middle, and the top of the selection box around it (65 x 71 units).
 constexpr Probe kPoolFirstCard = boardPixel(238, 164);
+constexpr Probe kPoolFirstCardBox = boardPixel(238, 164 + 33);
 
 class ShopRunTest : public GameRunTest {
 protected:
@@ -157,7 +159,8 @@ TEST_F(ShopRunTest, ACardBoughtInTheShopShowsInTheShopAndInTheRoundsPool)
     game->tapKey(XK_Return);
     pause(1.5);
     screenshot("shop_pool.png");
-    EXPECT_TRUE(shows(kPoolFirstCard, kSelected, 6)) << "the pool shows a bought card, selected";
+    EXPECT_TRUE(shows(kPoolFirstCardBox, kSelected, 6)) << "the pool's first card is selected";
+    EXPECT_FALSE(shows(kPoolFirstCard, kSelected, 40)) << "the selection box leaves the bought card in sight";
 }
 
 } // namespace
