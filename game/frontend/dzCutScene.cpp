@@ -44,7 +44,8 @@ constexpr int kPromptZ = 344;
 constexpr int kSubtitleZ = 999;
 // The middle of the floor band (the lowest 96 points) that every act's movie keeps plain.
 constexpr float kSubtitleY = 48.0f;
-constexpr unsigned kSubtitleLineWidth = 440;
+// The subtitle font is drawn at its own size: the visible 960 points less a margin.
+constexpr unsigned kSubtitleLineWidth = 880;
 constexpr float kFramesPerSecond = 60.0f;
 constexpr int kCampaignHubMode = 1;
 
@@ -182,9 +183,8 @@ void dzCutScene::start(const dzCutSceneFiles& cutSceneFiles)
     if (subtitleLabel) {
         subtitleLabel->setMaxLineWidth(kSubtitleLineWidth);
         dzUseNearestFiltering(subtitleLabel);
-        subtitleLabel->setScale(2.0f);
         subtitleLabel->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-        subtitleLabel->enableShadow(engine::Color4B(0, 0, 0, 255), engine::Size(1.0f, -1.0f), 1);
+        subtitleLabel->enableShadow(engine::Color4B(0, 0, 0, 255), engine::Size(2.0f, -2.0f), 1);
         subtitleLabel->setPosition(size.width / 2.0f, kSubtitleY);
         subtitleLabel->setColor(engine::Color3B(255, 255, 255));
         subtitleLabel->setVisible(subtitlesActive);
