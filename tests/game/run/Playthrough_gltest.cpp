@@ -308,12 +308,13 @@ protected:
 
     // The player helper: runs right off the bottom platform of arena one
     // through the gap in its middle and out of the arena, which ends the
-    // round. False when the player did not die within ten seconds.
+    // round. False when the player did not die within 30 seconds (a few at
+    // full speed; a busy machine draws a frame in a good part of a second).
     bool walkOutOfTheArena()
     {
         game->key(XK_Right, true);
         const bool died = game->waitFor(
-            [this] { return !linesWith(game->log(), "event event_player_died").empty(); }, 10.0);
+            [this] { return !linesWith(game->log(), "event event_player_died").empty(); }, 30.0);
         game->key(XK_Right, false);
         return died;
     }
