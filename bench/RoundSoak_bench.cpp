@@ -1,12 +1,19 @@
 // The round soak: the arcade round of the round runner played for 108,000
-// fixed steps (30 minutes) through the normal frame. The player grabs one
+// fixed steps (30 minutes) through the normal frame, each drawn frame
+// finished on the GPU as a real window's swap would. The player grabs one
 // barrel after another and never dies; now and then another player's death
-// leaves six gibs. Every 6,000 steps a line tells how the round is doing; the
-// last line sums it up:
+// leaves six gibs. Every 6,000 steps a line tells how the round is doing; then
+// the ten slowest steps by thread CPU time are named, each with what happened
+// in it (events, nodes that joined or left the arena layer and the types of
+// those that joined, entity lists, textures loaded, sounds started,
+// allocations); the last line sums it up:
 //
 //   round-soak: steps 108000 nodes-start N nodes-end N sched-updates-start N
 //   sched-updates-end N rss-growth-kb N step-p99-us N step-max-us N
 //   allocs-per-quiet-step N
+//
+// `round_soak --steps N` plays N steps instead (at least 12,000, so that
+// there is growth to measure after step 6,000).
 //
 // "start" is step 6,000; step times and allocations are those of the fixed
 // step alone (from the end of the frame's per-frame updates to the scene's
@@ -26,6 +33,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerCustom.h"
 #include "engine/foundation/Scheduler.h"
+#include "engine/rendering/TextureCache.h"
 #include "engine/scenegraph/NodeHeap.h"
 #include "engine/scenegraph/Scene.h"
 #include "game/app/data/dzTrapType.h"
@@ -42,13 +50,19 @@
 #include "tests/support/RoundRunner.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <cxxabi.h>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -59,9 +73,13 @@ using soak::place;
 using soak::quantile;
 using Clock = std::chrono::steady_clock;
 
-constexpr int64_t kSteps = 108000;
+constexpr int64_t kFullSteps = 108000;
 constexpr int64_t kReportEvery = 6000;
 constexpr int64_t kFirstMeasuredStep = 6000;
+constexpr int64_t kShortestRun = 2 * kFirstMeasuredStep;
+constexpr std::size_t kSlowestNamed = 10;
+// Types of nodes that joined the arena layer, named per slow step.
+constexpr std::size_t kJoinedNamed = 3;
 // A death every 50 s: six gibs on the ground most of the time (they live 48 s).
 constexpr int64_t kDeathEvery = 3000;
 // Steps the player stays where it landed before it goes for the next barrel.
@@ -98,6 +116,11 @@ long long rssKb()
     return -1;
 }
 
+std::size_t textures()
+{
+    return engine::Director::getInstance()->getTextureCache()->getTextureCount();
+}
+
 std::size_t schedulerUpdates()
 {
     return engine::Director::getInstance()->getScheduler()->getPerFrameUpdateCount();
@@ -127,6 +150,79 @@ ArenaShape shapeOf(const dzEntityWorld* world)
         world->trapsController.liveObjects.size() + world->trapsController.pendingObjects.size() };
 }
 
+// What a step did besides its work, for the naming of the slowest.
+enum StepEvent : unsigned {
+    kBarrelGrabbed = 1u << 0,
+    kPlayerDied = 1u << 1,
+    kNewRound = 1u << 2,
+    kTrapSpawned = 1u << 3,
+    kGibsSpawned = 1u << 4,
+    kWorldChanged = 1u << 5,
+};
+
+struct StepNote {
+    int64_t step = 0;
+    float cpuMicros = 0.0f;
+    float micros = 0.0f;
+    long long allocations = 0;
+    unsigned events = 0;
+    // Changes of the arena against the step's start.
+    long long layerChildren = 0;
+    long long extras = 0;
+    long long pickups = 0;
+    long long traps = 0;
+    long long textures = 0;
+    std::size_t sounds = 0;
+    // The last sound started in the step, cut to fit.
+    char lastSound[64] = {};
+    // Mangled type names of nodes that joined the arena layer.
+    std::array<const char*, kJoinedNamed> joined {};
+};
+
+std::string demangled(const char* mangled)
+{
+    int status = 0;
+    std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
+    return status == 0 && name ? name.get() : mangled;
+}
+
+std::string describe(const StepNote& note)
+{
+    std::string text;
+    auto add = [&text](const std::string& part) { text += (text.empty() ? "" : " ") + part; };
+    static const std::pair<unsigned, const char*> kEvents[] = { { kBarrelGrabbed, "barrel-grabbed" },
+        { kPlayerDied, "player-died" }, { kNewRound, "new-round" }, { kTrapSpawned, "trap-spawned" },
+        { kGibsSpawned, "gibs-spawned" }, { kWorldChanged, "world-changed" } };
+    for (const auto& event : kEvents) {
+        if (note.events & event.first) {
+            add(event.second);
+        }
+    }
+    auto change = [&add](const char* name, long long delta) {
+        if (delta != 0) {
+            add(std::string(name) + (delta > 0 ? " +" : " ") + std::to_string(delta));
+        }
+    };
+    change("layer-nodes", note.layerChildren);
+    change("extras", note.extras);
+    change("pickups", note.pickups);
+    change("traps", note.traps);
+    change("textures", note.textures);
+    std::string joined;
+    for (const char* type : note.joined) {
+        if (type) {
+            joined += (joined.empty() ? "" : ",") + demangled(type);
+        }
+    }
+    if (!joined.empty()) {
+        add("joined " + joined);
+    }
+    if (note.sounds > 0) {
+        add("sounds " + std::to_string(note.sounds) + " last " + note.lastSound);
+    }
+    return text.empty() ? "quiet" : text;
+}
+
 gbxPlayer* firstPlayer(const dzEntityWorld* world)
 {
     if (!world || !world->layer) {
@@ -142,14 +238,21 @@ gbxPlayer* firstPlayer(const dzEntityWorld* world)
 
 class Soak {
 public:
+    explicit Soak(int64_t steps)
+        : _totalSteps(steps)
+    {
+    }
     int run();
 
 private:
     void markStepStart();
     void onStep(dzEntityWorld& world, int64_t step);
+    void noteStep(const dzEntityWorld& world, float cpuMicros, float micros, long long allocated);
     void playBetweenFrames();
     void report();
+    void reportSlowest() const;
 
+    const int64_t _totalSteps;
     tvtest::RoundRunner _runner { [] { return dzGameScene::createScene(true); } };
     dzEntityWorld* _world = nullptr;
     int64_t _steps = 0;
@@ -159,7 +262,12 @@ private:
     double _stepCpuStart = 0.0;
     long long _allocationsAtStart = 0;
     ArenaShape _shapeAtStart;
+    std::size_t _texturesAtStart = 0;
+    std::size_t _soundsAtStart = 0;
     bool _eventful = false;
+    unsigned _stepEvents = 0;
+    // The slowest steps by thread CPU time from step 6,000 on, in no order.
+    std::array<StepNote, kSlowestNamed> _slowest {};
 
     // From step 6,000 on.
     std::vector<float> _stepMicros;
@@ -189,6 +297,8 @@ private:
 void Soak::markStepStart()
 {
     _shapeAtStart = shapeOf(_world);
+    _texturesAtStart = textures();
+    _soundsAtStart = _runner.record().sounds.size();
     _allocationsAtStart = allocations();
     _stepCpuStart = threadCpuMicros();
     _stepStart = Clock::now();
@@ -203,6 +313,7 @@ void Soak::onStep(dzEntityWorld& world, int64_t)
     const bool quiet = !_eventful && &world == _world && shapeOf(&world) == _shapeAtStart;
     if (&world != _world) {
         _deathFrame = 0;
+        _stepEvents |= kWorldChanged;
     }
     _world = &world;
     ++_steps;
@@ -217,10 +328,55 @@ void Soak::onStep(dzEntityWorld& world, int64_t)
             _windowQuietAllocations += allocated;
             ++_windowQuietSteps;
         }
+        noteStep(world, cpuMicros, micros, allocated);
     }
     _eventful = false;
+    _stepEvents = 0;
     // A second step in one frame is measured from the end of this one.
     markStepStart();
+}
+
+// Keeps the step when it is among the slowest so far; allocates nothing.
+void Soak::noteStep(const dzEntityWorld& world, float cpuMicros, float micros, long long allocated)
+{
+    StepNote* fastest = &_slowest[0];
+    for (StepNote& note : _slowest) {
+        if (note.cpuMicros < fastest->cpuMicros) {
+            fastest = &note;
+        }
+    }
+    if (cpuMicros <= fastest->cpuMicros) {
+        return;
+    }
+    StepNote note;
+    note.step = _steps;
+    note.cpuMicros = cpuMicros;
+    note.micros = micros;
+    note.allocations = allocated;
+    note.events = _stepEvents;
+    const ArenaShape shape = shapeOf(&world);
+    auto delta = [](std::size_t now, std::size_t before) {
+        return static_cast<long long>(now) - static_cast<long long>(before);
+    };
+    note.layerChildren = delta(shape.layerChildren, _shapeAtStart.layerChildren);
+    note.extras = delta(shape.extras, _shapeAtStart.extras);
+    note.pickups = delta(shape.pickups, _shapeAtStart.pickups);
+    note.traps = delta(shape.traps, _shapeAtStart.traps);
+    note.textures = delta(textures(), _texturesAtStart);
+    const auto& sounds = _runner.record().sounds;
+    note.sounds = sounds.size() > _soundsAtStart ? sounds.size() - _soundsAtStart : 0;
+    if (note.sounds > 0) {
+        std::strncpy(note.lastSound, sounds.back().call.name.c_str(), sizeof note.lastSound - 1);
+    }
+    // Children joined at the end of the layer's list; a new world counts none.
+    if (note.layerChildren > 0 && !(_stepEvents & kWorldChanged) && world.layer) {
+        const auto& children = world.layer->getChildren();
+        const std::size_t joined = std::min(static_cast<std::size_t>(note.layerChildren), kJoinedNamed);
+        for (std::size_t i = 0; i < joined; ++i) {
+            note.joined[i] = typeid(*children.at(children.size() - 1 - i)).name();
+        }
+    }
+    *fastest = note;
 }
 
 void Soak::playBetweenFrames()
@@ -253,6 +409,22 @@ void Soak::playBetweenFrames()
             player->getPosition() + engine::Vec2(0.0f, 40.0f));
         ++_gibDeaths;
         _eventful = true;
+        _stepEvents |= kGibsSpawned;
+    }
+}
+
+void Soak::reportSlowest() const
+{
+    std::array<StepNote, kSlowestNamed> slowest = _slowest;
+    std::sort(slowest.begin(), slowest.end(),
+        [](const StepNote& a, const StepNote& b) { return a.cpuMicros > b.cpuMicros; });
+    for (const StepNote& note : slowest) {
+        if (note.step == 0) {
+            continue;
+        }
+        std::printf("round-soak: slow step %lld cpu-us %.0f wall-us %.0f allocs %lld: %s\n",
+            static_cast<long long>(note.step), note.cpuMicros, note.micros, note.allocations,
+            describe(note).c_str());
     }
 }
 
@@ -280,7 +452,7 @@ int Soak::run()
     _runner.resourcesDir = TOVSHOLT_RESOURCES_DIR;
     // Filled once, so that the samples' pages count before the first figure, not in the growth.
     for (std::vector<float>* samples : { &_stepMicros, &_stepCpuMicros, &_windowMicros, &_windowCpuMicros }) {
-        samples->resize(static_cast<std::size_t>(kSteps));
+        samples->resize(static_cast<std::size_t>(_totalSteps));
         samples->clear();
     }
     if (!_runner.start()) {
@@ -295,9 +467,10 @@ int Soak::run()
     engine::Director* director = engine::Director::getInstance();
     engine::EventDispatcher* dispatcher = director->getEventDispatcher();
     std::vector<engine::EventListenerCustom*> listeners;
-    auto listen = [&](const char* name, std::function<void()> heard) {
-        auto* listener = engine::EventListenerCustom::create(name, [this, heard](engine::EventCustom*) {
+    auto listen = [&](const char* name, unsigned event, std::function<void()> heard) {
+        auto* listener = engine::EventListenerCustom::create(name, [this, event, heard](engine::EventCustom*) {
             _eventful = true;
+            _stepEvents |= event;
             if (heard) {
                 heard();
             }
@@ -305,19 +478,19 @@ int Soak::run()
         dispatcher->addEventListenerWithFixedPriority(listener, 7);
         listeners.push_back(listener);
     };
-    listen("event_barrel_grabbed", [this] { ++_barrels; });
-    listen("event_player_died", [this] {
+    listen("event_barrel_grabbed", kBarrelGrabbed, [this] { ++_barrels; });
+    listen("event_player_died", kPlayerDied, [this] {
         ++_playerDeaths;
         _deathFrame = _runner.frame();
     });
-    listen("event_new_round", [this] { ++_rounds; });
-    listen("event_spawn_trap", nullptr);
+    listen("event_new_round", kNewRound, [this] { ++_rounds; });
+    listen("event_spawn_trap", kTrapSpawned, nullptr);
 
     // The step's clock starts once every per-frame update of the frame has run.
     static int marker = 0;
     director->getScheduler()->schedulePerFrame([this](float) { markStepStart(); }, &marker, INT_MAX, false);
 
-    while (_steps < kSteps) {
+    while (_steps < _totalSteps) {
         const int64_t before = _steps;
         playBetweenFrames();
         _runner.runFrames(1);
@@ -334,6 +507,7 @@ int Soak::run()
 
     // Taken before the figures below, whose copies of the samples would count as growth.
     const long long rssGrowth = rssKb() - _rssStart;
+    reportSlowest();
     std::printf("round-soak: cpu step-p99-us %.0f step-max-us %.0f\n", quantile(_stepCpuMicros, 0.99),
         largest(_stepCpuMicros));
     std::printf(
@@ -353,7 +527,21 @@ int Soak::run()
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
-    return soak::runInWindow<Soak>();
+    int64_t steps = kFullSteps;
+    if (argc == 3 && std::strcmp(argv[1], "--steps") == 0) {
+        char* end = nullptr;
+        steps = std::strtoll(argv[2], &end, 10);
+        if (*end != '\0' || steps < kShortestRun) {
+            steps = 0;
+        }
+    } else if (argc != 1) {
+        steps = 0;
+    }
+    if (steps == 0) {
+        std::fprintf(stderr, "usage: round_soak [--steps N], N at least %lld\n", static_cast<long long>(kShortestRun));
+        return 2;
+    }
+    return soak::runInWindow<Soak>(steps);
 }

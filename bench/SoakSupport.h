@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace tvtest {
@@ -20,16 +21,16 @@ void closeGLWindow();
 
 namespace soak {
 
-// Runs a soak (a type with `int run()`) in the tests' GL window; the exit
-// code of the program, 1 without a window.
-template <typename Soak> int runInWindow()
+// Runs a soak (a type with `int run()`, made from `args`) in the tests' GL
+// window; the exit code of the program, 1 without a window.
+template <typename Soak, typename... Args> int runInWindow(Args&&... args)
 {
     if (!tvtest::openGLWindow()) {
         return 1;
     }
     int result = 0;
     {
-        Soak soak;
+        Soak soak(std::forward<Args>(args)...);
         result = soak.run();
     }
     tvtest::closeGLWindow();

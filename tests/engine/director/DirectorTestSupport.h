@@ -1,5 +1,7 @@
 #pragma once
 
+#include <GL/glew.h>
+
 #include "engine/foundation/AutoreleasePool.h"
 #include "engine/director/Director.h"
 #include "engine/window/GLView.h"
@@ -33,7 +35,9 @@ using CallLog = std::vector<std::string>;
 
 // A window without a window: records what the director asks. Without
 // glReady it reports no GL context, so the director makes no GL calls; with
-// it, the context current on the thread (a GL test's) stands in for its own.
+// it, the context current on the thread (a GL test's) stands in for its own,
+// and each drawn frame ends in glFinish where a real window would swap:
+// otherwise the software renderer keeps queueing the frames it was given.
 class FakeView : public engine::GLView {
 public:
     explicit FakeView(CallLog* log, bool glReady = false)
@@ -48,7 +52,13 @@ public:
         release();
     }
     bool isOpenGLReady() override { return _glReady; }
-    void swapBuffers() override { record("swapBuffers"); }
+    void swapBuffers() override
+    {
+        record("swapBuffers");
+        if (_glReady) {
+            glFinish();
+        }
+    }
     void setIMEKeyboardState(bool) override { }
     void pollInputEvents() override { record("pollInputEvents"); }
     bool windowShouldClose() override { return false; }

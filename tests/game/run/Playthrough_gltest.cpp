@@ -28,6 +28,14 @@ namespace {
 
 using namespace tvtest;
 
+// Whether the game's operator new is counted: the counter is preloaded into
+// it where the build has one (not in sanitizer builds).
+#ifdef TOVSHOLT_NEW_COUNT_PRELOAD
+constexpr bool kCountsAllocations = true;
+#else
+constexpr bool kCountsAllocations = false;
+#endif
+
 // The placeholder art's colours: the loading screen's spinner over the title
 // picture; the hub's disabled arrow; arena one's platform tiles; the card machine's board and
 // its empty card slots.
@@ -300,12 +308,13 @@ protected:
 
     // The player helper: runs right off the bottom platform of arena one
     // through the gap in its middle and out of the arena, which ends the
-    // round. False when the player did not die within ten seconds.
+    // round. False when the player did not die within 30 seconds (a few at
+    // full speed; a busy machine draws a frame in a good part of a second).
     bool walkOutOfTheArena()
     {
         game->key(XK_Right, true);
         const bool died = game->waitFor(
-            [this] { return !linesWith(game->log(), "event event_player_died").empty(); }, 10.0);
+            [this] { return !linesWith(game->log(), "event event_player_died").empty(); }, 30.0);
         game->key(XK_Right, false);
         return died;
     }
@@ -367,17 +376,29 @@ protected:
         return lines;
     }
 
-    // Steady frames of the screen the step reached that allocated, or -1 when not counted or not closed yet.
-    long allocatingSteadyFrames(const std::string& stepName) const
+    // The screen the step reached had steady frames and none of them
+    // allocated, by the stretch line that closed it. Checks nothing in a build
+    // without the counter (the test reports itself skipped at its end).
+    void expectSteadyFramesAllocateNothing(const std::string& stepName) const
     {
+        if (!kCountsAllocations) {
+            return;
+        }
         const std::vector<TraceLine> trace = traceLines(game->log());
         for (const auto& [name, index] : reachedLines) {
-            if (name == stepName) {
-                const TraceLine* closing = closingStretch(trace, index);
-                return closing ? static_cast<long>(figure(closing->rest, "steady_allocating")) : -1;
+            if (name != stepName) {
+                continue;
             }
+            const TraceLine* closing = closingStretch(trace, index);
+            ASSERT_NE(closing, nullptr) << stepName << ": its stretch has not closed";
+            const double allocating = figure(closing->rest, "steady_allocating");
+            ASSERT_GE(allocating, 0.0) << stepName << ": the game did not count its allocations (" << closing->rest
+                                       << "): the counter was not preloaded";
+            EXPECT_GT(figure(closing->rest, "steady_frames"), 0.0) << stepName << ": " << closing->rest;
+            EXPECT_EQ(allocating, 0.0) << stepName << ": steady frames allocated (" << closing->rest << ")";
+            return;
         }
-        return -1;
+        ADD_FAILURE() << stepName << ": not reached";
     }
 
     std::vector<std::pair<std::string, std::size_t>> reachedLines;
@@ -431,9 +452,9 @@ TEST_F(PlaythroughTest, BootToTheLeaderboardsAndBackToTheHub)
     EXPECT_EQ(menuLoopStarts.size(), 1u);
     ASSERT_EQ(menuLoopStops.size(), 1u);
     EXPECT_LE(menuLoopStops[0], roundFrame) << "stopped when the round began";
-    // The menus' steady frames allocate nothing (where the build counts allocations).
-    for (const char* menu : { "main_menu", "hub" }) {
-        EXPECT_LE(allocatingSteadyFrames(menu), 0) << menu;
+    // The steady frames of the menus and of the boards over the round allocate nothing.
+    for (const char* screen : { "main_menu", "hub", "card_machine" }) {
+        expectSteadyFramesAllocateNothing(screen);
     }
 
     // Once the scores are up the leaderboards button is live: right onto it and confirm.
@@ -443,6 +464,17 @@ TEST_F(PlaythroughTest, BootToTheLeaderboardsAndBackToTheHub)
             game->tapKey(XK_Right);
             game->tapKey(XK_Return);
         }));
+    // Down turns the page: the user's row (rank 6 of 25 on the global board)
+    // leaves for ranks 11 to 20, whose score cards show in its place.
+    const Probe ownRank { 145, 350 };
+    game->tapKey(XK_Down);
+    const bool turned = game->waitFor(
+        [&] { return game->countAround(ownRank.x, ownRank.y, kOwnRow, 15) < 3 && shows({ 770, 250 }, kFlipCard, 4); },
+        10.0);
+    screenshot("playthrough_leaderboards_page_two.png");
+    stepLog.push_back(std::string("step leaderboards_page_two | probes own_rank_gone:") + (turned ? "ok" : "failed")
+        + " | " + (turned ? "passed" : "FAILED"));
+    EXPECT_TRUE(turned) << "the leaderboard page did not turn: the user's row still shows";
     pause(1.0);
     // Back gives a new game-over board with the leaderboards button selected.
     ASSERT_TRUE(step("game_over_again", { "dzGameScene", "dzMenuArcadeGameOver" },
@@ -467,6 +499,13 @@ TEST_F(PlaythroughTest, BootToTheLeaderboardsAndBackToTheHub)
     // The hub starts the menu loop again after the round.
     EXPECT_TRUE(game->waitFor(
         [this] { return linesWith(game->log(), "loop_started event:/Interface/menu").size() == 2; }, 5.0));
+    for (const char* board : { "game_over", "leaderboards", "game_over_again" }) {
+        expectSteadyFramesAllocateNothing(board);
+    }
+    if (!kCountsAllocations) {
+        GTEST_SKIP() << "steady frames' allocations not checked: this build has no allocation counter to preload "
+                        "into the game (a sanitizer build)";
+    }
 }
 
 } // namespace
