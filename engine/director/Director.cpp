@@ -133,6 +133,7 @@ Director::~Director()
         _runningScene->release();
         _runningScene = nullptr;
     }
+    releaseDeferredScene();
     if (_scheduler) {
         _scheduler->release();
         _scheduler = nullptr;
@@ -432,6 +433,10 @@ void Director::replaceScene(Scene* scene)
         logMessage("Director::replaceScene: no scene to replace; start with runWithScene");
         return;
     }
+    if (_changingTo) {
+        deferReplacement(scene);
+        return;
+    }
     if (scene == _nextScene) {
         return;
     }
@@ -469,10 +474,35 @@ void Director::end()
     _purgeDirectorInNextLoop = true;
 }
 
+void Director::deferReplacement(Scene* scene)
+{
+    if (scene == _changingTo || scene == _deferredScene) {
+        return;
+    }
+    scene->retain();
+    if (_deferredScene) {
+        _deferredScene->cleanup();
+        _deferredScene->release();
+    }
+    _deferredScene = scene;
+}
+
+void Director::releaseDeferredScene()
+{
+    if (_deferredScene) {
+        _deferredScene->release();
+        _deferredScene = nullptr;
+    }
+}
+
 void Director::setNextScene()
 {
+    Scene* incoming = _nextScene;
     const bool runningIsTransition = _runningScene && isTransitionScene(_runningScene);
-    const bool newIsTransition = isTransitionScene(_nextScene);
+    const bool newIsTransition = isTransitionScene(incoming);
+    // The leaving and entering calls below may ask for the next scene; the
+    // stack and the next scene stay as they are until this switch is done.
+    _changingTo = incoming;
 
     if (!newIsTransition && _runningScene) {
         _runningScene->onExitTransitionDidStart();
@@ -483,7 +513,7 @@ void Director::setNextScene()
     }
 
     Scene* outgoing = _runningScene;
-    _runningScene = _nextScene;
+    _runningScene = incoming;
     _runningScene->retain();
     _nextScene = nullptr;
     if (outgoing) {
@@ -493,6 +523,13 @@ void Director::setNextScene()
     if (!runningIsTransition) {
         _runningScene->onEnter();
         _runningScene->onEnterTransitionDidFinish();
+    }
+
+    _changingTo = nullptr;
+    if (Scene* deferred = _deferredScene) {
+        _deferredScene = nullptr;
+        replaceScene(deferred);
+        deferred->release();
     }
 }
 
@@ -681,6 +718,7 @@ void Director::purgeDirector()
     }
     _runningScene = nullptr;
     _nextScene = nullptr;
+    releaseDeferredScene();
     _scenesStack.clear();
     // A node that still runs actions (never added, or removed without clean-up)
     // holds the action manager that holds it: let both go with the scenes.

@@ -82,12 +82,20 @@ public:
     Console* getConsole() const { return _console; }
     GLView* getOpenGLView() const { return _openGLView; }
     Scene* getRunningScene() const { return _runningScene; }
+    // The scene that runs once the scene change under way is done (during
+    // the entering and leaving calls of a switch), else the running scene: a
+    // transition made during a switch leaves the scene that switch brings in.
+    Scene* getSceneAfterChange() const { return _changingTo ? _changingTo : _runningScene; }
 
     // Scenes. The stack holds a reference to each scene on it; the switch to
     // a new scene happens at the start of the next drawn frame.
     void runWithScene(Scene* scene);
     void pushScene(Scene* scene);
-    // Replaces the top of the stack; ignored (with a log line) on an empty stack.
+    // Replaces the top of the stack; ignored (with a log line) on an empty
+    // stack. Called during a switch (from a scene's entering or leaving
+    // calls), it waits, holding the scene, until the switch is done, and the
+    // scene is switched to in the frame after; of several such calls the
+    // last wins and the earlier scenes get cleanup.
     void replaceScene(Scene* scene);
     // Pops the top; the last pop ends the director. Ignored (with a log
     // line) on an empty stack.
@@ -171,6 +179,10 @@ protected:
     void calculateDeltaTime();
     void calculateMPF();
     void setNextScene();
+    // Holds a replacement asked for during a switch; the one held before
+    // gets cleanup.
+    void deferReplacement(Scene* scene);
+    void releaseDeferredScene();
     void showStats();
     void releaseStatsLabels();
     // Tears the engine down and deletes the director.
@@ -216,6 +228,10 @@ protected:
     Scene* _runningScene = nullptr;
     // No reference of its own: the scene stack holds it.
     Scene* _nextScene = nullptr;
+    // The scene a switch in progress brings in (no reference of its own).
+    Scene* _changingTo = nullptr;
+    // A replacement asked for during that switch, retained until it is done.
+    Scene* _deferredScene = nullptr;
     bool _sendCleanupToScene = false;
     Vector<Scene*> _scenesStack;
     platform::FrameClock* _clock = nullptr;

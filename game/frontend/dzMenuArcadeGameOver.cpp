@@ -1,6 +1,11 @@
 #include "game/frontend/dzMenuArcadeGameOver.h"
 
 #include "engine/foundation/Log.h"
+#include "engine/scenegraph/ActionInstant.h"
+#include "engine/scenegraph/actions/ActionInterval.h"
+#include "engine/scenegraph/actions/Repeat.h"
+#include "engine/scenegraph/actions/RotateBy.h"
+#include "engine/scenegraph/actions/Sequence.h"
 #include "engine/rendering/text/Label.h"
 #include "engine/scenegraph/Scene.h"
 #include "engine/scenegraph/Sprite.h"
@@ -87,10 +92,20 @@ dzMenuArcadeGameOver::Run dzMenuArcadeGameOver::readRun(dzGmBaseManager* arcadeM
     if (auto* arcade = dynamic_cast<dzGmArcadeManager*>(arcadeManager)) {
         run.barrels = arcade->barrelsGrabbed;
         run.coins = arcade->coinsCollected;
+        // The shown best already counts this run; the best before it tells a new one.
+        run.newBest = arcade->bestBeforeRound >= 0 && run.barrels > arcade->bestBeforeRound;
     } else {
         engine::logMessage("arcade game over: no arcade manager; the board shows no run");
     }
     return run;
+}
+
+void dzMenuArcadeGameOver::rockNode(engine::Node* node)
+{
+    node->runAction(engine::RepeatForever::create(
+        engine::Sequence::create(engine::RotateTo::create(kRockStepSeconds, kRockAngle),
+            engine::RotateTo::create(kRockStepSeconds, -kRockAngle), engine::RotateTo::create(kRockStepSeconds, kRockAngle),
+            engine::RotateTo::create(kRockStepSeconds, -kRockAngle), nullptr)));
 }
 
 std::string dzMenuArcadeGameOver::loadingBase(const std::string& loading)
@@ -133,6 +148,10 @@ bool dzMenuArcadeGameOver::init(dzGmBaseManager* arcadeManager, bool isReopened)
     }
     menu->selectItem(reopened ? static_cast<dzMenuItem*>(leaderboardsButton) : retryButton);
     board->addChild(menu);
+    if (run.newBest && smashedIcon) {
+        smashedIcon->icon->runAction(engine::Sequence::create(
+            engine::DelayTime::create(kRockDelay), engine::CallFuncN::create(&rockNode), nullptr));
+    }
     dzBoardParts::dropIn(board, menu, kRestPosition, 0.0f);
     return true;
 }
@@ -170,11 +189,13 @@ void dzMenuArcadeGameOver::addRows(const Run& run)
     };
     // Rows in the order of the board: smashed, best, time, coins, wallet.
     auto addIcon = [this](const IconRow& row) {
-        if (dzFlipCardIcon* icon = dzFlipCardIcon::create(row.frame, true)) {
+        dzFlipCardIcon* icon = dzFlipCardIcon::create(row.frame, true);
+        if (icon) {
             icon->setPosition(row.position);
             board->addChild(icon);
             icon->flip(kFlipDelay);
         }
+        return icon;
     };
     auto addScore = [this](const ScoreRow& row) {
         if (dzFlipCardStripScore* strip = dzFlipCardStripScore::create(row.big, row.value, kDigits, false)) {
@@ -186,7 +207,7 @@ void dzMenuArcadeGameOver::addRows(const Run& run)
             strip->flip(kFlipDelay);
         }
     };
-    addIcon(icons[0]);
+    smashedIcon = addIcon(icons[0]);
     addScore(scores[0]);
     addIcon(icons[1]);
     addScore(scores[1]);

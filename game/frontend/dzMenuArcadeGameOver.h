@@ -7,9 +7,11 @@
 #include <string>
 
 namespace engine {
+class Node;
 class Sprite;
-}
+} // namespace engine
 class dzBigButton;
+class dzFlipCardIcon;
 class dzGmBaseManager;
 class dzMenu;
 class dzMenuItem;
@@ -34,6 +36,12 @@ public:
     static constexpr float kPollSeconds = 0.2f;
     static constexpr float kHubFadeSeconds = 0.35f;
     static constexpr int32_t kDigits = 6;
+    // A new personal best rocks the barrel icon of the first row: after
+    // kRockDelay, forever, to +kRockAngle and -kRockAngle degrees twice per
+    // round of four kRockStepSeconds turns.
+    static constexpr float kRockDelay = 0.7f;
+    static constexpr float kRockStepSeconds = 0.08f;
+    static constexpr float kRockAngle = 6.0f;
     // Screen-local: above the top edge, then at rest.
     static const engine::Vec2 kStartPosition;
     static const engine::Vec2 kRestPosition;
@@ -45,6 +53,8 @@ public:
         float seconds = 0.0f;
         int32_t coins = 0;
         int32_t wallet = 0;
+        // The run's barrels beat the best the arena held before the round.
+        bool newBest = false;
     };
 
     // Autoreleased; null only when the screen cannot be set up. A manager
@@ -69,6 +79,8 @@ public:
 
     // The run as the arcade manager and the stats hold it.
     static Run readRun(dzGmBaseManager* arcadeManager);
+    // Runs the rocking turns on the node, forever.
+    static void rockNode(engine::Node* node);
     // The loading text without the dots it may end with.
     static std::string loadingBase(const std::string& loading);
     // The shown text with one more dot, or the loading text without dots once three are shown.
@@ -76,6 +88,8 @@ public:
 
     engine::Sprite* board = nullptr;
     dzBigButton* leaderboardsButton = nullptr;
+    // The first row's barrel icon card.
+    dzFlipCardIcon* smashedIcon = nullptr;
     dzBigButton* retryButton = nullptr;
     dzMenu* menu = nullptr;
     bool reopened = false;

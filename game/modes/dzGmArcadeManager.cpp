@@ -481,6 +481,9 @@ void dzGmArcadeManager::updateHighScore()
     const int stored = record->value.asInt();
     const dzLeaderboard* board = dzLeaderBoards::getInstance()->getBoard("arcade_global_around_user");
     const int boardScore = board && board->hasUserEntry() ? board->getUserEntry().score : 0;
+    if (bestBeforeRound < 0) {
+        bestBeforeRound = std::max(stored, boardScore);
+    }
     const int best = std::max({ stored, barrelsGrabbed, boardScore });
     if (best <= stored) {
         return;

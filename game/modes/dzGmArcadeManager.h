@@ -93,7 +93,8 @@ public:
     // The stat's value; 0 (logged) when there is no such stat.
     static int getHighScore();
     // Keeps the best of the stored score, this run's barrels and the player's
-    // score on the "arcade_global_around_user" board in the stat.
+    // score on the "arcade_global_around_user" board in the stat; the first
+    // call notes the best before the run in bestBeforeRound.
     void updateHighScore();
 
     dzCoinConfig coinConfig;
@@ -102,6 +103,9 @@ public:
     engine::EventListenerCustom* cardDeactivatedListener = nullptr;
     int32_t coinsCollected = 0;
     int32_t barrelsGrabbed = 0;
+    // The arena's best before updateHighScore raised it with this run (the
+    // stored stat or the player's leaderboard score, the higher); -1 until then.
+    int32_t bestBeforeRound = -1;
     // Set by the scene once coinsCollected is in the balance.
     bool coinsBanked = false;
     bool firstBarrelPending = false;

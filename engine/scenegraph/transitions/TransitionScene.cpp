@@ -24,7 +24,7 @@ bool TransitionScene::initWithDuration(float duration, Scene* scene)
     }
     _duration = duration;
     setRetained(_inScene, scene);
-    Scene* running = Director::getInstance()->getRunningScene();
+    Scene* running = Director::getInstance()->getSceneAfterChange();
     setRetained(_outScene, running ? running : Scene::create());
     sceneOrder();
     return true;

@@ -26,7 +26,8 @@ public:
     ~TransitionScene() override;
 
     // False when the scene is null or Scene::init fails. The out scene is the
-    // Director's running scene, or a new empty scene when none runs.
+    // Director's running scene (during a switch, the scene it brings in), or
+    // a new empty scene when none runs.
     bool initWithDuration(float duration, Scene* scene);
 
     // Resets both scenes' transforms, shows the in scene, hides the out scene

@@ -152,7 +152,9 @@ void dzTrapCarrierLightning::chooseTarget()
 void dzTrapCarrierLightning::update(float dt)
 {
     dzTrapCarrier::update(dt);
-    if (phase != kDzCarrierIdle || moveState != kDzCarrierActive) {
+    // The idle clock also runs on the way in, where every step is idle; a
+    // leaving carrier charges no more.
+    if (phase != kDzCarrierIdle || moveState == kDzCarrierLeaving || moveState == kDzCarrierGone) {
         return;
     }
     if (idleClock > getParameter("carrierAttackInterval") - warningDuration && atTarget) {
@@ -210,7 +212,8 @@ void dzTrapCarrierLightning::showBeam(int32_t reach)
         if (!segment || t < 0 || t >= kSegments) {
             continue;
         }
-        segment->setVisible(t <= n);
+        // The start piece shows even when the target is too near the rail for a beam.
+        segment->setVisible(t == 0 || t <= n);
         if (t >= 1 && t < n) {
             segment->setSpriteFrame(findFrame("TVL_Lightning_mid.png"));
         } else if (t >= 1 && t == n) {

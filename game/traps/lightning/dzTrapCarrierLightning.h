@@ -30,8 +30,9 @@ public:
     void onEnter() override;
     // Struck cells back to 4, then the base's exit.
     void onExit() override;
-    // The carrier's step; while idle, starts the warning once the interval
-    // has passed and the carrier stands over its target.
+    // The carrier's step; while idle, entering included, runs the idle clock
+    // and starts the warning once the interval has passed and the carrier
+    // stands over its target.
     void update(float dt) override;
     // The bolt: beam shown to the target, target and neighbour scorched.
     void onAttackPhase() override;

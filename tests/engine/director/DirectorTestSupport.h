@@ -8,6 +8,7 @@
 #include "engine/scenegraph/Scene.h"
 #include "platform/FrameClock.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,9 @@ public:
     {
         record("onEnterTransitionDidFinish");
         Scene::onEnterTransitionDidFinish();
+        if (whenEntered) {
+            whenEntered();
+        }
     }
     void onExit() override
     {
@@ -128,6 +132,9 @@ public:
         record("visit");
         Scene::visit(renderer, transform, flags);
     }
+
+    // Called once the scene has finished entering (after the call is recorded).
+    std::function<void()> whenEntered;
 
 private:
     ProbeScene(std::string name, CallLog* log)

@@ -8,6 +8,7 @@
 #include "engine/rendering/Renderer.h"
 #include "engine/scenegraph/actions/ActionInterval.h"
 #include "engine/scenegraph/actions/Repeat.h"
+#include "engine/scenegraph/transitions/TransitionScene.h"
 #include "tests/engine/director/DirectorTestSupport.h"
 #include "tests/support/LogCapture.h"
 
@@ -200,6 +201,125 @@ TEST_F(DirectorTest, ReplaceTwiceInOneFrameCleansTheFirstPendingScene)
     const CallLog expected { "a.onExitTransitionDidStart", "a.onExit", "a.cleanup", "a.destroyed",
         "c.onEnter", "c.onEnterTransitionDidFinish", "c.visit", "b.destroyed" };
     EXPECT_EQ(log, expected);
+}
+
+// A transition that records its own entering and leaving under its name and
+// hands over when the test calls finish().
+class ProbeTransition : public engine::TransitionScene {
+public:
+    static ProbeTransition* create(const std::string& name, CallLog* log, engine::Scene* in)
+    {
+        auto* transition = new ProbeTransition(name, log);
+        EXPECT_TRUE(transition->initWithDuration(0.5f, in));
+        transition->autorelease();
+        return transition;
+    }
+    void onEnter() override
+    {
+        record("onEnter");
+        TransitionScene::onEnter();
+    }
+    void onExit() override
+    {
+        record("onExit");
+        TransitionScene::onExit();
+    }
+    void cleanup() override
+    {
+        record("cleanup");
+        TransitionScene::cleanup();
+    }
+
+private:
+    ProbeTransition(std::string name, CallLog* log)
+        : _name(std::move(name))
+        , _log(log)
+    {
+    }
+    void record(const char* call) { _log->push_back(_name + "." + call); }
+
+    std::string _name;
+    CallLog* _log;
+};
+
+// The entering and leaving calls of the log, without visits and deletions.
+CallLog lifecycle(const CallLog& log)
+{
+    CallLog calls;
+    for (const std::string& call : log) {
+        if (call.find(".visit") == std::string::npos && call.find(".destroyed") == std::string::npos) {
+            calls.push_back(call);
+        }
+    }
+    return calls;
+}
+
+TEST_F(DirectorTest, AReplaceDuringASwitchWaitsForTheSwitchAndEntersInTheNextFrame)
+{
+    director->runWithScene(ProbeScene::create("hub", &log));
+    director->mainLoop();
+    frame();
+    ProbeScene* act = ProbeScene::create("act", &log);
+    // The act leads on as soon as it has entered, from the fade's exit.
+    ProbeScene* round = nullptr;
+    ProbeTransition* second = nullptr;
+    act->whenEntered = [&] {
+        round = ProbeScene::create("round", &log);
+        second = ProbeTransition::create("fade2", &log, round);
+        director->replaceScene(second);
+    };
+    ProbeTransition* first = ProbeTransition::create("fade1", &log, act);
+    director->replaceScene(first);
+    frame();
+    log.clear();
+
+    first->finish();
+    for (int f = 0; f < 5 && director->getRunningScene() != act; ++f) {
+        frame();
+    }
+    ASSERT_EQ(director->getRunningScene(), act);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->getOutScene(), act) << "the second fade leaves the scene the switch brought in";
+    EXPECT_EQ(lifecycle(log),
+        (CallLog { "fade1.onExit", "hub.onExit", "act.onEnterTransitionDidFinish", "fade1.cleanup", "hub.cleanup" }));
+    log.clear();
+
+    frame();
+    ASSERT_EQ(director->getRunningScene(), second);
+    EXPECT_EQ(lifecycle(log), (CallLog { "fade2.onEnter", "act.onExitTransitionDidStart", "round.onEnter" }));
+    log.clear();
+
+    second->finish();
+    for (int f = 0; f < 5 && director->getRunningScene() != round; ++f) {
+        frame();
+    }
+    ASSERT_EQ(director->getRunningScene(), round);
+    EXPECT_EQ(lifecycle(log),
+        (CallLog { "fade2.onExit", "act.onExit", "round.onEnterTransitionDidFinish", "fade2.cleanup", "act.cleanup" }));
+}
+
+TEST_F(DirectorTest, OfTwoReplacesDuringASwitchTheLastWinsAndTheFirstIsCleanedUp)
+{
+    director->runWithScene(ProbeScene::create("a", &log));
+    director->mainLoop();
+    frame();
+    ProbeScene* b = ProbeScene::create("b", &log);
+    b->whenEntered = [&] {
+        director->replaceScene(ProbeScene::create("c", &log));
+        director->replaceScene(ProbeScene::create("d", &log));
+    };
+    director->replaceScene(b);
+    log.clear();
+
+    frame();
+    EXPECT_EQ(director->getRunningScene(), b);
+    EXPECT_EQ(lifecycle(log),
+        (CallLog { "a.onExitTransitionDidStart", "a.onExit", "a.cleanup", "b.onEnter", "b.onEnterTransitionDidFinish",
+            "c.cleanup" }));
+    log.clear();
+    frame();
+    EXPECT_EQ(lifecycle(log),
+        (CallLog { "b.onExitTransitionDidStart", "b.onExit", "b.cleanup", "d.onEnter", "d.onEnterTransitionDidFinish" }));
 }
 
 TEST_F(DirectorTest, PopSwitchesToTheLowerSceneAndTheLastPopEnds)

@@ -10,6 +10,8 @@
 #include "game/app/localisation/dzLocalization.h"
 #include "game/frontend/dzArenaSelectScene.h"
 #include "game/frontend/dzCreditsScene.h"
+#include "game/frontend/dzSceneChange.h"
+#include "game/frontend/dzStartGame.h"
 #include "platform/fmod/EventInstance.h"
 #include "tests/game/frontend/CampaignTest.h"
 #include "tests/support/LogCapture.h"
@@ -17,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -340,6 +344,77 @@ TEST_F(dzCutSceneTest, AnActWithoutItsMovieOrOutsideTheFourLeadsOnAtOnce)
         ASSERT_NE(hub, nullptr);
         EXPECT_EQ(hub->currentArena, 1);
         frames(30);
+    }
+}
+
+// The hub fades into act one's cut-scene (and the last act's board fades
+// into the credits act); a movie the reader refuses ends the act as soon as
+// the fade is over, and the act's own fade must then run to its end.
+TEST_F(dzCutSceneTest, AnActWhoseMovieIsRefusedLeadsOnAfterTheFadeThatBroughtItIn)
+{
+    const std::string resources = std::string(TOVSHOLT_RESOURCES_DIR) + "/";
+    std::ifstream shippedFile(resources + dzCutScene::filesOf(0).moviePath, std::ios::binary);
+    const std::string shipped((std::istreambuf_iterator<char>(shippedFile)), std::istreambuf_iterator<char>());
+    ASSERT_GT(shipped.size(), 100u);
+    struct Case {
+        const char* what;
+        int act;
+        // Null: no movie file at all.
+        const std::string* movie;
+    };
+    const std::string oversized = "{" + std::string((std::size_t(1) << 20) + 1, ' ') + "}";
+    const std::string cutShort = shipped.substr(0, shipped.size() / 2);
+    const std::string deep = std::string(5000, '[') + std::string(5000, ']');
+    const Case cases[] = {
+        { "missing", 0, nullptr },
+        { "over 1 MiB", 0, &oversized },
+        { "cut short", 0, &cutShort },
+        { "deep nesting", 0, &deep },
+        { "cut short, credits act", dzCutScene::kLastAct, &cutShort },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string moviePath = dzCutScene::filesOf(c.act).moviePath;
+        tvtest::LogCapture log;
+        if (c.movie) {
+            files.write(moviePath, *c.movie);
+        } else {
+            // The act is made without the generated resources, so its movie is nowhere.
+            FileUtils::getInstance()->setSearchPaths({ files.str(), resources + "balancing/" });
+        }
+        if (c.act == dzCutScene::kLastAct) {
+            ASSERT_TRUE(dzChangeScene(dzCutScene::create(c.act), dzSceneTransition::Fade, 2.0f, "the last act"));
+        } else {
+            ASSERT_TRUE(dzStartGame(c.act, kDzGameModeCampaign, kDzGameSubModeUnknown, 1));
+        }
+        FileUtils::getInstance()->setSearchPaths({ files.str(), resources, resources + "balancing/" });
+        frame();
+        auto* act = incoming<dzCutScene>();
+        ASSERT_NE(act, nullptr);
+        EXPECT_EQ(act->movie, nullptr);
+        EXPECT_EQ(log.count("cannot be loaded"), 1);
+
+        Node* led = nullptr;
+        for (int f = 0; f < 300 && !led; ++f) {
+            frame();
+            Scene* running = _director->getRunningScene();
+            if (!dynamic_cast<TransitionScene*>(running) && running->getChildrenCount() > 0) {
+                Node* layer = running->getChildren().at(0);
+                if (dynamic_cast<dzGameScene*>(layer) || dynamic_cast<dzCreditsScene*>(layer)) {
+                    led = layer;
+                }
+            }
+        }
+        ASSERT_NE(led, nullptr) << "the act's fade never ended";
+        EXPECT_TRUE(led->isRunning());
+        if (c.act == dzCutScene::kLastAct) {
+            EXPECT_NE(dynamic_cast<dzCreditsScene*>(led), nullptr);
+        } else {
+            EXPECT_NE(dynamic_cast<dzGameScene*>(led), nullptr);
+            EXPECT_EQ(currentGameSetup.params["challengeNum"].asInt(), 1);
+        }
+        EXPECT_TRUE(_director->getEventDispatcher()->isEnabled());
+        std::filesystem::remove(files.path() / moviePath);
     }
 }
 

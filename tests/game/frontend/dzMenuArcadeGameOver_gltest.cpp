@@ -165,6 +165,46 @@ TEST_F(dzMenuArcadeGameOverTest, RowsShowTheRunOnFlipCardsFromFourTenthsOfASecon
     }
 }
 
+TEST_F(dzMenuArcadeGameOverTest, ARunBeyondTheBestBeforeItRocksTheBarrelIcon)
+{
+    struct Case {
+        int32_t bestBefore;
+        bool rocks;
+    };
+    // The run holds 15 barrels; the stat already shows them as the best.
+    for (const Case& c : { Case { 14, true }, Case { 0, true }, Case { 15, false }, Case { 40, false },
+             Case { -1, false } }) {
+        SCOPED_TRACE(c.bestBefore);
+        manager->bestBeforeRound = c.bestBefore;
+        open();
+        ASSERT_NE(board->smashedIcon, nullptr);
+        EXPECT_EQ(board->smashedIcon, onBoard<dzFlipCardIcon>().front());
+        Sprite* icon = board->smashedIcon->icon;
+        frames(41);
+        EXPECT_EQ(icon->getRotation(), 0.0f) << "still for 0.7 s";
+        float lowest = 0.0f;
+        float highest = 0.0f;
+        for (int f = 0; f < 60; ++f) {
+            frame();
+            lowest = std::min(lowest, icon->getRotation());
+            highest = std::max(highest, icon->getRotation());
+        }
+        if (c.rocks) {
+            // Turns of 12 degrees in 0.08 s, seen once a frame.
+            EXPECT_GT(highest, 3.0f);
+            EXPECT_LE(highest, 6.0f);
+            EXPECT_LT(lowest, -3.0f);
+            EXPECT_GE(lowest, -6.0f);
+            EXPECT_EQ(icon->getNumberOfRunningActions(), 1) << "it rocks on";
+        } else {
+            EXPECT_EQ(highest, 0.0f);
+            EXPECT_EQ(lowest, 0.0f);
+        }
+        controller.clear();
+        frame();
+    }
+}
+
 TEST_F(dzMenuArcadeGameOverTest, LeaderboardsButtonFollowsTheLeaderboardsState)
 {
     open();

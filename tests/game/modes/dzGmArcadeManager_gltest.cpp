@@ -416,12 +416,16 @@ TEST_F(ArcadeManagerTest, TheHighScoreKeepsTheBest)
         record->value = engine::Value(c.stored);
         notified = 0;
         manager->barrelsGrabbed = c.barrels;
+        manager->bestBeforeRound = -1;
         manager->updateHighScore();
         EXPECT_EQ(dzGmArcadeManager::getHighScore(), c.expected);
         EXPECT_EQ(notified, c.notifications);
         if (c.notifications) {
             EXPECT_TRUE(stats->isDirty());
         }
+        // The best before the run stays as the first call found it.
+        manager->updateHighScore();
+        EXPECT_EQ(manager->bestBeforeRound, c.stored);
     }
     engine::Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 const std::map<std::string, float> kCart = {
@@ -163,6 +165,59 @@ TEST_F(LightningTest, APlayerBetweenCarrierAndPlatformDiesOneBeyondItLives)
         visible += child->isVisible() ? 1 : 0;
     }
     EXPECT_EQ(visible, (544 - 4 * 32 - 64) / 32 + 1) << "the beam ends at the platform";
+}
+
+TEST_F(LightningTest, TheIdleClockRunsOnTheWayInSoTheFirstWarningComesOnTime)
+{
+    // The way in takes 40 steps; at 2000 px/s the carrier stands over its
+    // target a step later. The warning is due once the clock passes the
+    // interval less the 1.2 s warning.
+    for (float interval : { 2.0f, 3.0f }) {
+        SCOPED_TRACE(interval);
+        platforms({ cell(10, 5) });
+        dzTrapCarrierLightning* lightning = static_cast<dzTrapCarrierLightning*>(
+            spawn(kDzTrapTypeLightning, { { "carrierMoveSpeed", 2000.0f }, { "carrierAttackInterval", interval } }, 0));
+        const int steps = stepUntilPhase(lightning, kDzCarrierWarning);
+        const int due = static_cast<int>(std::ceil((interval - 1.2f) * 60.0f));
+        EXPECT_GE(steps, due);
+        EXPECT_LE(steps, due + 2);
+        lightning->setRemoved(true);
+        step();
+    }
+}
+
+TEST_F(LightningTest, TheStartPieceShowsForATargetNearTheRail)
+{
+    struct Case {
+        int32_t isBottom;
+        int32_t row;
+        int visible;
+    };
+    // Bottom rail: reach (row - 1) x 32, n = (reach - 64) / 32; top rail: n = (544 - reach - 64) / 32.
+    const Case cases[] = {
+        { 1, 0, 1 },
+        { 1, 2, 1 },
+        { 1, 3, 1 },
+        { 1, 5, 3 },
+        { 0, 19, 1 },
+        { 0, 17, 1 },
+        { 0, 16, 1 },
+        { 0, 14, 3 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "bottom " << c.isBottom << " row " << c.row);
+        platforms({ cell(10, c.row) });
+        dzTrapCarrierLightning* lightning = spawnLightning(c.isBottom);
+        stepUntilPhase(lightning, kDzCarrierAttack, 2000);
+        int visible = 0;
+        for (engine::Node* child : lightning->getChildren()) {
+            visible += child->isVisible() ? 1 : 0;
+        }
+        EXPECT_EQ(visible, c.visible);
+        EXPECT_TRUE(lightning->getChildByTag(0)->isVisible());
+        lightning->setRemoved(true);
+        step();
+    }
 }
 
 TEST_F(LightningTest, OnceEveryPlatformIsStruckBoltsRunFullLengthAndDestroyNothingMore)
