@@ -9,6 +9,7 @@
 #include "engine/foundation/io/FileUtils.h"
 #include "engine/foundation/io/ResourceText.h"
 #include "engine/rendering/text/Label.h"
+#include "engine/scenegraph/ClippingNode.h"
 #include "engine/scenegraph/Sprite.h"
 #include "engine/scenegraph/SpriteFrameCache.h"
 #include "game/app/data/dzCreditsData.h"
@@ -36,17 +37,27 @@ constexpr float kListX = 36.0f;
 constexpr float kSectionGap = 32.0f;
 constexpr float kEntryGap = 16.0f;
 constexpr float kRoleGap = 8.0f;
+// The list shows through a clip in board space: inside the visible 960 points
+// of the window (the board is drawn at scale 2 over all 1138) and below the
+// title, from the foot of the bottom fade up into the top fade.
+constexpr float kClipLeft = 48.0f;
+constexpr float kClipRight = 520.0f;
+constexpr float kClipBottom = 25.0f;
+constexpr float kClipTop = 272.0f;
+constexpr const char* kClipImage = "misc/TVL_whitePixel.png";
 constexpr float kEndEpsilon = 1e-6f;
 constexpr int kArrowUp = 2;
 constexpr int kArrowDown = 3;
 
-// A credits caption: centred in its lines, then placed by its anchor.
+// A credits caption: aligned in its lines, kept within `width` (wrapped, then
+// shrunk), then placed by its anchor.
 engine::Label* addCaption(engine::Node* list, const char* font, const std::string& text,
-    engine::TextHAlignment alignment, const engine::Vec2& anchor, const engine::Vec2& position)
+    engine::TextHAlignment alignment, const engine::Vec2& anchor, const engine::Vec2& position, float width)
 {
     engine::Label* label = dzBoardParts::createCaption(font, text);
     if (label) {
         label->setAlignment(alignment);
+        dzFitLabel(label, width, 0.0f);
         label->setAnchorPoint(anchor);
         label->setPosition(position);
         list->addChild(label);
@@ -56,7 +67,7 @@ engine::Label* addCaption(engine::Node* list, const char* font, const std::strin
 
 float heightOf(const engine::Label* label)
 {
-    return label ? label->getContentSize().height : 0.0f;
+    return label ? label->getContentSize().height * label->getScaleY() : 0.0f;
 }
 
 // Sets the arrow's disabled state only on a change: every call starts
@@ -112,14 +123,24 @@ bool dzCreditsScene::init()
     const engine::Size boardSize = board->getContentSize();
     const engine::Vec2 boardCentre(boardSize.width / 2.0f, boardSize.height / 2.0f);
 
-    if (engine::Label* title
-        = dzBoardParts::createCaption(kBigFont, dzLocalization::getInstance()->getText("button_credits"))) {
+    title = dzBoardParts::createCaption(kBigFont, dzLocalization::getInstance()->getText("button_credits"));
+    if (title) {
         title->setAlignment(engine::TextHAlignment::CENTER);
         title->setPosition(boardCentre + engine::Vec2(0.0f, kTitleRise));
         board->addChild(title, 3);
     }
 
-    engine::Node* container = engine::Node::create();
+    engine::Sprite* stencil = engine::Sprite::create(kClipImage);
+    engine::Node* container = nullptr;
+    if (stencil) {
+        stencil->setScale(kClipRight - kClipLeft, kClipTop - kClipBottom);
+        stencil->setPosition(
+            engine::Vec2((kClipLeft + kClipRight) / 2.0f, (kClipBottom + kClipTop) / 2.0f) - boardCentre);
+        container = engine::ClippingNode::create(stencil);
+    } else {
+        engine::logMessage("dzCreditsScene: no image '%s'; the list scrolls unclipped", kClipImage);
+        container = engine::Node::create();
+    }
     list = engine::Node::create();
     if (!container || !list) {
         return false;
@@ -180,19 +201,27 @@ void dzCreditsScene::fillList()
 
     using engine::TextHAlignment;
     using engine::Vec2;
+    // The room on either side of the list's centre line, inside the clip.
+    const float centreX = list->getParent()->getPositionX() + list->getPositionX();
+    const float leftRoom = centreX - kClipLeft;
+    const float rightRoom = kClipRight - centreX;
+    const float centredWidth = 2.0f * std::min(leftRoom, rightRoom);
+    const float nameWidth = rightRoom - kRoleGap;
+    const float roleWidth = leftRoom - kRoleGap;
     float y = 0.0f;
     for (const dzCreditsSection& section : sections) {
-        const engine::Label* heading
-            = addCaption(list, kBigFont, section.header, TextHAlignment::CENTER, Vec2(0.5f, 1.0f), Vec2(0.0f, y));
+        const engine::Label* heading = addCaption(
+            list, kBigFont, section.header, TextHAlignment::CENTER, Vec2(0.5f, 1.0f), Vec2(0.0f, y), centredWidth);
         y -= heightOf(heading) + kSectionGap;
         for (const dzCreditsEntry& entry : section.entries) {
             const bool showsRole = !entry.title.empty() && entry.title.find('$') == std::string::npos;
             engine::Label* name = addCaption(list, kBigFont, entry.name,
                 showsRole ? TextHAlignment::LEFT : TextHAlignment::CENTER,
-                showsRole ? Vec2(0.0f, 1.0f) : Vec2(0.5f, 1.0f), Vec2(showsRole ? kRoleGap : 0.0f, y));
+                showsRole ? Vec2(0.0f, 1.0f) : Vec2(0.5f, 1.0f), Vec2(showsRole ? kRoleGap : 0.0f, y),
+                showsRole ? nameWidth : centredWidth);
             if (showsRole) {
                 addCaption(list, kSmallFont, entry.title, TextHAlignment::RIGHT, Vec2(1.0f, 0.0f),
-                    Vec2(-kRoleGap, y - heightOf(name)));
+                    Vec2(-kRoleGap, y - heightOf(name)), roleWidth);
             }
             y -= heightOf(name) + kEntryGap;
         }

@@ -4,6 +4,7 @@
 
 namespace engine {
 class EventCustom;
+class Label;
 class EventListenerCustom;
 class EventMouse;
 }
@@ -50,6 +51,7 @@ public:
     bool mouseHeld = false;
     // The list's largest y: its height.
     float scrollLimit = 0.0f;
+    engine::Label* title = nullptr;
     engine::Node* list = nullptr;
     dzArrowButton* upArrow = nullptr;
     dzArrowButton* downArrow = nullptr;

@@ -27,6 +27,7 @@
 #include "game/ui/widgets/dzFlipCard.h"
 #include "game/ui/widgets/dzFlipCardStripScore.h"
 #include "game/ui/widgets/dzFlipCardStripTime.h"
+#include "game/ui/widgets/dzWidgetLook.h"
 
 const engine::Vec2 dzMenuArcadeGameOver::kStartPosition(1.0f, 333.0f);
 const engine::Vec2 dzMenuArcadeGameOver::kRestPosition(1.0f, 27.0f);
@@ -36,6 +37,7 @@ namespace {
 // Board-local positions of the rows and buttons.
 const engine::Vec2 kTitlePosition(238.0f, 252.0f);
 const engine::Vec2 kSmashedLabelPosition(189.0f, 181.0f);
+constexpr float kCaptionMargin = 8.0f;
 const engine::Vec2 kSmashedIconPosition(210.0f, 180.0f);
 const engine::Vec2 kSmashedStripPosition(231.0f, 193.0f);
 const engine::Vec2 kBestIconPosition(91.0f, 108.0f);
@@ -160,6 +162,8 @@ void dzMenuArcadeGameOver::addRows(const Run& run)
 {
     if (engine::Label* smashed = dzBoardParts::createCaption(dzBoardParts::kTitleFont, text("death_smashed"))) {
         smashed->setAlignment(engine::TextHAlignment::RIGHT);
+        // The text ends at x 189 of the board: a longer one wraps, right-aligned.
+        dzFitLabel(smashed, kSmashedLabelPosition.x - kCaptionMargin, 0.0f);
         smashed->setAnchorPoint(engine::Vec2(1.0f, 0.5f));
         smashed->setPosition(kSmashedLabelPosition);
         board->addChild(smashed);

@@ -12,6 +12,7 @@
 #include "game/ui/dzInterfaceSounds.h"
 #include "game/ui/dzMenu.h"
 #include "game/ui/widgets/dzBigButton.h"
+#include "game/ui/widgets/dzWidgetLook.h"
 
 #include <algorithm>
 
@@ -19,6 +20,9 @@ namespace {
 
 const engine::Vec2 kTitlePosition(241.0f, 242.0f);
 const engine::Vec2 kMessagePosition(241.0f, 72.0f);
+// The captions stand at x 241 of a board 472 wide: lines wrap within twice the
+// nearer edge's distance, less a margin.
+constexpr float kCaptionWidth = 440.0f;
 constexpr int32_t kCampaignHubMode = 1;
 
 engine::Label* addCaption(engine::Sprite* board, const char* textKey, const engine::Vec2& position)
@@ -26,6 +30,8 @@ engine::Label* addCaption(engine::Sprite* board, const char* textKey, const engi
     engine::Label* label
         = dzBoardParts::createCaption(dzBoardParts::kTitleFont, dzLocalization::getInstance()->getText(textKey));
     if (label) {
+        label->setAlignment(engine::TextHAlignment::CENTER, label->getVerticalAlignment());
+        dzFitLabel(label, kCaptionWidth, 0.0f);
         label->setPosition(position);
         board->addChild(label);
     }

@@ -34,7 +34,9 @@ const engine::Vec2 kNamePosition(114.0f, 72.0f);
 const engine::Vec2 kWinsPosition(365.0f, 72.0f);
 const engine::Vec2 kRetryPosition(184.0f, -27.0f);
 const engine::Vec2 kMainMenuPosition(337.0f, -27.0f);
-const engine::Vec2 kRest(1.0f, 51.0f);
+// Rests as high as the co-op board: the title stands 225 units up the board,
+// so a board resting higher would reach past the top of the window.
+const engine::Vec2 kRest(1.0f, 42.0f);
 
 struct Player {
     const char* nameKey;

@@ -44,6 +44,7 @@ void dzBigButton::setText(const std::string& text)
 {
     if (label) {
         label->setString(text);
+        dzFitButtonLabel(label, sprite);
     }
 }
 

@@ -21,7 +21,11 @@ namespace {
 // Board-space layout: the question's centre, and the row of buttons centred under it.
 constexpr float kTextX = 140.0f;
 constexpr float kTextY = 76.0f;
-constexpr float kTextWidth = 287.0f;
+// Lines wrap inside the board (280 wide, the text centred on it) with a margin
+// at both sides; the text may grow up to the top of the buttons before it is
+// scaled down.
+constexpr float kTextWidth = 264.0f;
+constexpr float kTextHeight = 76.0f;
 constexpr float kButtonsCentreX = 140.0f;
 constexpr float kButtonsY = 32.0f;
 const engine::Color3B kTextColor { 241, 235, 181 };
@@ -84,6 +88,7 @@ bool dzDialog::init(const std::string& question, const std::vector<std::string>&
 
     text->setPosition(kTextX, kTextY);
     text->setDimensions(static_cast<unsigned int>(kTextWidth), 0);
+    dzFitLabel(text, kTextWidth, kTextHeight);
     text->setColor(kTextColor);
     text->enableShadow(engine::Color4B(0, 0, 0, 255), engine::Size(0.0f, 1.0f), 1);
     dzUseNearestFiltering(text);

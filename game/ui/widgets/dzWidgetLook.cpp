@@ -117,6 +117,36 @@ engine::Label* dzCreateButtonLabel(const std::string& text, const std::string& f
     return label;
 }
 
+void dzFitLabel(engine::Label* label, float width, float height, bool wrap)
+{
+    if (!label) {
+        return;
+    }
+    label->setScale(1.0f);
+    if (wrap && width >= 1.0f) {
+        label->setMaxLineWidth(static_cast<unsigned int>(width));
+    }
+    const engine::Size size = label->getContentSize();
+    float scale = 1.0f;
+    if (width > 0.0f && size.width > width) {
+        scale = std::min(scale, width / size.width);
+    }
+    if (height > 0.0f && size.height > height) {
+        scale = std::min(scale, height / size.height);
+    }
+    label->setScale(scale);
+}
+
+void dzFitButtonLabel(engine::Label* label, const engine::Sprite* sprite)
+{
+    if (!sprite) {
+        return;
+    }
+    constexpr float kSideMargin = 3.0f;
+    const engine::Size& frame = sprite->getContentSize();
+    dzFitLabel(label, frame.width - 2.0f * kSideMargin, frame.height);
+}
+
 void dzSetButtonLabelLook(engine::Label* label, bool disabled)
 {
     if (!label) {
@@ -185,6 +215,7 @@ bool dzBuildLabelledButton(dzMenuItem* button, dzWidgetFrames& frames, const std
     }
     button->addChild(sprite);
     button->addChild(label);
+    dzFitButtonLabel(label, sprite);
     dzCentreOnSprite(button, sprite, { label });
     dzSetButtonSounds(button);
     return true;

@@ -90,6 +90,15 @@ engine::Label* dzCreateButtonLabel(const std::string& text, const std::string& f
 // disabled one (81, 78, 59, shadow 255, 255, 255, 21 at (0, -1)). Null is ignored.
 void dzSetButtonLabelLook(engine::Label* label, bool disabled);
 
+// Keeps the label's letters within `width` x `height` points of its parent's
+// space; 0 leaves that direction free. With `wrap` the text first breaks at
+// spaces to the width (a label with fixed dimensions keeps its own); what still
+// does not fit (one long word, too many lines) is scaled down, never up. The
+// label's scale is set from 1, so call it again after the text changes.
+void dzFitLabel(engine::Label* label, float width, float height, bool wrap = true);
+// Fits a button's label inside its sprite, leaving a margin at both sides.
+void dzFitButtonLabel(engine::Label* label, const engine::Sprite* sprite);
+
 // Nearest-neighbour sampling for the texture of the sprite or the pages of the label; null is ignored.
 void dzUseNearestFiltering(engine::Sprite* sprite);
 void dzUseNearestFiltering(engine::Label* label);

@@ -114,7 +114,7 @@ TEST_F(VersusBoardTest, TheRetryButtonStartsFromTheRoundsNumberWhileTheBoardDrop
         EXPECT_FALSE(board->menu->enabled);
         settle();
         EXPECT_TRUE(board->menu->enabled);
-        EXPECT_TRUE(tvtest::same(board->board->getPosition(), Vec2(1.0f, 51.0f)));
+        EXPECT_TRUE(tvtest::same(board->board->getPosition(), Vec2(1.0f, 42.0f)));
         controller.clear();
     }
 }

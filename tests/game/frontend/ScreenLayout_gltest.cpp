@@ -1,0 +1,443 @@
+// Every text of the front end's screens and the round's boards stays inside the
+// button, board or dialog that carries it, and every board at rest lies inside
+// the visible 960 x 640 of the 1138 x 640 window, in each of the five languages.
+
+#include "engine/foundation/math/AffineTransform.h"
+#include "engine/rendering/text/Label.h"
+#include "engine/scenegraph/ClippingNode.h"
+#include "engine/scenegraph/Sprite.h"
+#include "engine/scenegraph/SpriteFrameCache.h"
+#include "game/app/cards/dzCardCatalogue.h"
+#include "game/app/localisation/dzLocalization.h"
+#include "game/app/stats/dzLeaderBoards.h"
+#include "game/app/stats/dzStats.h"
+#include "game/frontend/dzCreditsScene.h"
+#include "game/frontend/dzMenuArcadeGameOver.h"
+#include "game/frontend/dzMenuArcadeLeaderboards.h"
+#include "game/frontend/dzMenuCampaign.h"
+#include "game/frontend/dzMenuChallengeFailed.h"
+#include "game/frontend/dzMenuChallengeSucceeded.h"
+#include "game/frontend/dzMenuCollection.h"
+#include "game/frontend/dzMenuCoopButtonsGameOver.h"
+#include "game/frontend/dzMenuMainMenu.h"
+#include "game/frontend/dzMenuMultiplayerType.h"
+#include "game/frontend/dzMenuPause.h"
+#include "game/frontend/dzMenuSettings.h"
+#include "game/frontend/dzMenuShop.h"
+#include "game/frontend/dzMenuShopDetails.h"
+#include "game/frontend/dzMenuVersusButtonSelect.h"
+#include "game/frontend/dzMenuVersusButtonsGameOver.h"
+#include "game/modes/dzGmArcadeManager.h"
+#include "game/ui/widgets/dzBigButton.h"
+#include "game/ui/widgets/dzBuyButton.h"
+#include "game/ui/widgets/dzChallengeButton.h"
+#include "game/ui/widgets/dzGameModeButton.h"
+#include "game/ui/widgets/dzImageButton.h"
+#include "game/ui/widgets/dzNumberButton.h"
+#include "game/ui/widgets/dzSmallButton.h"
+#include "tests/game/frontend/CampaignTest.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+namespace {
+
+using namespace engine;
+
+// The part of the window the player sees: 960 x 640 in the middle of 1138 x 640.
+const Rect kVisible((MenuStage::kWindowWidth - 960.0f) / 2.0f, 0.0f, 960.0f, 640.0f);
+constexpr float kSlack = 0.5f;
+
+// The frames of the boards that rest on the screen.
+const char* const kBoardFrames[] = { "TVL_menu_board_arcade_gameover.png", "TVL_menu_board_challenge_fail.png",
+    "TVL_menu_board_challenge_succes.png", "TVL_menu_board_challenge_succes_ten.png",
+    "TVL_menu_board_coop_gameover.png", "TVL_menu_board_dialog.png", "TVL_menu_board_leaderboard_2.png",
+    "TVL_menu_board_pause.png", "TVL_menu_board_vs_gameover.png", "TVL_menu_board_shop_2.png" };
+
+// Which way the texts under a clipping node scroll: across that way they may
+// leave the clip (and are cut by it); the other way they must fit in it.
+enum class Scroll { Horizontal, Vertical };
+
+std::string describe(const Rect& r)
+{
+    std::ostringstream out;
+    out << "(" << r.getMinX() << ".." << r.getMaxX() << " x " << r.getMinY() << ".." << r.getMaxY() << ")";
+    return out.str();
+}
+
+bool inside(const Rect& inner, const Rect& outer)
+{
+    return inner.getMinX() >= outer.getMinX() - kSlack && inner.getMaxX() <= outer.getMaxX() + kSlack
+        && inner.getMinY() >= outer.getMinY() - kSlack && inner.getMaxY() <= outer.getMaxY() + kSlack;
+}
+
+bool overlaps(const Rect& a, const Rect& b)
+{
+    return a.getMinX() < b.getMaxX() && b.getMinX() < a.getMaxX() && a.getMinY() < b.getMaxY()
+        && b.getMinY() < a.getMaxY();
+}
+
+Rect unite(const Rect& a, const Rect& b)
+{
+    const float minX = std::min(a.getMinX(), b.getMinX());
+    const float minY = std::min(a.getMinY(), b.getMinY());
+    return Rect(minX, minY, std::max(a.getMaxX(), b.getMaxX()) - minX, std::max(a.getMaxY(), b.getMaxY()) - minY);
+}
+
+Rect intersect(const Rect& a, const Rect& b)
+{
+    const float minX = std::max(a.getMinX(), b.getMinX());
+    const float minY = std::max(a.getMinY(), b.getMinY());
+    return Rect(minX, minY, std::min(a.getMaxX(), b.getMaxX()) - minX, std::min(a.getMaxY(), b.getMaxY()) - minY);
+}
+
+Rect worldBox(const Node* node)
+{
+    const Size& size = node->getContentSize();
+    return RectApplyAffineTransform(Rect(0.0f, 0.0f, size.width, size.height), node->getNodeToWorldAffineTransform());
+}
+
+// The window area the label's letters cover; false for a label that draws no letter.
+bool inkBox(Label* label, Rect& box)
+{
+    label->getContentSize();
+    bool any = false;
+    const std::vector<Label::LetterInfo>& letters = label->getLettersInfo();
+    const int count = std::min(label->getLimitShowCount(), static_cast<int>(letters.size()));
+    for (int i = 0; i < count; ++i) {
+        const Label::LetterInfo& letter = letters[static_cast<size_t>(i)];
+        if (!letter.def.validDefinition || letter.contentSize.width <= 0.0f || letter.contentSize.height <= 0.0f) {
+            continue;
+        }
+        const Rect local(letter.position.x, letter.position.y - letter.contentSize.height, letter.contentSize.width,
+            letter.contentSize.height);
+        box = any ? unite(box, local) : local;
+        any = true;
+    }
+    if (any) {
+        box = RectApplyAffineTransform(box, label->getNodeToWorldAffineTransform());
+    }
+    return any;
+}
+
+bool shown(const Node* node)
+{
+    for (; node; node = node->getParent()) {
+        if (!node->isVisible()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool isBoard(const Node* node)
+{
+    const auto* sprite = dynamic_cast<const Sprite*>(node);
+    if (!sprite) {
+        return false;
+    }
+    for (const char* name : kBoardFrames) {
+        if (sprite->isFrameDisplayed(SpriteFrameCache::getInstance()->getSpriteFrameByName(name))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The buttons whose frame carries their text.
+bool isFramedButton(const Node* node)
+{
+    return dynamic_cast<const dzBigButton*>(node) || dynamic_cast<const dzSmallButton*>(node)
+        || dynamic_cast<const dzImageButton*>(node) || dynamic_cast<const dzNumberButton*>(node)
+        || dynamic_cast<const dzGameModeButton*>(node) || dynamic_cast<const dzChallengeButton*>(node);
+}
+
+void collect(Node* node, std::vector<Label*>& labels, std::vector<Node*>& boards)
+{
+    if (auto* label = dynamic_cast<Label*>(node)) {
+        labels.push_back(label);
+    }
+    if (isBoard(node)) {
+        boards.push_back(node);
+    }
+    for (Node* child : node->getChildren()) {
+        collect(child, labels, boards);
+    }
+}
+
+std::string nameOf(const Node* node)
+{
+    return typeid(*node).name();
+}
+
+// Checks every shown label of the subtree against the box that carries it and
+// every board against the visible area; each fault is one failure naming the text.
+void checkLayout(Node* root, Scroll scroll)
+{
+    std::vector<Label*> labels;
+    std::vector<Node*> boards;
+    collect(root, labels, boards);
+    for (Node* board : boards) {
+        if (shown(board)) {
+            EXPECT_TRUE(inside(worldBox(board), kVisible))
+                << "board " << describe(worldBox(board)) << " leaves the visible area " << describe(kVisible);
+        }
+    }
+    for (Label* label : labels) {
+        Rect ink;
+        if (!shown(label) || label->getString().empty() || label->getDisplayedOpacity() == 0 || !inkBox(label, ink)) {
+            continue;
+        }
+        const std::string text = "'" + label->getString() + "' " + describe(ink);
+        const Node* container = nullptr;
+        bool hidden = false;
+        for (Node* up = label->getParent(); up && !container; up = up->getParent()) {
+            if (isFramedButton(up) || isBoard(up)) {
+                container = up;
+            } else if (auto* clip = dynamic_cast<ClippingNode*>(up)) {
+                if (!clip->getStencil()) {
+                    continue;
+                }
+                const Rect area
+                    = RectApplyAffineTransform(clip->getStencil()->getBoundingBox(), clip->getNodeToWorldAffineTransform());
+                if (!overlaps(ink, area)) {
+                    hidden = true;
+                    break;
+                }
+                Rect across = area;
+                if (scroll == Scroll::Horizontal) {
+                    across = Rect(ink.getMinX(), area.getMinY(), ink.size.width, area.size.height);
+                } else {
+                    across = Rect(area.getMinX(), ink.getMinY(), area.size.width, ink.size.height);
+                }
+                EXPECT_TRUE(inside(ink, across)) << text << " is cut by its clip " << describe(area);
+                ink = intersect(ink, area);
+            }
+        }
+        if (hidden) {
+            continue;
+        }
+        if (container) {
+            EXPECT_TRUE(inside(ink, worldBox(container)))
+                << text << " leaves its " << nameOf(container) << " " << describe(worldBox(container));
+        }
+        EXPECT_TRUE(inside(ink, kVisible)) << text << " leaves the visible area";
+    }
+}
+
+// A view of the leaderboards with names as long as the storefront gives them.
+class LongNamesView : public dzLeaderboard {
+public:
+    explicit LongNamesView(const std::string& title)
+    {
+        _title = title;
+        _requestType = Global;
+        const char* names[] = { "Maximilian-Alexander von Tovsholtsberg", "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW",
+            "Ж", "Player with a rather long name indeed" };
+        for (int i = 0; i < 10; ++i) {
+            Entry entry;
+            entry.name = names[i % 4];
+            entry.score = 999999 - i;
+            entry.globalRank = 99990 + i;
+            entry.index = i;
+            entry.isCurrentUser = i == 3;
+            _entries.push_back(entry);
+        }
+    }
+};
+
+class ScreenLayoutTest : public tvtest::CampaignTest {
+protected:
+    void SetUp() override
+    {
+        CampaignTest::SetUp();
+        dzStats::resetInstance(true)->update(1.0f / 60.0f);
+        manager = new dzGmArcadeManager();
+        manager->barrelsGrabbed = 9999999;
+        manager->coinsCollected = 9999999;
+        manager->elapsed = 99999.0f;
+    }
+    void TearDown() override
+    {
+        controller.clear();
+        if (extra) {
+            extra->removeFromParent();
+        }
+        frame();
+        delete manager;
+        for (dzLeaderboard* view : views) {
+            view->release();
+        }
+        dzLeaderBoards::destroyInstance();
+        dzStats::resetInstance(false);
+        CampaignTest::TearDown();
+    }
+
+    // Pushes a screen on the stack; null stays null.
+    Node* push(dzMenuScene* screen)
+    {
+        if (screen) {
+            controller.push(screen);
+        }
+        return screen;
+    }
+    // Adds a layer of its own to the test scene.
+    Node* add(Node* layer)
+    {
+        if (layer) {
+            _scene->addChild(layer);
+            extra = layer;
+        }
+        return layer;
+    }
+    void close()
+    {
+        controller.clear();
+        if (extra) {
+            extra->removeFromParent();
+            extra = nullptr;
+        }
+        frame();
+    }
+
+    dzGmArcadeManager* manager = nullptr;
+    std::vector<dzLeaderboard*> views;
+    Node* extra = nullptr;
+};
+
+struct Screen {
+    const char* name;
+    std::function<Node*(ScreenLayoutTest&)> open;
+    Scroll scroll = Scroll::Horizontal;
+};
+
+class ScreenLayoutTable : public ScreenLayoutTest {
+protected:
+    Node* open(const Screen& screen) { return screen.open(*this); }
+    std::vector<Screen> screens();
+};
+
+// The priciest card of the catalogue on its page, with the question to buy it open.
+Node* openPurchaseQuestion(ScreenLayoutTest& test, dzMenuScene*& page)
+{
+    dzCardCatalogueEntry* priciest = nullptr;
+    int index = 0;
+    int at = 0;
+    for (dzCardCatalogueEntry* entry : dzCardCatalogue::getInstance()->getAllEntries()) {
+        entry->state = dzCardCatalogueEntry::Available;
+        if (!priciest || entry->price > priciest->price) {
+            priciest = entry;
+            at = index;
+        }
+        ++index;
+    }
+    dzShopCardSlot slot;
+    slot.index = static_cast<int16_t>(at);
+    slot.entry = priciest;
+    auto* details = dzMenuShopDetails::create(slot, false);
+    page = details;
+    return details;
+}
+
+std::vector<Screen> ScreenLayoutTable::screens()
+{
+    return {
+        { "main menu", [](ScreenLayoutTest& t) { return t.push(dzMenuMainMenu::create()); } },
+        { "settings", [](ScreenLayoutTest& t) { return t.push(dzMenuSettings::create()); } },
+        { "pause", [](ScreenLayoutTest& t) { return t.push(dzMenuPause::create()); } },
+        { "campaign", [](ScreenLayoutTest& t) { return t.push(dzMenuCampaign::create(0)); } },
+        { "multiplayer", [](ScreenLayoutTest& t) { return t.push(dzMenuMultiplayerType::create()); } },
+        { "versus buttons", [](ScreenLayoutTest& t) { return t.push(dzMenuVersusButtonSelect::create()); } },
+        { "arcade game over",
+            [](ScreenLayoutTest& t) { return t.push(dzMenuArcadeGameOver::create(t.manager, false)); } },
+        { "leaderboards",
+            [](ScreenLayoutTest& t) {
+                auto* view = new LongNamesView(
+                    dzLocalization::getInstance()->getText("leaderboard_national_top_100") + " [SE]");
+                t.views.push_back(view);
+                return t.push(dzMenuArcadeLeaderboards::create(t.manager, { view }));
+            } },
+        { "co-op game over", [](ScreenLayoutTest& t) { return t.push(dzMenuCoopButtonsGameOver::create()); } },
+        { "versus game over", [](ScreenLayoutTest& t) { return t.push(dzMenuVersusButtonsGameOver::create()); } },
+        { "challenge failed",
+            [](ScreenLayoutTest& t) {
+                auto* board = new dzMenuChallengeFailed();
+                if (!board->init()) {
+                    delete board;
+                    return static_cast<Node*>(nullptr);
+                }
+                board->autorelease();
+                return t.push(board);
+            } },
+        { "challenge won",
+            [](ScreenLayoutTest& t) {
+                play(0, 3);
+                return t.push(dzMenuChallengeSucceeded::create());
+            } },
+        { "tenth challenge won",
+            [](ScreenLayoutTest& t) {
+                play(1, 10);
+                return t.push(dzMenuChallengeSucceeded::create());
+            } },
+        { "shop", [](ScreenLayoutTest& t) { return t.push(dzMenuShop::create(0)); } },
+        { "shop's last tier", [](ScreenLayoutTest& t) { return t.push(dzMenuShop::create(13)); } },
+        { "card page",
+            [](ScreenLayoutTest& t) {
+                dzMenuScene* page = nullptr;
+                openPurchaseQuestion(t, page);
+                return t.push(page);
+            } },
+        { "purchase question",
+            [](ScreenLayoutTest& t) {
+                dzMenuScene* page = nullptr;
+                openPurchaseQuestion(t, page);
+                auto* details = static_cast<dzMenuShopDetails*>(t.push(page));
+                if (details) {
+                    details->confirmPurchase(details->buyButton);
+                }
+                return static_cast<Node*>(details);
+            } },
+        { "collection", [](ScreenLayoutTest& t) { return t.push(dzMenuCollection::create()); } },
+        { "credits", [](ScreenLayoutTest& t) { return t.add(dzCreditsScene::create()); }, Scroll::Vertical },
+    };
+}
+
+TEST_F(ScreenLayoutTable, EveryTextFitsItsBoxAndEveryBoardRestsOnScreenInEveryLanguage)
+{
+    for (const char* language : { "en", "de", "es", "fr", "ru" }) {
+        for (const Screen& screen : screens()) {
+            SCOPED_TRACE(std::string(screen.name) + " in " + language);
+            dzLocalization::getInstance()->setLanguage(language);
+            Node* root = open(screen);
+            ASSERT_NE(root, nullptr);
+            // Past every drop-in, pop-in and first flip.
+            frames(90);
+            checkLayout(root, screen.scroll);
+            close();
+        }
+    }
+}
+
+TEST_F(ScreenLayoutTest, CreditsScrollUnderTheTitleBarInsideTheirClip)
+{
+    auto* credits = static_cast<dzCreditsScene*>(add(dzCreditsScene::create()));
+    ASSERT_NE(credits, nullptr);
+    frame();
+    auto* clip = dynamic_cast<ClippingNode*>(credits->list->getParent());
+    ASSERT_NE(clip, nullptr) << "the list scrolls inside a clip";
+    ASSERT_NE(clip->getStencil(), nullptr);
+    const Rect area
+        = RectApplyAffineTransform(clip->getStencil()->getBoundingBox(), clip->getNodeToWorldAffineTransform());
+    Rect title;
+    ASSERT_TRUE(inkBox(credits->title, title));
+    EXPECT_LE(area.getMaxY(), title.getMinY()) << "clip " << describe(area) << ", title " << describe(title);
+    EXPECT_TRUE(inside(area, kVisible)) << describe(area);
+}
+
+} // namespace
