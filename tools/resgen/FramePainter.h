@@ -19,8 +19,8 @@ namespace resgen {
 //   frame, sunken with a shadow at the top, a dashed rim, a thick dashed frame;
 // - the settings switch is a dark track with its knob left (off) or a green track with its knob
 //   right (on); the selection box of a bought card is an empty frame that thickens when selected;
-// - padlocks (the hub's arena locks, the shop's card locks) open their shackle along their
-//   sequence and turn from red to green; trees are firs and round trees;
+// - padlocks open their shackle along their sequence: the hub's arena lock stays red and then
+//   fades away, a card's lock turns from red to green; the hub's trees are firs and round trees;
 // - the fourteen cards each have a colour of their own brightness and a symbol of their own;
 //   the card back is cross-hatched and the arcade card slot an empty gold frame;
 // - player one (willy) is blue in a cap, player two (najib, rajiv, max) orange and striped in a
