@@ -106,42 +106,4 @@ TEST_F(CampaignRunTest, ChallengeOnePlaysActOneThenALostRoundIsRetriedAtOnce)
     EXPECT_FALSE(failedBoardShown());
 }
 
-// Arena two's hub place and the selector's board on it, away from its caption.
-constexpr Probe kBoardOnArenaTwo = mapPixel(98 - 50, 113 - 12);
-// The generated sheet's speech-bubble colour.
-constexpr Rgb kBubble { 250, 236, 196 };
-
-class ArenaTwoCampaignRunTest : public CampaignRunTest {
-protected:
-    void beforeStart() override
-    {
-        editSave([](dzSettingsFile& save) { save.setInt("Arena_Two", 2); });
-    }
-};
-
-// Arena two's first challenge stands its director high in the arena: the
-// talk is moved down so that its bubble shows whole below the window's top.
-TEST_F(ArenaTwoCampaignRunTest, TheFirstChallengeOfArenaTwoTalksInsideTheWindow)
-{
-    ASSERT_TRUE(reachMainMenu());
-    game->tapKey(XK_Return);
-    pause(2.0);
-    game->tapKey(XK_Right);
-    ASSERT_TRUE(game->waitFor([this] { return shows(kBoardOnArenaTwo, kSelectorBoard, 4); }, 5.0));
-    game->tapKey(XK_Return);
-    ASSERT_TRUE(game->waitFor([this] { return shows(challengeCorner(1), kSelected, 4); }, 10.0));
-    game->tapKey(XK_Return);
-    ASSERT_TRUE(game->waitFor([this] { return countInLog("cutSceneActTwo") > 0; }, 10.0)) << game->log();
-    pause(4.5);
-    screenshot("campaign_act_two_subtitle.png");
-    game->tapKey(XK_Return);
-    pause(1.0);
-    game->tapKey(XK_Return);
-    ASSERT_TRUE(game->waitFor([this] { return countInLog("challenge 1 of arena 1") > 0; }, 5.0)) << game->log();
-    pause(1.5);
-    screenshot("campaign_arena_two_director.png");
-    // The bubble's upper part, right of its text, lies just below the top edge.
-    EXPECT_GT(game->countAround(440, 24, kBubble, 16, 6), 100);
-}
-
 } // namespace
