@@ -476,6 +476,10 @@ TEST_F(PlaythroughTest, BootToTheLeaderboardsAndBackToTheHub)
     stepLog.push_back(std::string("step leaderboards_page_two | probes own_rank_gone:") + (turned ? "ok" : "failed")
         + " | " + (turned ? "passed" : "FAILED"));
     EXPECT_TRUE(turned) << "the leaderboard page did not turn: the user's row still shows";
+    // Up turns it back.
+    game->tapKey(XK_Up);
+    EXPECT_TRUE(game->waitFor([&] { return game->countAround(ownRank.x, ownRank.y, kOwnRow, 15) >= 12; }, 10.0))
+        << "the leaderboard page did not turn back to the user's row";
     pause(1.0);
     // Back gives a new game-over board with the leaderboards button selected.
     ASSERT_TRUE(step("game_over_again", { "dzGameScene", "dzMenuArcadeGameOver" },
