@@ -9,6 +9,7 @@
 #include "game/arena/background/dzBackground.h"
 #include "game/arena/gore/dzLimb.h"
 #include "game/arena/nodes/dzCage.h"
+#include "game/arena/pickups/dzBarrel.h"
 #include "game/arena/player/gbxPlayer.h"
 #include "game/frontend/dzCutScene.h"
 #include "game/frontend/dzDirectorNode.h"
@@ -22,8 +23,6 @@
 #include "tests/game/arena/ArenaTestSupport.h"
 #include "tests/game/round/SceneTestSupport.h"
 #include "tests/support/LogCapture.h"
-
-#include "game/arena/pickups/dzBarrel.h"
 
 #include <gtest/gtest.h>
 
