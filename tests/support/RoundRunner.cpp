@@ -111,16 +111,9 @@ bool RoundRunner::start()
     dzAudioManager* audio = dzAudioManager::resetInstance(FMOD::Studio::INIT_MANUAL_CLOCK);
     loadResources();
     audio->setRecorder([this](const dzAudioCall& call) { _record.sounds.push_back({ _frame, call }); });
-    dzArenaServices& services = dzArenaServices::get();
-    services.playEvent = [](const std::string& path) { return dzAudioManager::getInstance()->playEvent(path); };
-    services.playEventAt
-        = [](const std::string& path, const std::vector<dzAudioParameter>& parameters, float depth) {
-              return dzAudioManager::getInstance()->playEvent(path, parameters, depth);
-          };
-    services.stopEvent = [](int32_t handle) { dzAudioManager::getInstance()->stopEvent(handle); };
-    services.triggerCue = [](int32_t handle, const std::string& cue) {
-        dzAudioManager::getInstance()->triggerCue(handle, cue);
-    };
+    // The game's services, as its loading scene installs them: sound and the
+    // registered animations, so the round's effects take their real time.
+    dzArenaServices::installGameServices();
 
     setup.makeCurrent();
     dzRandom::setFixedRoundSeed(seed);

@@ -62,7 +62,9 @@ struct RoundRecord {
 // source takes the runner's seed (dzRandom::setFixedRoundSeed, which the
 // scene's init applies through dzRandom::seedForRound), controls come from
 // the script, sounds go to the sound engine on its manual clock (one-shots end
-// after their length, sustained ones at "keyOff") and are recorded, and the
+// after their length, sustained ones at "keyOff") and are recorded, the
+// round's services are the game's (sound and the registered animations, so
+// effects take their real time), and the
 // storefront runs over a fresh TOVSHOLT_DATA_DIR (with fresh "save.sav",
 // "defaults.sav" and stats store) and records what it is told.
 // The scene reports each fixed step through dzFixedStepObserver::notify; the

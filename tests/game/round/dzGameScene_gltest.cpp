@@ -9,6 +9,7 @@
 #include "game/arena/background/dzBackground.h"
 #include "game/arena/gore/dzLimb.h"
 #include "game/arena/nodes/dzCage.h"
+#include "game/arena/pickups/dzBarrel.h"
 #include "game/arena/player/gbxPlayer.h"
 #include "game/frontend/dzCutScene.h"
 #include "game/frontend/dzDirectorNode.h"
@@ -611,14 +612,23 @@ protected:
         EXPECT_EQ(arcade->cardManager.ownedCards.size(), 1u);
         EXPECT_EQ(scene->getState(), kDzSceneStateCardSelection);
 
+        // A grabbed barrel stays in the list while its burst plays.
+        auto standingBarrel = [&]() -> dzBarrel* {
+            for (dzPickup* pickup : scene->entityWorld.pickupsController.getBarrels()) {
+                auto* barrel = static_cast<dzBarrel*>(pickup);
+                if (!barrel->removed && !barrel->exploded && barrel->isVisible()) {
+                    return barrel;
+                }
+            }
+            return nullptr;
+        };
         for (int grabbed = 1; grabbed <= 15; ++grabbed) {
-            const bool standing = runner->runUntil(
-                [&] { return !scene->entityWorld.pickupsController.getBarrels().empty(); }, 120);
+            const bool standing = runner->runUntil([&] { return standingBarrel() != nullptr; }, 120);
             if (!standing) {
                 ADD_FAILURE() << "no barrel after " << grabbed - 1;
                 break;
             }
-            runner->placePlayer(0, scene->entityWorld.pickupsController.getBarrels().front()->getPosition());
+            runner->placePlayer(0, standingBarrel()->getPosition());
             if (!runner->runUntil([&] { return arcade->barrelsGrabbed == grabbed; }, 60)) {
                 ADD_FAILURE() << "barrel " << grabbed << " not grabbed";
                 break;
