@@ -51,7 +51,7 @@ namespace {
 using namespace engine;
 
 // The part of the window the player sees: 960 x 640 in the middle of 1138 x 640.
-const Rect kVisible((MenuStage::kWindowWidth - 960.0f) / 2.0f, 0.0f, 960.0f, 640.0f);
+const Rect kVisible((tvtest::MenuStage::kWindowWidth - 960.0f) / 2.0f, 0.0f, 960.0f, 640.0f);
 constexpr float kSlack = 0.5f;
 
 // The frames of the boards that rest on the screen.
@@ -279,6 +279,7 @@ protected:
         CampaignTest::TearDown();
     }
 
+public:
     // Pushes a screen on the stack; null stays null.
     Node* push(dzMenuScene* screen)
     {
@@ -296,6 +297,8 @@ protected:
         }
         return layer;
     }
+    // Challenge `number` of the arena as the current round.
+    static void playChallenge(int arena, int number) { play(arena, number); }
     void close()
     {
         controller.clear();
@@ -324,7 +327,7 @@ protected:
 };
 
 // The priciest card of the catalogue on its page, with the question to buy it open.
-Node* openPurchaseQuestion(ScreenLayoutTest& test, dzMenuScene*& page)
+Node* openPurchaseQuestion(dzMenuScene*& page)
 {
     dzCardCatalogueEntry* priciest = nullptr;
     int index = 0;
@@ -377,12 +380,12 @@ std::vector<Screen> ScreenLayoutTable::screens()
             } },
         { "challenge won",
             [](ScreenLayoutTest& t) {
-                play(0, 3);
+                ScreenLayoutTest::playChallenge(0, 3);
                 return t.push(dzMenuChallengeSucceeded::create());
             } },
         { "tenth challenge won",
             [](ScreenLayoutTest& t) {
-                play(1, 10);
+                ScreenLayoutTest::playChallenge(1, 10);
                 return t.push(dzMenuChallengeSucceeded::create());
             } },
         { "shop", [](ScreenLayoutTest& t) { return t.push(dzMenuShop::create(0)); } },
@@ -390,13 +393,13 @@ std::vector<Screen> ScreenLayoutTable::screens()
         { "card page",
             [](ScreenLayoutTest& t) {
                 dzMenuScene* page = nullptr;
-                openPurchaseQuestion(t, page);
+                openPurchaseQuestion(page);
                 return t.push(page);
             } },
         { "purchase question",
             [](ScreenLayoutTest& t) {
                 dzMenuScene* page = nullptr;
-                openPurchaseQuestion(t, page);
+                openPurchaseQuestion(page);
                 auto* details = static_cast<dzMenuShopDetails*>(t.push(page));
                 if (details) {
                     details->confirmPurchase(details->buyButton);
