@@ -184,15 +184,15 @@ TEST_F(AppDelegateTest, StartsInOrderAndRunsTheServicesFromTheThirdPass)
     EXPECT_EQ(engine::Director::existingInstance(), nullptr);
 }
 
-TEST_F(AppDelegateTest, WithoutAUsableDataFolderStartUpFailsBeforeAnyWindow)
+TEST_F(AppDelegateTest, WithoutAUsableDataFolderPlayGoesOnWithoutSaves)
 {
     const std::string notAFolder = data.write("file", "x");
     setenv("TOVSHOLT_DATA_DIR", notAFolder.c_str(), 1);
-    engine::Director::getInstance()->setOpenGLView(nullptr);
     ProbeDelegate app([this] { return firstLayer(); }, &clock);
-    EXPECT_EQ(app.run(), 0);
-    EXPECT_EQ(layersMade, 0);
-    EXPECT_EQ(engine::Director::getInstance()->getOpenGLView(), nullptr);
+    EXPECT_EQ(app.run(), 1);
+    EXPECT_EQ(layersMade, 1);
+    EXPECT_TRUE(snapshot.storefront);
+    EXPECT_TRUE(snapshot.window);
 }
 
 TEST_F(AppDelegateTest, StorefrontStartsWithItsWarningHookAndOverlayCorner)
