@@ -51,7 +51,7 @@ constexpr Rgb kFlipCard { 230, 225, 210 };
 
 // The game-over board's buttons at rest: retry, and the leaderboards button
 // above its caption and clear of the leaderboard screen's back button.
-constexpr Probe kRetryButton { 264, 558 };
+constexpr Probe kRetryButton { 264, 545 };
 constexpr Probe kLeaderboardsButton { 540, 540 };
 
 // One line of the game's run trace: "trace: frame <n> <kind> <rest>".
@@ -433,7 +433,7 @@ TEST_F(PlaythroughTest, BootToTheLeaderboardsAndBackToTheHub)
         [this] { game->tapKey(XK_Return); }));
     ASSERT_TRUE(step("game_over", { "dzGameScene", "dzMenuArcadeGameOver", From::Event, "event_player_died" },
         { { "board", { 100, 300 }, kBoard, 6 }, { "retry_at_rest", kRetryButton, kSelected, 8 },
-            { "barrels_flipped", { 425, 195 }, kIcon, 5 } },
+            { "barrels_flipped", { 425, 170 }, kIcon, 5 } },
         [this] { EXPECT_TRUE(walkOutOfTheArena()); }));
 
     // The menu loop started once on the way from the title to the hub and stopped as the round began.

@@ -52,9 +52,9 @@ constexpr Probe kBeyondMask = boardPixel(238 + 226 + 6, 113);
 constexpr Probe kWalletDigits = boardPixel(60 + 8, 47);
 constexpr int kWalletDigitsWidth = 80;
 // Two bought cards: one column in the middle, the first (selected) on top;
-// its middle, and the top of the selection box around it (65 x 71 units).
+// its middle, and the top band of the selection frame around it.
 constexpr Probe kPoolFirstCard = boardPixel(238, 164);
-constexpr Probe kPoolFirstCardBox = boardPixel(238, 164 + 33);
+constexpr Probe kPoolFirstCardBox = boardPixel(238, 164 + 38);
 
 class ShopRunTest : public GameRunTest {
 protected:
