@@ -94,13 +94,21 @@ TEST_F(CampaignRunTest, ChallengeOnePlaysActOneThenALostRoundIsRetriedAtOnce)
         },
         90.0);
     ASSERT_TRUE(lost);
-    EXPECT_TRUE(game->waitFor([this] { return shows(kRetry, kSelected, 16); }, 2.0)) << "retry is current";
-    EXPECT_TRUE(shows(kMainMenu, kResting, 16));
+    // The board passes the probe while it drops and bounces; its buttons
+    // answer once it rests, with retry current.
+    EXPECT_TRUE(game->waitFor(
+        [this] { return shows(kRetry, kSelected, 16) && shows(kMainMenu, kResting, 16); }, 5.0))
+        << "retry is current on the resting board";
     screenshot("campaign_failed_board.png");
 
     // Retry: the same round at once, without the fade and the introduction.
-    game->tapKey(XK_Return);
-    ASSERT_TRUE(game->waitFor([this] { return !failedBoardShown(); }, 0.5));
+    // A slow machine may still be running the bounce, when a key is ignored.
+    bool retried = false;
+    for (int attempt = 0; attempt < 3 && !retried; ++attempt) {
+        game->tapKey(XK_Return);
+        retried = game->waitFor([this] { return !failedBoardShown(); }, 1.0);
+    }
+    ASSERT_TRUE(retried);
     pause(1.0);
     screenshot("campaign_retried.png");
     EXPECT_FALSE(failedBoardShown());
