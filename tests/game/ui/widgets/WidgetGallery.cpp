@@ -1,9 +1,13 @@
 #include "tests/game/ui/widgets/WidgetGallery.h"
 
 #include "engine/director/Director.h"
+#include "engine/foundation/io/FileUtils.h"
+#include "engine/foundation/math/AffineTransform.h"
 #include "engine/rendering/text/Label.h"
+#include "engine/scenegraph/LayerColor.h"
 #include "engine/scenegraph/Node.h"
 #include "engine/scenegraph/Sprite.h"
+#include "engine/scenegraph/SpriteFrameCache.h"
 #include "game/ui/dzMenu.h"
 #include "game/ui/widgets/dzArrowButton.h"
 #include "game/ui/widgets/dzBigButton.h"
@@ -15,6 +19,7 @@
 #include "game/ui/widgets/dzSmallButton.h"
 #include "game/ui/widgets/dzSwitch.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -24,8 +29,17 @@ namespace tvtest {
 namespace {
 
 constexpr const char* kCaptionFont = "fonts/TVL_dorv.fnt";
+constexpr const char* kNameFont = "fonts/TVL_gobly_small.fnt";
+// What the printed frame names leave out.
+constexpr const char* kNamePrefix = "TVL_menu_btn_";
+constexpr const char* kNameSuffix = ".png";
+constexpr const char* kSheets[] = { "spritesheets/menu/TVL_menu.plist", "spritesheets/ingame/TVL_ingame.plist" };
 constexpr float kFirstColumnX = 190.0f;
 constexpr float kColumnSpacing = 150.0f;
+constexpr float kFirstRowTop = 600.0f;
+// Between a frame and its name, and between a row's names and the next row.
+constexpr float kNameGap = 1.0f;
+constexpr float kRowGap = 6.0f;
 constexpr int kStates = 5;
 
 const char* const kStateNames[kStates] = { "normal", "selected", "pressed", "disabled", "disabled selected" };
@@ -71,10 +85,50 @@ Rgba dimmed(const Rgba& colour)
     return result;
 }
 
+engine::Rect worldBox(const engine::Node* node)
+{
+    const engine::Size& size = node->getContentSize();
+    return engine::RectApplyAffineTransform(
+        engine::Rect(0.0f, 0.0f, size.width, size.height), node->getNodeToWorldAffineTransform());
+}
+
+// The lowest edge of the sprites in world space.
+float bottomOf(const std::vector<const engine::Sprite*>& sprites)
+{
+    float bottom = 640.0f;
+    for (const engine::Sprite* sprite : sprites) {
+        bottom = std::min(bottom, worldBox(sprite).getMinY());
+    }
+    return bottom;
+}
+
+std::string shortName(const std::string& name)
+{
+    std::string text = name.empty() ? "?" : name;
+    const std::string prefix = kNamePrefix;
+    const std::string suffix = kNameSuffix;
+    if (text.compare(0, prefix.size(), prefix) == 0) {
+        text.erase(0, prefix.size());
+    }
+    if (text.size() > suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0) {
+        text.erase(text.size() - suffix.size());
+    }
+    return text;
+}
+
 } // namespace
 
 WidgetGallery::WidgetGallery(engine::Node* parent)
 {
+    for (const char* sheet : kSheets) {
+        const engine::ValueMap plist = engine::FileUtils::getInstance()->getValueMapFromFile(sheet);
+        const auto frames = plist.find("frames");
+        if (frames != plist.end() && frames->second.getType() == engine::Value::Type::MAP) {
+            for (const auto& frame : frames->second.asValueMap()) {
+                _sheetFrames.push_back(frame.first);
+            }
+        }
+    }
     _page = engine::Node::create();
     parent->addChild(_page);
     for (int column = 0; column < kStates; ++column) {
@@ -83,9 +137,44 @@ WidgetGallery::WidgetGallery(engine::Node* parent)
         header->setPosition(columnX(column), 615.0f);
         _page->addChild(header);
     }
+    engine::Label* legend = dzCreateLabel(kCaptionFont,
+        std::string("under each frame its name without ") + kNamePrefix + " and " + kNameSuffix,
+        engine::TextHAlignment::LEFT);
+    legend->setAnchorPoint(engine::Vec2(0.0f, 0.0f));
+    legend->setPosition(20.0f, 8.0f);
+    _page->addChild(legend);
+    _top = kFirstRowTop;
     addButtonRows();
     addArrowRows();
     addSmallWidgets();
+}
+
+std::string WidgetGallery::shownFrameName(const engine::Sprite* sprite) const
+{
+    engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
+    for (const std::string& name : _sheetFrames) {
+        engine::SpriteFrame* frame = cache->getSpriteFrameByName(name);
+        if (frame && sprite->isFrameDisplayed(frame)) {
+            return name;
+        }
+    }
+    return "";
+}
+
+float WidgetGallery::nameFrames(
+    const std::vector<const engine::Sprite*>& sprites, float x, float y, engine::Node* parent)
+{
+    float top = y;
+    for (const engine::Sprite* sprite : sprites) {
+        engine::Label* name
+            = dzCreateLabel(kNameFont, shortName(shownFrameName(sprite)), engine::TextHAlignment::CENTER);
+        name->setAnchorPoint(engine::Vec2(0.5f, 1.0f));
+        name->setPosition(x, top);
+        parent->addChild(name, 1);
+        _names.push_back({ sprite, name });
+        top -= name->getContentSize().height;
+    }
+    return y - top;
 }
 
 void WidgetGallery::caption(const std::string& text, float y)
@@ -132,17 +221,29 @@ void WidgetGallery::addButtonRows()
             [](dzMenuItem* item) { return static_cast<dzImageButton*>(item)->sprite; } },
     };
     for (const Row& row : rows) {
-        caption(row.name, row.y);
+        std::array<dzMenuItem*, kStates> items {};
+        float height = 0.0f;
         for (int column = 0; column < kStates; ++column) {
-            dzMenuItem* item = row.make();
-            item->setPosition(columnX(column), row.y);
+            items[column] = row.make();
+            height = std::max(height, row.sprite(items[column])->getContentSize().height);
+        }
+        const float y = _top - height / 2.0f;
+        caption(row.name, y);
+        float namesHeight = 0.0f;
+        for (int column = 0; column < kStates; ++column) {
+            dzMenuItem* item = items[column];
+            item->setPosition(columnX(column), y);
             _page->addChild(item);
             applyState(item, column);
             // The image button has one disabled frame for both disabled looks.
             const bool imageDisabled = std::string(row.name) == "image" && column == 4;
-            probeSprite(std::string(row.name) + " " + kStateNames[column], row.sprite(item),
+            const engine::Sprite* sprite = row.sprite(item);
+            probeSprite(std::string(row.name) + " " + kStateNames[column], sprite,
                 imageDisabled ? kDisabled : kStateColours[column]);
+            namesHeight = std::max(
+                namesHeight, nameFrames({ sprite }, columnX(column), bottomOf({ sprite }) - kNameGap, _page));
         }
+        _top = y - height / 2.0f - kNameGap - namesHeight - kRowGap;
     }
 }
 
@@ -150,9 +251,12 @@ void WidgetGallery::addArrowRows()
 {
     const char* const directions[] = { "left", "right", "up", "down" };
     for (const bool small : { false, true }) {
-        const float y = small ? 352.0f : 372.0f;
+        const float height = small ? 8.0f : 12.0f;
+        const float y = _top - height / 2.0f;
         caption(small ? "small arrows" : "arrows", y);
+        float namesHeight = 0.0f;
         for (int column = 0; column < kStates; ++column) {
+            std::vector<const engine::Sprite*> sprites;
             for (int direction = 0; direction < 4; ++direction) {
                 dzArrowButton* arrow = dzArrowButton::create(direction, small);
                 arrow->setPosition(columnX(column) + (static_cast<float>(direction) - 1.5f) * 18.0f, y);
@@ -161,18 +265,30 @@ void WidgetGallery::addArrowRows()
                 probeSprite(std::string("arrow ") + directions[direction] + (small ? " small " : " ")
                         + kStateNames[column],
                     arrow->sprite, kStateColours[column]);
+                sprites.push_back(arrow->sprite);
             }
+            // Left, right, up and down, as they stand.
+            namesHeight = std::max(namesHeight, nameFrames(sprites, columnX(column), bottomOf(sprites) - kNameGap, _page));
         }
+        _top = y - height / 2.0f - kNameGap - namesHeight - kRowGap;
     }
 }
 
 void WidgetGallery::addSmallWidgets()
 {
-    caption("switches", 320.0f);
+    std::array<dzSwitch*, 4> switches {};
     for (int column = 0; column < 4; ++column) {
         const bool on = column < 2;
-        dzSwitch* item = dzSwitch::create(on ? "on" : "off", on);
-        item->setPosition(columnX(column), 320.0f);
+        switches[column] = dzSwitch::create(on ? "on" : "off", on);
+    }
+    const float switchHeight = switches[0]->sprite->getContentSize().height;
+    const float switchY = _top - switchHeight / 2.0f;
+    caption("switches", switchY);
+    float namesHeight = 0.0f;
+    for (int column = 0; column < 4; ++column) {
+        const bool on = column < 2;
+        dzSwitch* item = switches[column];
+        item->setPosition(columnX(column), switchY);
         _page->addChild(item);
         if (column % 2 == 1) {
             item->select();
@@ -183,19 +299,24 @@ void WidgetGallery::addSmallWidgets()
         probePoint(what, item->sprite->convertToWorldSpace(engine::Vec2(on ? 6.0f : 24.0f, 8.0f)), track);
         probePoint(what + " edge", item->sprite->convertToWorldSpace(engine::Vec2(16.0f, 15.5f)),
             column % 2 == 1 ? kSelected : track);
+        namesHeight = std::max(namesHeight,
+            nameFrames({ item->sprite }, columnX(column), bottomOf({ item->sprite }) - kNameGap, _page));
     }
+    _top = switchY - switchHeight / 2.0f - kNameGap - namesHeight - kRowGap;
 
-    caption("label buttons", 285.0f);
+    const float labelButtonY = _top - 10.0f;
+    caption("label buttons", labelButtonY);
     for (const int column : { 0, 1, 3 }) {
         dzLabelButton* item = dzLabelButton::create("RESUME", "fonts/TVL_eccentric_small.fnt");
-        item->setPosition(columnX(column) - 30.0f, 285.0f);
+        item->setPosition(columnX(column) - 30.0f, labelButtonY);
         _page->addChild(item);
         applyState(item, column);
         probePoint(std::string("label button coin ") + kStateNames[column],
             item->coin->convertToWorldSpace(engine::Vec2(5.0f, 5.0f)), column == 1 ? kCoin : kBackground);
     }
 
-    caption("label numbers", 250.0f);
+    const float numberY = labelButtonY - 30.0f;
+    caption("label numbers", numberY);
     struct Number {
         int value;
         float spacing;
@@ -206,7 +327,7 @@ void WidgetGallery::addSmallWidgets()
     for (int column = 0; column < kStates; ++column) {
         dzLabelNumber* number
             = dzLabelNumber::create(numbers[column].value, numbers[column].spacing, numbers[column].places);
-        number->setPosition(columnX(column) + 20.0f, 250.0f);
+        number->setPosition(columnX(column) + 20.0f, numberY);
         if (column == 3) {
             number->setColor(engine::Color3B(241, 235, 181));
         }
@@ -220,6 +341,21 @@ dzDialog* WidgetGallery::openDialog()
     const engine::Size& window = engine::Director::getInstance()->getWinSize();
     _dialog->setPosition(window.width * 0.5f, window.height * 0.5f);
     _page->getParent()->addChild(_dialog);
+    if (_dialog->board) {
+        // Under the board at its full size, over the backdrop; the board pops in from nothing.
+        const float boardBottom = window.height * 0.5f - _dialog->board->getContentSize().height * 0.5f;
+        engine::Node* names = engine::Node::create();
+        _page->getParent()->addChild(names);
+        nameFrames({ _dialog->board }, window.width * 0.5f, boardBottom - kNameGap, names);
+        // On a black strip as wide as the board, so the dimmed page's names do not run into it.
+        const engine::Rect box = worldBox(_names.back().name);
+        const float boardWidth = _dialog->board->getContentSize().width;
+        _dialogNameBox = engine::Rect(window.width * 0.5f - boardWidth * 0.5f, box.getMinY(), boardWidth, box.size.height);
+        engine::LayerColor* backing = engine::LayerColor::create(
+            engine::Color4B(0, 0, 0, 255), _dialogNameBox.size.width, _dialogNameBox.size.height);
+        backing->setPosition(_dialogNameBox.origin);
+        names->addChild(backing, 0);
+    }
     return _dialog;
 }
 
@@ -234,8 +370,9 @@ std::vector<GalleryProbe> WidgetGallery::probes() const
     const engine::Vec2 origin = _dialog->getPosition();
     const engine::Rect covered(
         origin.x + board.origin.x, origin.y + board.origin.y, board.size.width, board.size.height);
+    // The board's name is printed on black over the backdrop below it.
     for (const GalleryProbe& probe : _pageProbes) {
-        if (!covered.containsPoint(probe.point)) {
+        if (!covered.containsPoint(probe.point) && !_dialogNameBox.containsPoint(probe.point)) {
             result.push_back({ probe.what + " under the backdrop", probe.point, dimmed(probe.colour) });
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/foundation/math/Rect.h"
 #include "engine/foundation/math/Vec2.h"
 #include "tests/engine/scenegraph/DrawingTestSupport.h"
 #include "tests/support/WindowPng.h"
@@ -8,6 +9,7 @@
 #include <vector>
 
 namespace engine {
+class Label;
 class Node;
 class Sprite;
 } // namespace engine
@@ -24,15 +26,23 @@ struct GalleryProbe {
     Rgba colour;
 };
 
+// A frame shown on the page and the label that names it.
+struct GalleryFrameName {
+    const engine::Sprite* frame;
+    const engine::Label* name;
+};
+
 // Every widget of the menus in every state, laid out on one 960 x 640 page
 // for tests and screenshots: one row per button kind (small, buy, big,
 // previous, next, image, arrows, small arrows) with a column per state
 // (normal, selected, pressed, disabled, disabled and selected), then the
 // switches, label buttons and label numbers, and on request a yes-or-no
-// dialog over the page. Needs the menu and in-game sheets loaded and a
-// running parent; the states are set through the item operations a menu
-// calls, and about 0.4 s of frames lets the arrows' cross-fades and the
-// dialog's pop-in end.
+// dialog over the page. The name of the frame each widget shows is printed
+// under it (the four arrows of a state are named in a list under their
+// column), without the prefix and suffix the page's legend gives. Needs the
+// menu and in-game sheets loaded and a running parent; the states are set
+// through the item operations a menu calls, and about 0.4 s of frames lets
+// the arrows' cross-fades and the dialog's pop-in end.
 class WidgetGallery {
 public:
     // The state colours of the placeholder art (tools/resgen paints a widget
@@ -57,12 +67,22 @@ public:
     // its backdrop and those of the dialog instead.
     std::vector<GalleryProbe> probes() const;
 
+    // Every named frame with its name label, the dialog's board once it is open.
+    const std::vector<GalleryFrameName>& frameNames() const { return _names; }
+
+    // The name of the frame the sprite shows, found among the frames of the
+    // menu and in-game sheets; empty when none of them is shown.
+    std::string shownFrameName(const engine::Sprite* sprite) const;
+
 private:
     // Labels the row at the left edge.
     void caption(const std::string& text, float y);
     // A probe a few points inside the bottom-left corner of the sprite.
     void probeSprite(const std::string& what, const engine::Sprite* sprite, const Rgba& colour);
     void probePoint(const std::string& what, const engine::Vec2& point, const Rgba& colour);
+    // Prints the names of the sprites' frames one per line, centred on x with
+    // the first line's top at y; returns the height the lines take.
+    float nameFrames(const std::vector<const engine::Sprite*>& sprites, float x, float y, engine::Node* parent);
     void addButtonRows();
     void addArrowRows();
     void addSmallWidgets();
@@ -70,6 +90,13 @@ private:
     engine::Node* _page = nullptr;
     dzDialog* _dialog = nullptr;
     std::vector<GalleryProbe> _pageProbes;
+    std::vector<GalleryFrameName> _names;
+    // The frame names of the sheets the widgets draw from.
+    std::vector<std::string> _sheetFrames;
+    // The black behind the dialog board's name.
+    engine::Rect _dialogNameBox;
+    // The top of the next row, moving down the page.
+    float _top = 0.0f;
 };
 
 } // namespace tvtest
