@@ -46,14 +46,6 @@ engine::Rect boxIn(const engine::Node* node, const engine::Node* space)
     return box;
 }
 
-engine::Rect unite(const engine::Rect& a, const engine::Rect& b)
-{
-    const float minX = std::min(a.getMinX(), b.getMinX());
-    const float minY = std::min(a.getMinY(), b.getMinY());
-    return engine::Rect(minX, minY, std::max(a.getMaxX(), b.getMaxX()) - minX,
-        std::max(a.getMaxY(), b.getMaxY()) - minY);
-}
-
 // The least shift that brings [low, high] inside [areaLow, areaHigh]; one
 // longer than the area is brought to the area's `keep` edge.
 float shiftInto(float low, float high, float areaLow, float areaHigh, bool keepLow)
@@ -90,7 +82,7 @@ engine::Rect dzDirectorNode::getConversationBox() const
     for (const engine::Node* piece : { static_cast<const engine::Node*>(continueButton->sprite),
              static_cast<const engine::Node*>(continueButton->label) }) {
         if (piece) {
-            box = unite(box, boxIn(piece, this));
+            box = box.unionWithRect(boxIn(piece, this));
         }
     }
     return box;

@@ -30,6 +30,8 @@ public:
     bool containsPoint(const Vec2& p) const;
     // Vec2::equals on the origins and Size::equals on the sizes.
     bool equals(const Rect& r) const;
+    // The smallest rectangle holding both (of non-negative sizes); an empty one still counts by its origin.
+    Rect unionWithRect(const Rect& r) const;
 
     static const Rect ZERO;
 };

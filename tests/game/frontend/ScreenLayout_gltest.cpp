@@ -83,13 +83,6 @@ bool overlaps(const Rect& a, const Rect& b)
         && b.getMinY() < a.getMaxY();
 }
 
-Rect unite(const Rect& a, const Rect& b)
-{
-    const float minX = std::min(a.getMinX(), b.getMinX());
-    const float minY = std::min(a.getMinY(), b.getMinY());
-    return Rect(minX, minY, std::max(a.getMaxX(), b.getMaxX()) - minX, std::max(a.getMaxY(), b.getMaxY()) - minY);
-}
-
 Rect intersect(const Rect& a, const Rect& b)
 {
     const float minX = std::max(a.getMinX(), b.getMinX());
@@ -117,7 +110,7 @@ bool inkBox(Label* label, Rect& box)
         }
         const Rect local(letter.position.x, letter.position.y - letter.contentSize.height, letter.contentSize.width,
             letter.contentSize.height);
-        box = any ? unite(box, local) : local;
+        box = any ? box.unionWithRect(local) : local;
         any = true;
     }
     if (any) {

@@ -133,14 +133,6 @@ bool inside(const engine::Rect& box, const engine::Rect& area)
         && box.getMinY() >= area.getMinY() - kSlack && box.getMaxY() <= area.getMaxY() + kSlack;
 }
 
-engine::Rect unite(const engine::Rect& a, const engine::Rect& b)
-{
-    const float minX = std::min(a.getMinX(), b.getMinX());
-    const float minY = std::min(a.getMinY(), b.getMinY());
-    return engine::Rect(
-        minX, minY, std::max(a.getMaxX(), b.getMaxX()) - minX, std::max(a.getMaxY(), b.getMaxY()) - minY);
-}
-
 std::string describe(const engine::Rect& box)
 {
     return "(" + std::to_string(box.getMinX()) + ", " + std::to_string(box.getMinY()) + ") to ("
@@ -175,7 +167,7 @@ TEST_F(ConversationRoundTest, EveryChallengesTalkStaysOnScreen)
                          static_cast<const engine::Node*>(director->continueButton->sprite) }) {
                     EXPECT_TRUE(inside(stageBox(piece), visible))
                         << "page " << director->cmdLabel->currentLine << ": " << describe(stageBox(piece));
-                    talk = unite(talk, stageBox(piece));
+                    talk = talk.unionWithRect(stageBox(piece));
                 }
                 tap(kDzControlConfirm);
             }

@@ -77,3 +77,26 @@ TEST(Rect, ContainsPointCountsEveryEdgeAsInside)
     // A zero-sized rectangle still contains its origin.
     EXPECT_TRUE(Rect(5, 5, 0, 0).containsPoint(Vec2(5, 5)));
 }
+
+TEST(Rect, UnionHoldsBothRectangles)
+{
+    const Rect r(10, 20, 30, 40);
+    struct Case {
+        const char* name;
+        Rect other;
+        Rect expected;
+    };
+    const Case cases[] = {
+        { "itself", r, r },
+        { "one inside it", Rect(15, 25, 5, 5), r },
+        { "one apart, lower left", Rect(-5, -10, 5, 10), Rect(-5, -10, 45, 70) },
+        { "one overlapping at the upper right", Rect(30, 50, 20, 30), Rect(10, 20, 40, 60) },
+        { "one reaching out on every side", Rect(0, 0, 100, 100), Rect(0, 0, 100, 100) },
+        { "an empty one far away counts by its origin", Rect(100, 5, 0, 0), Rect(10, 5, 90, 55) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(r.unionWithRect(c.other).equals(c.expected));
+        EXPECT_TRUE(c.other.unionWithRect(r).equals(c.expected)) << "either way round";
+    }
+}
