@@ -38,6 +38,8 @@ namespace {
 constexpr const char* kSheet = "spritesheets/menu/TVL_menu_card_shuffle.plist";
 constexpr const char* kHintFont = "fonts/TVL_eccentric_big.fnt";
 constexpr const char* kSignFont = "fonts/TVL_gobly.fnt";
+// Room left free at each end of a sign for its title.
+constexpr float kSignTitleMargin = 3.0f;
 constexpr const char* kSpinSound = "event:/Cards/CardSelector/Spin";
 constexpr const char* kSelectSound = "event:/Cards/CardSelector/SelectCard";
 constexpr const char* kButtonNormal = "TVL_card_selector_button_normal_10.png";
@@ -261,6 +263,8 @@ void dzMenuArcadeCardShuffle::addSign(
     if (engine::Label* title = dzCreateLabel(kSignFont, dzLocalization::getInstance()->getTextUpper(titleKey),
             engine::TextHAlignment::CENTER)) {
         title->setPosition(40.0f, 28.0f);
+        // A long word ("PORTE-MONNAIE") is scaled down to stay on its sign.
+        dzFitLabel(title, sign->getContentSize().width - 2.0f * kSignTitleMargin, 0.0f, false);
         title->setColor(kSignTitleColour);
         title->enableShadow(kShadow, kShadowOffset, 1);
         sign->addChild(title);

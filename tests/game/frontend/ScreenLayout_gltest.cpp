@@ -11,7 +11,10 @@
 #include "game/app/localisation/dzLocalization.h"
 #include "game/app/stats/dzLeaderBoards.h"
 #include "game/app/stats/dzStats.h"
+#include "game/arena/physics/gbxGrid.h"
+#include "game/frontend/dzArenaSelectScene.h"
 #include "game/frontend/dzCreditsScene.h"
+#include "game/frontend/dzMenuArcadeCardShuffle.h"
 #include "game/frontend/dzMenuArcadeGameOver.h"
 #include "game/frontend/dzMenuArcadeLeaderboards.h"
 #include "game/frontend/dzMenuCampaign.h"
@@ -27,6 +30,8 @@
 #include "game/frontend/dzMenuShopDetails.h"
 #include "game/frontend/dzMenuVersusButtonSelect.h"
 #include "game/frontend/dzMenuVersusButtonsGameOver.h"
+#include "game/frontend/dzTitleScreen.h"
+#include "game/modes/cards/dzCardManager.h"
 #include "game/modes/dzGmArcadeManager.h"
 #include "game/ui/widgets/dzBigButton.h"
 #include "game/ui/widgets/dzBuyButton.h"
@@ -59,6 +64,9 @@ const char* const kBoardFrames[] = { "TVL_menu_board_arcade_gameover.png", "TVL_
     "TVL_menu_board_challenge_succes.png", "TVL_menu_board_challenge_succes_ten.png",
     "TVL_menu_board_coop_gameover.png", "TVL_menu_board_dialog.png", "TVL_menu_board_leaderboard_2.png",
     "TVL_menu_board_pause.png", "TVL_menu_board_vs_gameover.png", "TVL_menu_board_shop_2.png" };
+// Frames that carry a text but are no boards: the card machine's signs and the hub's ribbon.
+const char* const kSignFrames[]
+    = { "TVL_card_selector_sign_cost.png", "TVL_card_selector_sign_wallet.png", "TVL_menu_ribbon.png" };
 
 // Which way the texts under a clipping node scroll: across that way they may
 // leave the clip (and are cut by it); the other way they must fit in it.
@@ -129,18 +137,23 @@ bool shown(const Node* node)
     return true;
 }
 
-bool isBoard(const Node* node)
+template <size_t N> bool showsOneOf(const Node* node, const char* const (&frames)[N])
 {
     const auto* sprite = dynamic_cast<const Sprite*>(node);
     if (!sprite) {
         return false;
     }
-    for (const char* name : kBoardFrames) {
+    for (const char* name : frames) {
         if (sprite->isFrameDisplayed(SpriteFrameCache::getInstance()->getSpriteFrameByName(name))) {
             return true;
         }
     }
     return false;
+}
+
+bool isBoard(const Node* node)
+{
+    return showsOneOf(node, kBoardFrames);
 }
 
 // The buttons whose frame carries their text.
@@ -191,7 +204,7 @@ void checkLayout(Node* root, Scroll scroll)
         const Node* container = nullptr;
         bool hidden = false;
         for (Node* up = label->getParent(); up && !container; up = up->getParent()) {
-            if (isFramedButton(up) || isBoard(up)) {
+            if (isFramedButton(up) || isBoard(up) || showsOneOf(up, kSignFrames)) {
                 container = up;
             } else if (auto* clip = dynamic_cast<ClippingNode*>(up)) {
                 if (!clip->getStencil()) {
@@ -255,6 +268,8 @@ protected:
         manager->barrelsGrabbed = 9999999;
         manager->coinsCollected = 9999999;
         manager->elapsed = 99999.0f;
+        grid.init(32, 32, 960, 640, 0, 0);
+        coinsBefore = getTotalCurrency();
     }
     void TearDown() override
     {
@@ -264,6 +279,7 @@ protected:
         }
         frame();
         delete manager;
+        setTotalCurrency(coinsBefore);
         for (dzLeaderboard* view : views) {
             view->release();
         }
@@ -292,6 +308,39 @@ public:
     }
     // Challenge `number` of the arena as the current round.
     static void playChallenge(int arena, int number) { play(arena, number); }
+    // A fresh "save.sav" with the two arenas in these states (0 locked, 1 won
+    // but not yet shown, 2 open) and the first `won` challenges completed.
+    static void progress(int arenaTwo, int arenaThree, int won)
+    {
+        freshSave();
+        dzSettingsFile* save = dzSettingsManager::getInstance()->getFile("save.sav");
+        save->setInt("Arena_Two", arenaTwo);
+        save->setInt("Arena_Three", arenaThree);
+        for (int n = 1; n <= won; ++n) {
+            complete({ n });
+        }
+    }
+    // The hub on the test scene; `lefts` steps of the highlight to the left.
+    Node* hub(int arena, int mode, bool returning, int lefts = 0)
+    {
+        Node* layer = add(dzArenaSelectScene::create(arena, mode, returning));
+        for (int i = 0; i < lefts; ++i) {
+            frames(30);
+            tap(kDzControlMenuLeft);
+        }
+        return layer;
+    }
+    // The arcade card selector over the bare grid with these cards owned.
+    Node* cardMachine(int ownedCount, int coins)
+    {
+        cards.ownedCards.clear();
+        cards.deck.clear();
+        for (int card = 0; card < ownedCount; ++card) {
+            cards.ownedCards.push_back(static_cast<kDzCardType>(card));
+        }
+        setTotalCurrency(coins);
+        return add(dzMenuArcadeCardShuffle::create(&cards, nullptr, &grid, nullptr));
+    }
     void close()
     {
         controller.clear();
@@ -303,6 +352,9 @@ public:
     }
 
     dzGmArcadeManager* manager = nullptr;
+    gbxGrid grid;
+    dzCardManager cards;
+    int coinsBefore = 0;
     std::vector<dzLeaderboard*> views;
     Node* extra = nullptr;
 };
@@ -401,6 +453,45 @@ std::vector<Screen> ScreenLayoutTable::screens()
             } },
         { "collection", [](ScreenLayoutTest& t) { return t.push(dzMenuCollection::create()); } },
         { "credits", [](ScreenLayoutTest& t) { return t.add(dzCreditsScene::create()); }, Scroll::Vertical },
+        { "title", [](ScreenLayoutTest& t) { return t.add(dzTitleScreen::create()); } },
+        { "hub with arcade",
+            [](ScreenLayoutTest& t) {
+                progress(0, 0, 0);
+                return t.hub(0, 0, false);
+            } },
+        { "hub on the card shop",
+            [](ScreenLayoutTest& t) {
+                progress(2, 2, 0);
+                return t.hub(0, 0, false, 1);
+            } },
+        { "hub on the entrance",
+            [](ScreenLayoutTest& t) {
+                progress(2, 2, 0);
+                return t.hub(0, 0, false, 2);
+            } },
+        { "hub unlocking arena two with the new offer",
+            [](ScreenLayoutTest& t) {
+                progress(1, 0, 10);
+                return t.hub(0, 1, false);
+            } },
+        { "hub's campaign list of arena two",
+            [](ScreenLayoutTest& t) {
+                progress(2, 0, 13);
+                return t.hub(1, 1, true);
+            } },
+        { "hub's campaign list of arena three",
+            [](ScreenLayoutTest& t) {
+                progress(2, 2, 20);
+                return t.hub(2, 1, true);
+            } },
+        { "hub's multiplayer menu",
+            [](ScreenLayoutTest& t) {
+                progress(2, 2, 0);
+                return t.hub(1, 2, true);
+            } },
+        { "card machine", [](ScreenLayoutTest& t) { return t.cardMachine(6, 9999999); } },
+        { "card machine out of service", [](ScreenLayoutTest& t) { return t.cardMachine(5, 0); } },
+        { "card slots with the hint", [](ScreenLayoutTest& t) { return t.cardMachine(3, 100); } },
     };
 }
 
