@@ -1,0 +1,106 @@
+// The real game's campaign in arena two: with the ten challenges of arena one
+// won and arena two open, the hub walks to arena two, its list has challenge
+// 11 current, confirm plays act two, and the act skipped leads into challenge
+// 11's round, where the director's speech bubble shows on screen. Checked by
+// pixel probes and the game's log; with TOVSHOLT_SCREENSHOT_DIR set each step
+// is written there.
+
+#include "tests/game/run/GameRunTest.h"
+
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+using namespace tvtest;
+
+// The placeholder art's colours: a locked (disabled) button and the speech bubble.
+constexpr Rgb kLocked { 110, 110, 110 };
+constexpr Rgb kBubble { 250, 236, 196 };
+
+// The selector's board on arena two, away from its caption.
+constexpr Probe kBoardOnArenaTwo = mapPixel(98 - 50, 113 - 12);
+// The top-left corner of challenge c of the list's upper row, off its icon and number.
+constexpr Probe challengeCorner(int c)
+{
+    return pixelOf(569 + 100 * (c - 3) - 32, 176 + 28);
+}
+
+class ArenaTwoRunTest : public GameRunTest {
+protected:
+    ArenaTwoRunTest()
+        : GameRunTest("arena_two")
+    {
+    }
+    void beforeStart() override
+    {
+        editSave([](dzSettingsFile& save) {
+            save.setInt("Arena_Two", 2);
+            for (int n = 1; n <= 10; ++n) {
+                save.setBool("challenge_completed_" + std::to_string(n), true);
+            }
+        });
+    }
+    bool logged(const char* text) const { return !linesWith(game->log(), text).empty(); }
+    // Taps the key until the condition holds: a key that comes while a fade
+    // still holds input back is lost on a slow machine.
+    bool tapUntil(unsigned long key, const std::function<bool()>& condition, int attempts = 3)
+    {
+        for (int attempt = 0; attempt < attempts; ++attempt) {
+            game->tapKey(key);
+            if (game->waitFor(condition, 3.0)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // The bubble's pixels in the window, read in six squares (reads stay inside it).
+    int bubblePixels() const
+    {
+        int count = 0;
+        for (const int y : { 159, 478 }) {
+            for (const int x : { 159, 478, 797 }) {
+                count += game->countAround(x, y, kBubble, 159, 6);
+            }
+        }
+        return count;
+    }
+};
+
+TEST_F(ArenaTwoRunTest, ChallengeElevenPlaysActTwoThenItsRoundWithTheDirectorsBubbleOnScreen)
+{
+    ASSERT_TRUE(reachMainMenu());
+    game->tapKey(XK_Return);
+    ASSERT_TRUE(game->waitFor([this] { return shows(kBoardOnArenaOne, kSelectorBoard, 4); }, 10.0));
+    ASSERT_TRUE(tapUntil(XK_Right, [this] { return shows(kBoardOnArenaTwo, kSelectorBoard, 4); }));
+
+    // Confirm zooms in and opens the list with challenge 11 current.
+    ASSERT_TRUE(tapUntil(XK_Return, [this] { return shows(challengeCorner(1), kSelected, 4); }));
+    for (int c = 2; c <= 5; ++c) {
+        EXPECT_TRUE(shows(challengeCorner(c), kLocked, 4)) << "challenge " << c + 10;
+    }
+    screenshot("arena_two_list.png");
+
+    game->tapKey(XK_Return);
+    ASSERT_TRUE(game->waitFor([this] { return logged("cutSceneActTwo"); }, 10.0)) << "act two starts";
+    // Releases show the prompt, then skip, once the act takes input; each
+    // waits for the log, so no release reaches the round's talk.
+    bool skipped = false;
+    for (int attempt = 0; attempt < 20 && !skipped; ++attempt) {
+        game->tapKey(XK_Return);
+        skipped = game->waitFor([this] { return logged("challenge 1 of arena 1"); }, 2.0);
+    }
+    ASSERT_TRUE(skipped) << game->log();
+
+    // The round opens with the director's talk, its whole bubble on screen:
+    // more of it than its bottom edge alone (320 x 24 points) would show.
+    ASSERT_TRUE(game->waitFor([this] { return bubblePixels() > 4000; }, 20.0));
+    pause(1.0);
+    screenshot("arena_two_director.png");
+    EXPECT_GT(bubblePixels(), 9000);
+}
+
+} // namespace
