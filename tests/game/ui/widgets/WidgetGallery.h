@@ -82,7 +82,8 @@ private:
     void probePoint(const std::string& what, const engine::Vec2& point, const Rgba& colour);
     // Prints the names of the sprites' frames one per line, centred on x with
     // the first line's top at y; returns the height the lines take.
-    float nameFrames(const std::vector<const engine::Sprite*>& sprites, float x, float y, engine::Node* parent);
+    float nameFrames(
+        const std::vector<const engine::Sprite*>& sprites, float x, float y, engine::Node* parent);
     void addButtonRows();
     void addArrowRows();
     void addSmallWidgets();
