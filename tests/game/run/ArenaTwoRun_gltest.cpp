@@ -45,18 +45,6 @@ protected:
         });
     }
     bool logged(const char* text) const { return !linesWith(game->log(), text).empty(); }
-    // Taps the key until the condition holds: a key that comes while a fade
-    // still holds input back is lost on a slow machine.
-    bool tapUntil(unsigned long key, const std::function<bool()>& condition, int attempts = 3)
-    {
-        for (int attempt = 0; attempt < attempts; ++attempt) {
-            game->tapKey(key);
-            if (game->waitFor(condition, 3.0)) {
-                return true;
-            }
-        }
-        return false;
-    }
     // The bubble's pixels in the window, read in six squares (reads stay inside it).
     int bubblePixels() const
     {

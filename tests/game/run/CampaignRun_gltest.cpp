@@ -103,12 +103,7 @@ TEST_F(CampaignRunTest, ChallengeOnePlaysActOneThenALostRoundIsRetriedAtOnce)
 
     // Retry: the same round at once, without the fade and the introduction.
     // A slow machine may still be running the bounce, when a key is ignored.
-    bool retried = false;
-    for (int attempt = 0; attempt < 3 && !retried; ++attempt) {
-        game->tapKey(XK_Return);
-        retried = game->waitFor([this] { return !failedBoardShown(); }, 1.0);
-    }
-    ASSERT_TRUE(retried);
+    ASSERT_TRUE(tapUntil(XK_Return, [this] { return !failedBoardShown(); }));
     pause(1.0);
     screenshot("campaign_retried.png");
     EXPECT_FALSE(failedBoardShown());

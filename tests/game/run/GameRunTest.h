@@ -116,6 +116,18 @@ protected:
         }
         return true;
     }
+    // Taps the key until the condition holds: a key that comes while a fade
+    // still holds input back is lost on a slow machine.
+    bool tapUntil(unsigned long key, const std::function<bool()>& condition, int attempts = 3)
+    {
+        for (int attempt = 0; attempt < attempts; ++attempt) {
+            game->tapKey(key);
+            if (game->waitFor(condition, 3.0)) {
+                return true;
+            }
+        }
+        return false;
+    }
     // Through the splash and the title to the main menu, play selected, once
     // its 2.0 s fade has ended and it takes input.
     bool reachMainMenu()

@@ -55,9 +55,8 @@ TEST_F(HubRunTest, TheHubOpensOnArenaOneLeadsBackAndStartsAnArcadeRoundOnArenaTh
     screenshot("hub_arena_one.png");
 
     // Onto the shop: its overlay, the selector over it with the shop's title, the arrows faded.
-    game->tapKey(XK_Left);
     ASSERT_TRUE(
-        game->waitFor([this] { return shows(kShop, kShopLit, 6) && shows(kBoardOnShop, kSelectorBoard, 4); }, 5.0));
+        tapUntil(XK_Left, [this] { return shows(kShop, kShopLit, 6) && shows(kBoardOnShop, kSelectorBoard, 4); }));
     EXPECT_TRUE(game->waitFor([this] { return shows(kDownArrowOnShop, kSelectorBoard, 3); }, 5.0));
     screenshot("hub_shop.png");
     game->tapKey(XK_Right);
