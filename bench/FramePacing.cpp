@@ -68,8 +68,11 @@ bool titleShows()
     return false;
 }
 
-// Counts the fragments each frame draws. A frame's query is read one frame
-// later, after the buffer swap has finished it, so counting never stalls.
+// Counts the fragments each frame draws. Each frame's query ends when the
+// next frame starts and is read a frame later still, after the swap in
+// between has sent it to the rasteriser: reading it at once would have a
+// threaded software rasteriser flush and wait for a scene of its own every
+// frame, a cost the game does not have.
 class FillCounter {
 public:
     void nextFrame(bool measured)
@@ -80,33 +83,55 @@ public:
         if (_queries[0] == 0) {
             glGenQueries(2, _queries);
         }
-        if (_running) {
-            glEndQuery(GL_SAMPLES_PASSED);
-            _pending = _current;
-            _current ^= 1;
-        }
-        if (_pendingMeasured && _pending >= 0) {
-            GLuint64 samples = 0;
-            glGetQueryObjectui64v(_queries[_pending], GL_QUERY_RESULT, &samples);
-            total += static_cast<double>(samples);
-            ++frames;
-        }
-        _pendingMeasured = _running && _runningMeasured;
+        endQuery();
+        readEnded(_current ^ 1);
+        _current ^= 1;
         glBeginQuery(GL_SAMPLES_PASSED, _queries[_current]);
         _running = true;
         _runningMeasured = measured;
+    }
+
+    // Ends the running query and reads what is still unread.
+    void finish()
+    {
+        if (!GLEW_VERSION_1_5 || _queries[0] == 0) {
+            return;
+        }
+        endQuery();
+        readEnded(_current ^ 1);
+        readEnded(_current);
     }
 
     double total = 0.0;
     int frames = 0;
 
 private:
+    void endQuery()
+    {
+        if (_running) {
+            glEndQuery(GL_SAMPLES_PASSED);
+            _endedMeasured[_current] = _runningMeasured;
+            _running = false;
+        }
+    }
+    void readEnded(int index)
+    {
+        if (!_endedMeasured[index]) {
+            return;
+        }
+        GLuint64 samples = 0;
+        glGetQueryObjectui64v(_queries[index], GL_QUERY_RESULT, &samples);
+        total += static_cast<double>(samples);
+        ++frames;
+        _endedMeasured[index] = false;
+    }
+
     GLuint _queries[2] = { 0, 0 };
     int _current = 0;
-    int _pending = -1;
     bool _running = false;
     bool _runningMeasured = false;
-    bool _pendingMeasured = false;
+    // Per query: ended over a measured frame and not yet read.
+    bool _endedMeasured[2] = { false, false };
 };
 
 // Counts the frames through the per-frame service callback and closes the
@@ -146,6 +171,7 @@ public:
         _last = now;
         if (++_frames == kWarmUpFrames + kMeasuredFrames + 1) {
             cpuPercent = 100.0 * (processCpuSeconds() - _cpuStart) / (now - _wallStart);
+            fill.finish();
             auto* view = static_cast<engine::GLViewImpl*>(engine::Director::getInstance()->getOpenGLView());
             int width = 0;
             int height = 0;

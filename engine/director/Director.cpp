@@ -278,6 +278,7 @@ void Director::setGLDefaultValues()
 
 void Director::setDepthTest(bool on)
 {
+    _renderer->setClearsDepth(on);
     if (!hasGLContext()) {
         return;
     }

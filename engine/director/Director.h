@@ -133,6 +133,7 @@ public:
     void setProjection(Projection projection);
     Projection getProjection() const { return _projection; }
     void setViewport();
+    // Switches GL's depth test; frames clear the depth buffer only while it is on.
     void setDepthTest(bool on);
     void setGLDefaultValues();
     // Window size in points; set from the view's design resolution.

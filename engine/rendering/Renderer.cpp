@@ -115,7 +115,7 @@ void Renderer::setupBuffer()
 void Renderer::clear()
 {
     if (_glViewAssigned) {
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(_clearsDepth ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT);
     }
 }
 

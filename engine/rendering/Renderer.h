@@ -45,8 +45,15 @@ public:
     void initGLView();
     bool isGLViewAssigned() const { return _glViewAssigned; }
 
-    // Clears the colour and depth buffers (after initGLView()).
+    // Clears the colour buffer, and the depth buffer while depth clearing is
+    // on (after initGLView()).
     void clear();
+    // Whether clear() also clears the depth buffer; off at first. With the
+    // depth test off nothing reads or writes depth, and a software driver
+    // spends more on clearing a packed depth-stencil buffer than on the
+    // colour; the director keeps this in step with its depth test.
+    void setClearsDepth(bool on) { _clearsDepth = on; }
+    bool getClearsDepth() const { return _clearsDepth; }
 
     // Appends to the queue on top of the group stack. Null is ignored.
     void addCommand(RenderCommand* command)
@@ -194,6 +201,7 @@ private:
     GLuint _buffersVBO[2] = { 0, 0 };
     int _numQuads = 0;
     bool _glViewAssigned = false;
+    bool _clearsDepth = false;
     int _drawnBatches = 0;
     int _drawnVertices = 0;
     GroupCommandManager* _groupCommandManager = nullptr;

@@ -55,6 +55,9 @@ bool dzTitleScreen::init()
     const engine::Vec2 centre(size.width / 2.0f, size.height / 2.0f);
     if (engine::Sprite* picture = engine::Sprite::createWithSpriteFrameName("TVL_titlescreen.png")) {
         dzUseNearestFiltering(picture);
+        // The picture is opaque and fills the window: blending it would only
+        // make a software rasteriser read the whole window back every frame.
+        picture->setBlendFunc(engine::BlendFunc::DISABLE);
         picture->setPosition(centre);
         picture->setScale(2.0f);
         addChild(picture, 0);

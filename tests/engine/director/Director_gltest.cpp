@@ -2,7 +2,9 @@
 
 #include "engine/foundation/Configuration.h"
 #include "engine/rendering/Renderer.h"
+#include "engine/scenegraph/LayerColor.h"
 #include "tests/engine/director/DirectorTestSupport.h"
+#include "tests/engine/scenegraph/DrawingTestSupport.h"
 #include "tests/support/GLTestEnvironment.h"
 
 #include <GL/glew.h>
@@ -65,4 +67,26 @@ TEST(DirectorGL, ViewWithAContextGetsTheGLDefaultsAndFramesClear)
 
     tvtest::purgeDirector();
     EXPECT_EQ(Director::existingInstance(), nullptr);
+}
+
+// Frames clear depth only while the depth test is on; then each frame starts
+// from a cleared depth buffer, so a layer moved behind where the last frame
+// drew it still shows.
+class DirectorDepthGL : public tvtest::DrawingTest { };
+
+TEST_F(DirectorDepthGL, FramesClearTheDepthBufferWhileTheDepthTestIsOn)
+{
+    EXPECT_FALSE(_renderer->getClearsDepth());
+    _director->setDepthTest(true);
+    EXPECT_TRUE(_renderer->getClearsDepth());
+    auto* layer = engine::LayerColor::create(engine::Color4B(0, 255, 0, 255));
+    _scene->addChild(layer);
+    layer->setPositionZ(500.0f);
+    frame();
+    layer->setPositionZ(-500.0f);
+    frame();
+    EXPECT_TRUE(tvtest::near(tvtest::pixelAt(100, 100), tvtest::Rgba { 0, 255, 0, 255 }));
+
+    _director->setDepthTest(false);
+    EXPECT_FALSE(_renderer->getClearsDepth());
 }

@@ -3,6 +3,7 @@
 #include "engine/events/EventMouse.h"
 #include "engine/rendering/text/Label.h"
 #include "engine/scenegraph/LWFNode.h"
+#include "engine/scenegraph/Sprite.h"
 #include "engine/scenegraph/transitions/TransitionFade.h"
 #include "game/frontend/dzLoadingScene.h"
 #include "game/ui/dzMenuScene.h"
@@ -10,6 +11,8 @@
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -100,6 +103,32 @@ TEST_F(dzTitleScreenTest, TheMovieIdlesUnderThePulsingPromptAndNotice)
     frames(60);
     EXPECT_NEAR(prompt->getColor().r, 0, 4);
     EXPECT_EQ(movie(title).currentFrame, 1);
+}
+
+TEST_F(dzTitleScreenTest, ThePictureDrawnWithoutBlendingLooksAsIfBlended)
+{
+    dzTitleScreen* title = show();
+    Sprite* picture = nullptr;
+    for (Node* child : title->getChildren()) {
+        picture = picture == nullptr && child->getLocalZOrder() == 0 ? dynamic_cast<Sprite*>(child) : picture;
+    }
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->getBlendFunc(), BlendFunc::DISABLE);
+
+    // Still frames, so the pulsing prompt is the same in both; the alpha read
+    // back shows a texel of the picture that is not opaque.
+    const auto window = []() {
+        std::vector<unsigned char> pixels(960 * 640 * 4);
+        glReadPixels(0, 0, 960, 640, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    };
+    _director->pause();
+    frame();
+    const std::vector<unsigned char> unblended = window();
+    picture->setBlendFunc(BlendFunc::ALPHA_PREMULTIPLIED);
+    frame();
+    EXPECT_TRUE(window() == unblended);
+    _director->resume();
 }
 
 TEST_F(dzTitleScreenTest, OnlyAConfirmReleaseOrAMouseUpLeaves)
