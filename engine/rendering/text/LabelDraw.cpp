@@ -294,8 +294,11 @@ void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
         renderer->addCommand(&_quadCommand);
     }
 
-    // Letters on later pages of a TrueType atlas, one command per page.
-    _pageQuadCommands.resize(_batchNodes.size());
+    // Letters on later pages of a TrueType atlas, one command per page; the
+    // list grows only when a page is added, and a one-page label has none.
+    if (_batchNodes.size() > 1 && _pageQuadCommands.size() < _batchNodes.size()) {
+        _pageQuadCommands.resize(_batchNodes.size());
+    }
     for (size_t page = 1; page < _batchNodes.size(); ++page) {
         TextureAtlas* atlas = _batchNodes[page]->getTextureAtlas();
         const int pageQuads = drawn(atlas->getTotalQuads());
