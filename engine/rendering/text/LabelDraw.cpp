@@ -110,6 +110,10 @@ void Label::enableShadow(const Color4B& shadowColor, const Size& offset, int)
     const float scale = Director::getInstance()->getContentScaleFactor();
     _shadowOffset = Size(offset.width * scale, offset.height * scale);
     _shadowBlurRadius = 0;
+    if (!_shadowQuads) {
+        _shadowQuadsCapacity = kLetterReserve;
+        _shadowQuads.reset(new V3F_C4B_T2F_Quad[static_cast<size_t>(_shadowQuadsCapacity)]);
+    }
     if (_textSprite && _shadowNode) {
         _shadowNode->setColor(_shadowColor);
         _shadowNode->setOpacity(static_cast<uint8_t>(static_cast<float>(_displayedOpacity) * _shadowOpacity));
