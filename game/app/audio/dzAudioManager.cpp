@@ -27,8 +27,7 @@ dzAudioManager* s_instance = nullptr;
 // Runs on the sound engine's thread: only posts to the main thread. The
 // posted function holds just the instance and its serial, which fits in the
 // function's own storage, so a report allocates nothing.
-template <bool Loop>
-void postEndReport(EventInstance* instance)
+template <bool Loop> void postEndReport(EventInstance* instance)
 {
     engine::Director* director = engine::Director::existingInstance();
     if (!director) {

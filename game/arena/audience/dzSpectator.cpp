@@ -76,7 +76,8 @@ void dzSpectator::buildPlays()
         }
         auto* passes = engine::Repeat::create(pass, animation < kCheerA ? kIdlePasses : 1);
         for (auto& copy : _plays) {
-            copy[animation] = engine::Sequence::create(passes, engine::CallFunc::create([this] { idle(); }), nullptr);
+            copy[animation]
+                = engine::Sequence::create(passes, engine::CallFunc::create([this] { idle(); }), nullptr);
             copy[animation]->setTag(kAnimationTag);
             copy[animation]->retain();
         }
