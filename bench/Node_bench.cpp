@@ -12,6 +12,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 namespace {
 
 using engine::Node;
@@ -86,5 +88,70 @@ void BM_VisitOf5000NodesRunningActions(benchmark::State& state)
     engine::PoolManager::getInstance()->getCurrentPool()->clear();
 }
 BENCHMARK(BM_VisitOf5000NodesRunningActions)->Unit(benchmark::kMicrosecond);
+
+// Done after one step; started again it steps once more.
+class OneStep : public engine::Action {
+public:
+    static OneStep* create()
+    {
+        auto* action = new OneStep();
+        action->autorelease();
+        return action;
+    }
+    OneStep* clone() const override { return create(); }
+    OneStep* reverse() const override { return create(); }
+    void startWithTarget(Node* target) override
+    {
+        engine::Action::startWithTarget(target);
+        _stepped = false;
+    }
+    bool isDone() const override { return _stepped; }
+    void step(float) override { _stepped = true; }
+
+private:
+    bool _stepped = false;
+};
+
+// 500 nodes whose one kept action ends every frame and is started again, as a
+// crowd's idle plays or a barrel's shine are: each node's action entry empties
+// and is filed anew every frame. One frame is the replays and an action-manager
+// update; its counter "allocations_per_frame" must stay 0.
+void BM_ActionsReplayedEveryFrame(benchmark::State& state)
+{
+    engine::ActionManager* actions = engine::Director::getInstance()->getActionManager();
+    std::vector<Node*> nodes;
+    std::vector<OneStep*> plays;
+    for (int i = 0; i < 500; ++i) {
+        nodes.push_back(Node::create());
+        nodes.back()->retain();
+        plays.push_back(OneStep::create());
+        plays.back()->retain();
+    }
+    const auto frame = [&] {
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            if (nodes[i]->getNumberOfRunningActions() == 0) {
+                nodes[i]->runAction(plays[i]);
+            }
+        }
+        actions->update(1.0f / 60);
+    };
+    frame();
+    engine::PoolManager::getInstance()->getCurrentPool()->clear();
+
+    const long long before = tvtest::newCalls.load();
+    for (auto _ : state) {
+        frame();
+    }
+    state.counters["allocations_per_frame"] = benchmark::Counter(
+        static_cast<double>(tvtest::newCalls.load() - before) / static_cast<double>(state.iterations()));
+
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        nodes[i]->stopAllActions();
+        nodes[i]->release();
+        plays[i]->release();
+    }
+    engine::PoolManager::getInstance()->getCurrentPool()->clear();
+}
+BENCHMARK(BM_ActionsReplayedEveryFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace

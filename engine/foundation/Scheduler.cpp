@@ -139,6 +139,7 @@ void TimerTargetCallback::cancel()
 Scheduler::Scheduler()
 {
     _functionsToPerform.reserve(30);
+    _functionsPerforming.reserve(30);
 }
 
 Scheduler::~Scheduler()
@@ -563,7 +564,8 @@ void Scheduler::drainPendingFunctions()
     if (!_hasPendingFunctions.load(std::memory_order_acquire)) {
         return;
     }
-    std::vector<std::function<void()>> functions;
+    // The two lists trade places, so both keep their capacity from frame to frame.
+    std::vector<std::function<void()>> functions = std::move(_functionsPerforming);
     {
         std::lock_guard<std::mutex> lock(_performMutex);
         functions.swap(_functionsToPerform);
@@ -573,6 +575,8 @@ void Scheduler::drainPendingFunctions()
     for (const auto& function : functions) {
         function();
     }
+    functions.clear();
+    _functionsPerforming = std::move(functions);
 }
 
 } // namespace engine

@@ -250,6 +250,8 @@ private:
     bool _updateHashLocked = false;
 
     std::vector<std::function<void()>> _functionsToPerform;
+    // The list being run, empty between drains (main thread only).
+    std::vector<std::function<void()>> _functionsPerforming;
     std::atomic<bool> _hasPendingFunctions { false };
     std::mutex _performMutex;
 };

@@ -15,7 +15,10 @@ struct ActionManager::Element {
     bool currentActionSalvaged = false;
     bool paused = false;
     Element* previous = nullptr;
+    // In the chain of entries, or of spare entries.
     Element* next = nullptr;
+    // A spare entry keeps its lookup node, so filing it again allocates nothing.
+    std::unordered_map<const Node*, Element*>::node_type spareNode;
 };
 
 ActionManager::ActionManager() = default;
@@ -23,6 +26,11 @@ ActionManager::ActionManager() = default;
 ActionManager::~ActionManager()
 {
     removeAllActions();
+    while (Element* spare = _spare) {
+        _spare = spare->next;
+        refArrayFree(spare->actions);
+        delete spare;
+    }
 }
 
 ActionManager::Element* ActionManager::findElement(const Node* target) const
@@ -42,12 +50,21 @@ void ActionManager::actionAllocWithHashElement(Element* element)
 
 void ActionManager::deleteHashElement(Element* element)
 {
-    refArrayFree(element->actions);
-    _targets.erase(element->target);
+    // The entry and its emptied array wait on the spare list for the next target.
+    if (element->actions) {
+        refArrayRemoveAllObjects(element->actions);
+    }
+    element->spareNode = _targets.extract(element->target);
     (element->previous ? element->previous->next : _first) = element->next;
     (element->next ? element->next->previous : _last) = element->previous;
     Node* target = element->target;
-    delete element;
+    element->target = nullptr;
+    element->actionIndex = 0;
+    element->currentAction = nullptr;
+    element->currentActionSalvaged = false;
+    element->previous = nullptr;
+    element->next = _spare;
+    _spare = element;
     // Last: releasing the target may destroy it, and its destructor may call back in.
     target->release();
 }
@@ -69,14 +86,26 @@ void ActionManager::addAction(Action* action, Node* target, bool paused)
 
     Element* element = findElement(target);
     if (!element) {
-        element = new Element();
+        if (_spare) {
+            element = _spare;
+            _spare = element->next;
+            element->next = nullptr;
+        } else {
+            element = new Element();
+        }
         element->paused = paused;
         element->target = target;
         target->retain();
         element->previous = _last;
         (_last ? _last->next : _first) = element;
         _last = element;
-        _targets.emplace(target, element);
+        if (element->spareNode) {
+            element->spareNode.key() = target;
+            element->spareNode.mapped() = element;
+            _targets.insert(std::move(element->spareNode));
+        } else {
+            _targets.emplace(target, element);
+        }
     }
 
     actionAllocWithHashElement(element);

@@ -70,6 +70,8 @@ private:
     Element* _last = nullptr;
     Element* _currentTarget = nullptr;
     bool _currentTargetSalvaged = false;
+    // Entries whose targets lost their last action, kept for reuse.
+    Element* _spare = nullptr;
 };
 
 } // namespace engine

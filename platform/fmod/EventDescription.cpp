@@ -29,8 +29,15 @@ Result EventDescription::createInstance(EventInstance** instance)
         return ERR_INVALID_PARAM;
     }
     std::lock_guard<std::mutex> lock(_system->_mutex);
-    _system->_instances.push_back(
-        std::unique_ptr<EventInstance>(new EventInstance(_system, this, ++s_lastSerial)));
+    auto& spare = _system->_spareInstances;
+    if (spare.empty()) {
+        _system->_instances.push_back(
+            std::unique_ptr<EventInstance>(new EventInstance(_system, this, ++s_lastSerial)));
+    } else {
+        // A destroyed instance's storage and list node, taken over whole.
+        spare.front()->renew(this, ++s_lastSerial);
+        _system->_instances.splice(_system->_instances.end(), spare, spare.begin());
+    }
     *instance = _system->_instances.back().get();
     return OK;
 }

@@ -15,6 +15,23 @@ EventInstance::EventInstance(System* system, EventDescription* description, uint
 {
 }
 
+void EventInstance::renew(EventDescription* description, uint64_t serial)
+{
+    _description = description;
+    _serial = serial;
+    _state = PlaybackState::Stopped;
+    _paused = false;
+    _released = false;
+    _volume = 1.0f;
+    _parameters.clear();
+    _attributes = Attributes3D();
+    _callback = nullptr;
+    _markPositionMs = 0.0;
+    _markNowMs = 0.0;
+    _source = 0;
+    _callbacksQueued = 0;
+}
+
 double EventInstance::positionMs(double nowMs) const
 {
     if (_state != PlaybackState::Playing || _paused) {

@@ -57,13 +57,16 @@ private:
     friend class Bus;
     EventInstance(System* system, EventDescription* description, uint64_t serial);
     ~EventInstance() = default;
+    // Makes a destroyed instance's storage a fresh instance of `description`
+    // (the engine keeps finished instances for reuse).
+    void renew(EventDescription* description, uint64_t serial);
 
     double positionMs(double nowMs) const;
     void markPosition(double positionMs, double nowMs);
 
     System* _system;
     EventDescription* _description;
-    const uint64_t _serial;
+    uint64_t _serial;
     CueInstance _keyOff { this };
     PlaybackState _state = PlaybackState::Stopped;
     bool _paused = false;

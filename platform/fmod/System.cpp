@@ -351,20 +351,19 @@ void System::workRound(std::unique_lock<std::mutex>& lock)
     }
     // The instances stay alive while their callbacks run: destruction waits
     // for _callbacksQueued to drop to 0, which happens only after the calls.
-    std::vector<std::pair<QueuedCallback, EventCallback>> calls;
-    calls.reserve(_callbacks.size());
+    _calls.clear();
     for (const QueuedCallback& queued : _callbacks) {
-        calls.emplace_back(queued, queued.instance->_callback);
+        _calls.emplace_back(queued, queued.instance->_callback);
     }
     _callbacks.clear();
     lock.unlock();
-    for (const auto& [queued, callback] : calls) {
+    for (const auto& [queued, callback] : _calls) {
         if (callback) {
             callback(queued.type, queued.instance, nullptr);
         }
     }
     lock.lock();
-    for (const auto& call : calls) {
+    for (const auto& call : _calls) {
         --call.first.instance->_callbacksQueued;
     }
     destroyFinishedInstances();
@@ -444,14 +443,17 @@ void System::applyGain(EventInstance* instance)
 
 void System::destroyFinishedInstances()
 {
-    _instances.remove_if([this](const std::unique_ptr<EventInstance>& instance) {
-        const bool finished = instance->_released && instance->_state == PlaybackState::Stopped
-            && instance->_callbacksQueued == 0;
-        if (finished) {
+    // Finished instances move to the spare list whole, node and all.
+    for (auto it = _instances.begin(); it != _instances.end();) {
+        const auto next = std::next(it);
+        EventInstance* instance = it->get();
+        if (instance->_released && instance->_state == PlaybackState::Stopped && instance->_callbacksQueued == 0) {
             _output.releaseSource(instance->_source);
+            instance->_source = 0;
+            _spareInstances.splice(_spareInstances.end(), _instances, it);
         }
-        return finished;
-    });
+        it = next;
+    }
 }
 
 Bus* System::busFor(const std::string& path)

@@ -122,7 +122,11 @@ private:
     std::map<std::string, std::unique_ptr<EventDescription>> _events;
     std::map<std::string, std::unique_ptr<Bus>> _buses;
     std::list<std::unique_ptr<EventInstance>> _instances;
+    // Destroyed instances, kept so that a new one allocates nothing.
+    std::list<std::unique_ptr<EventInstance>> _spareInstances;
     std::vector<QueuedCallback> _callbacks;
+    // The callbacks of one work round with their functions (engine thread only).
+    std::vector<std::pair<QueuedCallback, EventCallback>> _calls;
 };
 
 } // namespace FMOD::Studio

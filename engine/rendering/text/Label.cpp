@@ -16,6 +16,7 @@
 #include <algorithm>
 
 namespace engine {
+
 Label* Label::create()
 {
     auto* label = new Label();
@@ -45,6 +46,7 @@ Label::Label(FontAtlas* atlas, TextHAlignment hAlignment, TextVAlignment vAlignm
     , _useA8Shader(useA8Shader)
 {
     setAnchorPoint(Vec2(0.5f, 0.5f));
+    _lettersInfo.reserve(static_cast<size_t>(kLetterReserve));
     reset();
     if (atlas) {
         setFontAtlas(atlas, useDistanceField, useA8Shader);
@@ -502,7 +504,7 @@ void Label::updateQuads()
     const int total = atlas->getTotalQuads();
     // The buffer only grows, so a text that changes length reuses it.
     if (!_shadowQuads || total > _shadowQuadsCapacity) {
-        _shadowQuadsCapacity = std::max(total, 1);
+        _shadowQuadsCapacity = std::max(total, kLetterReserve);
         _shadowQuads.reset(new V3F_C4B_T2F_Quad[static_cast<size_t>(_shadowQuadsCapacity)]);
     }
     _shadowQuadsCount = total;

@@ -50,6 +50,11 @@ enum class LabelEffect : int32_t {
 // outside. Main thread only.
 class Label : public SpriteBatchNode, public LabelProtocol {
 public:
+    // Letters a label's layout buffers hold from its making (and its shadow's
+    // from enableShadow), so a short text set or grown later (a score counting
+    // up) lays out without allocating.
+    static constexpr int kLetterReserve = 16;
+
     // The custom event that asks TrueType labels over an atlas (the payload)
     // to lay out again after its textures were purged.
     static constexpr const char* EVENT_FONT_ATLAS_PURGE = "__cc_FontAtlasPurgeTextures";

@@ -110,6 +110,10 @@ void Label::enableShadow(const Color4B& shadowColor, const Size& offset, int)
     const float scale = Director::getInstance()->getContentScaleFactor();
     _shadowOffset = Size(offset.width * scale, offset.height * scale);
     _shadowBlurRadius = 0;
+    if (!_shadowQuads) {
+        _shadowQuadsCapacity = kLetterReserve;
+        _shadowQuads.reset(new V3F_C4B_T2F_Quad[static_cast<size_t>(_shadowQuadsCapacity)]);
+    }
     if (_textSprite && _shadowNode) {
         _shadowNode->setColor(_shadowColor);
         _shadowNode->setOpacity(static_cast<uint8_t>(static_cast<float>(_displayedOpacity) * _shadowOpacity));
@@ -294,8 +298,11 @@ void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
         renderer->addCommand(&_quadCommand);
     }
 
-    // Letters on later pages of a TrueType atlas, one command per page.
-    _pageQuadCommands.resize(_batchNodes.size());
+    // Letters on later pages of a TrueType atlas, one command per page; the
+    // list grows only when a page is added, and a one-page label has none.
+    if (_batchNodes.size() > 1 && _pageQuadCommands.size() < _batchNodes.size()) {
+        _pageQuadCommands.resize(_batchNodes.size());
+    }
     for (size_t page = 1; page < _batchNodes.size(); ++page) {
         TextureAtlas* atlas = _batchNodes[page]->getTextureAtlas();
         const int pageQuads = drawn(atlas->getTotalQuads());

@@ -24,24 +24,29 @@ namespace {
 
 dzAudioManager* s_instance = nullptr;
 
-using EndReport = void (dzAudioManager::*)(EventInstance*, uint64_t);
-
-// Runs on the sound engine's thread: only posts to the main thread.
-void postEndReport(EventInstance* instance, EndReport report)
+// Runs on the sound engine's thread: only posts to the main thread. The
+// posted function holds just the instance and its serial, which fits in the
+// function's own storage, so a report allocates nothing.
+template <bool Loop> void postEndReport(EventInstance* instance)
 {
     engine::Director* director = engine::Director::existingInstance();
     if (!director) {
         return;
     }
     const uint64_t serial = instance->getSerial();
-    director->getScheduler()->performFunctionInMainThread(
-        [instance, serial, report] { (dzAudioManager::getInstance()->*report)(instance, serial); });
+    director->getScheduler()->performFunctionInMainThread([instance, serial] {
+        if (Loop) {
+            dzAudioManager::getInstance()->onLoopStopped(instance, serial);
+        } else {
+            dzAudioManager::getInstance()->onEventStopped(instance, serial);
+        }
+    });
 }
 
 FMOD::Result oneShotCallback(EventCallbackType type, EventInstance* instance, void*)
 {
     if (type == EventCallbackType::Stopped) {
-        postEndReport(instance, &dzAudioManager::onEventStopped);
+        postEndReport<false>(instance);
     }
     return FMOD::OK;
 }
@@ -49,7 +54,7 @@ FMOD::Result oneShotCallback(EventCallbackType type, EventInstance* instance, vo
 FMOD::Result loopCallback(EventCallbackType type, EventInstance* instance, void*)
 {
     if (type == EventCallbackType::Stopped) {
-        postEndReport(instance, &dzAudioManager::onLoopStopped);
+        postEndReport<true>(instance);
     }
     return FMOD::OK;
 }

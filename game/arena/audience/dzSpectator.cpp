@@ -32,7 +32,16 @@ dzSpectator* dzSpectator::create()
     return spectator;
 }
 
-dzSpectator::~dzSpectator() = default;
+dzSpectator::~dzSpectator()
+{
+    for (auto& copy : _plays) {
+        for (engine::Sequence* play : copy) {
+            if (play) {
+                play->release();
+            }
+        }
+    }
+}
 
 bool dzSpectator::init()
 {
@@ -43,6 +52,7 @@ bool dzSpectator::init()
     if (getTexture()) {
         getTexture()->setAliasTexParameters();
     }
+    buildPlays();
     idle();
     fadingIn = true;
     setOpacity(0);
@@ -54,15 +64,35 @@ bool dzSpectator::init()
     return true;
 }
 
+void dzSpectator::buildPlays()
+{
+    const char* const kinds[kAnimationCount] = { "_idle_a", "_idle_b", "_cheer_a", "_cheer_b" };
+    for (int animation = 0; animation < kAnimationCount; ++animation) {
+        animationNames[animation] = "TVL_puppet_" + puppet + kinds[animation];
+        engine::FiniteTimeAction* pass = dzArenaServices::get().animationAction(animationNames[animation]);
+        // A pass without duration would come straight back here within the frame.
+        if (!pass || !(pass->getDuration() > 0.0f)) {
+            continue;
+        }
+        auto* passes = engine::Repeat::create(pass, animation < kCheerA ? kIdlePasses : 1);
+        for (auto& copy : _plays) {
+            copy[animation]
+                = engine::Sequence::create(passes, engine::CallFunc::create([this] { idle(); }), nullptr);
+            copy[animation]->setTag(kAnimationTag);
+            copy[animation]->retain();
+        }
+    }
+}
+
 void dzSpectator::idle()
 {
-    const std::string variant = randomVariant();
+    const int variant = randomVariant();
     // The fade-in keeps running: an idle pick must not cut it short.
     if (!fadingIn) {
         setOpacity(255);
     }
     stopActionByTag(kAnimationTag);
-    playThenIdle("TVL_puppet_" + puppet + "_idle_" + variant, kIdlePasses);
+    playThenIdle(kIdleA + variant);
 }
 
 void dzSpectator::cheer()
@@ -70,28 +100,26 @@ void dzSpectator::cheer()
     if (fadingIn) {
         return;
     }
-    const std::string variant = randomVariant();
+    const int variant = randomVariant();
     stopActionByTag(kAnimationTag);
-    if (!playThenIdle("TVL_puppet_" + puppet + "_cheer_" + variant, 1)) {
+    if (!playThenIdle(kCheerA + variant)) {
         idle();
     }
 }
 
-bool dzSpectator::playThenIdle(const std::string& animation, unsigned int passes)
+bool dzSpectator::playThenIdle(int animation)
 {
-    engine::FiniteTimeAction* pass = dzArenaServices::get().animationAction(animation);
-    // A pass without duration would come straight back here within the frame.
-    if (!pass || !(pass->getDuration() > 0.0f)) {
+    _copy ^= 1;
+    engine::Sequence* play = _plays[_copy][animation];
+    if (!play) {
         return false;
     }
-    auto* sequence = engine::Sequence::create(
-        engine::Repeat::create(pass, passes), engine::CallFunc::create([this] { idle(); }), nullptr);
-    sequence->setTag(kAnimationTag);
-    runAction(sequence);
+    playing = animation;
+    runAction(play);
     return true;
 }
 
-std::string dzSpectator::randomVariant() const
+int dzSpectator::randomVariant() const
 {
-    return randomValue() % 2 == 0 ? "a" : "b";
+    return randomValue() % 2 == 0 ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 #include "game/arena/pickups/dzBarrel.h"
 
+#include "engine/scenegraph/Action.h"
 #include "engine/scenegraph/Sprite.h"
 #include "engine/scenegraph/actions/FadeTo.h"
 #include "game/arena/dzArenaServices.h"
@@ -15,6 +16,13 @@ dzBarrel* dzBarrel::create(gbxWorld* world, const engine::Vec2& position)
     }
     barrel->autorelease();
     return barrel;
+}
+
+dzBarrel::~dzBarrel()
+{
+    if (shineAction) {
+        shineAction->release();
+    }
 }
 
 bool dzBarrel::initWithWorld(gbxWorld* world, const engine::Vec2& position)
@@ -37,8 +45,17 @@ bool dzBarrel::initWithWorld(gbxWorld* world, const engine::Vec2& position)
 void dzBarrel::startShine()
 {
     shinePause = -1.0f;
+    if (shineAction) {
+        shine->runAction(shineAction);
+        return;
+    }
     if (!dzArenaServices::get().playAnimation(shine, "TVL_barrel_shine", false, kShineTag, false, 0.0f)) {
         shinePause = kShinePause;
+        return;
+    }
+    shineAction = shine->getActionByTag(kShineTag);
+    if (shineAction) {
+        shineAction->retain();
     }
 }
 

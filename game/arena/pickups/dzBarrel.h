@@ -79,12 +79,17 @@ public:
 
 protected:
     dzBarrel() = default;
+    ~dzBarrel() override;
 
 private:
+    // The first shine asks the arena services for the animation; later ones
+    // replay the action it started.
     void startShine();
     // Forgets the carrier, then tells it to let go.
     void releaseCarrier();
     void removePoof();
 
     float shinePause = -1.0f;
+    // The shine's action, retained once it has run; null before.
+    engine::Action* shineAction = nullptr;
 };

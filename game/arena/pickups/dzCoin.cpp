@@ -92,7 +92,9 @@ void dzCoin::update(float dt)
 {
     if (body) {
         if (body->onGround && !body->wasOnGround) {
-            dzArenaServices::get().playEvent("event:/Other/coin/hit_ground");
+            // Made once: the path is too long for a string's own storage.
+            static const std::string kHitGround = "event:/Other/coin/hit_ground";
+            dzArenaServices::get().playEvent(kHitGround);
         }
         if (age >= lifetime) {
             age = -1.0f;
@@ -115,7 +117,8 @@ bool dzCoin::overlaps(dzSpriteEntity* other)
 void dzCoin::collect(dzSpriteEntity* by)
 {
     dzPickup::collect(by);
-    dzArenaServices::get().playEvent("event:/Other/coin/pickup");
+    static const std::string kPickup = "event:/Other/coin/pickup";
+    dzArenaServices::get().playEvent(kPickup);
     releaseBody();
     stopAllActions();
     setOpacity(255);

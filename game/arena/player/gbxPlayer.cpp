@@ -719,8 +719,8 @@ void gbxPlayer::updateAnimation(float dt)
     // without touching it.
     const char letter = next == kDzPlayerAnimPunch ? "abc"[dzArenaServices::get().random() % 3] : 'a';
     const bool athleteWalk = next == kDzPlayerAnimWalk && activeCard == kCardAthlete;
-    applyLook(gbxPlayerLook::forState(next, characterName, activeCard, letter),
-        athleteWalk ? kAthleteFrameSeconds : 0.0f);
+    gbxPlayerLook::fill(currentLook, next, characterName, activeCard, letter);
+    applyLook(currentLook, athleteWalk ? kAthleteFrameSeconds : 0.0f);
 }
 
 void gbxPlayer::applyLook(const gbxPlayerLook& look, float delayPerFrame)

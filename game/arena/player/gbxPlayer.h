@@ -246,4 +246,7 @@ private:
     void setMini(bool mini);
     // The platform grid of the world, or null.
     dzGrid* platformGrid() const;
+
+    // The look of the current animation state, refilled on each change.
+    gbxPlayerLook currentLook;
 };

@@ -67,27 +67,47 @@ gbxPlayerLook gbxPlayerLook::forState(
     int32_t state, const std::string& characterName, int32_t card, char punchLetter)
 {
     gbxPlayerLook look;
+    fill(look, state, characterName, card, punchLetter);
+    return look;
+}
+
+void gbxPlayerLook::fill(
+    gbxPlayerLook& look, int32_t state, const std::string& characterName, int32_t card, char punchLetter)
+{
+    look.name.clear();
+    look.overlayName.clear();
+    look.isFrame = false;
+    look.forever = false;
+    look.tag = -1;
+    look.overlay = Overlay::Hidden;
     const StateLook base = stateLook(state);
     if (!base.suffix) {
-        return look;
+        return;
     }
-    std::string suffix = base.suffix;
-    if (state == kDzPlayerAnimPunch) {
-        suffix += punchLetter;
-        suffix += ".png";
-    }
-    const std::string framePrefix = base.isFrame ? "TVL_" : "";
-    look.name = framePrefix + characterName + suffix;
+    const auto appendSuffix = [&](std::string& name) {
+        name += base.suffix;
+        if (state == kDzPlayerAnimPunch) {
+            name += punchLetter;
+            name += ".png";
+        }
+    };
+    const char* framePrefix = base.isFrame ? "TVL_" : "";
+    look.name += framePrefix;
+    look.name += characterName;
+    appendSuffix(look.name);
     look.isFrame = base.isFrame;
     look.forever = base.forever;
     look.tag = state == kDzPlayerAnimLand ? 1 : -1;
 
-    const std::string word = overlayWord(card);
+    const char* word = overlayWord(card);
     if (state == kDzPlayerAnimStunned) {
         look.overlay = Overlay::Unchanged;
-    } else if (!word.empty()) {
+    } else if (*word) {
         look.overlay = Overlay::Shown;
-        look.overlayName = framePrefix + "willy_powerup_" + word + "_tier_1" + suffix;
+        look.overlayName += framePrefix;
+        look.overlayName += "willy_powerup_";
+        look.overlayName += word;
+        look.overlayName += "_tier_1";
+        appendSuffix(look.overlayName);
     }
-    return look;
 }

@@ -40,6 +40,10 @@ struct gbxPlayerLook {
     // an empty name.
     static gbxPlayerLook forState(
         int32_t state, const std::string& characterName, int32_t card, char punchLetter);
+    // The same, written into `look`, whose strings keep their storage: a
+    // player that reuses one look changes state without allocating.
+    static void fill(
+        gbxPlayerLook& look, int32_t state, const std::string& characterName, int32_t card, char punchLetter);
     // The costume word of a card ("jetpack" for rocket_boots), or "" for a card
     // without an overlay.
     static const char* overlayWord(int32_t card);

@@ -270,6 +270,43 @@ TEST_F(ActionManagerTest, PausedFlagAppliesOnlyToANewEntry)
     EXPECT_EQ(first->steps + second->steps, 2);
 }
 
+// An entry emptied by a finished action is kept for the next target that gets
+// one: it must come back as that target's own entry, with its paused flag, and
+// leave nothing of the old target behind.
+TEST_F(ActionManagerTest, AnEmptiedEntryServesTheNextTargetAfresh)
+{
+    auto* paused = probe("paused");
+    paused->setTag(3);
+    manager->addAction(probe("once", 1), a, true);
+    manager->resumeTarget(a);
+    manager->update(0.1f);
+    EXPECT_EQ(a->getReferenceCount(), 1u);
+
+    manager->addAction(paused, b, true);
+    EXPECT_EQ(manager->getActionByTag(3, b), paused);
+    EXPECT_EQ(manager->getActionByTag(3, a), nullptr);
+    EXPECT_EQ(manager->getNumberOfRunningActionsInTarget(a), 0);
+    EXPECT_EQ(b->getReferenceCount(), 2u);
+    manager->update(0.1f);
+    EXPECT_EQ(paused->steps, 0) << "the reused entry took b's paused flag";
+
+    // a gets an entry again (a new one: the spare went to b), running at once.
+    auto* again = probe("again", 1);
+    manager->addAction(again, a, false);
+    manager->update(0.1f);
+    EXPECT_EQ(again->steps, 1);
+    manager->resumeTarget(b);
+    manager->update(0.1f);
+    EXPECT_EQ(paused->steps, 1);
+    // Both entries emptied, then refilled from the spares in turn.
+    manager->removeAllActionsFromTarget(b);
+    manager->addAction(probe("a2"), a, false);
+    manager->addAction(probe("b2"), b, false);
+    manager->update(0.1f);
+    EXPECT_EQ(manager->getNumberOfRunningActionsInTarget(a), 1);
+    EXPECT_EQ(manager->getNumberOfRunningActionsInTarget(b), 1);
+}
+
 TEST_F(ActionManagerTest, RefusesNullAndActionsAlreadyRunning)
 {
     auto* action = probe("p");

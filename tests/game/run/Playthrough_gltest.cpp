@@ -452,8 +452,11 @@ TEST_F(PlaythroughTest, BootToTheLeaderboardsAndBackToTheHub)
     EXPECT_EQ(menuLoopStarts.size(), 1u);
     ASSERT_EQ(menuLoopStops.size(), 1u);
     EXPECT_LE(menuLoopStops[0], roundFrame) << "stopped when the round began";
-    // The menus' steady frames allocate nothing. (Those of the card machine and
-    // of the boards over the round still do; the performance lines count them.)
+    // The menus' steady frames allocate nothing; so do the leaderboards' and
+    // the reopened board's, checked once their stretches close. (The card
+    // machine's count the player's death when the key is let go late, and the
+    // first game-over board's take the score's upload, the leaderboard's
+    // download and the settling limbs; the performance lines count them.)
     for (const char* screen : { "main_menu", "hub" }) {
         expectSteadyFramesAllocateNothing(screen);
     }
@@ -485,6 +488,7 @@ TEST_F(PlaythroughTest, BootToTheLeaderboardsAndBackToTheHub)
     ASSERT_TRUE(step("game_over_again", { "dzGameScene", "dzMenuArcadeGameOver" },
         { { "retry", kRetryButton, kResting, 8 }, { "leaderboards_selected", kLeaderboardsButton, kSelected, 6 } },
         [this] { game->tapKey(XK_Escape); }));
+    expectSteadyFramesAllocateNothing("leaderboards");
     pause(1.0);
     ASSERT_TRUE(step("hub_again", { "dzArenaSelectScene" },
         { { "arena_one", kArenaOne, kArenaOneLit, 6 }, { "arcade", mapPixel(-15, 68 - 14), kDisabled, 3 } },
@@ -501,6 +505,7 @@ TEST_F(PlaythroughTest, BootToTheLeaderboardsAndBackToTheHub)
                 10.0));
             game->tapKey(XK_Return);
         }));
+    expectSteadyFramesAllocateNothing("game_over_again");
     // The hub starts the menu loop again after the round.
     EXPECT_TRUE(game->waitFor(
         [this] { return linesWith(game->log(), "loop_started event:/Interface/menu").size() == 2; }, 5.0));

@@ -335,6 +335,37 @@ TEST_F(ManualSystemTest, ReleasedInstancesStillReportAndSerialsAreNeverReused)
     EXPECT_EQ(seen[1].serial, firstSerial);
 }
 
+// A destroyed instance's storage is taken by the next instance made: it must
+// start out as a new instance of its own event, with nothing of the old one.
+TEST_F(ManualSystemTest, AReusedInstanceStartsAfresh)
+{
+    loadBank("a.bank", kBank);
+    EventInstance* first = play("event:/shot");
+    first->setVolume(0.5f);
+    first->setParameterValue("pitch", 0.25f);
+    const uint64_t firstSerial = first->getSerial();
+    first->release();
+    system->advanceTime(100);
+
+    EventInstance* second = play("event:/loop");
+    EXPECT_EQ(second, first) << "the finished instance is reused";
+    EXPECT_GT(second->getSerial(), firstSerial);
+    float value = 0.0f;
+    EXPECT_EQ(second->getVolume(&value), OK);
+    EXPECT_FLOAT_EQ(value, 1.0f);
+    EXPECT_EQ(second->getParameterValue("pitch", &value), ERR_NOT_FOUND);
+    // A loop now: it wraps instead of ending after the shot's length.
+    system->advanceTime(150);
+    EXPECT_EQ(stateOf(second), PlaybackState::Playing);
+    EXPECT_EQ(timelineOf(second), 50);
+    second->stop(StopMode::Immediate);
+    system->advanceTime(0);
+    const std::vector<CallbackRecord> seen = records();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back().type, EventCallbackType::Stopped);
+    EXPECT_EQ(seen.back().serial, second->getSerial());
+}
+
 TEST_F(ManualSystemTest, InstancesKeepVolumeParametersAndPosition)
 {
     loadBank("a.bank", kBank);

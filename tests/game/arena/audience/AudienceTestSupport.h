@@ -81,12 +81,18 @@ protected:
         }
     }
 
-    // How many animations asked for contain the text.
-    int asked(const std::string& part) const
+    // How many spectators of the audience play an animation whose name contains the text.
+    int playing(const std::string& part) const
     {
         int count = 0;
-        for (const std::string& name : animations) {
-            count += name.find(part) != std::string::npos ? 1 : 0;
+        for (const dzAudienceStrip* strip : audience->strips) {
+            for (const dzSpectator* spectator : strip->spectators) {
+                count += spectator->playing >= 0
+                        && spectator->animationNames[static_cast<size_t>(spectator->playing)].find(part)
+                            != std::string::npos
+                    ? 1
+                    : 0;
+            }
         }
         return count;
     }

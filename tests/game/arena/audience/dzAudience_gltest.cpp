@@ -149,19 +149,19 @@ TEST_F(AudienceTest, OnlySpectatorsThatHaveFadedInCheer)
     ASSERT_EQ(strip->spectators.size(), 4u);
 
     audience->react(kDzAudienceIdlePlayer);
-    EXPECT_EQ(asked("_cheer_"), 0);
+    EXPECT_EQ(playing("_cheer_"), 0);
     EXPECT_TRUE(sounds.empty());
 
     // Every fade-in lasts less than 2 s.
     advance(2.0f);
     audience->react(kDzAudienceCheer2);
-    EXPECT_EQ(asked("_cheer_"), 4);
+    EXPECT_EQ(playing("_cheer_"), 4);
     EXPECT_EQ(sounds.size(), 1u);
 
     // Reactions of an inactive audience do nothing.
     audience->stop();
     audience->react(kDzAudienceCheer2);
-    EXPECT_EQ(asked("_cheer_"), 4);
+    EXPECT_EQ(playing("_cheer_"), 4);
 }
 
 } // namespace

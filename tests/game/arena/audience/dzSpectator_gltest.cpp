@@ -10,34 +10,44 @@ using tvtest::AudienceTest;
 
 TEST_F(AudienceTest, ASpectatorFadesInIdlesAndCheers)
 {
-    // Random values 0 (puppet a), 1 (idle b), 2 (fade 0.1 s).
+    // Random values 0 (puppet a), 1 (idle b), 2 (fade 0.1 s). The four
+    // animations are asked for once, at the start.
     dzSpectator* spectator = dzSpectator::create();
     ASSERT_NE(spectator, nullptr);
     _scene->addChild(spectator);
     EXPECT_EQ(spectator->puppet, "a");
     EXPECT_TRUE(spectator->fadingIn);
     EXPECT_EQ(spectator->getOpacity(), 0);
-    EXPECT_EQ(animations, (std::vector<std::string> { "TVL_puppet_a_idle_b" }));
+    EXPECT_EQ(animations, (std::vector<std::string> { "TVL_puppet_a_idle_a", "TVL_puppet_a_idle_b",
+                              "TVL_puppet_a_cheer_a", "TVL_puppet_a_cheer_b" }));
+    EXPECT_EQ(spectator->playing, dzSpectator::kIdleB);
 
     spectator->cheer();
-    EXPECT_EQ(animations.size(), 1u);
+    EXPECT_EQ(spectator->playing, dzSpectator::kIdleB);
+    EXPECT_EQ(nextRandom, 3);
 
     advance(0.2f);
     EXPECT_FALSE(spectator->fadingIn);
     EXPECT_EQ(spectator->getOpacity(), 255);
 
-    // Four idle passes, then a new pick.
+    // Four idle passes, then a new pick (3: idle b again, from the other copy).
     advance(4 * kPassSeconds + 0.1f - 0.2f);
-    ASSERT_EQ(animations.size(), 2u);
-    EXPECT_EQ(animations[1].rfind("TVL_puppet_a_idle_", 0), 0u);
+    EXPECT_EQ(nextRandom, 4);
+    EXPECT_EQ(spectator->playing, dzSpectator::kIdleB);
+    EXPECT_EQ(spectator->getNumberOfRunningActions(), 1);
 
-    // A cheer cuts the idle short and plays once before idling again.
+    // A cheer (4: variant a) cuts the idle short and plays once before idling again (5: b).
     spectator->cheer();
-    ASSERT_EQ(animations.size(), 3u);
-    EXPECT_EQ(animations[2].rfind("TVL_puppet_a_cheer_", 0), 0u);
+    EXPECT_EQ(spectator->playing, dzSpectator::kCheerA);
     advance(kPassSeconds + 0.1f);
-    ASSERT_EQ(animations.size(), 4u);
-    EXPECT_EQ(animations[3].rfind("TVL_puppet_a_idle_", 0), 0u);
+    EXPECT_EQ(nextRandom, 6);
+    EXPECT_EQ(spectator->playing, dzSpectator::kIdleB);
+    // The replayed idle still runs its four passes before the next pick.
+    advance(4 * kPassSeconds - 0.2f);
+    EXPECT_EQ(nextRandom, 6);
+    advance(0.3f);
+    EXPECT_EQ(nextRandom, 7);
+    EXPECT_EQ(animations.size(), 4u);
 }
 
 TEST_F(AudienceTest, ASpectatorWithoutAnimationsStandsStill)

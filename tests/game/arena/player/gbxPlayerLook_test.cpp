@@ -72,4 +72,30 @@ TEST(PlayerLook, TheOverlayWearsWillysCostumeWithTheCardsWord)
     }
 }
 
+// A player refills one look on every change of state: each fill must give
+// exactly the look made afresh, whatever the look held before.
+TEST(PlayerLook, ARefilledLookKeepsNothingOfTheLastState)
+{
+    struct Step {
+        int32_t state;
+        int32_t card;
+        char letter;
+    };
+    const Step steps[] = { { kDzPlayerAnimPunch, 5, 'c' }, { kDzPlayerAnimIdle, 15, 'a' },
+        { kDzPlayerAnimLand, 0, 'a' }, { kDzPlayerAnimStunned, 0, 'a' }, { kDzPlayerAnimNone, 3, 'a' },
+        { kDzPlayerAnimWalk, 3, 'a' } };
+    gbxPlayerLook look;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.state);
+        gbxPlayerLook::fill(look, step.state, "najib", step.card, step.letter);
+        const gbxPlayerLook fresh = gbxPlayerLook::forState(step.state, "najib", step.card, step.letter);
+        EXPECT_EQ(look.name, fresh.name);
+        EXPECT_EQ(look.isFrame, fresh.isFrame);
+        EXPECT_EQ(look.forever, fresh.forever);
+        EXPECT_EQ(look.tag, fresh.tag);
+        EXPECT_EQ(look.overlay, fresh.overlay);
+        EXPECT_EQ(look.overlayName, fresh.overlayName);
+    }
+}
+
 } // namespace
