@@ -418,7 +418,8 @@ void dzMenuArcadeCardShuffle::selectCard()
     }
 
     setTotalCurrency(getTotalCurrency() - cost);
-    dzRunTrace::note("card_picked", std::string(cardTypeName(card)) + " cost " + std::to_string(cost) + " wallet "
+    dzRunTrace::note("card_picked",
+        std::string(cardTypeName(card)) + " cost " + std::to_string(cost) + " wallet "
             + std::to_string(getTotalCurrency()));
     if (walletNumber) {
         walletNumber->value = getTotalCurrency();

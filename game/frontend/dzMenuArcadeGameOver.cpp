@@ -245,9 +245,9 @@ void dzMenuArcadeGameOver::addRows(const Run& run)
     addIcon(icons[4]);
     const dzFlipCardStripScore* walletStrip = addScore(scores[3]);
     dzRunTrace::note("game_over",
-        "barrels " + std::to_string(shownNumber(smashedStrip)) + " best " + std::to_string(shownNumber(bestStrip))
-            + " coins " + std::to_string(shownNumber(coinsStrip)) + " wallet "
-            + std::to_string(shownNumber(walletStrip)));
+        "barrels " + std::to_string(shownNumber(smashedStrip)) + " best "
+            + std::to_string(shownNumber(bestStrip)) + " coins " + std::to_string(shownNumber(coinsStrip))
+            + " wallet " + std::to_string(shownNumber(walletStrip)));
 }
 
 void dzMenuArcadeGameOver::addButtons()

@@ -145,7 +145,8 @@ protected:
         writeSave();
         writeStorefront();
         environment = { { "TOVSHOLT_FIXED_STEP", "1" }, { "TOVSHOLT_SEED", std::to_string(kSeed) },
-            { "TOVSHOLT_TRACE", "event_player_died,event_barrel_grabbed" }, { "LC_ALL", "C" }, { "USER", "tovsholt" } };
+            { "TOVSHOLT_TRACE", "event_player_died,event_barrel_grabbed" }, { "LC_ALL", "C" },
+            { "USER", "tovsholt" } };
 #ifdef TOVSHOLT_NEW_COUNT_PRELOAD
         environment.emplace_back("LD_PRELOAD", TOVSHOLT_NEW_COUNT_PRELOAD);
 #endif
