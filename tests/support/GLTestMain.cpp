@@ -15,10 +15,12 @@ void closeGLWindow();
 namespace {
 
 // Keeps the GL driver's modules ("*_dri.so") loaded until the process ends.
-// Mesa's software driver leaks a few small blocks of its own; once the window
-// closes it would be unloaded before the leak check at exit, which then could
-// not name its frames. Loaded, they match the driver's entries in
-// tests/lsan_suppressions.txt, and leak checking stays on for everything else.
+// Mesa's software driver holds two small blocks (112 bytes) only from its own
+// data; unloaded when the window closes, it would leave them to the leak check
+// at exit as leaks of an unknown module, which no suppression can name. Kept
+// loaded, they stay reachable, any leak of the driver's own carries its frames
+// (tests/lsan_suppressions.txt names its library), and leak checking stays on
+// for everything else.
 void keepGLDriverLoaded()
 {
     std::vector<std::string> drivers;
