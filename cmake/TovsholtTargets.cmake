@@ -19,18 +19,23 @@ endfunction()
 # *_test.cpp files need no GL; *_gltest.cpp files run with a hidden GL window
 # and carry the CTest label "gl".
 function(tv_tests name)
+    # Every test's data folder; in the AddressSanitizer build also the leak
+    # suppressions, which hold only the GL driver's own leak.
+    set(_environment ENVIRONMENT "TOVSHOLT_DATA_DIR=${CMAKE_BINARY_DIR}/test-data")
+    if(TOVSHOLT_SANITIZE STREQUAL "address")
+        list(APPEND _environment ENVIRONMENT_MODIFICATION
+            "LSAN_OPTIONS=set:suppressions=${PROJECT_SOURCE_DIR}/tests/lsan_suppressions.txt")
+    endif()
     file(GLOB _plain CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
     file(GLOB _gl CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_gltest.cpp)
     if(_plain)
         add_executable(${name}_tests ${_plain})
         target_link_libraries(${name}_tests PRIVATE ${ARGN} tv_test_support GTest::gmock GTest::gtest_main)
-        gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60
-            PROPERTIES ENVIRONMENT "TOVSHOLT_DATA_DIR=${CMAKE_BINARY_DIR}/test-data")
+        gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60 PROPERTIES ${_environment})
     endif()
     if(_gl)
         add_executable(${name}_gltests ${_gl})
         target_link_libraries(${name}_gltests PRIVATE ${ARGN} tv_test_support_gl GTest::gmock)
-        gtest_discover_tests(${name}_gltests DISCOVERY_TIMEOUT 60
-            PROPERTIES LABELS gl ENVIRONMENT "TOVSHOLT_DATA_DIR=${CMAKE_BINARY_DIR}/test-data")
+        gtest_discover_tests(${name}_gltests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS gl ${_environment})
     endif()
 endfunction()

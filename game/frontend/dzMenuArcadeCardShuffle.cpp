@@ -27,6 +27,7 @@
 #include "game/arena/physics/gbxGrid.h"
 #include "game/arena/physics/gbxMovableObject.h"
 #include "game/arena/player/gbxPlayer.h"
+#include "game/frontend/dzRunTrace.h"
 #include "game/modes/cards/dzCardManager.h"
 #include "game/ui/widgets/dzLabelNumber.h"
 
@@ -421,6 +422,9 @@ void dzMenuArcadeCardShuffle::selectCard()
     }
 
     setTotalCurrency(getTotalCurrency() - cost);
+    dzRunTrace::note("card_picked",
+        std::string(cardTypeName(card)) + " cost " + std::to_string(cost) + " wallet "
+            + std::to_string(getTotalCurrency()));
     if (walletNumber) {
         walletNumber->value = getTotalCurrency();
         walletNumber->updateDigits();

@@ -17,6 +17,7 @@
 #include "game/frontend/dzArenaSelectScene.h"
 #include "game/frontend/dzBoardParts.h"
 #include "game/frontend/dzMenuArcadeLeaderboards.h"
+#include "game/frontend/dzRunTrace.h"
 #include "game/frontend/dzSceneChange.h"
 #include "game/modes/dzGmArcadeManager.h"
 #include "game/ui/dzInterfaceSounds.h"
@@ -61,6 +62,22 @@ constexpr const char* kLeaderboardsKey = "button_leaderboards";
 std::string text(const char* key)
 {
     return dzLocalization::getInstance()->getText(key);
+}
+
+// The number a strip's digit cards show, blank cards skipped; -1 without a strip.
+int32_t shownNumber(const dzFlipCardStripScore* strip)
+{
+    if (!strip) {
+        return -1;
+    }
+    int32_t number = 0;
+    for (const dzFlipCard* card : strip->cards) {
+        const auto* digit = dynamic_cast<const dzFlipCardNumber*>(card);
+        if (digit && digit->getValue() != dzFlipCardNumber::kBlank) {
+            number = number * 10 + digit->getValue();
+        }
+    }
+    return number;
 }
 
 dzLeaderBoards::State leaderboardState()
@@ -202,7 +219,8 @@ void dzMenuArcadeGameOver::addRows(const Run& run)
         return icon;
     };
     auto addScore = [this](const ScoreRow& row) {
-        if (dzFlipCardStripScore* strip = dzFlipCardStripScore::create(row.big, row.value, kDigits, false)) {
+        dzFlipCardStripScore* strip = dzFlipCardStripScore::create(row.big, row.value, kDigits, false);
+        if (strip) {
             if (row.captionKey) {
                 strip->setTitle(text(row.captionKey));
             }
@@ -210,11 +228,12 @@ void dzMenuArcadeGameOver::addRows(const Run& run)
             board->addChild(strip);
             strip->flip(kFlipDelay);
         }
+        return strip;
     };
     smashedIcon = addIcon(icons[0]);
-    addScore(scores[0]);
+    const dzFlipCardStripScore* smashedStrip = addScore(scores[0]);
     addIcon(icons[1]);
-    addScore(scores[1]);
+    const dzFlipCardStripScore* bestStrip = addScore(scores[1]);
     addIcon(icons[2]);
     if (dzFlipCardStripTime* time = dzFlipCardStripTime::create(text("death_session_time"), run.seconds)) {
         time->setPosition(kTimeStripPosition);
@@ -222,9 +241,13 @@ void dzMenuArcadeGameOver::addRows(const Run& run)
         time->flip(kFlipDelay);
     }
     addIcon(icons[3]);
-    addScore(scores[2]);
+    const dzFlipCardStripScore* coinsStrip = addScore(scores[2]);
     addIcon(icons[4]);
-    addScore(scores[3]);
+    const dzFlipCardStripScore* walletStrip = addScore(scores[3]);
+    dzRunTrace::note("game_over",
+        "barrels " + std::to_string(shownNumber(smashedStrip)) + " best "
+            + std::to_string(shownNumber(bestStrip)) + " coins " + std::to_string(shownNumber(coinsStrip))
+            + " wallet " + std::to_string(shownNumber(walletStrip)));
 }
 
 void dzMenuArcadeGameOver::addButtons()

@@ -37,6 +37,9 @@ constexpr std::size_t kReservedFrames = 108000;
 
 using NewCalls = long long (*)();
 
+// Whether the trace lines are written (set once at start).
+bool traceLinesOn = false;
+
 class Trace;
 
 // The director's clock for a traced run. The director reads it once at the
@@ -351,10 +354,19 @@ platform::FrameClock* dzRunTrace::installFromEnvironment()
     static std::unique_ptr<Trace> trace;
     trace = std::make_unique<Trace>(fixedStep, traced);
     engine::Director::getInstance()->setFrameClock(&trace->directorClock);
+    traceLinesOn = traced;
     if (traced) {
         listenForTrace(trace.get(), events);
     }
     return &trace->pacingClock;
+}
+
+void dzRunTrace::note(const char* kind, const std::string& text)
+{
+    if (traceLinesOn) {
+        engine::logMessage(
+            "trace: frame %u %s %s", engine::Director::getInstance()->getTotalFrames(), kind, text.c_str());
+    }
 }
 
 std::string dzRunTrace::typeName(const char* mangled)

@@ -27,7 +27,11 @@
 //     "control <code> pressed|released" for each control event;
 //     "event <name>" for each listed custom event;
 //     "loop_started <path>" and "loop_stopped <path>" as the audio manager's
-//     named loops start and stop (the trace is the manager's recorder).
+//     named loops start and stop (the trace is the manager's recorder).;
+//     "<kind> <text>" for what a screen notes (note()): "card_picked <card>
+//     cost <coins> wallet <coins>" as the card machine picks a card, and
+//     "game_over barrels <n> best <n> coins <n> wallet <n>" with the numbers
+//     the arcade game-over board's strips show.
 //   Allocations are counted when the process carries the C function
 //   `tovsholt_new_calls` (returning the calls of operator new so far, long
 //   long), which a test preloads; the game itself does not count them.
@@ -41,6 +45,9 @@ public:
     // before the application is made. Returns the clock the application is to
     // pace its frames with (null: its usual one).
     static platform::FrameClock* installFromEnvironment();
+
+    // Writes "trace: frame <n> <kind> <text>" when the run is traced; nothing otherwise.
+    static void note(const char* kind, const std::string& text);
 
     // The type name of a trace line for a mangled C++ type name: demangled,
     // without the "engine::" namespace.

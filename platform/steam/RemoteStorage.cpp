@@ -93,7 +93,15 @@ bool RemoteStorage::fileWrite(const std::string& name, const void* bytes, int32_
         std::fprintf(stderr, "RemoteStorage: write of '%s' failed (injected)\n", name.c_str());
         return false;
     }
-    return writeFileAtomically(pathOf(name), bytes, static_cast<std::size_t>(size));
+    std::string reason;
+    if (writeFileAtomically(pathOf(name), bytes, static_cast<std::size_t>(size), &reason)) {
+        _unwritable.erase(name);
+        return true;
+    }
+    if (_unwritable.insert(name).second) {
+        std::fprintf(stderr, "RemoteStorage: %s; its later failed writes are not logged\n", reason.c_str());
+    }
+    return false;
 }
 
 bool RemoteStorage::fileRename(const std::string& from, const std::string& to)
@@ -111,14 +119,20 @@ bool RemoteStorage::fileRename(const std::string& from, const std::string& to)
     return true;
 }
 
-bool writeFileAtomically(const std::string& path, const void* bytes, std::size_t size)
+bool writeFileAtomically(const std::string& path, const void* bytes, std::size_t size, std::string* reason)
 {
+    auto fail = [reason](const std::string& text) {
+        if (reason) {
+            *reason = text;
+        } else {
+            std::fprintf(stderr, "RemoteStorage: %s\n", text.c_str());
+        }
+        return false;
+    };
     const std::string temporary = path + ".tmp";
     std::FILE* file = std::fopen(temporary.c_str(), "wb");
     if (file == nullptr) {
-        std::fprintf(
-            stderr, "RemoteStorage: cannot create '%s': %s\n", temporary.c_str(), std::strerror(errno));
-        return false;
+        return fail("cannot create '" + temporary + "': " + std::strerror(errno));
     }
     bool ok = size == 0 || std::fwrite(bytes, 1, size, file) == size;
     ok = std::fflush(file) == 0 && ok;
@@ -127,9 +141,9 @@ bool writeFileAtomically(const std::string& path, const void* bytes, std::size_t
     if (ok && std::rename(temporary.c_str(), path.c_str()) == 0) {
         return true;
     }
-    std::fprintf(stderr, "RemoteStorage: cannot write '%s': %s\n", path.c_str(), std::strerror(errno));
+    const std::string failure = "cannot write '" + path + "': " + std::strerror(errno);
     std::remove(temporary.c_str());
-    return false;
+    return fail(failure);
 }
 
 } // namespace steam

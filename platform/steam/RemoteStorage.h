@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 
 namespace steam {
@@ -25,7 +26,9 @@ public:
     int32_t getFileSize(const std::string& name) const;
     // Reads up to `size` bytes into `buffer`; the count read, 0 on failure.
     int32_t fileRead(const std::string& name, void* buffer, int32_t size) const;
-    // Replaces the file with the bytes; false when nothing was written.
+    // Replaces the file with the bytes; false when nothing was written. A
+    // failed write of a name is logged once, until a write of it succeeds
+    // again, so an unusable folder does not log every save.
     bool fileWrite(const std::string& name, const void* bytes, int32_t size);
     // Renames what stands under `from` (a file or a folder); refuses to
     // replace anything that stands under `to`.
@@ -43,11 +46,15 @@ private:
     std::string _folder;
     int _failingWrites = 0;
     int32_t _readLimit = -1;
+    // Names whose last write failed and was logged.
+    std::set<std::string> _unwritable;
 };
 
 // Writes the bytes to `path` through a flushed temporary file in the same
-// folder that is then renamed over it. False, with a log line, on any failure
-// (the old file is then untouched and the temporary removed).
-bool writeFileAtomically(const std::string& path, const void* bytes, std::size_t size);
+// folder that is then renamed over it. False on any failure (the old file is
+// then untouched and the temporary removed), with its reason in `reason` when
+// given, else in a log line.
+bool writeFileAtomically(
+    const std::string& path, const void* bytes, std::size_t size, std::string* reason = nullptr);
 
 } // namespace steam

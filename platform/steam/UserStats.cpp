@@ -489,7 +489,13 @@ bool UserStats::writeStore() const
     Json::StreamWriterBuilder builder;
     builder["indentation"] = " ";
     const std::string text = Json::writeString(builder, root) + "\n";
-    return writeFileAtomically(_storePath, text.data(), text.size());
+    std::string reason;
+    const bool written = writeFileAtomically(_storePath, text.data(), text.size(), &reason);
+    if (!written && !_storeUnwritable) {
+        std::fprintf(stderr, "UserStats: %s; its later failed writes are not logged\n", reason.c_str());
+    }
+    _storeUnwritable = !written;
+    return written;
 }
 
 } // namespace steam

@@ -154,10 +154,12 @@ private:
     // "<store>.corrupt-<n>" (never deleted) and the stats start empty.
     void loadStore();
     void setStoreAside(const std::string& damage) const;
+    // Writes the store; a failure is logged once, until a write succeeds again.
     bool writeStore() const;
 
     CallbackPump& _pump;
     std::string _storePath;
+    mutable bool _storeUnwritable = false;
     uint64_t _gameId;
     uint64_t _userId;
     std::function<void(const UserStatsReceived&)> _onReceived;

@@ -75,6 +75,13 @@ GameRun::GameRun(const std::string& executable, const std::string& workDir, cons
         setenv("TOVSHOLT_DATA_DIR", dataDir.c_str(), 1);
         setenv("DISPLAY", display.c_str(), 1);
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+#ifdef TOVSHOLT_GL_DRIVER_PRELOAD
+        // Ahead of a shared sanitizer runtime (gcc's), which then must not insist on coming first.
+        setenv("LD_PRELOAD", TOVSHOLT_GL_DRIVER_PRELOAD, 1);
+        const char* asanOptions = std::getenv("ASAN_OPTIONS");
+        setenv("ASAN_OPTIONS",
+            (std::string(asanOptions != nullptr ? asanOptions : "") + ":verify_asan_link_order=0").c_str(), 1);
+#endif
         for (const auto& [name, value] : environment) {
             setenv(name.c_str(), value.c_str(), 1);
         }

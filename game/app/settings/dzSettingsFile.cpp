@@ -278,16 +278,20 @@ void dzSettingsFile::save(Completion done)
     engine::Data data;
     data.copy(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int32_t>(bytes.size()));
     write(_name, data, [this, &data](bool ok) {
-        if (!ok) {
+        // Each failure is logged once, until a write succeeds again: a folder
+        // that cannot be written would otherwise log every save.
+        if (!ok && !_writeFailureLogged) {
             engine::logMessage("settings: cannot write '%s'; the next save tries again", _name.c_str());
-        } else if (_secure) {
+        } else if (ok && _secure) {
             // The last good copy, used when the file itself is found damaged.
             write(_name + ".bak", data, [this](bool backupOk) {
-                if (!backupOk) {
+                if (!backupOk && !_copyFailureLogged) {
                     engine::logMessage("settings: cannot write the copy '%s.bak'", _name.c_str());
                 }
+                _copyFailureLogged = !backupOk;
             });
         }
+        _writeFailureLogged = !ok;
         _state = ok ? Ready : SaveFailed;
         Completion saved = std::move(_onSaved);
         _onSaved = nullptr;

@@ -17,7 +17,8 @@
 //
 // States: a new file is NotLoaded; load() reads it (Loading -> Ready or
 // LoadFailed); save() writes it (Ready -> Saving -> Ready or SaveFailed; a
-// save from SaveFailed tries again). A missing file loads as an empty, ready
+// save from SaveFailed tries again; a failed write is logged once, until a
+// write succeeds again). A missing file loads as an empty, ready
 // document. A damaged file (one that does not parse, is nested too deeply,
 // has a root that is not an object, is larger than kMaxStoredBytes, or for a
 // secure file fails its digest or is empty or one byte long) or something
@@ -143,6 +144,9 @@ private:
     Json::Value _root;
     bool _secure = false;
     std::string _name;
+    // The last write of the file, or of its copy, failed and was logged.
+    bool _writeFailureLogged = false;
+    bool _copyFailureLogged = false;
 };
 
 // The key of the secure settings form: the TOVSHOLT_SETTINGS_KEY build

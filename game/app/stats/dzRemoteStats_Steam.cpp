@@ -136,10 +136,15 @@ void dzRemoteStats_Steam::onStatsStored(uint64_t gameId, int result)
         return;
     }
     if (result == steam::kResultOK) {
+        _storeFailureLogged = false;
         report(_onStored, true);
         return;
     }
-    engine::logMessage("stats: the storefront did not store the stats (result %d)", result);
+    // Logged once until a store succeeds: a folder that cannot be written fails every store.
+    if (!_storeFailureLogged) {
+        engine::logMessage("stats: the storefront did not store the stats (result %d)", result);
+        _storeFailureLogged = true;
+    }
     if (result == steam::kResultInvalidParam) {
         // The storefront reverted a value it rejected: take its values again.
         readStats();

@@ -28,4 +28,6 @@ private:
     uint64_t _gameId = 0;
     bool _received = false;
     bool _requestPending = false;
+    // A failed store was logged; cleared by the next one that succeeds.
+    bool _storeFailureLogged = false;
 };

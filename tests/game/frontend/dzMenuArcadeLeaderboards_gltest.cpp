@@ -208,6 +208,37 @@ TEST_F(dzMenuArcadeLeaderboardsTest, WithoutViewsNoRowShowsAndOnlyBackWorksAfter
     EXPECT_TRUE(gameOver->reopened);
 }
 
+// The keys as the keyboard gives them (Down also moves the menu, Escape also
+// pauses): Escape goes back to the board from whichever page shows.
+TEST_F(dzMenuArcadeLeaderboardsTest, EscapeGoesBackFromEveryPage)
+{
+    auto key = [](EventKeyboard::KeyCode code) {
+        for (bool pressed : { true, false }) {
+            for (const dzKeyControlRow& row : kKeyboardControlMap) {
+                if (row.key == code) {
+                    dzInputDispatcher::dispatchControl(row.control, pressed, row.player);
+                }
+            }
+        }
+    };
+    for (int page = 0; page < 3; ++page) {
+        open({ view("Top", dzLeaderboard::Global, 25) });
+        frames(32);
+        for (int down = 0; down < page; ++down) {
+            key(EventKeyboard::KeyCode::KEY_DOWN_ARROW);
+            frame();
+        }
+        EXPECT_EQ(screen->pageStart, 10 * page);
+        key(EventKeyboard::KeyCode::KEY_ESCAPE);
+        frame();
+        auto* gameOver = dynamic_cast<dzMenuArcadeGameOver*>(controller.top());
+        ASSERT_NE(gameOver, nullptr) << "page " << page + 1;
+        EXPECT_TRUE(gameOver->reopened);
+        controller.clear();
+        frame();
+    }
+}
+
 TEST_F(dzMenuArcadeLeaderboardsTest, NamesAreCleanUtf8CutToTheRow)
 {
     ScriptedView* top = view("Top", dzLeaderboard::Global, 3);

@@ -137,6 +137,7 @@ protected:
     static constexpr int kBoardEntries = 25;
     static constexpr const char* kLocalUser = "76561190000000001";
     static constexpr int kUserScore = 1960;
+    static constexpr int kWallet = 40;
 
     PlaythroughTest()
         : GameRunTest("playthrough")
@@ -144,7 +145,8 @@ protected:
         writeSave();
         writeStorefront();
         environment = { { "TOVSHOLT_FIXED_STEP", "1" }, { "TOVSHOLT_SEED", std::to_string(kSeed) },
-            { "TOVSHOLT_TRACE", "event_player_died" }, { "LC_ALL", "C" }, { "USER", "tovsholt" } };
+            { "TOVSHOLT_TRACE", "event_player_died,event_barrel_grabbed" }, { "LC_ALL", "C" },
+            { "USER", "tovsholt" } };
 #ifdef TOVSHOLT_NEW_COUNT_PRELOAD
         environment.emplace_back("LD_PRELOAD", TOVSHOLT_NEW_COUNT_PRELOAD);
 #endif
@@ -166,7 +168,7 @@ protected:
         for (const char* card : { "clouds", "greed", "magnet", "mini", "athlete" }) {
             save.setInt(card, 2, false);
         }
-        save.setInt("total_currency", 40, false);
+        save.setInt("total_currency", kWallet, false);
         save.setBool("director_explained_card_selector", true, false);
         save.save();
     }
@@ -401,6 +403,29 @@ protected:
         ADD_FAILURE() << stepName << ": not reached";
     }
 
+    // The first game-over board's trace line carries the numbers its strips
+    // show; they match what the round traced: one "event_barrel_grabbed" per
+    // barrel, the wallet of the save less the cost of every card picked.
+    void expectBoardShowsTheRound(const std::vector<TraceLine>& trace)
+    {
+        int barrelsGrabbed = 0;
+        int coinsSpent = 0;
+        const TraceLine* board = nullptr;
+        for (const TraceLine& line : trace) {
+            if (line.kind == "event" && line.rest == "event_barrel_grabbed") {
+                ++barrelsGrabbed;
+            } else if (line.kind == "card_picked" && !board) {
+                coinsSpent += static_cast<int>(figure(line.rest, "cost"));
+            } else if (line.kind == "game_over" && !board) {
+                board = &line;
+            }
+        }
+        ASSERT_NE(board, nullptr) << "the game-over board traced no numbers";
+        EXPECT_EQ(figure(board->rest, "barrels"), barrelsGrabbed) << board->rest;
+        EXPECT_EQ(figure(board->rest, "wallet"), kWallet - coinsSpent) << board->rest;
+        stepLog.push_back("step game_over_numbers | " + board->rest);
+    }
+
     std::vector<std::pair<std::string, std::size_t>> reachedLines;
     std::vector<std::string> stepLog;
 
@@ -436,8 +461,12 @@ TEST_F(PlaythroughTest, BootToTheLeaderboardsAndBackToTheHub)
             { "barrels_flipped", { 425, 170 }, kIcon, 5 } },
         [this] { EXPECT_TRUE(walkOutOfTheArena()); }));
 
-    // The menu loop started once on the way from the title to the hub and stopped as the round began.
+    // The board's numbers, as its strips show them, are the round's: the
+    // barrels the round traced and the wallet less the picked cards' costs.
     const std::vector<TraceLine> trace = traceLines(game->log());
+    expectBoardShowsTheRound(trace);
+
+    // The menu loop started once on the way from the title to the hub and stopped as the round began.
     std::vector<unsigned> menuLoopStarts;
     std::vector<unsigned> menuLoopStops;
     unsigned roundFrame = 0;

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <limits>
+#include <sstream>
 
 namespace {
 
@@ -219,4 +221,61 @@ TEST_F(StatsTest, WithoutAStorefrontStatsStayLocal)
     stats->update(0.016f);
     EXPECT_EQ(valueOf("total_number_of_deaths"), 1);
     EXPECT_FALSE(stats->isDirty());
+}
+
+// A data folder that cannot be written (a file stands in its place): the
+// storefront says once at start that progress will not be kept, and each
+// file's failed write is logged once, not at every later save, until a write
+// of it succeeds again.
+TEST_F(StatsTest, AnUnwritableFolderLogsEachFilesWriteFailureOnce)
+{
+    const std::filesystem::path unusable = folder.path() / "data";
+    tvtest::writeBytes(unusable, "a file where the folder would be");
+    steam::Storefront::shutdown();
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(steam::Storefront::init(unusable.string()));
+    tvtest::LogCapture log;
+    dzStats* stats = start();
+    auto saveTwice = [stats] {
+        for (int save = 0; save < 2; ++save) {
+            stats->addToStat("total_number_of_deaths", engine::Value(1));
+            setTotalCurrency(getTotalCurrency() + 1);
+            // The first update writes "save.sav" and stores the stats; the next one hears the store's result.
+            stats->update(0.016f);
+            stats->update(0.016f);
+        }
+    };
+    saveTwice();
+    saveTwice();
+    std::string errors = testing::internal::GetCapturedStderr();
+    auto linesOf = [](const std::string& text, const std::string& part) {
+        std::istringstream lines(text);
+        int found = 0;
+        for (std::string line; std::getline(lines, line);) {
+            found += line.find(part) != std::string::npos ? 1 : 0;
+        }
+        return found;
+    };
+    EXPECT_EQ(linesOf(errors, "progress will not be kept"), 1) << errors;
+    EXPECT_EQ(linesOf(errors, "save.sav"), 1) << errors;
+    EXPECT_EQ(linesOf(errors, "storefront_stats.json"), 1) << errors;
+    EXPECT_EQ(log.count("cannot write 'save.sav'"), 1);
+    EXPECT_EQ(log.count("did not store the stats"), 1);
+    EXPECT_EQ(getTotalCurrency(), 4) << "play goes on with the values of this run";
+
+    // The folder becomes usable: the saves are written. Unusable again: each failure is logged once more.
+    std::filesystem::remove(unusable);
+    std::filesystem::create_directory(unusable);
+    saveTwice();
+    EXPECT_EQ(tvtest::readBytes(unusable / "save.sav"), "{\"total_currency\":6}\n");
+    EXPECT_TRUE(std::filesystem::exists(unusable / "storefront_stats.json"));
+    std::filesystem::remove_all(unusable);
+    tvtest::writeBytes(unusable, "a file again");
+    testing::internal::CaptureStderr();
+    saveTwice();
+    errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(linesOf(errors, "save.sav"), 1) << errors;
+    EXPECT_EQ(linesOf(errors, "storefront_stats.json"), 1) << errors;
+    EXPECT_EQ(log.count("cannot write 'save.sav'"), 2);
+    EXPECT_EQ(log.count("did not store the stats"), 2);
 }
