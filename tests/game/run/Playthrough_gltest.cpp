@@ -455,7 +455,8 @@ TEST_F(PlaythroughTest, BootToTheLeaderboardsAndBackToTheHub)
     ASSERT_TRUE(step("card_machine", { "dzGameScene", "dzMenuArcadeCardShuffle" },
         { { "platform", { 300, 335 }, kPlatform, 4 }, { "machine", { 480, 200 }, kMachine, 6 },
             { "first_slot", { 270, 590 }, kSlot, 6 } },
-        [this] { game->tapKey(XK_Return); }));
+        // Loading the round is one long frame, near half a minute on a busy machine.
+        [this] { game->tapKey(XK_Return); }, 90.0));
     ASSERT_TRUE(step("game_over", { "dzGameScene", "dzMenuArcadeGameOver", From::Event, "event_player_died" },
         { { "board", { 100, 300 }, kBoard, 6 }, { "retry_at_rest", kRetryButton, kSelected, 8 },
             { "barrels_flipped", { 425, 170 }, kIcon, 5 } },
