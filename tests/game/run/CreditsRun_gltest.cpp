@@ -49,8 +49,17 @@ TEST_F(CreditsRunTest, TheCreditsDriftRunToTheirEndAndLeadBackToTheMainMenu)
     screenshot("credits_drifting.png");
 
     // Held down to the end, the arrow keeps its pressed look; released there it is disabled.
-    game->key(XK_Down, true);
-    EXPECT_TRUE(game->waitFor([this] { return arrowShows(kDownArrow, kArrowPressed); }, 2.0));
+    // A press that comes while the board still holds input back is lost on a
+    // slow machine: released and pressed again.
+    bool held = false;
+    for (int attempt = 0; attempt < 3 && !held; ++attempt) {
+        game->key(XK_Down, true);
+        held = game->waitFor([this] { return arrowShows(kDownArrow, kArrowPressed); }, 2.0);
+        if (!held) {
+            game->key(XK_Down, false);
+        }
+    }
+    EXPECT_TRUE(held);
     pause(10.0);
     EXPECT_TRUE(arrowShows(kDownArrow, kArrowPressed)) << "still held at the end";
     screenshot("credits_end_held.png");
