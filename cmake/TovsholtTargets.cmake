@@ -15,17 +15,30 @@ function(tv_library name)
     target_link_libraries(${name} PUBLIC ${ARGN})
 endfunction()
 
+# tv_test_environment(OUT): the test properties of every test's environment:
+# its data folder; in the AddressSanitizer build also the leak check's options:
+# the suppressions, which hold only the GL driver's own leak, and no
+# interception of __tls_get_addr. That interception takes a dynamic TLS block
+# starting 16 bytes into a page for one with a size header in front, which
+# glibc no longer writes: the range it reads is garbage, and the leak check
+# at exit dies scanning it ("LeakSanitizer has encountered a fatal error")
+# whenever a GL driver's block lands there. Without it the blocks still count:
+# the loader allocates them, and the leak check holds what the loader
+# allocates reachable with all it points to (tests/cmake/DynamicTlsLeakCheck.cpp).
+function(tv_test_environment out)
+    set(_environment ENVIRONMENT "TOVSHOLT_DATA_DIR=${CMAKE_BINARY_DIR}/test-data")
+    if(TOVSHOLT_SANITIZE STREQUAL "address")
+        list(APPEND _environment ENVIRONMENT_MODIFICATION
+            "LSAN_OPTIONS=set:suppressions=${PROJECT_SOURCE_DIR}/tests/lsan_suppressions.txt:intercept_tls_get_addr=0")
+    endif()
+    set(${out} ${_environment} PARENT_SCOPE)
+endfunction()
+
 # tv_tests(NAME LIBS...): one test executable per test folder.
 # *_test.cpp files need no GL; *_gltest.cpp files run with a hidden GL window
 # and carry the CTest label "gl".
 function(tv_tests name)
-    # Every test's data folder; in the AddressSanitizer build also the leak
-    # suppressions, which hold only the GL driver's own leak.
-    set(_environment ENVIRONMENT "TOVSHOLT_DATA_DIR=${CMAKE_BINARY_DIR}/test-data")
-    if(TOVSHOLT_SANITIZE STREQUAL "address")
-        list(APPEND _environment ENVIRONMENT_MODIFICATION
-            "LSAN_OPTIONS=set:suppressions=${PROJECT_SOURCE_DIR}/tests/lsan_suppressions.txt")
-    endif()
+    tv_test_environment(_environment)
     file(GLOB _plain CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
     file(GLOB _gl CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_gltest.cpp)
     if(_plain)
