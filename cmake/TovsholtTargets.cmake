@@ -22,9 +22,10 @@ endfunction()
 # starting 16 bytes into a page for one with a size header in front, which
 # glibc no longer writes: the range it reads is garbage, and the leak check
 # at exit dies scanning it ("LeakSanitizer has encountered a fatal error")
-# whenever a GL driver's block lands there. Without it the blocks still count:
-# the loader allocates them, and the leak check holds what the loader
-# allocates reachable with all it points to (tests/cmake/DynamicTlsLeakCheck.cpp).
+# whenever the block of the GL driver's LLVM library lands there. Without it
+# the blocks still count: the loader allocates them, and the leak check holds
+# what the loader allocates reachable with all it points to
+# (tests/cmake/DynamicTlsLeakCheck.cpp).
 function(tv_test_environment out)
     set(_environment ENVIRONMENT "TOVSHOLT_DATA_DIR=${CMAKE_BINARY_DIR}/test-data")
     if(TOVSHOLT_SANITIZE STREQUAL "address")
