@@ -32,11 +32,12 @@
 //     cost <coins> wallet <coins>" as the card machine picks a card, and
 //     "game_over barrels <n> best <n> coins <n> wallet <n>" with the numbers
 //     the arcade game-over board's strips show;
-//     "player <index> x <n> y <n> grounded <0|1>" while the card machine
-//     waits for its button (notePlayer()): the centre of the player's body
-//     in arena points, rounded, and whether it stands on the ground; written
-//     every kPlayerFrames frames and at once when the player lands or leaves
-//     the ground.
+//     "player <index> x <n> y <n> grounded <0|1>" for the first player while
+//     the card machine's update runs (notePlayer(); from its arrival until it
+//     is out of service, has dealt four cards or the first barrel is
+//     grabbed): the centre of the player's body in arena points, rounded, and
+//     whether it stands on the ground; every kPlayerFrames frames, and at
+//     once when the player lands or leaves the ground.
 //   Allocations are counted when the process carries the C function
 //   `tovsholt_new_calls` (returning the calls of operator new so far, long
 //   long), which a test preloads; the game itself does not count them.

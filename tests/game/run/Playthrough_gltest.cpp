@@ -558,7 +558,12 @@ protected:
             }
             if (ledge->move == Ledge::Move::Drop) {
                 if (holdUntil(
-                        ledge->toward, [&] { return !player()->grounded; }, 5.0, 1)) {
+                        ledge->toward,
+                        [&] {
+                            const std::optional<PlayerAt> now = player();
+                            return now && !now->grounded;
+                        },
+                        5.0, 1)) {
                     waitForPlayer([](const PlayerAt& now) { return now.grounded; }, 5.0);
                     game->key(ledge->toward, false);
                 }
@@ -574,7 +579,12 @@ protected:
             }
             // Under the button: up into it.
             if (holdUntil(
-                    XK_Up, [&] { return cardPicked() || !player()->grounded; }, 3.0, 1)) {
+                    XK_Up,
+                    [&] {
+                        const std::optional<PlayerAt> now = player();
+                        return cardPicked() || (now && !now->grounded);
+                    },
+                    3.0, 1)) {
                 game->key(XK_Up, false);
             }
             game->waitFor([this] { return cardPicked(); }, 3.0);
@@ -734,19 +744,21 @@ TEST_F(PlaythroughTest, BootToTheLeaderboardsAndBackToTheHub)
     }();
     std::printf("card machine moves:%s\n", moves.c_str());
     ASSERT_TRUE(picked && picks.size() == 1) << "moves:" << moves;
-    std::istringstream pick(picks.front().rest);
-    std::string card;
-    pick >> card;
+    const std::string& pick = picks.front().rest;
+    const std::string card = pick.substr(0, pick.find(' '));
     EXPECT_TRUE(card == "clouds" || card == "greed" || card == "magnet" || card == "mini" || card == "athlete")
-        << "not an owned card: " << picks.front().rest;
-    EXPECT_EQ(figure(picks.front().rest, "cost"), 35.0) << picks.front().rest;
-    EXPECT_EQ(figure(picks.front().rest, "wallet"), kWallet - 35.0) << picks.front().rest;
-    // The first slot's placeholder is covered by the card.
+        << "not an owned card: " << pick;
+    EXPECT_EQ(figure(pick, "cost"), 35.0) << pick;
+    EXPECT_EQ(figure(pick, "wallet"), kWallet - 35.0) << pick;
+    // The card covers the first slot's placeholder while the second stays
+    // empty (the two shake alike).
     const Probe firstSlot { 270, 540 };
-    const bool inSlot = game->waitFor([&] { return !shows(firstSlot, kSlot, 12); }, 10.0);
+    const Probe secondSlot { 410, 540 };
+    const bool inSlot = game->waitFor(
+        [&] { return !shows(firstSlot, kSlot, 12) && shows(secondSlot, kSlot, 12); }, 10.0);
     EXPECT_TRUE(inSlot) << "the first slot still shows its placeholder";
     screenshot("playthrough_card_picked.png");
-    stepLog.push_back(std::string("step card_picked | cost 35 wallet 5 | probes card_in_slot:")
+    stepLog.push_back("step card_picked | " + pick.substr(pick.find("cost")) + " | probes card_in_slot:"
         + (inSlot ? "ok" : "failed") + " | " + (inSlot ? "passed" : "FAILED"));
 
     ASSERT_TRUE(step("game_over", { "dzGameScene", "dzMenuArcadeGameOver", From::Event, "event_player_died" },
