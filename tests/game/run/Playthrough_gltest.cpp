@@ -239,7 +239,7 @@ protected:
         writeSave();
         writeStorefront();
         environment = { { "TOVSHOLT_FIXED_STEP", "1" }, { "TOVSHOLT_SEED", std::to_string(kSeed) },
-            { "TOVSHOLT_TRACE", "event_player_died,event_barrel_grabbed" }, { "LC_ALL", "C" },
+            { "TOVSHOLT_TRACE", "event_player_died,event_barrel_grabbed,event_player_idle" }, { "LC_ALL", "C" },
             { "USER", "tovsholt" } };
 #ifdef TOVSHOLT_NEW_COUNT_PRELOAD
         environment.emplace_back("LD_PRELOAD", TOVSHOLT_NEW_COUNT_PRELOAD);
@@ -794,6 +794,23 @@ TEST_F(PlaythroughTest, BootToTheLeaderboardsAndBackToTheHub)
     for (const char* screen : { "main_menu", "hub" }) {
         expectSteadyFramesAllocateNothing(screen);
     }
+
+    // The dead player is called idle 5 s after its last key, once. That
+    // comes while this first board shows: the round's event is not the
+    // boards', and its dispatch allocates (the dispatcher sorts its
+    // listeners), which would count in the steady frames of the boards after.
+    EXPECT_TRUE(game->waitFor(
+        [this] {
+            bool died = false;
+            for (const TraceLine& line : traceLines(game->log())) {
+                died = died || (line.kind == "event" && line.rest == "event_player_died");
+                if (died && line.kind == "event" && line.rest == "event_player_idle") {
+                    return true;
+                }
+            }
+            return false;
+        },
+        30.0));
 
     // Once the scores are up the leaderboards button is live: right onto it and confirm.
     ASSERT_TRUE(step("leaderboards", { "dzGameScene", "dzMenuArcadeLeaderboards" },
