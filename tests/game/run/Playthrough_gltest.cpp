@@ -834,13 +834,15 @@ TEST_F(PlaythroughTest, BootToTheLeaderboardsAndBackToTheHub)
     game->tapKey(XK_Up);
     EXPECT_TRUE(game->waitFor([&] { return game->countAround(ownRank.x, ownRank.y, kOwnRow, 15) >= 12; }, 10.0))
         << "the leaderboard page did not turn back to the user's row";
-    pause(1.0);
+    // Steady frames start 30 frames after the last key; a busy machine draws
+    // some 20 frames a second.
+    pause(2.0);
     // Back gives a new game-over board with the leaderboards button selected.
     ASSERT_TRUE(step("game_over_again", { "dzGameScene", "dzMenuArcadeGameOver" },
         { { "retry", kRetryButton, kResting, 8 }, { "leaderboards_selected", kLeaderboardsButton, kSelected, 6 } },
         [this] { game->tapKey(XK_Escape); }));
     expectSteadyFramesAllocateNothing("leaderboards");
-    pause(1.0);
+    pause(2.0);
     ASSERT_TRUE(step("hub_again", { "dzArenaSelectScene" },
         { { "arena_one", kArenaOne, kArenaOneLit, 6 }, { "arcade", mapPixel(-15, 68 - 14), kDisabled, 3 } },
         [this] {
