@@ -370,6 +370,10 @@ engine::ClippingNode* dzMenuArcadeCardShuffle::makeReelWindow()
 
 void dzMenuArcadeCardShuffle::update(float dt)
 {
+    if (player && player->body) {
+        dzRunTrace::notePlayer(
+            player->playerIndex, player->body->position.x, player->body->position.y, player->body->onGround);
+    }
     if (!spinning || !reel || !button) {
         return;
     }

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <cxxabi.h>
@@ -367,6 +368,28 @@ void dzRunTrace::note(const char* kind, const std::string& text)
         engine::logMessage(
             "trace: frame %u %s %s", engine::Director::getInstance()->getTotalFrames(), kind, text.c_str());
     }
+}
+
+void dzRunTrace::notePlayer(int index, float x, float y, bool grounded)
+{
+    // Each player's last line.
+    struct Written {
+        bool any = false;
+        bool grounded = false;
+        unsigned frame = 0;
+    };
+    static std::array<Written, kTracedPlayers> written {};
+    if (!traceLinesOn || index < 0 || index >= kTracedPlayers) {
+        return;
+    }
+    const unsigned frame = engine::Director::getInstance()->getTotalFrames();
+    Written& last = written[static_cast<std::size_t>(index)];
+    if (last.any && grounded == last.grounded && frame - last.frame < kPlayerFrames) {
+        return;
+    }
+    last = { true, grounded, frame };
+    engine::logMessage("trace: frame %u player %d x %ld y %ld grounded %d", frame, index, std::lround(x),
+        std::lround(y), grounded ? 1 : 0);
 }
 
 std::string dzRunTrace::typeName(const char* mangled)

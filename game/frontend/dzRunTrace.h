@@ -31,7 +31,13 @@
 //     "<kind> <text>" for what a screen notes (note()): "card_picked <card>
 //     cost <coins> wallet <coins>" as the card machine picks a card, and
 //     "game_over barrels <n> best <n> coins <n> wallet <n>" with the numbers
-//     the arcade game-over board's strips show.
+//     the arcade game-over board's strips show;
+//     "player <index> x <n> y <n> grounded <0|1>" for the first player while
+//     the card machine's update runs (notePlayer(); from its arrival until it
+//     is out of service, has dealt four cards or the first barrel is
+//     grabbed): the centre of the player's body in arena points, rounded, and
+//     whether it stands on the ground; every kPlayerFrames frames, and at
+//     once when the player lands or leaves the ground.
 //   Allocations are counted when the process carries the C function
 //   `tovsholt_new_calls` (returning the calls of operator new so far, long
 //   long), which a test preloads; the game itself does not count them.
@@ -40,6 +46,9 @@
 class dzRunTrace {
 public:
     static constexpr int kHeadFrames = 30;
+    // Frames between two "player" lines of one player, unless it lands or leaves the ground.
+    static constexpr unsigned kPlayerFrames = 2;
+    static constexpr int kTracedPlayers = 4;
 
     // Applies the switches to the director and the random source; call once
     // before the application is made. Returns the clock the application is to
@@ -48,6 +57,11 @@ public:
 
     // Writes "trace: frame <n> <kind> <text>" when the run is traced; nothing otherwise.
     static void note(const char* kind, const std::string& text);
+    // Writes the "player" line of the player at its body's centre (arena
+    // points) when the run is traced and the line is due; nothing otherwise.
+    // Allocates nothing, so it may run every frame. Players from
+    // kTracedPlayers on are not traced.
+    static void notePlayer(int index, float x, float y, bool grounded);
 
     // The type name of a trace line for a mangled C++ type name: demangled,
     // without the "engine::" namespace.

@@ -49,17 +49,7 @@ TEST_F(CreditsRunTest, TheCreditsDriftRunToTheirEndAndLeadBackToTheMainMenu)
     screenshot("credits_drifting.png");
 
     // Held down to the end, the arrow keeps its pressed look; released there it is disabled.
-    // A press that comes while the board still holds input back is lost on a
-    // slow machine: released and pressed again.
-    bool held = false;
-    for (int attempt = 0; attempt < 3 && !held; ++attempt) {
-        game->key(XK_Down, true);
-        held = game->waitFor([this] { return arrowShows(kDownArrow, kArrowPressed); }, 2.0);
-        if (!held) {
-            game->key(XK_Down, false);
-        }
-    }
-    EXPECT_TRUE(held);
+    EXPECT_TRUE(holdUntil(XK_Down, [this] { return arrowShows(kDownArrow, kArrowPressed); }));
     pause(10.0);
     EXPECT_TRUE(arrowShows(kDownArrow, kArrowPressed)) << "still held at the end";
     screenshot("credits_end_held.png");

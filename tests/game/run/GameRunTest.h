@@ -128,6 +128,22 @@ protected:
         }
         return false;
     }
+    // Presses the key and keeps it held until the condition holds. A press
+    // that comes while input is still held back is lost on a slow machine:
+    // when the condition has not come within `seconds`, the key is let go and
+    // pressed again, up to `attempts` presses. True with the key still held
+    // (the caller lets it go); false with it let go.
+    bool holdUntil(unsigned long key, const std::function<bool()>& condition, double seconds = 2.0, int attempts = 3)
+    {
+        for (int attempt = 0; attempt < attempts; ++attempt) {
+            game->key(key, true);
+            if (game->waitFor(condition, seconds)) {
+                return true;
+            }
+            game->key(key, false);
+        }
+        return false;
+    }
     // Through the splash and the title to the main menu, play selected, once
     // its 2.0 s fade has ended and it takes input.
     bool reachMainMenu()

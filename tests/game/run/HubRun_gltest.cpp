@@ -14,10 +14,11 @@ namespace {
 using namespace tvtest;
 
 // The placeholder art's colours: the highlighted shop (its overlay over the
-// building), arena 3 and the selector's blue arrows.
+// building), arena 3 and the selector's blue and disabled arrows.
 constexpr Rgb kShopLit { 189, 126, 210 };
 constexpr Rgb kArenaThree { 220, 190, 40 };
 constexpr Rgb kArrow { 70, 110, 200 };
+constexpr Rgb kArrowDisabled { 110, 110, 110 };
 // Off the buildings' captions, inside their shapes.
 constexpr Probe kShop = mapPixel(-103, -18);
 // The selector's board away from its caption on the shop;
@@ -69,8 +70,9 @@ TEST_F(HubRunTest, TheHubOpensOnArenaOneLeadsBackAndStartsAnArcadeRoundOnArenaTh
     game->tapKey(XK_Return);
     ASSERT_TRUE(game->waitFor([this] { return onHub(); }, 10.0));
 
-    // Arcade, then a click on arena 3's transparent corner does nothing.
-    game->tapKey(XK_Down);
+    // Arcade (the down arrow disabled at the last option), then a click on
+    // arena 3's transparent corner does nothing.
+    ASSERT_TRUE(tapUntil(XK_Down, [this] { return shows(kDownArrowOnArenaOne, kArrowDisabled, 3); }));
     game->click(kArenaThreeCorner.x, kArenaThreeCorner.y);
     pause(0.5);
     EXPECT_TRUE(onHub()) << "the highlight stays on arena 1";

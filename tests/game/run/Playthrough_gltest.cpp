@@ -3,7 +3,9 @@
 // 1/60 s step and seed, with a save that reaches the card machine and a
 // storefront holding 25 leaderboard entries. Each step waits for its scene and
 // screens in the game's run trace, then probes pixels for colours the step
-// before did not show there. The run writes its screenshots, the step log
+// before did not show there. At the card machine the player climbs to its
+// button and jumps into it, steered by the positions the machine traces. The
+// run writes its screenshots, the step log
 // ("playthrough_steps.log": step, frame, scene, screens, probes, result; the
 // frame counts from what started the step, so equal runs log equal lines) and
 // the performance lines ("playthrough_performance.log") into
@@ -16,9 +18,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -72,6 +77,95 @@ std::vector<TraceLine> traceLines(const std::string& log)
         lines.push_back(line);
     }
     return lines;
+}
+
+// The first player as the card machine traces it: "player 0 x <n> y <n>
+// grounded <0|1>", the centre of its body in arena points.
+struct PlayerAt {
+    unsigned frame = 0;
+    int x = 0;
+    int y = 0;
+    bool grounded = false;
+};
+
+// The last `count` (or fewer) of the first player's lines in the log, the latest first.
+std::vector<PlayerAt> lastPlayerLines(const std::string& log, std::size_t count)
+{
+    std::vector<PlayerAt> found;
+    std::size_t end = log.size();
+    while (found.size() < count && end > 0) {
+        const std::size_t at = log.rfind(" player 0 x ", end - 1);
+        if (at == std::string::npos) {
+            break;
+        }
+        const std::size_t start = log.rfind('\n', at);
+        const std::size_t lineStart = start == std::string::npos ? 0 : start + 1;
+        PlayerAt player;
+        int grounded = 0;
+        if (std::sscanf(log.c_str() + lineStart, "trace: frame %u player 0 x %d y %d grounded %d", &player.frame,
+                &player.x, &player.y, &grounded)
+            == 4) {
+            player.grounded = grounded != 0;
+            found.push_back(player);
+        }
+        end = lineStart;
+    }
+    return found;
+}
+
+// A ledge of arena one on the way up to the card machine's button (arena
+// points: the platform's top and its ends) and the move from it. Climb: walk
+// to [standLeft, standRight], clear of the platform above, jump, jump again
+// at the top of the first jump and, once the body has risen past the
+// underside of the ledge `toward` whose top is `nextTop`, hold `toward` until
+// it lands there. Button: walk under the button and jump into it. Drop: run
+// `toward` off the end onto a ledge below.
+struct Ledge {
+    enum class Move { Climb, Button, Drop };
+
+    const char* name;
+    int top;
+    int left;
+    int right;
+    Move move;
+    unsigned long toward = 0;
+    int standLeft = 0;
+    int standRight = 0;
+    int nextTop = 0;
+};
+
+// The body's half width and how far its centre stands above the top of a platform.
+constexpr int kBodyHalfWidth = 13;
+constexpr int kStandHeight = 18;
+// Arena one: the bottom platforms (the left one the player starts on), the
+// low ledges, the middle ones and the ledge under the machine, whose button
+// (40 x 20 at (480, 480)) sits in the row of cells above it. The windows keep
+// the body clear of the platform above until it is high enough.
+constexpr Ledge kLedges[] = {
+    { "bottom_left", 96, 96, 416, Ledge::Move::Climb, XK_Right, 372, 400, 224 },
+    { "bottom_right", 96, 544, 864, Ledge::Move::Climb, XK_Left, 560, 588, 224 },
+    { "low_middle", 224, 416, 544, Ledge::Move::Climb, XK_Right, 502, 528, 320 },
+    { "low_left", 224, 64, 224, Ledge::Move::Climb, XK_Right, 182, 208, 320 },
+    { "low_right", 224, 736, 896, Ledge::Move::Climb, XK_Left, 752, 778, 320 },
+    { "middle_right", 320, 544, 736, Ledge::Move::Climb, XK_Left, 560, 588, 416 },
+    { "middle_left", 320, 224, 416, Ledge::Move::Climb, XK_Right, 372, 400, 416 },
+    { "under_the_button", 416, 416, 544, Ledge::Move::Button, 0, 464, 496 },
+    { "high_left", 416, 64, 224, Ledge::Move::Drop, XK_Right },
+    { "high_right", 416, 736, 896, Ledge::Move::Drop, XK_Left },
+    { "top_left", 512, 256, 448, Ledge::Move::Drop, XK_Left },
+    { "top_right", 512, 512, 704, Ledge::Move::Drop, XK_Right },
+};
+
+// The ledge a grounded player stands on, or null.
+const Ledge* ledgeUnder(const PlayerAt& player)
+{
+    for (const Ledge& ledge : kLedges) {
+        if (std::abs(player.y - kStandHeight - ledge.top) <= 3 && player.x >= ledge.left - kBodyHalfWidth
+            && player.x <= ledge.right + kBodyHalfWidth) {
+            return &ledge;
+        }
+    }
+    return nullptr;
 }
 
 // A pixel probe: the commonest colour of the square around the point, or,
@@ -145,7 +239,7 @@ protected:
         writeSave();
         writeStorefront();
         environment = { { "TOVSHOLT_FIXED_STEP", "1" }, { "TOVSHOLT_SEED", std::to_string(kSeed) },
-            { "TOVSHOLT_TRACE", "event_player_died,event_barrel_grabbed" }, { "LC_ALL", "C" },
+            { "TOVSHOLT_TRACE", "event_player_died,event_barrel_grabbed,event_player_idle" }, { "LC_ALL", "C" },
             { "USER", "tovsholt" } };
 #ifdef TOVSHOLT_NEW_COUNT_PRELOAD
         environment.emplace_back("LD_PRELOAD", TOVSHOLT_NEW_COUNT_PRELOAD);
@@ -321,6 +415,183 @@ protected:
         return died;
     }
 
+    // The first player's latest traced place, or none yet.
+    std::optional<PlayerAt> player() const
+    {
+        const std::vector<PlayerAt> lines = lastPlayerLines(game->log(), 1);
+        return lines.empty() ? std::nullopt : std::optional<PlayerAt>(lines.front());
+    }
+    // The first traced place that meets the condition within `seconds`, or none.
+    std::optional<PlayerAt> waitForPlayer(const std::function<bool(const PlayerAt&)>& condition, double seconds)
+    {
+        std::optional<PlayerAt> met;
+        game->waitFor(
+            [&] {
+                const std::optional<PlayerAt> at = player();
+                if (at && condition(*at)) {
+                    met = at;
+                }
+                return met.has_value();
+            },
+            seconds);
+        return met;
+    }
+    // The place where the player stands still on the ground: its last two
+    // lines, two frames apart or more, agree.
+    std::optional<PlayerAt> standingPlayer(double seconds)
+    {
+        std::optional<PlayerAt> standing;
+        game->waitFor(
+            [&] {
+                const std::vector<PlayerAt> lines = lastPlayerLines(game->log(), 2);
+                if (lines.size() == 2 && lines[0].grounded && lines[1].grounded && lines[0].x == lines[1].x
+                    && lines[0].y == lines[1].y) {
+                    standing = lines[0];
+                }
+                return standing.has_value();
+            },
+            seconds);
+        return standing;
+    }
+    bool cardPicked() const { return !linesWith(game->log(), "card_picked ").empty(); }
+
+    // Walks the player, standing on the ledge, into the ledge's window: held
+    // toward its middle when far, let go a little short of it (the player
+    // runs on while the key travels, then brakes), tapped when near. False
+    // when the player left the ledge or did not get there.
+    bool walkInto(const Ledge& ledge)
+    {
+        constexpr int kTapReach = 40;
+        constexpr int kRunOn = 20;
+        for (int attempt = 0; attempt < 12; ++attempt) {
+            const std::optional<PlayerAt> at = standingPlayer(5.0);
+            if (!at || ledgeUnder(*at) != &ledge) {
+                return false;
+            }
+            if (at->x >= ledge.standLeft && at->x <= ledge.standRight) {
+                return true;
+            }
+            const bool rightwards = at->x < ledge.standLeft;
+            const unsigned long key = rightwards ? XK_Right : XK_Left;
+            const int middle = (ledge.standLeft + ledge.standRight) / 2;
+            if (std::abs(middle - at->x) <= kTapReach) {
+                game->tapKey(key);
+                continue;
+            }
+            const int letGo = rightwards ? middle - kRunOn : middle + kRunOn;
+            const bool reached = holdUntil(
+                key,
+                [&] {
+                    const std::optional<PlayerAt> now = player();
+                    return !now || !now->grounded || (rightwards ? now->x >= letGo : now->x <= letGo);
+                },
+                10.0, 1);
+            if (reached) {
+                game->key(key, false);
+            }
+        }
+        return false;
+    }
+
+    // From the ledge's window: a jump, held until the player is off the
+    // ground, a second one near the top of the first (which rises 90), and
+    // once the body is above the underside of the next ledge `toward` held
+    // until the player lands. False when a jump was lost or the player came
+    // down short.
+    bool climb(const Ledge& ledge, const PlayerAt& from)
+    {
+        const bool jumped = holdUntil(
+            XK_Up,
+            [&] {
+                const std::optional<PlayerAt> now = player();
+                return now && !now->grounded && now->y > from.y;
+            },
+            3.0, 1);
+        if (!jumped) {
+            return false;
+        }
+        game->key(XK_Up, false);
+        const std::optional<PlayerAt> top
+            = waitForPlayer([&](const PlayerAt& now) { return now.grounded || now.y >= from.y + 60; }, 5.0);
+        if (!top || top->grounded) {
+            return false;
+        }
+        game->key(XK_Up, true);
+        const std::optional<PlayerAt> high = waitForPlayer(
+            [&](const PlayerAt& now) { return now.grounded || now.y >= ledge.nextTop - 10; }, 5.0);
+        const bool above = high && !high->grounded;
+        if (above) {
+            game->key(ledge.toward, true);
+        }
+        game->key(XK_Up, false);
+        if (!above) {
+            return false;
+        }
+        const bool landed = waitForPlayer([](const PlayerAt& now) { return now.grounded; }, 5.0).has_value();
+        game->key(ledge.toward, false);
+        return landed;
+    }
+
+    // Steers the first player from where it stands up to the card machine's
+    // button and into it, one move a ledge on the traced places; a move that
+    // went wrong starts again from where the player came to rest. `moves`
+    // names each ledge and place a move started from. False when no card was
+    // picked within `seconds`.
+    bool jumpIntoTheMachinesButton(double seconds, std::string& moves)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!cardPicked() && std::chrono::steady_clock::now() < deadline) {
+            if (!linesWith(game->log(), "event event_player_died").empty()) {
+                moves += " died";
+                return false;
+            }
+            const std::optional<PlayerAt> at = standingPlayer(5.0);
+            if (!at) {
+                moves += " (not standing)";
+                continue;
+            }
+            const Ledge* ledge = ledgeUnder(*at);
+            moves += std::string(" ") + (ledge ? ledge->name : "nowhere") + "@" + std::to_string(at->x) + ","
+                + std::to_string(at->y);
+            if (!ledge) {
+                return false;
+            }
+            if (ledge->move == Ledge::Move::Drop) {
+                if (holdUntil(
+                        ledge->toward,
+                        [&] {
+                            const std::optional<PlayerAt> now = player();
+                            return now && !now->grounded;
+                        },
+                        5.0, 1)) {
+                    waitForPlayer([](const PlayerAt& now) { return now.grounded; }, 5.0);
+                    game->key(ledge->toward, false);
+                }
+                continue;
+            }
+            if (!walkInto(*ledge)) {
+                continue;
+            }
+            const std::optional<PlayerAt> from = player();
+            if (ledge->move == Ledge::Move::Climb) {
+                climb(*ledge, *from);
+                continue;
+            }
+            // Under the button: up into it.
+            if (holdUntil(
+                    XK_Up,
+                    [&] {
+                        const std::optional<PlayerAt> now = player();
+                        return cardPicked() || (now && !now->grounded);
+                    },
+                    3.0, 1)) {
+                game->key(XK_Up, false);
+            }
+            game->waitFor([this] { return cardPicked(); }, 3.0);
+        }
+        return cardPicked();
+    }
+
     // A number after `name` in a stretch line's text, or -1.
     static double figure(const std::string& text, const std::string& name)
     {
@@ -457,6 +728,39 @@ TEST_F(PlaythroughTest, BootToTheLeaderboardsAndBackToTheHub)
             { "first_slot", { 270, 590 }, kSlot, 6 } },
         // Loading the round is one long frame, near half a minute on a busy machine.
         [this] { game->tapKey(XK_Return); }, 90.0));
+    // No key picks a card: the player climbs the three ledges under the
+    // machine and jumps into its button, which buys the card under the cursor
+    // for 35 coins; the card flies into the first slot.
+    std::string moves;
+    const bool picked = jumpIntoTheMachinesButton(120.0, moves);
+    const std::vector<TraceLine> picks = [this] {
+        std::vector<TraceLine> found;
+        for (const TraceLine& line : traceLines(game->log())) {
+            if (line.kind == "card_picked") {
+                found.push_back(line);
+            }
+        }
+        return found;
+    }();
+    std::printf("card machine moves:%s\n", moves.c_str());
+    ASSERT_TRUE(picked && picks.size() == 1) << "moves:" << moves;
+    const std::string& pick = picks.front().rest;
+    const std::string card = pick.substr(0, pick.find(' '));
+    EXPECT_TRUE(card == "clouds" || card == "greed" || card == "magnet" || card == "mini" || card == "athlete")
+        << "not an owned card: " << pick;
+    EXPECT_EQ(figure(pick, "cost"), 35.0) << pick;
+    EXPECT_EQ(figure(pick, "wallet"), kWallet - 35.0) << pick;
+    // The card covers the first slot's placeholder while the second stays
+    // empty (the two shake alike).
+    const Probe firstSlot { 270, 540 };
+    const Probe secondSlot { 410, 540 };
+    const bool inSlot = game->waitFor(
+        [&] { return !shows(firstSlot, kSlot, 12) && shows(secondSlot, kSlot, 12); }, 10.0);
+    EXPECT_TRUE(inSlot) << "the first slot still shows its placeholder";
+    screenshot("playthrough_card_picked.png");
+    stepLog.push_back("step card_picked | " + pick.substr(pick.find("cost")) + " | probes card_in_slot:"
+        + (inSlot ? "ok" : "failed") + " | " + (inSlot ? "passed" : "FAILED"));
+
     ASSERT_TRUE(step("game_over", { "dzGameScene", "dzMenuArcadeGameOver", From::Event, "event_player_died" },
         { { "board", { 100, 300 }, kBoard, 6 }, { "retry_at_rest", kRetryButton, kSelected, 8 },
             { "barrels_flipped", { 425, 170 }, kIcon, 5 } },
@@ -491,6 +795,23 @@ TEST_F(PlaythroughTest, BootToTheLeaderboardsAndBackToTheHub)
         expectSteadyFramesAllocateNothing(screen);
     }
 
+    // The dead player is called idle 5 s after its last key, once. That
+    // comes while this first board shows: the round's event is not the
+    // boards', and its dispatch allocates (the dispatcher sorts its
+    // listeners), which would count in the steady frames of the boards after.
+    EXPECT_TRUE(game->waitFor(
+        [this] {
+            bool died = false;
+            for (const TraceLine& line : traceLines(game->log())) {
+                died = died || (line.kind == "event" && line.rest == "event_player_died");
+                if (died && line.kind == "event" && line.rest == "event_player_idle") {
+                    return true;
+                }
+            }
+            return false;
+        },
+        30.0));
+
     // Once the scores are up the leaderboards button is live: right onto it and confirm.
     ASSERT_TRUE(step("leaderboards", { "dzGameScene", "dzMenuArcadeLeaderboards" },
         { { "own_rank", { 145, 350 }, kOwnRow, 15, 12 }, { "score_cards", { 770, 250 }, kFlipCard, 4 } }, [this] {
@@ -513,13 +834,15 @@ TEST_F(PlaythroughTest, BootToTheLeaderboardsAndBackToTheHub)
     game->tapKey(XK_Up);
     EXPECT_TRUE(game->waitFor([&] { return game->countAround(ownRank.x, ownRank.y, kOwnRow, 15) >= 12; }, 10.0))
         << "the leaderboard page did not turn back to the user's row";
-    pause(1.0);
+    // Steady frames start 30 frames after the last key; a busy machine draws
+    // some 20 frames a second.
+    pause(2.0);
     // Back gives a new game-over board with the leaderboards button selected.
     ASSERT_TRUE(step("game_over_again", { "dzGameScene", "dzMenuArcadeGameOver" },
         { { "retry", kRetryButton, kResting, 8 }, { "leaderboards_selected", kLeaderboardsButton, kSelected, 6 } },
         [this] { game->tapKey(XK_Escape); }));
     expectSteadyFramesAllocateNothing("leaderboards");
-    pause(1.0);
+    pause(2.0);
     ASSERT_TRUE(step("hub_again", { "dzArenaSelectScene" },
         { { "arena_one", kArenaOne, kArenaOneLit, 6 }, { "arcade", mapPixel(-15, 68 - 14), kDisabled, 3 } },
         [this] {
