@@ -11,6 +11,7 @@
 #include "engine/scenegraph/SpriteFrame.h"
 #include "engine/scenegraph/actions/ActionInterval.h"
 #include "engine/scenegraph/actions/FadeTo.h"
+#include "engine/scenegraph/actions/Repeat.h"
 #include "engine/scenegraph/actions/Sequence.h"
 #include "engine/scenegraph/particles/ParticleSystemQuad.h"
 #include "game/app/data/dzTrapType.h"
@@ -40,6 +41,26 @@ constexpr float kBounce = -0.5f;
 constexpr float kSpinDivisor = 100.0f;
 constexpr float kSprayBaseSeconds = 1.5f;
 const engine::Color3B kPuddleColour(200, 0, 0);
+
+// The trail's and the splash's sprite frame.
+const std::string& whitePixel()
+{
+    static const std::string frame = "TVL_whitePixel.png";
+    return frame;
+}
+
+// The two puddle variants' first frames and animations.
+const std::string& puddleFrame(int variant)
+{
+    static const std::string frames[2] = { "TVL_bloodpuddle_one_01.png", "TVL_bloodpuddle_two_01.png" };
+    return frames[variant];
+}
+
+const std::string& puddleAnimation(int variant)
+{
+    static const std::string animations[2] = { "TVL_bloodpuddle_one", "TVL_bloodpuddle_two" };
+    return animations[variant];
+}
 
 const char* const kPartNames[dzLimb::kPartCount]
     = { "head", "belly", "arm_left", "arm_right", "leg_left", "leg_right" };
@@ -106,6 +127,7 @@ void dzLimb::detachFromArena()
     forgetDecals();
     dropTrail();
     dropSpray(false);
+    dropSparePuddle();
 }
 
 std::string dzLimb::frameName(int32_t cause, int32_t character, int32_t limbIndex)
@@ -160,7 +182,104 @@ bool dzLimb::init(
     setPosition(position + bodyOffsetOf(limbIndex));
 
     runAction(lifetime(engine::CallFunc::create([this] { setRemoved(true); })));
+    if (bleeds) {
+        makeSparePuddle();
+    }
     return true;
+}
+
+void dzLimb::makeSparePuddle()
+{
+    dzGrid* grid = platformGrid();
+    engine::Sprite* puddle = grid ? goreSprite(puddleFrame(0)) : nullptr;
+    if (!puddle) {
+        return;
+    }
+    puddle->retain();
+    puddle->setColor(kPuddleColour);
+    sparePuddle = puddle;
+    // The faded puddle stays until the gib ends; only its cell (its tag) is free again.
+    sparePuddleLife = lifetime(engine::CallFuncN::create([grid](engine::Node* node) {
+        if (dzGridCell* puddleCell = grid->getTile(node->getTag())) {
+            puddleCell->hasPuddle = false;
+        }
+    }));
+    sparePuddleLife->retain();
+    for (int variant = 0; variant < 2; ++variant) {
+        const auto* animate
+            = dynamic_cast<engine::ActionInterval*>(dzArenaServices::get().animationAction(puddleAnimation(variant)));
+        if (animate) {
+            sparePuddlePlays[variant] = engine::RepeatForever::create(const_cast<engine::ActionInterval*>(animate));
+            sparePuddlePlays[variant]->retain();
+        }
+    }
+    // Room for this puddle and a few more.
+    decals.reserve(4);
+}
+
+void dzLimb::dropSparePuddle()
+{
+    for (engine::Action*& play : sparePuddlePlays) {
+        if (play) {
+            play->release();
+            play = nullptr;
+        }
+    }
+    if (sparePuddleLife) {
+        sparePuddleLife->release();
+        sparePuddleLife = nullptr;
+    }
+    if (sparePuddle) {
+        sparePuddle->release();
+        sparePuddle = nullptr;
+    }
+}
+
+engine::Sprite* dzLimb::puddleFor(int variant, int32_t index, dzGrid* grid)
+{
+    if (sparePuddle) {
+        engine::Sprite* puddle = sparePuddle;
+        if (variant != 0) {
+            if (engine::SpriteFrame* frame = findFrame(puddleFrame(variant))) {
+                puddle->setSpriteFrame(frame);
+            }
+        }
+        puddle->setTag(index);
+        if (sparePuddlePlays[variant]) {
+            puddle->runAction(sparePuddlePlays[variant]);
+        } else {
+            dzArenaServices::get().playAnimation(
+                puddle, puddleAnimation(variant), true, engine::Action::INVALID_TAG, false, 0.0f);
+        }
+        puddle->runAction(sparePuddleLife);
+        sparePuddle = nullptr;
+        // The sprite's reference passes to the decals; the actions are held by their runs now.
+        for (engine::Action*& play : sparePuddlePlays) {
+            if (play) {
+                play->release();
+                play = nullptr;
+            }
+        }
+        sparePuddleLife->release();
+        sparePuddleLife = nullptr;
+        return puddle;
+    }
+    engine::Sprite* puddle = goreSprite(puddleFrame(variant));
+    if (!puddle) {
+        return nullptr;
+    }
+    puddle->setColor(kPuddleColour);
+    puddle->setTag(index);
+    dzArenaServices::get().playAnimation(
+        puddle, puddleAnimation(variant), true, engine::Action::INVALID_TAG, false, 0.0f);
+    // The faded puddle stays until the gib ends; only the cell is free again.
+    puddle->runAction(lifetime(engine::CallFunc::create([grid, index] {
+        if (dzGridCell* puddleCell = grid->getTile(index)) {
+            puddleCell->hasPuddle = false;
+        }
+    })));
+    puddle->retain();
+    return puddle;
 }
 
 void dzLimb::onEnter()
@@ -244,7 +363,7 @@ void dzLimb::updateTrail()
 void dzLimb::startTrail()
 {
     engine::Node* parent = getParent();
-    engine::Sprite* sprite = parent ? goreSprite("TVL_whitePixel.png") : nullptr;
+    engine::Sprite* sprite = parent ? goreSprite(whitePixel()) : nullptr;
     if (!sprite) {
         return;
     }
@@ -277,27 +396,16 @@ void dzLimb::leavePuddle()
     }
     const Vec2 centre = grid->getCellCenter(index);
     if (bleeds) {
-        const std::string variant = randomValue() % 2 == 1 ? "two" : "one";
-        if (engine::Sprite* puddle = goreSprite("TVL_bloodpuddle_" + variant + "_01.png")) {
+        const int variant = randomValue() % 2 == 1 ? 1 : 0;
+        if (engine::Sprite* puddle = puddleFor(variant, index, grid)) {
             tile->hasPuddle = true;
-            puddle->setColor(kPuddleColour);
-            puddle->setTag(index);
             puddle->setPosition(centre);
             parent->addChild(puddle, kGoreZ);
-            dzArenaServices::get().playAnimation(
-                puddle, "TVL_bloodpuddle_" + variant, true, engine::Action::INVALID_TAG, false, 0.0f);
-            // The faded puddle stays until the gib ends; only the cell is free again.
-            puddle->runAction(lifetime(engine::CallFunc::create([grid, index] {
-                if (dzGridCell* puddleCell = grid->getTile(index)) {
-                    puddleCell->hasPuddle = false;
-                }
-            })));
-            puddle->retain();
             decals.push_back(puddle);
         }
     }
     if (leavesTrail && !trail) {
-        if (engine::Sprite* splash = goreSprite("TVL_whitePixel.png")) {
+        if (engine::Sprite* splash = goreSprite(whitePixel())) {
             splash->setPosition(centre + Vec2(0.0f, kSplashHeight));
             parent->addChild(splash, kGoreZ);
             dzArenaServices::get().playAnimation(

@@ -88,6 +88,13 @@ public:
     engine::EventListenerCustom* trailListener = nullptr;
     // Puddles this gib left, tagged with their cell index.
     std::vector<engine::Sprite*> decals;
+    // A bleeding gib's first puddle, made with the gib (retained until used
+    // or the gib goes), so that its landing makes nothing anew: the sprite,
+    // its life and, where the animation registry has them, the looping
+    // animation of each of the two variants.
+    engine::Sprite* sparePuddle = nullptr;
+    engine::Action* sparePuddleLife = nullptr;
+    engine::Action* sparePuddlePlays[2] = { nullptr, nullptr };
     int32_t cause = 0;
     int32_t limbIndex = kHead;
 
@@ -98,6 +105,11 @@ private:
     void updateSpray();
     void updateTrail();
     void leavePuddle();
+    void makeSparePuddle();
+    void dropSparePuddle();
+    // The puddle for a cell, variant 0 ("one") or 1 ("two"): the spare one
+    // when it is still there, else a new one; null when its frame is missing.
+    engine::Sprite* puddleFor(int variant, int32_t index, dzGrid* grid);
     void startTrail();
     void dropTrail();
     void dropSpray(bool remove);
