@@ -88,13 +88,26 @@ public:
     engine::EventListenerCustom* trailListener = nullptr;
     // Puddles this gib left, tagged with their cell index.
     std::vector<engine::Sprite*> decals;
-    // A bleeding gib's first puddle, made with the gib (retained until used
-    // or the gib goes), so that its landing makes nothing anew: the sprite,
-    // its life and, where the animation registry has them, the looping
-    // animation of each of the two variants.
-    engine::Sprite* sparePuddle = nullptr;
-    engine::Action* sparePuddleLife = nullptr;
-    engine::Action* sparePuddlePlays[2] = { nullptr, nullptr };
+    // A bleeding gib's first puddles, trails and splashes, made with the gib
+    // (retained until used or the gib goes), so that its landings and slides
+    // make nothing anew: the sprite, its life (a puddle's, a trail's) and,
+    // where the animation registry has them, its animation (a puddle's for
+    // each of the two variants). Used from the back; more than these are
+    // made as they come.
+    static constexpr int kSparePuddles = 8;
+    static constexpr int kSpareTrails = 4;
+    static constexpr int kSpareSplashes = 4;
+    struct Spare {
+        engine::Sprite* sprite = nullptr;
+        engine::Action* life = nullptr;
+        engine::Action* plays[2] = { nullptr, nullptr };
+    };
+    Spare sparePuddles[kSparePuddles];
+    Spare spareTrails[kSpareTrails];
+    Spare spareSplashes[kSpareSplashes];
+    int sparePuddleCount = 0;
+    int spareTrailCount = 0;
+    int spareSplashCount = 0;
     int32_t cause = 0;
     int32_t limbIndex = kHead;
 
@@ -105,8 +118,8 @@ private:
     void updateSpray();
     void updateTrail();
     void leavePuddle();
-    void makeSparePuddle();
-    void dropSparePuddle();
+    void makeSpares();
+    void dropSpares();
     // The puddle for a cell, variant 0 ("one") or 1 ("two"): the spare one
     // when it is still there, else a new one; null when its frame is missing.
     engine::Sprite* puddleFor(int variant, int32_t index, dzGrid* grid);
