@@ -49,8 +49,8 @@ void BM_CustomEventsDispatchedEveryFrame(benchmark::State& state)
     }
     state.counters["allocations_per_frame"] = benchmark::Counter(
         static_cast<double>(tvtest::newCalls.load() - before) / static_cast<double>(state.iterations()));
-    state.counters["calls_per_frame"] = benchmark::Counter(
-        static_cast<double>(heard) / static_cast<double>(state.iterations() + 1));
+    state.counters["calls_per_frame"]
+        = benchmark::Counter(static_cast<double>(heard) / static_cast<double>(state.iterations() + 1));
     for (EventListenerCustom* listener : listeners) {
         dispatcher->removeEventListener(listener);
     }

@@ -140,7 +140,8 @@ std::string dzMenuArcadeGameOver::nextLoadingText(const std::string& current, co
     return next;
 }
 
-void dzMenuArcadeGameOver::nextLoadingText(const std::string& current, const std::string& base, std::string& next)
+void dzMenuArcadeGameOver::nextLoadingText(
+    const std::string& current, const std::string& base, std::string& next)
 {
     // The tables write the text with its dots ("Loading..."); the dots are counted here.
     if (current.find("...") == std::string::npos) {

@@ -238,8 +238,9 @@ private:
         std::sort(steady.begin(), steady.end());
         const double median = steady.empty() ? 0.0 : steady[steady.size() / 2];
         const double longest = steady.empty() ? 0.0 : steady.back();
-        engine::logMessage("trace: frame %u stretch frames %zu head_max_ms %.2f steady_median_ms %.2f "
-                           "steady_max_ms %.2f steady_frames %zu steady_allocating %lld storefront_frames %lld",
+        engine::logMessage(
+            "trace: frame %u stretch frames %zu head_max_ms %.2f steady_median_ms %.2f "
+            "steady_max_ms %.2f steady_frames %zu steady_allocating %lld storefront_frames %lld",
             frames(), _frameMs.size(), headMax, median, longest, steady.size(),
             _newCalls ? _allocatingFrames : -1LL, _storefrontFrames);
     }

@@ -351,8 +351,8 @@ void dzAudioManager::deliverRecord(dzAudioCall::Kind kind, const std::string& na
     const dzAudioParameter* parameters, std::size_t parameterCount, float depth)
 {
     if (_recording) {
-        _recorder(dzAudioCall { kind, name, std::vector<dzAudioParameter>(parameters, parameters + parameterCount),
-            depth, handle });
+        _recorder(dzAudioCall { kind, name,
+            std::vector<dzAudioParameter>(parameters, parameters + parameterCount), depth, handle });
         return;
     }
     _recorded.kind = kind;

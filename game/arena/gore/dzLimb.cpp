@@ -205,8 +205,8 @@ engine::Action* registeredPlay(const std::string& name, bool forever)
     if (forever) {
         return engine::RepeatForever::create(animate);
     }
-    return engine::Sequence::create(
-        animate, engine::CallFuncN::create([](engine::Node* node) { node->removeFromParentAndCleanup(true); }),
+    return engine::Sequence::create(animate,
+        engine::CallFuncN::create([](engine::Node* node) { node->removeFromParentAndCleanup(true); }),
         nullptr);
 }
 
@@ -239,8 +239,8 @@ void releaseSpare(dzLimb::Spare& spare, bool withSprite)
 // Runs the spare's animation `variant`, or plays the registered one through
 // the services when the spare has none, then its life; the spare keeps
 // nothing afterwards and its sprite's reference passes to the caller.
-engine::Sprite* useSpare(dzLimb::Spare& spare, int variant, const std::string& animation, bool forever,
-    bool removeWhenDone)
+engine::Sprite* useSpare(
+    dzLimb::Spare& spare, int variant, const std::string& animation, bool forever, bool removeWhenDone)
 {
     engine::Sprite* sprite = spare.sprite;
     if (spare.plays[variant]) {
@@ -290,7 +290,8 @@ void dzLimb::makeSpares()
         }
         sprite->retain();
         spare.sprite = sprite;
-        keep(spare.life, lifetime(engine::CallFuncN::create([](engine::Node* node) { node->removeFromParent(); })));
+        keep(spare.life,
+            lifetime(engine::CallFuncN::create([](engine::Node* node) { node->removeFromParent(); })));
         keep(spare.plays[0], registeredPlay(kTrailAnimation, true));
         ++spareTrailCount;
     }
@@ -453,7 +454,8 @@ void dzLimb::startTrail()
     }
     sprite->setPosition(getPosition() + Vec2(0.0f, kTrailHeight));
     parent->addChild(sprite, kGoreZ);
-    dzArenaServices::get().playAnimation(sprite, kTrailAnimation, true, engine::Action::INVALID_TAG, false, 0.0f);
+    dzArenaServices::get().playAnimation(
+        sprite, kTrailAnimation, true, engine::Action::INVALID_TAG, false, 0.0f);
     sprite->runAction(lifetime(engine::CallFunc::create([sprite] { sprite->removeFromParent(); })));
     sprite->retain();
     trail = sprite;
