@@ -17,6 +17,9 @@ public:
     const std::string& getEventName() const { return _eventName; }
 
 private:
+    // Its dispatcher names a kept event afresh for each dispatch of a custom event.
+    friend class EventDispatcher;
+
     void* _userData = nullptr;
     std::string _eventName;
 };

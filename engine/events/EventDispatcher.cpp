@@ -499,10 +499,28 @@ void EventDispatcher::sortEventListeners(const std::string& listenerID)
     }
 }
 
+namespace {
+
+// A stable insertion sort. The lists are short and mostly in order already,
+// and unlike std::stable_sort it takes no buffer from the heap.
+template <typename Less> void sortInPlaceStably(std::vector<EventListener*>& list, Less less)
+{
+    for (std::size_t i = 1; i < list.size(); ++i) {
+        EventListener* item = list[i];
+        std::size_t j = i;
+        for (; j > 0 && less(item, list[j - 1]); --j) {
+            list[j] = list[j - 1];
+        }
+        list[j] = item;
+    }
+}
+
+} // namespace
+
 void EventDispatcher::sortEventListenersOfFixedPriority(EventListenerVector* listeners)
 {
     auto& fixed = listeners->fixedListeners;
-    std::stable_sort(fixed.begin(), fixed.end(), [](const EventListener* a, const EventListener* b) {
+    sortInPlaceStably(fixed, [](const EventListener* a, const EventListener* b) {
         return a->getFixedPriority() < b->getFixedPriority();
     });
     listeners->gt0Index = static_cast<std::size_t>(std::count_if(fixed.begin(), fixed.end(),
@@ -523,10 +541,9 @@ void EventDispatcher::sortEventListenersOfSceneGraphPriority(EventListenerVector
         auto it = _nodePriorityMap.find(listener->getAssociatedNode());
         return it == _nodePriorityMap.end() ? 0 : it->second;
     };
-    std::stable_sort(
-        sceneGraph.begin(), sceneGraph.end(), [&priorityOf](const EventListener* a, const EventListener* b) {
-            return priorityOf(a) > priorityOf(b);
-        });
+    sortInPlaceStably(sceneGraph, [&priorityOf](const EventListener* a, const EventListener* b) {
+        return priorityOf(a) > priorityOf(b);
+    });
 }
 
 void EventDispatcher::visitTarget(Node* node, bool isRootNode)
@@ -614,8 +631,24 @@ void EventDispatcher::dispatchEvent(Event* event)
 
 void EventDispatcher::dispatchCustomEvent(const std::string& eventName, void* userData)
 {
-    EventCustom event(eventName);
-    event.setUserData(userData);
+    if (_customEventDepth == _customEvents.size()) {
+        _customEvents.push_back(std::make_unique<EventCustom>(eventName));
+    }
+    EventCustom& event = *_customEvents[_customEventDepth];
+    event._eventName.assign(eventName);
+    event._userData = userData;
+    event._isStopped = false;
+    event._currentTarget = nullptr;
+    // A listener may dispatch another custom event: that one takes the next depth's event.
+    struct Depth {
+        std::size_t& depth;
+        explicit Depth(std::size_t& d)
+            : depth(d)
+        {
+            ++depth;
+        }
+        ~Depth() { --depth; }
+    } depth(_customEventDepth);
     dispatchEvent(&event);
 }
 

@@ -14,6 +14,7 @@
 namespace engine {
 
 class Event;
+class EventCustom;
 class EventListener;
 class EventTouch;
 class Node;
@@ -143,6 +144,10 @@ private:
     int _inDispatch = 0;
     bool _isEnabled = false;
     int _nodePriorityIndex = 0;
+    // The events of dispatchCustomEvent, one per nesting depth, kept so that
+    // naming one for a dispatch reuses its buffer.
+    std::vector<std::unique_ptr<EventCustom>> _customEvents;
+    std::size_t _customEventDepth = 0;
     std::set<std::string> _internalCustomListenerIDs;
 };
 

@@ -260,16 +260,18 @@ bool UTF8ToUTF16(const std::string& utf8, std::u16string& out)
         out.clear();
         return true;
     }
-    std::u16string converted;
-    if (convertUTF8toUTF16(utf8, converted) != ConversionResult::ok) {
+    // Checked first, so that a legal text is converted into the output's own
+    // buffer (a text that changes keeps its capacity) and an illegal one leaves it alone.
+    if (decodeUTF8(utf8, [](char32_t) {}) != ConversionResult::ok) {
         return false;
     }
+    out.clear();
+    convertUTF8toUTF16(utf8, out);
     // A zero byte inside the input ends the text.
-    const std::size_t zero = converted.find(u'\0');
+    const std::size_t zero = out.find(u'\0');
     if (zero != std::u16string::npos) {
-        converted.resize(zero);
+        out.resize(zero);
     }
-    out = std::move(converted);
     return true;
 }
 

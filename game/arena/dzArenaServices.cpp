@@ -43,6 +43,46 @@ dzArenaServices defaults()
     return services;
 }
 
+// An action playRegisteredAnimation made, kept to be run again: one that only
+// this list holds is done and runs on no sprite. Its animation (the
+// registry's, before any clone) stays alive while the action holds it, so
+// its address names it.
+struct KeptPlay {
+    engine::Animation* animation = nullptr;
+    bool forever = false;
+    bool removeWhenDone = false;
+    float delayPerFrame = 0.0f;
+    engine::Action* action = nullptr;
+};
+
+// Enough for every play of a busy round at once; beyond it plays are made and let go.
+constexpr std::size_t kMaxKeptPlays = 256;
+
+std::vector<KeptPlay>& keptPlays()
+{
+    static std::vector<KeptPlay> plays;
+    return plays;
+}
+
+void releaseKeptPlays()
+{
+    for (KeptPlay& kept : keptPlays()) {
+        kept.action->release();
+    }
+    keptPlays().clear();
+}
+
+engine::Action* idlePlay(engine::Animation* animation, bool forever, bool removeWhenDone, float delayPerFrame)
+{
+    for (KeptPlay& kept : keptPlays()) {
+        if (kept.animation == animation && kept.forever == forever && kept.removeWhenDone == removeWhenDone
+            && kept.delayPerFrame == delayPerFrame && kept.action->getReferenceCount() == 1) {
+            return kept.action;
+        }
+    }
+    return nullptr;
+}
+
 bool playRegisteredAnimation(engine::Sprite* sprite, const std::string& name, bool forever, int tag,
     bool removeWhenDone, float delayPerFrame)
 {
@@ -53,6 +93,12 @@ bool playRegisteredAnimation(engine::Sprite* sprite, const std::string& name, bo
         }
         return false;
     }
+    if (engine::Action* again = idlePlay(animation, forever, removeWhenDone, delayPerFrame)) {
+        again->setTag(tag);
+        sprite->runAction(again);
+        return true;
+    }
+    engine::Animation* registered = animation;
     if (delayPerFrame > 0.0f) {
         animation = animation->clone();
         animation->setDelayPerUnit(delayPerFrame);
@@ -70,6 +116,12 @@ bool playRegisteredAnimation(engine::Sprite* sprite, const std::string& name, bo
     }
     action->setTag(tag);
     sprite->runAction(action);
+    // A play with a delay of its own runs a copy of the animation, which the
+    // registry's address would not name: it is let go.
+    if (delayPerFrame <= 0.0f && keptPlays().size() < kMaxKeptPlays) {
+        action->retain();
+        keptPlays().push_back({ registered, forever, removeWhenDone, delayPerFrame, action });
+    }
     return true;
 }
 
@@ -84,6 +136,7 @@ dzArenaServices& dzArenaServices::get()
 void dzArenaServices::reset()
 {
     get() = defaults();
+    releaseKeptPlays();
 }
 
 void dzArenaServices::installGameServices()

@@ -135,8 +135,21 @@ std::string dzMenuArcadeGameOver::loadingBase(const std::string& loading)
 
 std::string dzMenuArcadeGameOver::nextLoadingText(const std::string& current, const std::string& loading)
 {
+    std::string next;
+    nextLoadingText(current, loadingBase(loading), next);
+    return next;
+}
+
+void dzMenuArcadeGameOver::nextLoadingText(
+    const std::string& current, const std::string& base, std::string& next)
+{
     // The tables write the text with its dots ("Loading..."); the dots are counted here.
-    return current.find("...") == std::string::npos ? current + "." : loadingBase(loading);
+    if (current.find("...") == std::string::npos) {
+        next.assign(current);
+        next.push_back('.');
+    } else {
+        next.assign(base);
+    }
 }
 
 bool dzMenuArcadeGameOver::init(dzGmBaseManager* arcadeManager, bool isReopened)
@@ -252,8 +265,13 @@ void dzMenuArcadeGameOver::addRows(const Run& run)
 
 void dzMenuArcadeGameOver::addButtons()
 {
+    _loadingBase = loadingBase(text(kLoadingKey));
+    _readyText = text(kLeaderboardsKey);
+    _offlineText = text(kOfflineKey);
+    // Room for the base and its three dots.
+    _buttonText.reserve(_loadingBase.size() + 3);
     retryButton = dzBigButton::createPrev(text("button_retry"));
-    leaderboardsButton = dzBigButton::create(text(kLeaderboardsKey));
+    leaderboardsButton = dzBigButton::create(_readyText);
     dzBigButton* mainMenu = dzBigButton::create(text("button_main_menu"));
     if (!retryButton || !leaderboardsButton || !mainMenu) {
         retryButton = nullptr;
@@ -285,12 +303,12 @@ void dzMenuArcadeGameOver::showLeaderboardState(bool polling)
     const dzLeaderBoards::State state = leaderboardState();
     if (state == dzLeaderBoards::Busy) {
         if (polling) {
-            leaderboardsButton->setText(
-                nextLoadingText(leaderboardsButton->label->getString(), text(kLoadingKey)));
+            nextLoadingText(leaderboardsButton->label->getString(), _loadingBase, _buttonText);
+            leaderboardsButton->setText(_buttonText);
         } else {
             leaderboardsButton->setDisabled(true);
             schedule(poll, kPollSeconds);
-            leaderboardsButton->setText(loadingBase(text(kLoadingKey)));
+            leaderboardsButton->setText(_loadingBase);
         }
         return;
     }
@@ -300,7 +318,7 @@ void dzMenuArcadeGameOver::showLeaderboardState(bool polling)
     }
     const bool ready = state == dzLeaderBoards::Ready;
     leaderboardsButton->setDisabled(!ready);
-    leaderboardsButton->setText(text(ready ? kLeaderboardsKey : kOfflineKey));
+    leaderboardsButton->setText(ready ? _readyText : _offlineText);
 }
 
 void dzMenuArcadeGameOver::updateLeaderboardsButton(float /*dt*/)

@@ -85,6 +85,9 @@ public:
     static std::string loadingBase(const std::string& loading);
     // The shown text with one more dot, or the loading text without dots once three are shown.
     static std::string nextLoadingText(const std::string& current, const std::string& loading);
+    // The same into `next`, from the loading text without its dots (`base`);
+    // `next` keeps its buffer, so the polled steps allocate nothing.
+    static void nextLoadingText(const std::string& current, const std::string& base, std::string& next);
 
     engine::Sprite* board = nullptr;
     dzBigButton* leaderboardsButton = nullptr;
@@ -105,4 +108,10 @@ private:
     void showLeaderboardState(bool polling);
 
     dzGmBaseManager* _manager = nullptr;
+    // The button's texts, read once when the board is built; the shown
+    // loading text is built in `_buttonText`.
+    std::string _loadingBase;
+    std::string _readyText;
+    std::string _offlineText;
+    std::string _buttonText;
 };

@@ -10,7 +10,9 @@
 #include "game/app/audio/dzAudioManager.h"
 #include "game/app/dzRandom.h"
 #include "game/app/input/dzInputDispatcher.h"
+#include "game/modes/dzRoundStateSource.h"
 #include "platform/MonotonicClock.h"
+#include "platform/steam/Storefront.h"
 
 #include <dlfcn.h>
 
@@ -89,18 +91,27 @@ public:
 
 void listenForLoops();
 
-// What is on stage: the scene's type and the screens' types, compared by identity.
+// What is on stage: the scene's type, the screens' types, compared by
+// identity, and whether the round on it has ended.
 struct Stage {
     const std::type_info* scene = nullptr;
     std::array<const std::type_info*, kMaxScreens> screens {};
     std::size_t screenCount = 0;
+    bool roundOver = false;
 
     bool operator==(const Stage& other) const
     {
-        return scene == other.scene && screenCount == other.screenCount
+        return scene == other.scene && screenCount == other.screenCount && roundOver == other.roundOver
             && std::equal(screens.begin(), screens.begin() + screenCount, other.screens.begin());
     }
 };
+
+// The results the storefront has posted and delivered so far (0 without one).
+uint64_t storefrontTraffic()
+{
+    steam::Storefront* storefront = steam::Storefront::get();
+    return storefront ? storefront->pump().traffic() : 0;
+}
 
 class Trace {
 public:
@@ -138,6 +149,11 @@ private:
     {
         const long long calls = _newCalls ? _newCalls() : 0;
         const bool allocated = calls != _lastCalls;
+        // A frame that sent or took a storefront call (a score upload, a
+        // board's download, a stats store with its file write) did one-off work.
+        const uint64_t traffic = storefrontTraffic();
+        const bool storefrontWork = traffic != _lastTraffic;
+        _lastTraffic = traffic;
         const Stage stage = currentStage();
         if (!_started) {
             // The start-up has made the audio manager by the first frame.
@@ -153,10 +169,15 @@ private:
             _frameMs.clear();
             _quiet.clear();
             _allocatingFrames = 0;
+            _storefrontFrames = 0;
         }
         // The frame that shows a new stage is the first of its head.
-        const bool quiet = _frameMs.size() >= static_cast<std::size_t>(dzRunTrace::kHeadFrames)
+        const bool settled = _frameMs.size() >= static_cast<std::size_t>(dzRunTrace::kHeadFrames)
             && _framesSinceInput >= dzRunTrace::kHeadFrames;
+        if (settled && storefrontWork) {
+            ++_storefrontFrames;
+        }
+        const bool quiet = settled && !storefrontWork;
         _frameMs.push_back(ms);
         _quiet.push_back(quiet);
         if (quiet && allocated) {
@@ -180,6 +201,9 @@ private:
         }
         engine::Node* layer = scene->getChildren().at(0);
         stage.scene = &typeid(*layer);
+        if (const auto* round = dynamic_cast<const dzRoundStateSource*>(layer)) {
+            stage.roundOver = round->getState() >= kDzSceneStateGameOver;
+        }
         for (engine::Node* parent : { static_cast<engine::Node*>(scene), layer }) {
             for (engine::Node* child : parent->getChildren()) {
                 const std::type_info& type = typeid(*child);
@@ -197,9 +221,9 @@ private:
         for (std::size_t i = 0; i < stage.screenCount; ++i) {
             screens += (i ? "," : "") + dzRunTrace::typeName(stage.screens[i]->name());
         }
-        engine::logMessage("trace: frame %u scene %s screens %s", frames(),
+        engine::logMessage("trace: frame %u scene %s screens %s%s", frames(),
             stage.scene ? dzRunTrace::typeName(stage.scene->name()).c_str() : "-",
-            screens.empty() ? "-" : screens.c_str());
+            screens.empty() ? "-" : screens.c_str(), stage.roundOver ? " round_over" : "");
     }
 
     void reportStretch()
@@ -215,10 +239,11 @@ private:
         std::sort(steady.begin(), steady.end());
         const double median = steady.empty() ? 0.0 : steady[steady.size() / 2];
         const double longest = steady.empty() ? 0.0 : steady.back();
-        engine::logMessage("trace: frame %u stretch frames %zu head_max_ms %.2f steady_median_ms %.2f "
-                           "steady_max_ms %.2f steady_frames %zu steady_allocating %lld",
+        engine::logMessage(
+            "trace: frame %u stretch frames %zu head_max_ms %.2f steady_median_ms %.2f "
+            "steady_max_ms %.2f steady_frames %zu steady_allocating %lld storefront_frames %lld",
             frames(), _frameMs.size(), headMax, median, longest, steady.size(),
-            _newCalls ? _allocatingFrames : -1LL);
+            _newCalls ? _allocatingFrames : -1LL, _storefrontFrames);
     }
 
     static unsigned frames() { return engine::Director::getInstance()->getTotalFrames(); }
@@ -227,6 +252,9 @@ private:
     NewCalls _newCalls = nullptr;
     long long _lastCalls = 0;
     long long _allocatingFrames = 0;
+    // Frames past the head and the last input that did storefront work, not counted as steady.
+    long long _storefrontFrames = 0;
+    uint64_t _lastTraffic = 0;
     int _framesSinceInput = 0;
     unsigned _framesSeen = 0;
     int64_t _frameStart = 0;

@@ -13,16 +13,20 @@
 // - "TOVSHOLT_TRACE" = "1" or a comma-separated list of custom event names:
 //   trace lines on standard output, each starting "trace: frame <n> " (n the
 //   director's frame count):
-//     "scene <type> screens <type>,..." when the running scene (its layer, or
-//     the transition) or the screens on it change; screens are the nodes
-//     just below the scene or its layer whose type name starts with "dzMenu";
+//     "scene <type> screens <type>,...[ round_over]" when the running scene
+//     (its layer, or the transition) or the screens on it change, or the
+//     round on it ends (its state turns game over or a challenge's end:
+//     "round_over"); screens are the nodes just below the scene or its layer
+//     whose type name starts with "dzMenu";
 //     "stretch frames <n> head_max_ms <x> steady_median_ms <x> steady_max_ms <x>
-//     steady_frames <n> steady_allocating <n>" just before, for the frames the
-//     previous scene and screens were shown: the longest of its first
-//     kHeadFrames frames, then over its steady frames (those past the head
-//     and at least kHeadFrames after the last control event) the median and
-//     longest frame and how many of them allocated (-1 when allocations are
-//     not counted); a frame is measured from its start to the end of its
+//     steady_frames <n> steady_allocating <n> storefront_frames <n>" just
+//     before, for the frames the previous stage was shown: the longest of its
+//     first kHeadFrames frames, then over its steady frames (those past the
+//     head, at least kHeadFrames after the last control event and not
+//     sending or taking a storefront call) the median and longest frame and
+//     how many of them allocated (-1 when allocations are not counted), and
+//     how many frames past the head and the input were left out for their
+//     storefront work; a frame is measured from its start to the end of its
 //     work (drawing, buffer swap, input), before the run loop waits;
 //     "control <code> pressed|released" for each control event;
 //     "event <name>" for each listed custom event;

@@ -60,6 +60,7 @@ void CallbackPump::run()
         _delivering[i].deliver = nullptr;
         if (deliver) {
             _delivering[i].handle = 0;
+            ++_delivered;
             deliver();
         }
     }

@@ -24,6 +24,9 @@ public:
     // Delivers every result that is due, in posting order.
     void run();
     int pendingCount() const { return static_cast<int>(_queue.size()); }
+    // Results posted plus results delivered so far: a change tells that the
+    // storefront did work in between.
+    uint64_t traffic() const { return (_nextHandle - 1) + _delivered; }
 
 private:
     struct Pending {
@@ -35,6 +38,7 @@ private:
     // The results of the run in progress; a cancelled one loses its function.
     std::vector<Pending> _delivering;
     CallHandle _nextHandle = 1;
+    uint64_t _delivered = 0;
 };
 
 } // namespace steam

@@ -250,10 +250,7 @@ void Label::setString(const std::string& text)
     _utf8String = text;
     _contentDirty = true;
     _shadowDirty = true;
-    std::u16string utf16;
-    if (StringUtils::UTF8ToUTF16(text, utf16)) {
-        _currentUTF16String = std::move(utf16);
-    }
+    StringUtils::UTF8ToUTF16(text, _currentUTF16String);
 }
 
 void Label::setAlignment(TextHAlignment hAlignment, TextVAlignment vAlignment)
@@ -373,10 +370,7 @@ void Label::computeHorizontalKernings()
 
 void Label::updateContent()
 {
-    std::u16string utf16;
-    if (StringUtils::UTF8ToUTF16(_utf8String, utf16)) {
-        _currentUTF16String = std::move(utf16);
-    }
+    StringUtils::UTF8ToUTF16(_utf8String, _currentUTF16String);
     computeStringNumLines();
     if (_fontAtlas) {
         computeHorizontalKernings();

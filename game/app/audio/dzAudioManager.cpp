@@ -343,15 +343,40 @@ void dzAudioManager::record(dzAudioCall::Kind kind, const std::string& name, int
     const std::vector<dzAudioParameter>& parameters, float depth)
 {
     if (_recorder) {
-        _recorder(dzAudioCall { kind, name, parameters, depth, handle });
+        deliverRecord(kind, name, handle, parameters.data(), parameters.size(), depth);
     }
+}
+
+void dzAudioManager::deliverRecord(dzAudioCall::Kind kind, const std::string& name, int32_t handle,
+    const dzAudioParameter* parameters, std::size_t parameterCount, float depth)
+{
+    if (_recording) {
+        _recorder(dzAudioCall { kind, name,
+            std::vector<dzAudioParameter>(parameters, parameters + parameterCount), depth, handle });
+        return;
+    }
+    _recorded.kind = kind;
+    _recorded.name.assign(name);
+    _recorded.parameters.assign(parameters, parameters + parameterCount);
+    _recorded.depth = depth;
+    _recorded.handle = handle;
+    struct Recording {
+        bool& on;
+        explicit Recording(bool& flag)
+            : on(flag)
+        {
+            on = true;
+        }
+        ~Recording() { on = false; }
+    } recording(_recording);
+    _recorder(_recorded);
 }
 
 void dzAudioManager::recordParameter(
     dzAudioCall::Kind kind, const std::string& name, int32_t handle, const dzAudioParameter& parameter)
 {
     if (_recorder) {
-        record(kind, name, handle, { parameter });
+        deliverRecord(kind, name, handle, &parameter, 1, 0.0f);
     }
 }
 

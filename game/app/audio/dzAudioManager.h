@@ -179,6 +179,10 @@ private:
     void stopSlot(int slot);
     void record(dzAudioCall::Kind kind, const std::string& name, int32_t handle,
         const std::vector<dzAudioParameter>& parameters = {}, float depth = 0.0f);
+    // Hands the recorder a call built in `_recorded` (its buffers kept from
+    // call to call), or a call of its own when a recorder's call records again.
+    void deliverRecord(dzAudioCall::Kind kind, const std::string& name, int32_t handle,
+        const dzAudioParameter* parameters, std::size_t parameterCount, float depth);
     // record() with one parameter; builds nothing without a recorder.
     void recordParameter(
         dzAudioCall::Kind kind, const std::string& name, int32_t handle, const dzAudioParameter& parameter);
@@ -194,6 +198,8 @@ private:
     // Event paths by slot, kept only while a recorder is set.
     std::array<std::string, kMaxEvents> _paths;
     std::function<void(const dzAudioCall&)> _recorder;
+    dzAudioCall _recorded;
+    bool _recording = false;
     // Free slots, oldest first, as a ring.
     std::array<int32_t, kMaxEvents> _freeHandles {};
     int _freeHead = 0;

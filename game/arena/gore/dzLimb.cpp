@@ -11,6 +11,7 @@
 #include "engine/scenegraph/SpriteFrame.h"
 #include "engine/scenegraph/actions/ActionInterval.h"
 #include "engine/scenegraph/actions/FadeTo.h"
+#include "engine/scenegraph/actions/Repeat.h"
 #include "engine/scenegraph/actions/Sequence.h"
 #include "engine/scenegraph/particles/ParticleSystemQuad.h"
 #include "game/app/data/dzTrapType.h"
@@ -40,6 +41,30 @@ constexpr float kBounce = -0.5f;
 constexpr float kSpinDivisor = 100.0f;
 constexpr float kSprayBaseSeconds = 1.5f;
 const engine::Color3B kPuddleColour(200, 0, 0);
+
+// Names made once at start, so that a gib's steps build no strings.
+const std::string kWhitePixel = "TVL_whitePixel.png";
+const std::string kTrailAnimation = "TVL_blood_scooter";
+const std::string kSplashAnimation = "TVL_blood_puddle_splash";
+const std::string kPuddleFrames[2] = { "TVL_bloodpuddle_one_01.png", "TVL_bloodpuddle_two_01.png" };
+const std::string kPuddleAnimations[2] = { "TVL_bloodpuddle_one", "TVL_bloodpuddle_two" };
+
+// The trail's and the splash's sprite frame.
+const std::string& whitePixel()
+{
+    return kWhitePixel;
+}
+
+// The two puddle variants' first frames and animations.
+const std::string& puddleFrame(int variant)
+{
+    return kPuddleFrames[variant];
+}
+
+const std::string& puddleAnimation(int variant)
+{
+    return kPuddleAnimations[variant];
+}
 
 const char* const kPartNames[dzLimb::kPartCount]
     = { "head", "belly", "arm_left", "arm_right", "leg_left", "leg_right" };
@@ -106,6 +131,7 @@ void dzLimb::detachFromArena()
     forgetDecals();
     dropTrail();
     dropSpray(false);
+    dropSpares();
 }
 
 std::string dzLimb::frameName(int32_t cause, int32_t character, int32_t limbIndex)
@@ -160,7 +186,174 @@ bool dzLimb::init(
     setPosition(position + bodyOffsetOf(limbIndex));
 
     runAction(lifetime(engine::CallFunc::create([this] { setRemoved(true); })));
+    if (bleeds) {
+        makeSpares();
+    }
     return true;
+}
+
+namespace {
+
+// The registered animation as an action of its own, looping or not; null
+// when the registry does not have it.
+engine::Action* registeredPlay(const std::string& name, bool forever)
+{
+    auto* animate = dynamic_cast<engine::ActionInterval*>(dzArenaServices::get().animationAction(name));
+    if (!animate) {
+        return nullptr;
+    }
+    if (forever) {
+        return engine::RepeatForever::create(animate);
+    }
+    return engine::Sequence::create(animate,
+        engine::CallFuncN::create([](engine::Node* node) { node->removeFromParentAndCleanup(true); }),
+        nullptr);
+}
+
+void keep(engine::Action*& slot, engine::Action* action)
+{
+    slot = action;
+    if (slot) {
+        slot->retain();
+    }
+}
+
+void releaseSpare(dzLimb::Spare& spare, bool withSprite)
+{
+    for (engine::Action*& play : spare.plays) {
+        if (play) {
+            play->release();
+            play = nullptr;
+        }
+    }
+    if (spare.life) {
+        spare.life->release();
+        spare.life = nullptr;
+    }
+    if (withSprite && spare.sprite) {
+        spare.sprite->release();
+    }
+    spare.sprite = nullptr;
+}
+
+// Runs the spare's animation `variant`, or plays the registered one through
+// the services when the spare has none, then its life; the spare keeps
+// nothing afterwards and its sprite's reference passes to the caller.
+engine::Sprite* useSpare(
+    dzLimb::Spare& spare, int variant, const std::string& animation, bool forever, bool removeWhenDone)
+{
+    engine::Sprite* sprite = spare.sprite;
+    if (spare.plays[variant]) {
+        sprite->runAction(spare.plays[variant]);
+    } else {
+        dzArenaServices::get().playAnimation(
+            sprite, animation, forever, engine::Action::INVALID_TAG, removeWhenDone, 0.0f);
+    }
+    if (spare.life) {
+        sprite->runAction(spare.life);
+    }
+    releaseSpare(spare, false);
+    return sprite;
+}
+
+} // namespace
+
+void dzLimb::makeSpares()
+{
+    dzGrid* grid = platformGrid();
+    if (!grid) {
+        return;
+    }
+    for (Spare& spare : sparePuddles) {
+        engine::Sprite* puddle = goreSprite(puddleFrame(0));
+        if (!puddle) {
+            break;
+        }
+        puddle->retain();
+        puddle->setColor(kPuddleColour);
+        spare.sprite = puddle;
+        // The faded puddle stays until the gib ends; only its cell (its tag) is free again.
+        keep(spare.life, lifetime(engine::CallFuncN::create([grid](engine::Node* node) {
+            if (dzGridCell* puddleCell = grid->getTile(node->getTag())) {
+                puddleCell->hasPuddle = false;
+            }
+        })));
+        for (int variant = 0; variant < 2; ++variant) {
+            keep(spare.plays[variant], registeredPlay(puddleAnimation(variant), true));
+        }
+        ++sparePuddleCount;
+    }
+    for (Spare& spare : spareTrails) {
+        engine::Sprite* sprite = goreSprite(whitePixel());
+        if (!sprite) {
+            break;
+        }
+        sprite->retain();
+        spare.sprite = sprite;
+        keep(spare.life,
+            lifetime(engine::CallFuncN::create([](engine::Node* node) { node->removeFromParent(); })));
+        keep(spare.plays[0], registeredPlay(kTrailAnimation, true));
+        ++spareTrailCount;
+    }
+    for (Spare& spare : spareSplashes) {
+        engine::Sprite* sprite = goreSprite(whitePixel());
+        if (!sprite) {
+            break;
+        }
+        sprite->retain();
+        spare.sprite = sprite;
+        keep(spare.plays[0], registeredPlay(kSplashAnimation, false));
+        ++spareSplashCount;
+    }
+    // Room for the spare puddles and a few more.
+    decals.reserve(2 * kSparePuddles);
+}
+
+void dzLimb::dropSpares()
+{
+    for (int i = 0; i < sparePuddleCount; ++i) {
+        releaseSpare(sparePuddles[i], true);
+    }
+    for (int i = 0; i < spareTrailCount; ++i) {
+        releaseSpare(spareTrails[i], true);
+    }
+    for (int i = 0; i < spareSplashCount; ++i) {
+        releaseSpare(spareSplashes[i], true);
+    }
+    sparePuddleCount = 0;
+    spareTrailCount = 0;
+    spareSplashCount = 0;
+}
+
+engine::Sprite* dzLimb::puddleFor(int variant, int32_t index, dzGrid* grid)
+{
+    if (sparePuddleCount > 0) {
+        Spare& spare = sparePuddles[--sparePuddleCount];
+        if (variant != 0) {
+            if (engine::SpriteFrame* frame = findFrame(puddleFrame(variant))) {
+                spare.sprite->setSpriteFrame(frame);
+            }
+        }
+        spare.sprite->setTag(index);
+        // The sprite's reference passes to the decals.
+        return useSpare(spare, variant, puddleAnimation(variant), true, false);
+    }
+    engine::Sprite* puddle = goreSprite(puddleFrame(variant));
+    if (!puddle) {
+        return nullptr;
+    }
+    puddle->setColor(kPuddleColour);
+    puddle->setTag(index);
+    dzArenaServices::get().playAnimation(
+        puddle, puddleAnimation(variant), true, engine::Action::INVALID_TAG, false, 0.0f);
+    // The faded puddle stays until the gib ends; only the cell is free again.
+    puddle->runAction(lifetime(engine::CallFunc::create([grid, index] {
+        if (dzGridCell* puddleCell = grid->getTile(index)) {
+            puddleCell->hasPuddle = false;
+        }
+    })));
+    puddle->retain();
+    return puddle;
 }
 
 void dzLimb::onEnter()
@@ -244,14 +437,25 @@ void dzLimb::updateTrail()
 void dzLimb::startTrail()
 {
     engine::Node* parent = getParent();
-    engine::Sprite* sprite = parent ? goreSprite("TVL_whitePixel.png") : nullptr;
+    if (!parent) {
+        return;
+    }
+    if (spareTrailCount > 0) {
+        Spare& spare = spareTrails[--spareTrailCount];
+        spare.sprite->setPosition(getPosition() + Vec2(0.0f, kTrailHeight));
+        parent->addChild(spare.sprite, kGoreZ);
+        // The spare's reference passes to the trail.
+        trail = useSpare(spare, 0, kTrailAnimation, true, false);
+        return;
+    }
+    engine::Sprite* sprite = goreSprite(whitePixel());
     if (!sprite) {
         return;
     }
     sprite->setPosition(getPosition() + Vec2(0.0f, kTrailHeight));
     parent->addChild(sprite, kGoreZ);
     dzArenaServices::get().playAnimation(
-        sprite, "TVL_blood_scooter", true, engine::Action::INVALID_TAG, false, 0.0f);
+        sprite, kTrailAnimation, true, engine::Action::INVALID_TAG, false, 0.0f);
     sprite->runAction(lifetime(engine::CallFunc::create([sprite] { sprite->removeFromParent(); })));
     sprite->retain();
     trail = sprite;
@@ -277,31 +481,26 @@ void dzLimb::leavePuddle()
     }
     const Vec2 centre = grid->getCellCenter(index);
     if (bleeds) {
-        const std::string variant = randomValue() % 2 == 1 ? "two" : "one";
-        if (engine::Sprite* puddle = goreSprite("TVL_bloodpuddle_" + variant + "_01.png")) {
+        const int variant = randomValue() % 2 == 1 ? 1 : 0;
+        if (engine::Sprite* puddle = puddleFor(variant, index, grid)) {
             tile->hasPuddle = true;
-            puddle->setColor(kPuddleColour);
-            puddle->setTag(index);
             puddle->setPosition(centre);
             parent->addChild(puddle, kGoreZ);
-            dzArenaServices::get().playAnimation(
-                puddle, "TVL_bloodpuddle_" + variant, true, engine::Action::INVALID_TAG, false, 0.0f);
-            // The faded puddle stays until the gib ends; only the cell is free again.
-            puddle->runAction(lifetime(engine::CallFunc::create([grid, index] {
-                if (dzGridCell* puddleCell = grid->getTile(index)) {
-                    puddleCell->hasPuddle = false;
-                }
-            })));
-            puddle->retain();
             decals.push_back(puddle);
         }
     }
     if (leavesTrail && !trail) {
-        if (engine::Sprite* splash = goreSprite("TVL_whitePixel.png")) {
+        if (spareSplashCount > 0) {
+            Spare& spare = spareSplashes[--spareSplashCount];
+            spare.sprite->setPosition(centre + Vec2(0.0f, kSplashHeight));
+            parent->addChild(spare.sprite, kGoreZ);
+            // The parent holds the splash until its animation removes it.
+            useSpare(spare, 0, kSplashAnimation, false, true)->release();
+        } else if (engine::Sprite* splash = goreSprite(whitePixel())) {
             splash->setPosition(centre + Vec2(0.0f, kSplashHeight));
             parent->addChild(splash, kGoreZ);
             dzArenaServices::get().playAnimation(
-                splash, "TVL_blood_puddle_splash", false, engine::Action::INVALID_TAG, true, 0.0f);
+                splash, kSplashAnimation, false, engine::Action::INVALID_TAG, true, 0.0f);
         }
     }
 }

@@ -88,6 +88,26 @@ public:
     engine::EventListenerCustom* trailListener = nullptr;
     // Puddles this gib left, tagged with their cell index.
     std::vector<engine::Sprite*> decals;
+    // A bleeding gib's first puddles, trails and splashes, made with the gib
+    // (retained until used or the gib goes), so that its landings and slides
+    // make nothing anew: the sprite, its life (a puddle's, a trail's) and,
+    // where the animation registry has them, its animation (a puddle's for
+    // each of the two variants). Used from the back; more than these are
+    // made as they come.
+    static constexpr int kSparePuddles = 8;
+    static constexpr int kSpareTrails = 4;
+    static constexpr int kSpareSplashes = 4;
+    struct Spare {
+        engine::Sprite* sprite = nullptr;
+        engine::Action* life = nullptr;
+        engine::Action* plays[2] = { nullptr, nullptr };
+    };
+    Spare sparePuddles[kSparePuddles];
+    Spare spareTrails[kSpareTrails];
+    Spare spareSplashes[kSpareSplashes];
+    int sparePuddleCount = 0;
+    int spareTrailCount = 0;
+    int spareSplashCount = 0;
     int32_t cause = 0;
     int32_t limbIndex = kHead;
 
@@ -98,6 +118,11 @@ private:
     void updateSpray();
     void updateTrail();
     void leavePuddle();
+    void makeSpares();
+    void dropSpares();
+    // The puddle for a cell, variant 0 ("one") or 1 ("two"): the spare one
+    // when it is still there, else a new one; null when its frame is missing.
+    engine::Sprite* puddleFor(int variant, int32_t index, dzGrid* grid);
     void startTrail();
     void dropTrail();
     void dropSpray(bool remove);

@@ -29,6 +29,9 @@ using engine::Vec2;
 
 namespace {
 
+// Made once at start: an idle report in a quiet frame builds no string.
+const std::string kIdleEvent = "event_player_idle";
+
 constexpr float kIdleSeconds = 5.0f;
 constexpr float kAirSeconds = 7.0f;
 constexpr float kWaterKick = 100.0f;
@@ -216,7 +219,7 @@ void gbxPlayer::update(float dt)
     if (idleTimer >= kIdleSeconds) {
         if (!idleReported) {
             idleReported = true;
-            getEventDispatcher()->dispatchCustomEvent("event_player_idle", nullptr);
+            getEventDispatcher()->dispatchCustomEvent(kIdleEvent, nullptr);
         }
     } else {
         idleTimer += dt;

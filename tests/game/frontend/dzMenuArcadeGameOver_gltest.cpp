@@ -278,6 +278,14 @@ TEST(ArcadeGameOverLoadingText, DotsCountUpToThreeAndStartOver)
     EXPECT_EQ(dzMenuArcadeGameOver::nextLoadingText("Loading", loading), "Loading.");
     EXPECT_EQ(dzMenuArcadeGameOver::nextLoadingText("Loading..", loading), "Loading...");
     EXPECT_EQ(dzMenuArcadeGameOver::nextLoadingText("Loading...", loading), "Loading");
+    // The polled form steps through the same texts in one kept buffer.
+    std::string shown = "Loading";
+    std::string next;
+    for (const char* expected : { "Loading.", "Loading..", "Loading...", "Loading", "Loading." }) {
+        dzMenuArcadeGameOver::nextLoadingText(shown, "Loading", next);
+        EXPECT_EQ(next, expected);
+        shown = next;
+    }
 }
 
 } // namespace

@@ -786,12 +786,13 @@ TEST_F(PlaythroughTest, BootToTheLeaderboardsAndBackToTheHub)
     EXPECT_EQ(menuLoopStarts.size(), 1u);
     ASSERT_EQ(menuLoopStops.size(), 1u);
     EXPECT_LE(menuLoopStops[0], roundFrame) << "stopped when the round began";
-    // The menus' steady frames allocate nothing; so do the leaderboards' and
-    // the reopened board's, checked once their stretches close. (The card
-    // machine's count the player's death when the key is let go late, and the
-    // first game-over board's take the score's upload, the leaderboard's
-    // download and the settling limbs; the performance lines count them.)
-    for (const char* screen : { "main_menu", "hub" }) {
+    // The menus' steady frames allocate nothing; so do the card machine's
+    // (its stretch closes as the player's death ends the round), the first
+    // game-over board's (while the limbs settle; the frames of the score's
+    // upload and the boards' download count as storefront work, not steady),
+    // the leaderboards' and the reopened board's, checked once their
+    // stretches close.
+    for (const char* screen : { "main_menu", "hub", "card_machine" }) {
         expectSteadyFramesAllocateNothing(screen);
     }
 
@@ -819,6 +820,7 @@ TEST_F(PlaythroughTest, BootToTheLeaderboardsAndBackToTheHub)
             game->tapKey(XK_Right);
             game->tapKey(XK_Return);
         }));
+    expectSteadyFramesAllocateNothing("game_over");
     // Down turns the page: the user's row (rank 6 of 25 on the global board)
     // leaves for ranks 11 to 20, whose score cards show in its place.
     const Probe ownRank { 145, 350 };

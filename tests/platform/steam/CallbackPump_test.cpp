@@ -54,3 +54,21 @@ TEST(CallbackPump, CancelledResultsNeverArriveEvenWhenCancelledByAnEarlierOne)
     EXPECT_FALSE(pump.isPending(first));
     EXPECT_FALSE(pump.cancel(0));
 }
+
+TEST(CallbackPump, TrafficCountsPostsAndDeliveriesButNotIdleRunsOrCancelledResults)
+{
+    steam::CallbackPump pump;
+    EXPECT_EQ(pump.traffic(), 0u);
+    pump.post([] {});
+    const steam::CallHandle cancelled = pump.post([] {});
+    pump.post([] {}, 1);
+    EXPECT_EQ(pump.traffic(), 3u);
+    pump.cancel(cancelled);
+    pump.run();
+    EXPECT_EQ(pump.traffic(), 4u);
+    pump.run();
+    EXPECT_EQ(pump.traffic(), 5u);
+    // Nothing due: the run leaves no trace of work.
+    pump.run();
+    EXPECT_EQ(pump.traffic(), 5u);
+}

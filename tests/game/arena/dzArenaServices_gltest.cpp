@@ -1,0 +1,79 @@
+#include "game/arena/dzArenaServices.h"
+
+#include "engine/director/Director.h"
+#include "engine/foundation/AutoreleasePool.h"
+#include "engine/scenegraph/ActionManager.h"
+#include "engine/scenegraph/Sprite.h"
+#include "tests/game/arena/pickups/ChallengePickupTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using tvtest::ChallengePickupTest;
+
+constexpr int kTag = 77;
+// Nine frames of 0.1 s, played once.
+const std::string kOnce = "TVL_barrel_poof";
+
+engine::Sprite* sprite()
+{
+    engine::Sprite* node = engine::Sprite::create();
+    node->retain();
+    node->onEnter();
+    return node;
+}
+
+void runActions(float seconds)
+{
+    engine::ActionManager* actions = engine::Director::getInstance()->getActionManager();
+    for (float done = 0.0f; done < seconds; done += 0.1f) {
+        actions->update(0.1f);
+    }
+}
+
+// The game's animation service runs a play that has finished again instead
+// of making a new one, and never one that still runs or plays another way.
+TEST_F(ChallengePickupTest, AFinishedRegisteredPlayRunsAgainInsteadOfANewOne)
+{
+    const dzArenaServices& services = dzArenaServices::get();
+    engine::Sprite* first = sprite();
+    ASSERT_TRUE(services.playAnimation(first, kOnce, false, kTag, false, 0.0f));
+    engine::Action* firstPlay = first->getActionByTag(kTag);
+    ASSERT_NE(firstPlay, nullptr);
+
+    // Still running: the next sprite gets a play of its own.
+    engine::Sprite* second = sprite();
+    ASSERT_TRUE(services.playAnimation(second, kOnce, false, kTag, false, 0.0f));
+    engine::Action* secondPlay = second->getActionByTag(kTag);
+    EXPECT_NE(secondPlay, firstPlay);
+
+    runActions(1.5f);
+    // The frame ends: the new plays leave the autorelease pool.
+    engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    ASSERT_EQ(first->getActionByTag(kTag), nullptr);
+    engine::Sprite* third = sprite();
+    ASSERT_TRUE(services.playAnimation(third, kOnce, false, kTag + 1, false, 0.0f));
+    engine::Action* again = third->getActionByTag(kTag + 1);
+    EXPECT_TRUE(again == firstPlay || again == secondPlay);
+    // The play starts afresh on its new sprite and ends as the first did.
+    runActions(0.5f);
+    EXPECT_NE(third->getActionByTag(kTag + 1), nullptr);
+    runActions(1.0f);
+    EXPECT_EQ(third->getActionByTag(kTag + 1), nullptr);
+
+    // Looping, or removing its sprite at the end, is another play.
+    engine::Sprite* looping = sprite();
+    ASSERT_TRUE(services.playAnimation(looping, kOnce, true, kTag, false, 0.0f));
+    engine::Action* loop = looping->getActionByTag(kTag);
+    EXPECT_NE(loop, firstPlay);
+    EXPECT_NE(loop, secondPlay);
+
+    for (engine::Sprite* node : { first, second, third, looping }) {
+        node->stopAllActions();
+        node->onExit();
+        node->release();
+    }
+}
+
+} // namespace
