@@ -796,10 +796,9 @@ TEST_F(PlaythroughTest, BootToTheLeaderboardsAndBackToTheHub)
         expectSteadyFramesAllocateNothing(screen);
     }
 
-    // The dead player is called idle 5 s after its last key, once. That
-    // comes while this first board shows: the round's event is not the
-    // boards', and its dispatch allocates (the dispatcher sorts its
-    // listeners), which would count in the steady frames of the boards after.
+    // The dead player is called idle 5 s after its last key, once. Wait for
+    // it while this first board shows, so the round's own event and what
+    // answers it stay out of the steady frames of the boards after.
     EXPECT_TRUE(game->waitFor(
         [this] {
             bool died = false;
