@@ -172,8 +172,9 @@ bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated)
         _quad.tl.colors = white;
         _quad.tr.colors = white;
 
-        setGLProgramState(
-            GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP));
+        // Named once: a sprite made mid-round builds no name string.
+        static const std::string program = GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP;
+        setGLProgramState(GLProgramState::getOrCreateWithGLProgramName(program));
 
         setTexture(texture);
         setTextureRect(rect, rotated, rect.size);

@@ -71,6 +71,11 @@ bool bleeds(int32_t cause)
         && cause != kDzTrapTypeNailgun;
 }
 
+// The dust frames, named once: a landing or a jump makes no name string.
+const std::string kDustJumpFrame = "TVL_willy_dust_jump_01.png";
+const std::string kDoubleJumpDustFrame = "TVL_willy_doublejump_dust_01.png";
+const std::string kDustLandFrame = "TVL_willy_dust_land_01.png";
+
 } // namespace
 
 gbxPlayer* gbxPlayer::create(gbxWorld* world, int32_t index, const Vec2& position)
@@ -381,12 +386,12 @@ void gbxPlayer::jump()
         body->force.y += kFirstJump;
         if (wasOnGround && entityWorld) {
             const float bottom = body->box.centre.y - body->box.halfSize.y;
-            addDust(entityWorld->layer, "TVL_willy_dust_jump_01.png", "willy_dust_jump",
+            addDust(entityWorld->layer, kDustJumpFrame, "willy_dust_jump",
                 Vec2(getPositionX(), bottom - 1.0f));
         }
     } else {
         if (activeCard != kCardWings && getParent()) {
-            engine::Sprite* dust = makeSprite("TVL_willy_doublejump_dust_01.png");
+            engine::Sprite* dust = makeSprite(kDoubleJumpDustFrame);
             dust->setPosition(getPosition());
             dust->setScale(getScaleX(), getScaleY());
             dust->setOpacity(125);
@@ -424,7 +429,7 @@ void gbxPlayer::didCollideWithCell(gbxMovableObject* collider, gbxGrid* grid, co
         const float top = std::trunc(static_cast<float>(row * grid->cellHeight) + grid->halfCellSize.y)
             + 16.0f + static_cast<float>(grid->originY);
         addDust(
-            entityWorld->layer, "TVL_willy_dust_land_01.png", "willy_dust_land", Vec2(getPositionX(), top));
+            entityWorld->layer, kDustLandFrame, "willy_dust_land", Vec2(getPositionX(), top));
     }
     if (activeCard == kDzCardTypeShockwave) {
         dzArenaServices::get().playEvent("event:/Cards/cometImpact");
