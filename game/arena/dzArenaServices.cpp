@@ -36,6 +36,7 @@ dzArenaServices defaults()
     services.playLoop = [](const std::string&) {};
     services.setLoopParameter = [](const std::string&, const dzAudioParameter&) {};
     services.stopLoop = [](const std::string&) {};
+    services.preparePlays = [](const std::string&, int, bool) {};
     services.animationAction = [](const std::string& name) -> engine::FiniteTimeAction* {
         engine::Animation* animation = dzAnimationRegistry::getInstance()->getAnimation(name);
         return animation ? engine::Animate::create(animation) : nullptr;
@@ -83,6 +84,43 @@ engine::Action* idlePlay(engine::Animation* animation, bool forever, bool remove
     return nullptr;
 }
 
+// A new, autoreleased play of the animation.
+engine::Action* makePlay(engine::Animation* animation, bool forever, bool removeWhenDone)
+{
+    engine::ActionInterval* animate = engine::Animate::create(animation);
+    if (forever) {
+        return engine::RepeatForever::create(animate);
+    }
+    if (removeWhenDone) {
+        return engine::Sequence::create(animate,
+            engine::CallFuncN::create([](engine::Node* node) { node->removeFromParentAndCleanup(true); }), nullptr);
+    }
+    return animate;
+}
+
+void prepareRegisteredPlays(const std::string& name, int plays, bool removeWhenDone)
+{
+    engine::Animation* animation = dzAnimationRegistry::getInstance()->getAnimation(name);
+    if (!animation) {
+        return;
+    }
+    // Idle: held by this list only, or readied this frame (still in the
+    // autorelease pool) and never run.
+    int idle = 0;
+    for (const KeptPlay& kept : keptPlays()) {
+        if (kept.animation == animation && !kept.forever && kept.removeWhenDone == removeWhenDone
+            && kept.delayPerFrame == 0.0f
+            && (kept.action->getReferenceCount() == 1 || !kept.action->getOriginalTarget())) {
+            ++idle;
+        }
+    }
+    for (; idle < plays && keptPlays().size() < kMaxKeptPlays; ++idle) {
+        engine::Action* action = makePlay(animation, false, removeWhenDone);
+        action->retain();
+        keptPlays().push_back({ animation, false, removeWhenDone, 0.0f, action });
+    }
+}
+
 bool playRegisteredAnimation(engine::Sprite* sprite, const std::string& name, bool forever, int tag,
     bool removeWhenDone, float delayPerFrame)
 {
@@ -103,17 +141,7 @@ bool playRegisteredAnimation(engine::Sprite* sprite, const std::string& name, bo
         animation = animation->clone();
         animation->setDelayPerUnit(delayPerFrame);
     }
-    engine::ActionInterval* animate = engine::Animate::create(animation);
-    engine::Action* action = nullptr;
-    if (forever) {
-        action = engine::RepeatForever::create(animate);
-    } else if (removeWhenDone) {
-        action = engine::Sequence::create(animate,
-            engine::CallFuncN::create([](engine::Node* node) { node->removeFromParentAndCleanup(true); }),
-            nullptr);
-    } else {
-        action = animate;
-    }
+    engine::Action* action = makePlay(animation, forever, removeWhenDone);
     action->setTag(tag);
     sprite->runAction(action);
     // A play with a delay of its own runs a copy of the animation, which the
@@ -154,6 +182,7 @@ void dzArenaServices::installGameServices()
     };
     services.stopEvent = [](int32_t handle) { dzAudioManager::getInstance()->stopEvent(handle); };
     services.playAnimation = playRegisteredAnimation;
+    services.preparePlays = prepareRegisteredPlays;
     services.playEventAt
         = [](const std::string& path, const std::vector<dzAudioParameter>& parameters, float depth) {
               return dzAudioManager::getInstance()->playEvent(path, parameters, depth);

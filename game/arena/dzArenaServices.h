@@ -62,6 +62,11 @@ struct dzArenaServices {
     // none. Default: built from the animation registry.
     std::function<engine::FiniteTimeAction*(const std::string& animation)> animationAction;
 
+    // Readies that many plays of the registered animation of that name, played
+    // once (removing their sprite at the end with removeWhenDone), so that
+    // as many at once later make nothing new. Default: nothing.
+    std::function<void(const std::string& animation, int plays, bool removeWhenDone)> preparePlays;
+
     // The process-wide set, holding the defaults until something is installed.
     static dzArenaServices& get();
     // Puts every default back.

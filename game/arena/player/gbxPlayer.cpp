@@ -71,6 +71,9 @@ bool bleeds(int32_t cause)
         && cause != kDzTrapTypeNailgun;
 }
 
+// Dust plays readied per kind: two sprites a landing, for two players.
+constexpr int kPreparedDustPlays = 8;
+
 // The dust frames, named once: a landing or a jump makes no name string.
 const std::string kDustJumpFrame = "TVL_willy_dust_jump_01.png";
 const std::string kDoubleJumpDustFrame = "TVL_willy_doublejump_dust_01.png";
@@ -137,6 +140,11 @@ bool gbxPlayer::init(gbxWorld* physicsWorld, int32_t index, const Vec2& position
     poof = addChildSprite("TVL_emptyPixel.png", Vec2(16, 13), 4);
     poof->setScale(1.5f);
     cardIcon = addChildSprite("TVL_icon_spincard_01.png", Vec2(16, 34), 0);
+    // Dust for the landings and jumps of both players at once, made here so
+    // that a round's steady frames make none.
+    for (const char* dust : { "willy_dust_land", "willy_dust_jump", "willy_doublejump_dust" }) {
+        dzArenaServices::get().preparePlays(dust, kPreparedDustPlays, true);
+    }
     dzArenaServices::get().playAnimation(cardIcon, "TVL_card_spincard", true, -1, false, 0.0f);
 
     updateAnimation(0.0f);

@@ -4,9 +4,13 @@
 #include "engine/foundation/AutoreleasePool.h"
 #include "engine/scenegraph/ActionManager.h"
 #include "engine/scenegraph/Sprite.h"
+#include "engine/scenegraph/actions/ActionInterval.h"
 #include "tests/game/arena/pickups/ChallengePickupTestSupport.h"
+#include "tests/support/CountingNew.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -74,6 +78,44 @@ TEST_F(ChallengePickupTest, AFinishedRegisteredPlayRunsAgainInsteadOfANewOne)
         node->onExit();
         node->release();
     }
+}
+
+// Readied plays serve as many sprites at once without making a new one; a
+// second call readies only what is missing.
+TEST_F(ChallengePickupTest, ReadiedPlaysServeAsManySpritesAtOnceWithoutANewOne)
+{
+    const dzArenaServices& services = dzArenaServices::get();
+    services.preparePlays(kOnce, 2, true);
+    services.preparePlays(kOnce, 2, true);
+    engine::Node* parent = engine::Node::create();
+    parent->retain();
+    parent->onEnter();
+    std::vector<engine::Sprite*> sprites;
+    for (int i = 0; i < 3; ++i) {
+        sprites.push_back(engine::Sprite::create());
+        parent->addChild(sprites.back());
+    }
+    // Warm the action manager's entries for these sprites.
+    for (engine::Sprite* node : sprites) {
+        node->runAction(engine::DelayTime::create(0.0f));
+    }
+    runActions(0.1f);
+    // The frame ends: the readied plays leave the autorelease pool.
+    engine::PoolManager::getInstance()->getCurrentPool()->clear();
+
+    const long long before = tvtest::newCalls.load();
+    ASSERT_TRUE(services.playAnimation(sprites[0], kOnce, false, kTag, true, 0.0f));
+    ASSERT_TRUE(services.playAnimation(sprites[1], kOnce, false, kTag, true, 0.0f));
+    EXPECT_EQ(tvtest::newCalls.load(), before) << "two readied plays";
+    // A third at once is made new.
+    ASSERT_TRUE(services.playAnimation(sprites[2], kOnce, false, kTag, true, 0.0f));
+    EXPECT_GT(tvtest::newCalls.load(), before);
+
+    // Each removes its sprite when done.
+    runActions(1.5f);
+    EXPECT_EQ(parent->getChildrenCount(), 0u);
+    parent->onExit();
+    parent->release();
 }
 
 } // namespace
