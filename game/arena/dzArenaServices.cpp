@@ -44,16 +44,20 @@ dzArenaServices defaults()
     return services;
 }
 
-// An action playRegisteredAnimation made, kept to be run again: one that only
-// this list holds is done and runs on no sprite. Its animation (the
-// registry's, before any clone) stays alive while the action holds it, so
-// its address names it.
+// An action playRegisteredAnimation made or readied, kept to be run again:
+// one that only this list holds is done and runs on no sprite. Only plays of
+// the registry's own animation are kept (one with a delay of its own runs a
+// copy); it stays alive while the action holds it, so its address names it.
 struct KeptPlay {
     engine::Animation* animation = nullptr;
     bool forever = false;
     bool removeWhenDone = false;
-    float delayPerFrame = 0.0f;
     engine::Action* action = nullptr;
+
+    bool plays(const engine::Animation* other, bool otherForever, bool otherRemoveWhenDone) const
+    {
+        return animation == other && forever == otherForever && removeWhenDone == otherRemoveWhenDone;
+    }
 };
 
 // Enough for every play of a busy round at once; beyond it plays are made and let go.
@@ -73,15 +77,23 @@ void releaseKeptPlays()
     keptPlays().clear();
 }
 
-engine::Action* idlePlay(engine::Animation* animation, bool forever, bool removeWhenDone, float delayPerFrame)
+engine::Action* idlePlay(engine::Animation* animation, bool forever, bool removeWhenDone)
 {
     for (KeptPlay& kept : keptPlays()) {
-        if (kept.animation == animation && kept.forever == forever && kept.removeWhenDone == removeWhenDone
-            && kept.delayPerFrame == delayPerFrame && kept.action->getReferenceCount() == 1) {
+        if (kept.plays(animation, forever, removeWhenDone) && kept.action->getReferenceCount() == 1) {
             return kept.action;
         }
     }
     return nullptr;
+}
+
+// Keeps the play while the list has room.
+void keepPlay(engine::Animation* animation, bool forever, bool removeWhenDone, engine::Action* action)
+{
+    if (keptPlays().size() < kMaxKeptPlays) {
+        action->retain();
+        keptPlays().push_back({ animation, forever, removeWhenDone, action });
+    }
 }
 
 // A new, autoreleased play of the animation.
@@ -108,16 +120,13 @@ void prepareRegisteredPlays(const std::string& name, int plays, bool removeWhenD
     // autorelease pool) and never run.
     int idle = 0;
     for (const KeptPlay& kept : keptPlays()) {
-        if (kept.animation == animation && !kept.forever && kept.removeWhenDone == removeWhenDone
-            && kept.delayPerFrame == 0.0f
+        if (kept.plays(animation, false, removeWhenDone)
             && (kept.action->getReferenceCount() == 1 || !kept.action->getOriginalTarget())) {
             ++idle;
         }
     }
     for (; idle < plays && keptPlays().size() < kMaxKeptPlays; ++idle) {
-        engine::Action* action = makePlay(animation, false, removeWhenDone);
-        action->retain();
-        keptPlays().push_back({ animation, false, removeWhenDone, 0.0f, action });
+        keepPlay(animation, false, removeWhenDone, makePlay(animation, false, removeWhenDone));
     }
 }
 
@@ -131,25 +140,22 @@ bool playRegisteredAnimation(engine::Sprite* sprite, const std::string& name, bo
         }
         return false;
     }
-    if (engine::Action* again = idlePlay(animation, forever, removeWhenDone, delayPerFrame)) {
-        again->setTag(tag);
-        sprite->runAction(again);
+    if (delayPerFrame > 0.0f) {
+        // A delay of its own: a play of a copy, let go when done.
+        engine::Animation* copy = animation->clone();
+        copy->setDelayPerUnit(delayPerFrame);
+        engine::Action* action = makePlay(copy, forever, removeWhenDone);
+        action->setTag(tag);
+        sprite->runAction(action);
         return true;
     }
-    engine::Animation* registered = animation;
-    if (delayPerFrame > 0.0f) {
-        animation = animation->clone();
-        animation->setDelayPerUnit(delayPerFrame);
+    engine::Action* action = idlePlay(animation, forever, removeWhenDone);
+    if (!action) {
+        action = makePlay(animation, forever, removeWhenDone);
+        keepPlay(animation, forever, removeWhenDone, action);
     }
-    engine::Action* action = makePlay(animation, forever, removeWhenDone);
     action->setTag(tag);
     sprite->runAction(action);
-    // A play with a delay of its own runs a copy of the animation, which the
-    // registry's address would not name: it is let go.
-    if (delayPerFrame <= 0.0f && keptPlays().size() < kMaxKeptPlays) {
-        action->retain();
-        keptPlays().push_back({ registered, forever, removeWhenDone, delayPerFrame, action });
-    }
     return true;
 }
 
