@@ -133,7 +133,7 @@ Director::~Director()
         _runningScene->release();
         _runningScene = nullptr;
     }
-    releaseDeferredScene();
+    releaseDeferredSceneChanges();
     if (_scheduler) {
         _scheduler->release();
         _scheduler = nullptr;
@@ -419,6 +419,10 @@ void Director::pushScene(Scene* scene)
         logMessage("Director::pushScene: the scene is null");
         return;
     }
+    if (_changingTo) {
+        deferSceneChange(SceneChange::Push, scene);
+        return;
+    }
     _sendCleanupToScene = false;
     _scenesStack.pushBack(scene);
     _nextScene = scene;
@@ -435,7 +439,7 @@ void Director::replaceScene(Scene* scene)
         return;
     }
     if (_changingTo) {
-        deferReplacement(scene);
+        deferSceneChange(SceneChange::Replace, scene);
         return;
     }
     if (scene == _nextScene) {
@@ -459,6 +463,10 @@ void Director::popScene()
         logMessage("Director::popScene: the scene stack is empty");
         return;
     }
+    if (_changingTo) {
+        deferSceneChange(SceneChange::Pop, nullptr);
+        return;
+    }
     _scenesStack.popBack();
     if (_scenesStack.empty()) {
         // The popped scene may be gone: it must not be switched to.
@@ -475,25 +483,57 @@ void Director::end()
     _purgeDirectorInNextLoop = true;
 }
 
-void Director::deferReplacement(Scene* scene)
+void Director::deferSceneChange(SceneChange change, Scene* scene)
 {
-    if (scene == _changingTo || scene == _deferredScene) {
-        return;
+    if (scene) {
+        scene->retain();
     }
-    scene->retain();
-    if (_deferredScene) {
-        _deferredScene->cleanup();
-        _deferredScene->release();
-    }
-    _deferredScene = scene;
+    _deferredSceneChanges.push_back({ change, scene });
 }
 
-void Director::releaseDeferredScene()
+void Director::runDeferredSceneChanges()
 {
-    if (_deferredScene) {
-        _deferredScene->release();
-        _deferredScene = nullptr;
+    // No switch is under way now, so the changes below run at once and
+    // defer nothing; the list moves aside only while it is walked, and keeps
+    // its storage for the next switch.
+    std::vector<DeferredSceneChange> changes;
+    changes.swap(_deferredSceneChanges);
+    for (const DeferredSceneChange& deferred : changes) {
+        Scene* scene = deferred.scene;
+        switch (deferred.change) {
+        case SceneChange::Push:
+            pushScene(scene);
+            break;
+        case SceneChange::Replace: {
+            // The scene the switch has just brought in, with nothing asked
+            // for before, stays as it is rather than entering again.
+            const bool runsOnTop = !_nextScene && scene == _runningScene && !_scenesStack.empty()
+                && _scenesStack.back() == scene;
+            if (!runsOnTop) {
+                replaceScene(scene);
+            }
+            break;
+        }
+        case SceneChange::Pop:
+            popScene();
+            break;
+        }
+        if (scene) {
+            scene->release();
+        }
     }
+    changes.clear();
+    _deferredSceneChanges.swap(changes);
+}
+
+void Director::releaseDeferredSceneChanges()
+{
+    for (const DeferredSceneChange& deferred : _deferredSceneChanges) {
+        if (deferred.scene) {
+            deferred.scene->release();
+        }
+    }
+    _deferredSceneChanges.clear();
 }
 
 void Director::setNextScene()
@@ -527,11 +567,7 @@ void Director::setNextScene()
     }
 
     _changingTo = nullptr;
-    if (Scene* deferred = _deferredScene) {
-        _deferredScene = nullptr;
-        replaceScene(deferred);
-        deferred->release();
-    }
+    runDeferredSceneChanges();
 }
 
 void Director::calculateDeltaTime()
@@ -719,7 +755,7 @@ void Director::purgeDirector()
     }
     _runningScene = nullptr;
     _nextScene = nullptr;
-    releaseDeferredScene();
+    releaseDeferredSceneChanges();
     _scenesStack.clear();
     // A node that still runs actions (never added, or removed without clean-up)
     // holds the action manager that holds it: let both go with the scenes.

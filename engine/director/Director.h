@@ -89,13 +89,17 @@ public:
 
     // Scenes. The stack holds a reference to each scene on it; the switch to
     // a new scene happens at the start of the next drawn frame.
+    //
+    // pushScene, replaceScene and popScene called during a switch (from a
+    // scene's entering or leaving calls) wait, holding their scenes, until
+    // the switch is done; then they run in the order they were called, and
+    // the scene they leave on top is switched to in the frame after. So the
+    // top of the stack is always the scene that runs or the one that comes.
     void runWithScene(Scene* scene);
     void pushScene(Scene* scene);
     // Replaces the top of the stack; ignored (with a log line) on an empty
-    // stack. Called during a switch (from a scene's entering or leaving
-    // calls), it waits, holding the scene, until the switch is done, and the
-    // scene is switched to in the frame after; of several such calls the
-    // last wins and the earlier scenes get cleanup.
+    // stack. Of several calls in one frame the last wins and the earlier
+    // pending scenes get cleanup.
     void replaceScene(Scene* scene);
     // Pops the top; the last pop ends the director. Ignored (with a log
     // line) on an empty stack.
@@ -180,10 +184,12 @@ protected:
     void calculateDeltaTime();
     void calculateMPF();
     void setNextScene();
-    // Holds a replacement asked for during a switch; the one held before
-    // gets cleanup.
-    void deferReplacement(Scene* scene);
-    void releaseDeferredScene();
+    enum class SceneChange { Push, Replace, Pop };
+    // Holds a change asked for during a switch (and its scene, retained).
+    void deferSceneChange(SceneChange change, Scene* scene);
+    // Runs the held changes in order, once the switch is done.
+    void runDeferredSceneChanges();
+    void releaseDeferredSceneChanges();
     void showStats();
     void releaseStatsLabels();
     // Tears the engine down and deletes the director.
@@ -231,8 +237,13 @@ protected:
     Scene* _nextScene = nullptr;
     // The scene a switch in progress brings in (no reference of its own).
     Scene* _changingTo = nullptr;
-    // A replacement asked for during that switch, retained until it is done.
-    Scene* _deferredScene = nullptr;
+    // Changes asked for during that switch, in order; each scene retained
+    // until its change has run (null for a pop).
+    struct DeferredSceneChange {
+        SceneChange change;
+        Scene* scene;
+    };
+    std::vector<DeferredSceneChange> _deferredSceneChanges;
     bool _sendCleanupToScene = false;
     Vector<Scene*> _scenesStack;
     platform::FrameClock* _clock = nullptr;

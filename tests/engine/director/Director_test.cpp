@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 
 using engine::Director;
 using engine::EventCustom;
@@ -320,6 +321,127 @@ TEST_F(DirectorTest, OfTwoReplacesDuringASwitchTheLastWinsAndTheFirstIsCleanedUp
     frame();
     EXPECT_EQ(lifecycle(log),
         (CallLog { "b.onExitTransitionDidStart", "b.onExit", "b.cleanup", "d.onEnter", "d.onEnterTransitionDidFinish" }));
+}
+
+// The scene a fade brings in asks for more changes as soon as it has
+// entered, from inside the fade's exit: each is taken in order once the
+// switch is done, and popping walks back down the stack it left.
+TEST_F(DirectorTest, StackChangesDuringASwitchRunInOrderAfterIt)
+{
+    enum class Change { Push, Pop, Replace };
+    struct Case {
+        const char* name;
+        std::vector<std::pair<Change, std::string>> changes;
+        // The running scene after the frame that follows the switch, then
+        // after each pop; the last pop ends the director.
+        std::vector<std::string> walk;
+    };
+    const std::vector<Case> cases {
+        { "push", { { Change::Push, "menu" } }, { "menu", "act", "base" } },
+        { "pop", { { Change::Pop, "" } }, { "base" } },
+        { "replace then push", { { Change::Replace, "x" }, { Change::Push, "y" } }, { "y", "x", "base" } },
+        { "several in a row",
+            { { Change::Push, "p" }, { Change::Push, "q" }, { Change::Pop, "" }, { Change::Push, "r" } },
+            { "r", "p", "act", "base" } },
+        { "pop then replace", { { Change::Pop, "" }, { Change::Replace, "x" } }, { "x" } },
+    };
+    // One case; a failed step ends the case, not the test.
+    auto walk = [&](const Case& c) {
+        tvtest::purgeDirector();
+        log.clear();
+        director = Director::getInstance();
+        director->setFrameClock(&clock);
+        std::map<std::string, ProbeScene*> scenes;
+        auto make = [&](const std::string& name) { return scenes[name] = ProbeScene::create(name, &log); };
+
+        director->runWithScene(make("base"));
+        director->mainLoop();
+        frame();
+        director->pushScene(make("hub"));
+        frame();
+        ProbeScene* act = make("act");
+        bool asked = false;
+        act->whenEntered = [&] {
+            if (asked) {
+                return;
+            }
+            asked = true;
+            for (const auto& [change, name] : c.changes) {
+                switch (change) {
+                case Change::Push:
+                    director->pushScene(make(name));
+                    break;
+                case Change::Pop:
+                    director->popScene();
+                    break;
+                case Change::Replace:
+                    director->replaceScene(make(name));
+                    break;
+                }
+            }
+        };
+        ProbeTransition* fade = ProbeTransition::create("fade", &log, act);
+        director->replaceScene(fade);
+        frame();
+        fade->finish();
+        for (int f = 0; f < 5 && !asked; ++f) {
+            frame();
+        }
+        ASSERT_TRUE(asked);
+        ASSERT_EQ(director->getRunningScene(), act);
+
+        frame();
+        for (std::size_t i = 0; i < c.walk.size(); ++i) {
+            ASSERT_EQ(director->getRunningScene(), scenes[c.walk[i]]) << "step " << i << ": " << c.walk[i];
+            director->popScene();
+            frame();
+        }
+        EXPECT_EQ(Director::existingInstance(), nullptr) << "the last pop ends the director";
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        walk(c);
+    }
+}
+
+// A scene pushed over the one a fade brings in leaves it entered but not
+// cleaned up, and popping it brings that scene back without a second entry
+// in between.
+TEST_F(DirectorTest, APushDuringASwitchKeepsTheSwitchedSceneUnderIt)
+{
+    director->runWithScene(ProbeScene::create("hub", &log));
+    director->mainLoop();
+    frame();
+    ProbeScene* act = ProbeScene::create("act", &log);
+    ProbeScene* menu = nullptr;
+    act->whenEntered = [&] {
+        if (!menu) {
+            menu = ProbeScene::create("menu", &log);
+            director->pushScene(menu);
+        }
+    };
+    ProbeTransition* fade = ProbeTransition::create("fade", &log, act);
+    director->replaceScene(fade);
+    frame();
+    fade->finish();
+    for (int f = 0; f < 5 && director->getRunningScene() != act; ++f) {
+        frame();
+    }
+    ASSERT_EQ(director->getRunningScene(), act);
+    log.clear();
+
+    frame();
+    EXPECT_EQ(director->getRunningScene(), menu);
+    EXPECT_EQ(lifecycle(log),
+        (CallLog { "act.onExitTransitionDidStart", "act.onExit", "menu.onEnter", "menu.onEnterTransitionDidFinish" }));
+    log.clear();
+
+    director->popScene();
+    frame();
+    EXPECT_EQ(director->getRunningScene(), act);
+    EXPECT_EQ(lifecycle(log),
+        (CallLog { "menu.onExitTransitionDidStart", "menu.onExit", "menu.cleanup", "act.onEnter",
+            "act.onEnterTransitionDidFinish" }));
 }
 
 TEST_F(DirectorTest, PopSwitchesToTheLowerSceneAndTheLastPopEnds)
