@@ -63,18 +63,40 @@ struct KeptPlay {
 // Enough for every play of a busy round at once; beyond it plays are made and let go.
 constexpr std::size_t kMaxKeptPlays = 256;
 
+// The kept plays, each retained by the list: the services' reset lets them
+// go, and so does the list's end with the program.
+class KeptPlayList {
+public:
+    KeptPlayList() = default;
+    KeptPlayList(const KeptPlayList&) = delete;
+    KeptPlayList& operator=(const KeptPlayList&) = delete;
+    ~KeptPlayList() { release(); }
+
+    void release()
+    {
+        for (KeptPlay& kept : plays) {
+            kept.action->release();
+        }
+        plays.clear();
+    }
+
+    std::vector<KeptPlay> plays;
+};
+
+KeptPlayList& keptPlayList()
+{
+    static KeptPlayList list;
+    return list;
+}
+
 std::vector<KeptPlay>& keptPlays()
 {
-    static std::vector<KeptPlay> plays;
-    return plays;
+    return keptPlayList().plays;
 }
 
 void releaseKeptPlays()
 {
-    for (KeptPlay& kept : keptPlays()) {
-        kept.action->release();
-    }
-    keptPlays().clear();
+    keptPlayList().release();
 }
 
 engine::Action* idlePlay(engine::Animation* animation, bool forever, bool removeWhenDone)

@@ -3,6 +3,8 @@
 #include "engine/director/Director.h"
 #include "engine/foundation/AutoreleasePool.h"
 #include "engine/scenegraph/ActionManager.h"
+#include "engine/scenegraph/Animation.h"
+#include "engine/scenegraph/AnimationCache.h"
 #include "engine/scenegraph/Sprite.h"
 #include "engine/scenegraph/actions/ActionInterval.h"
 #include "tests/game/arena/pickups/ChallengePickupTestSupport.h"
@@ -10,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -116,6 +119,44 @@ TEST_F(ChallengePickupTest, ReadiedPlaysServeAsManySpritesAtOnceWithoutANewOne)
     EXPECT_EQ(parent->getChildrenCount(), 0u);
     parent->onExit();
     parent->release();
+}
+
+// Read at the program's end, after the kept plays have gone: the reference
+// count of the animation they played, and what it was without them.
+engine::Animation* g_keptAnimation = nullptr;
+unsigned int g_countWithoutPlays = 0;
+
+void exitWithTheAnimationsCount()
+{
+    std::_Exit(g_keptAnimation && g_keptAnimation->getReferenceCount() == g_countWithoutPlays ? 0 : 1);
+}
+
+// Plays still kept when the program ends go with it: the animation they
+// retain is back to the count the animation cache alone holds.
+TEST(dzArenaServicesEnd, KeptPlaysAreReleasedAtTheProgramsEnd)
+{
+    // A process of its own, where the check below is registered before the
+    // kept plays' list exists, and so runs after the list has gone.
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::atexit(exitWithTheAnimationsCount);
+            g_keptAnimation = engine::Animation::create();
+            engine::AnimationCache::getInstance()->addAnimation(g_keptAnimation, "probe");
+            engine::PoolManager::getInstance()->getCurrentPool()->clear();
+            g_countWithoutPlays = g_keptAnimation->getReferenceCount();
+            dzArenaServices::installGameServices();
+            dzArenaServices::get().preparePlays("probe", 3, true);
+            // The readied plays leave the autorelease pool: the list alone holds them.
+            engine::PoolManager::getInstance()->getCurrentPool()->clear();
+            if (g_keptAnimation->getReferenceCount() != g_countWithoutPlays + 3) {
+                std::_Exit(3);
+            }
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 } // namespace
