@@ -239,7 +239,8 @@ TEST(UserStats, AChangeThatWouldOutgrowTheSizeCapIsNotWritten)
     EXPECT_EQ(stats.storedIntStat("deaths"), 9);
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
     EXPECT_NE(log.find("would be 1048577 bytes"), std::string::npos) << log;
-    EXPECT_EQ(readText(store), atTheCap);
+    // Compared whole: a megabyte is not printed when they differ.
+    EXPECT_TRUE(readText(store) == atTheCap);
 
     ASSERT_TRUE(steam::Storefront::init(folder.str()));
     EXPECT_EQ(steam::Storefront::get()->userStats().storedIntStat("deaths"), 9);

@@ -355,9 +355,10 @@ TEST_F(SettingsFileTest, SaveBeyondTheSizeCapIsRefusedAndTheLastGoodFileStays)
         EXPECT_EQ(file->getState(), dzSettingsFile::SaveFailed);
         EXPECT_EQ(log.lines.size(), 1u) << name;
         EXPECT_EQ(log.count("'" + std::string(name) + "' would be 1048577 bytes"), 1) << name;
-        EXPECT_EQ(readBytes(stored(name)), atTheCap) << name;
+        // Compared whole: a megabyte is not printed when they differ.
+        EXPECT_TRUE(readBytes(stored(name)) == atTheCap) << name;
         if (secure) {
-            EXPECT_EQ(readBytes(stored(std::string(name) + ".bak")), atTheCap);
+            EXPECT_TRUE(readBytes(stored(std::string(name) + ".bak")) == atTheCap);
         }
 
         dzSettingsManager::resetInstance();
