@@ -1,5 +1,7 @@
 #include "platform/JsonText.h"
 
+#include "platform/LogText.h"
+
 #include <json/json.h>
 
 #include <algorithm>
@@ -23,7 +25,7 @@ bool parseJsonText(const std::string& text, Json::Value* root, std::string* erro
     }
     // The reader's message spans lines; a log line needs one.
     std::replace(reasons.begin(), reasons.end(), '\n', ' ');
-    *error = "not JSON: " + reasons;
+    *error = "not JSON: " + escapedForLog(reasons);
     return false;
 }
 

@@ -9,7 +9,7 @@ class Value;
 namespace platform {
 
 // Parses a JSON document. False with *error "not JSON: <reason>" on one line
-// when the text is not JSON, nesting too deep included (the reader throws on
+// (control characters escaped) when the text is not JSON, nesting too deep included (the reader throws on
 // that instead of answering false).
 bool parseJsonText(const std::string& text, Json::Value* root, std::string* error);
 

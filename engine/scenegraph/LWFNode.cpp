@@ -85,14 +85,14 @@ bool LWFNode::takeFrames(const std::string& path, std::vector<SpriteFrame*>* lay
     for (const LWF::Layer& layer : data.layers) {
         SpriteFrame* frame = cache->getSpriteFrameByName(layer.image);
         if (!frame) {
-            logMessage("LWFNode: movie '%s': frame '%s' is not in its sheet '%s'", path.c_str(), layer.image.c_str(),
-                sheet.c_str());
+            logMessage("LWFNode: movie '%s': frame '%s' is not in its sheet '%s'", path.c_str(),
+                escapedForLog(layer.image).c_str(), escapedForLog(sheet).c_str());
             return false;
         }
         Texture2D* texture = frame->getTexture();
         if (!texture || (_texture && texture != _texture)) {
             logMessage("LWFNode: movie '%s': frame '%s' lies outside the texture of its sheet '%s'", path.c_str(),
-                layer.image.c_str(), sheet.c_str());
+                escapedForLog(layer.image).c_str(), escapedForLog(sheet).c_str());
             return false;
         }
         if (!_texture) {

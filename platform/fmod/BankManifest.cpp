@@ -1,6 +1,7 @@
 #include "platform/fmod/BankManifest.h"
 
 #include "platform/JsonText.h"
+#include "platform/LogText.h"
 
 #include <json/json.h>
 
@@ -55,19 +56,20 @@ std::string parseEvent(const Json::Value& item, const std::string& folder, Event
         return "needs a \"path\" beginning \"event:/\"";
     }
     event->path = path.asString();
+    const std::string quoted = "'" + platform::escapedForLog(event->path) + "'";
     const Json::Value& kind = item["kind"];
     if (!kind.isString() || !parseKind(kind.asString(), &event->kind)) {
-        return "'" + event->path + "' needs a \"kind\" of \"oneshot\", \"sustained\" or \"loop\"";
+        return quoted + " needs a \"kind\" of \"oneshot\", \"sustained\" or \"loop\"";
     }
     const Json::Value& length = item["length"];
     if (!length.isInt() || length.asInt() <= 0) {
-        return "'" + event->path + "' needs a \"length\" in milliseconds above 0";
+        return quoted + " needs a \"length\" in milliseconds above 0";
     }
     event->lengthMs = length.asInt();
     const Json::Value& sound = item["sound"];
     if (!sound.isNull()) {
         if (!sound.isString() || sound.asString().empty()) {
-            return "'" + event->path + "' has a \"sound\" that is not a file name";
+            return quoted + " has a \"sound\" that is not a file name";
         }
         const std::string file = sound.asString();
         event->soundFile = file.front() == '/' ? file : folder + file;
@@ -76,7 +78,7 @@ std::string parseEvent(const Json::Value& item, const std::string& folder, Event
     event->bus = kMasterBus;
     if (!bus.isNull()) {
         if (!bus.isString() || !isBusPath(bus.asString())) {
-            return "'" + event->path + "' has a \"bus\" not beginning \"bus:/\"";
+            return quoted + " has a \"bus\" not beginning \"bus:/\"";
         }
         event->bus = bus.asString();
     }
@@ -115,7 +117,7 @@ bool parseInto(const std::string& text, const std::string& folder, BankManifest*
         EventDefinition event;
         std::string reason = parseEvent(events[i], folder, &event);
         if (reason.empty() && !paths.insert(event.path).second) {
-            reason = "'" + event.path + "' is listed twice";
+            reason = "'" + platform::escapedForLog(event.path) + "' is listed twice";
         }
         if (!reason.empty()) {
             *error = "event " + std::to_string(i) + " " + reason;

@@ -1,5 +1,7 @@
 #include "platform/fmod/SoundData.h"
 
+#include "platform/LogText.h"
+
 #include <sndfile.h>
 
 namespace FMOD::Studio {
@@ -9,7 +11,7 @@ namespace {
 bool fail(const std::string& path, const std::string& reason, SoundData* sound, std::string* error)
 {
     *sound = SoundData();
-    *error = "sound '" + path + "': " + reason;
+    *error = "sound '" + platform::escapedForLog(path) + "': " + reason;
     return false;
 }
 

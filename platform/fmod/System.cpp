@@ -6,6 +6,7 @@
 #include "platform/fmod/EventDescription.h"
 #include "platform/fmod/EventInstance.h"
 #include "platform/fmod/SoundData.h"
+#include "platform/LogText.h"
 
 #include <chrono>
 #include <fstream>
@@ -379,7 +380,8 @@ void System::loadBank(Bank* bank, std::unique_lock<std::mutex>& lock)
     if (contents.error.empty()) {
         for (const EventDefinition& event : contents.manifest.events) {
             if (_events.count(event.path)) {
-                contents.error = "event '" + event.path + "' is already loaded from another bank";
+                contents.error
+                    = "event '" + platform::escapedForLog(event.path) + "' is already loaded from another bank";
                 break;
             }
         }

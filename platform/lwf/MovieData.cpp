@@ -1,6 +1,7 @@
 #include "platform/lwf/MovieData.h"
 
 #include "platform/JsonText.h"
+#include "platform/LogText.h"
 
 #include <json/json.h>
 
@@ -24,10 +25,14 @@ bool isMovieName(const std::string& name)
     return !name.empty() && name.size() <= kMaxNameLength && std::all_of(name.begin(), name.end(), isNameCharacter);
 }
 
+bool isPrintable(char c)
+{
+    return c >= ' ' && c <= '~';
+}
+
 bool isEventName(const std::string& name)
 {
-    return !name.empty() && name.size() <= kMaxNameLength
-        && std::all_of(name.begin(), name.end(), [](char c) { return c >= ' ' && c <= '~'; });
+    return !name.empty() && name.size() <= kMaxNameLength && std::all_of(name.begin(), name.end(), isPrintable);
 }
 
 bool endsWith(const std::string& text, const std::string& tail)
@@ -35,11 +40,12 @@ bool endsWith(const std::string& text, const std::string& tail)
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-// A file name beside the movie: no folder part, no hidden or parent entry.
+// A file name beside the movie: printable, no folder part, no hidden or parent entry.
 bool isBareSheetName(const std::string& name)
 {
     return name.size() > 6 && name.size() <= 2 * kMaxNameLength && name.front() != '.'
-        && name.find_first_of("/\\") == std::string::npos && endsWith(name, ".plist");
+        && name.find_first_of("/\\") == std::string::npos && endsWith(name, ".plist")
+        && std::all_of(name.begin(), name.end(), isPrintable);
 }
 
 // Reads an integer member within [low, high]; an empty string or the reason it is wrong.
@@ -116,12 +122,13 @@ std::string parseLayer(const Json::Value& item, const MovieData& movie, std::siz
         return "needs an \"image\" beginning \"" + prefix + "\"";
     }
     layer->image = image.asString();
+    const std::string quoted = "'" + platform::escapedForLog(layer->image) + "'";
     const Json::Value& keys = item["keys"];
     if (!keys.isArray() || keys.empty()) {
-        return "'" + layer->image + "' needs a list of \"keys\"";
+        return quoted + " needs a list of \"keys\"";
     }
     if (keys.size() > *keysLeft) {
-        return "'" + layer->image + "' makes more than " + std::to_string(MovieData::kMaxKeys) + " keys";
+        return quoted + " makes more than " + std::to_string(MovieData::kMaxKeys) + " keys";
     }
     *keysLeft -= keys.size();
     for (Json::ArrayIndex i = 0; i < keys.size(); ++i) {
@@ -131,7 +138,7 @@ std::string parseLayer(const Json::Value& item, const MovieData& movie, std::siz
             reason = "comes on a frame not after the key before it";
         }
         if (!reason.empty()) {
-            return "'" + layer->image + "' key " + std::to_string(i) + " " + reason;
+            return quoted + " key " + std::to_string(i) + " " + reason;
         }
         layer->keys.push_back(key);
     }

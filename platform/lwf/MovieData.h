@@ -29,7 +29,7 @@ namespace LWF {
 // "loop"    (optional, default false) the last frame is followed by the first;
 //           otherwise the movie stops on its last frame;
 // "sheet"   the sprite sheet of the movie's images: a bare ".plist" file name
-//           beside the movie file;
+//           of printable ASCII characters beside the movie file;
 // "layers"  (optional) drawn in order, the first at the back. "image" names a
 //           frame of the sheet and begins with the movie's name and '_'. Each
 //           key sets the layer's placement from its frame (1 to "frames", rising

@@ -1,10 +1,11 @@
 #include "platform/steam/RemoteStorage.h"
 
+#include "platform/RegularFile.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -74,13 +75,13 @@ int32_t RemoteStorage::fileRead(const std::string& name, void* buffer, int32_t s
     if (!checkName(name, "FileRead") || buffer == nullptr || size <= 0) {
         return 0;
     }
-    std::ifstream in(pathOf(name), std::ios::binary);
-    if (!in) {
+    const int32_t wanted = _readLimit >= 0 && _readLimit < size ? _readLimit : size;
+    std::string bytes;
+    if (platform::readRegularFile(pathOf(name), static_cast<std::size_t>(wanted), &bytes) != platform::FileRead::Read) {
         return 0;
     }
-    const int32_t wanted = _readLimit >= 0 && _readLimit < size ? _readLimit : size;
-    in.read(static_cast<char*>(buffer), wanted);
-    return static_cast<int32_t>(in.gcount());
+    std::memcpy(buffer, bytes.data(), bytes.size());
+    return static_cast<int32_t>(bytes.size());
 }
 
 bool RemoteStorage::fileWrite(const std::string& name, const void* bytes, int32_t size)

@@ -24,7 +24,9 @@ public:
     bool nameInUse(const std::string& name) const;
     // The file's size in bytes; 0 when it does not exist or cannot be examined.
     int32_t getFileSize(const std::string& name) const;
-    // Reads up to `size` bytes into `buffer`; the count read, 0 on failure.
+    // Reads up to `size` bytes of a regular file into `buffer`; the count
+    // read, 0 on failure or when something else stands under the name (the
+    // open never waits on a FIFO).
     int32_t fileRead(const std::string& name, void* buffer, int32_t size) const;
     // Replaces the file with the bytes; false when nothing was written. A
     // failed write of a name is logged once, until a write of it succeeds

@@ -1,6 +1,8 @@
 #include "platform/steam/UserStats.h"
 
 #include "platform/JsonText.h"
+#include "platform/LogText.h"
+#include "platform/RegularFile.h"
 #include "platform/steam/RemoteStorage.h"
 
 #include <json/reader.h>
@@ -10,9 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string_view>
 
 namespace steam {
@@ -21,8 +21,6 @@ namespace {
 
 // Damaged stores are kept under at most this many numbered names.
 constexpr int kMaxAsideNames = 1000;
-// A store larger than this is damaged; real ones are a few KiB.
-constexpr std::uintmax_t kMaxStoreBytes = std::uintmax_t(1) << 20;
 // How the JSON writer spells an infinite number, which its reader refuses.
 constexpr std::string_view kInfinity = "1e+9999";
 
@@ -382,14 +380,25 @@ void UserStats::loadStore()
         setStoreAside("it is " + std::to_string(size) + " bytes, larger than any real store");
         return;
     }
-    std::ifstream in(_storePath, std::ios::binary);
-    if (!in) {
+    std::string bytes;
+    std::string reason;
+    switch (platform::readRegularFile(_storePath, kMaxStoreBytes + 1, &bytes, &reason)) {
+    case platform::FileRead::Read:
+        break;
+    case platform::FileRead::Missing:
+        return;
+    case platform::FileRead::NotRegular:
+        setStoreAside("it is not a regular file");
+        return;
+    case platform::FileRead::Failed:
+        std::fprintf(stderr, "UserStats: %s; starting with empty stats\n", reason.c_str());
         return;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    in.close();
-    const std::string bytes = text.str();
+    // It grew after its size was taken.
+    if (bytes.size() > kMaxStoreBytes) {
+        setStoreAside("it is larger than any real store");
+        return;
+    }
     Json::Value root;
     std::string damage;
     std::string ignored;
@@ -399,7 +408,6 @@ void UserStats::loadStore()
         damage = storeDamage(root);
     }
     if (!damage.empty()) {
-        std::replace(damage.begin(), damage.end(), '\n', ' ');
         setStoreAside(damage);
         return;
     }
@@ -413,8 +421,8 @@ void UserStats::loadStore()
         if (value.isNumeric() && std::isfinite(value.asFloat())) {
             _stored.floats[name] = value.asFloat();
         } else {
-            std::fprintf(stderr, "UserStats: the float stat '%s' in '%s' is not a float; dropped\n", name.c_str(),
-                _storePath.c_str());
+            std::fprintf(stderr, "UserStats: the float stat '%s' in '%s' is not a float; dropped\n",
+                platform::escapedForLog(name).c_str(), _storePath.c_str());
         }
     }
     for (const std::string& name : root["achievements"].getMemberNames()) {
@@ -490,7 +498,13 @@ bool UserStats::writeStore() const
     builder["indentation"] = " ";
     const std::string text = Json::writeString(builder, root) + "\n";
     std::string reason;
-    const bool written = writeFileAtomically(_storePath, text.data(), text.size(), &reason);
+    // A store the reader would set aside is not written: the last good one stays.
+    const bool fits = text.size() <= kMaxStoreBytes;
+    if (!fits) {
+        reason = "'" + _storePath + "' would be " + std::to_string(text.size()) + " bytes, more than the "
+            + std::to_string(kMaxStoreBytes) + " it may hold; not written";
+    }
+    const bool written = fits && writeFileAtomically(_storePath, text.data(), text.size(), &reason);
     if (!written && !_storeUnwritable) {
         std::fprintf(stderr, "UserStats: %s; its later failed writes are not logged\n", reason.c_str());
     }

@@ -2,6 +2,7 @@
 
 #include "platform/steam/CallbackPump.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -54,9 +55,13 @@ enum class LeaderboardRequest { Global = 0, GlobalAroundUser = 1, Friends = 2 };
 // The storefront's user stats, achievements and leaderboards for the one local
 // user, kept in "storefront_stats.json" in the storage folder (written
 // atomically after every change that the storefront accepts). A store that
-// is not JSON of the expected shape, or larger than 1 MiB, is set aside as
-// "storefront_stats.json.corrupt-<n>"; a single value of the wrong kind (a
-// float beyond float range among them) is dropped alone.
+// is not JSON of the expected shape, is larger than kMaxStoreBytes or is not a
+// regular file (a FIFO, or a link to a device) is set aside as
+// "storefront_stats.json.corrupt-<n>" with one log line, and the stats start
+// empty; a single value of the wrong kind (a float beyond float range among
+// them) is dropped alone. A change that would make the store larger than
+// kMaxStoreBytes is not written: the store on disk stays as it was and the
+// change fails as a failed write does.
 //
 // As with the real client, results arrive later: the stats-received and
 // stats-stored callbacks and every leaderboard call result are delivered by
@@ -75,6 +80,10 @@ public:
         bool ioFailure = false;
         int result = kResultOK;
     };
+
+    // A store larger than this is damaged when read and never written; real
+    // ones are a few KiB.
+    static constexpr std::size_t kMaxStoreBytes = std::size_t(1) << 20;
 
     UserStats(CallbackPump& pump, std::string storePath, uint64_t gameId, uint64_t userId);
 
@@ -154,7 +163,8 @@ private:
     // "<store>.corrupt-<n>" (never deleted) and the stats start empty.
     void loadStore();
     void setStoreAside(const std::string& damage) const;
-    // Writes the store; a failure is logged once, until a write succeeds again.
+    // Writes the store unless it would exceed kMaxStoreBytes; a failure is
+    // logged once, until a write succeeds again.
     bool writeStore() const;
 
     CallbackPump& _pump;

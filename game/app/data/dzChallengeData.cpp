@@ -50,7 +50,8 @@ bool parseChallengesData(const char* text, const char* source)
             const int subMode = dzIndexOfName(kSubModeNames, subModeName);
             if (number < 0 || arena < 0 || subMode < 0) {
                 engine::logMessage("data file '%s': challenge '%s' skipped (arena '%s', sub-mode '%s')",
-                    source, name.c_str(), arenaName.c_str(), subModeName.c_str());
+                    source, engine::escapedForLog(name).c_str(), engine::escapedForLog(arenaName).c_str(),
+                    engine::escapedForLog(subModeName).c_str());
                 continue;
             }
             dzGameSetup setup;

@@ -14,7 +14,7 @@ bool parseCreditsData(const char* text, std::vector<dzCreditsSection>& sections,
                 = element.value().isObject() ? element.memberNames() : std::vector<std::string>();
             if (headings.empty()) {
                 engine::logMessage("data file '%s': section '%s' skipped: not an object with a heading",
-                    source, element.path().c_str());
+                    source, engine::escapedForLog(element.path()).c_str());
                 return;
             }
             dzCreditsSection section;

@@ -68,7 +68,8 @@ bool parseLevelMapData(const char* text, dzLevelMap& map, const char* source)
             std::vector<int> values;
             const dzJsonField data = layer["data"];
             if (!splitIntegers(",", data.asString(), values)) {
-                engine::logMessage("data file '%s': layer '%s' dropped", source, data.path().c_str());
+                engine::logMessage(
+                    "data file '%s': layer '%s' dropped", source, engine::escapedForLog(data.path()).c_str());
                 return;
             }
             addPositions(values, parsed.cellsByValue);

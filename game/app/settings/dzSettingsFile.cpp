@@ -143,7 +143,8 @@ bool dzSettingsFile::parseStored(const engine::Data& data, Json::Value& root) co
     }
     std::string errors;
     if (!parseJson(text, root, errors)) {
-        engine::logMessage("settings: '%s' does not parse: %s", _name.c_str(), errors.c_str());
+        engine::logMessage(
+            "settings: '%s' does not parse: %s", _name.c_str(), engine::escapedForLog(errors).c_str());
         return false;
     }
     return root.isObject();
@@ -275,11 +276,19 @@ void dzSettingsFile::save(Completion done)
     _onSaved = std::move(done);
     _state = Saving;
     const std::string bytes = serialize();
+    // A file the next load would set aside as too large is not written: the
+    // last good file and its copy stay as they are.
+    if (bytes.size() > static_cast<std::size_t>(kMaxStoredBytes)) {
+        if (!_writeFailureLogged) {
+            engine::logMessage("settings: '%s' would be %zu bytes, more than the %d it may hold; not saved",
+                _name.c_str(), bytes.size(), kMaxStoredBytes);
+        }
+        finishSave(false);
+        return;
+    }
     engine::Data data;
     data.copy(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int32_t>(bytes.size()));
     write(_name, data, [this, &data](bool ok) {
-        // Each failure is logged once, until a write succeeds again: a folder
-        // that cannot be written would otherwise log every save.
         if (!ok && !_writeFailureLogged) {
             engine::logMessage("settings: cannot write '%s'; the next save tries again", _name.c_str());
         } else if (ok && _secure) {
@@ -291,14 +300,21 @@ void dzSettingsFile::save(Completion done)
                 _copyFailureLogged = !backupOk;
             });
         }
-        _writeFailureLogged = !ok;
-        _state = ok ? Ready : SaveFailed;
-        Completion saved = std::move(_onSaved);
-        _onSaved = nullptr;
-        if (saved) {
-            saved(_state);
-        }
+        finishSave(ok);
     });
+}
+
+void dzSettingsFile::finishSave(bool written)
+{
+    // Each failure is logged once, until a save succeeds again: a folder that
+    // cannot be written would otherwise log every save.
+    _writeFailureLogged = !written;
+    _state = written ? Ready : SaveFailed;
+    Completion saved = std::move(_onSaved);
+    _onSaved = nullptr;
+    if (saved) {
+        saved(_state);
+    }
 }
 
 bool dzSettingsFile::getBool(const std::string& key, bool defaultValue) const

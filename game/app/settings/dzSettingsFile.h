@@ -18,7 +18,9 @@
 // States: a new file is NotLoaded; load() reads it (Loading -> Ready or
 // LoadFailed); save() writes it (Ready -> Saving -> Ready or SaveFailed; a
 // save from SaveFailed tries again; a failed write is logged once, until a
-// write succeeds again). A missing file loads as an empty, ready
+// write succeeds again). A document whose stored form would be larger than
+// kMaxStoredBytes is not written (neither the file nor its copy): the save
+// fails as a failed write does. A missing file loads as an empty, ready
 // document. A damaged file (one that does not parse, is nested too deeply,
 // has a root that is not an object, is larger than kMaxStoredBytes, or for a
 // secure file fails its digest or is empty or one byte long) or something
@@ -55,8 +57,8 @@ public:
     using ReadCompletion = std::function<void(const engine::Data* data, bool exists)>;
     using WriteCompletion = std::function<void(bool ok)>;
 
-    // A stored file (or its copy) larger than this counts as damaged; real
-    // ones are a few KiB.
+    // A stored file (or its copy) larger than this counts as damaged when read
+    // and is never written; real ones are a few KiB.
     static constexpr int32_t kMaxStoredBytes = int32_t(1) << 20;
 
     dzSettingsFile() = default;
@@ -134,6 +136,8 @@ private:
     // Stores the copy's bytes under the file's own name again.
     void writeBack(const engine::Data& bytes);
     void finishLoad(State state);
+    // Ends a save: Ready when the file was written, else SaveFailed.
+    void finishSave(bool written);
     void set(const std::string& key, Json::Value value);
     // Saves when asked; whether the file was written (true when not asked).
     bool saveIfAsked(bool saveNow);

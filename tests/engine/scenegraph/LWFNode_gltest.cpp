@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -238,6 +239,8 @@ TEST_F(LWFNodeTest, LoadFailuresGiveNullAndALogLine)
             "\"frames\"" },
         { "unknown.lwf", movieWith(R"([ { "image": "M_blue.png", "keys": [ { "frame": 1 } ] } ])"),
             "frame 'M_blue.png' is not in its sheet" },
+        { "control.lwf", movieWith(R"([ { "image": "M_a\nb\u0001\u001b[2J.png", "keys": [ { "frame": 1 } ] } ])"),
+            R"(frame 'M_a\nb\x01\x1b[2J.png' is not in its sheet)" },
         { "nosheet.lwf",
             R"({ "movie": "M", "sheet": "N.plist", "fps": 60, "width": 9, "height": 9, "frames": 1,
                  "layers": [ { "image": "M_none.png", "keys": [ { "frame": 1 } ] } ] })",
@@ -254,6 +257,9 @@ TEST_F(LWFNodeTest, LoadFailuresGiveNullAndALogLine)
         EXPECT_EQ(node, nullptr);
         EXPECT_EQ(log.count("LWFNode: "), 1);
         EXPECT_EQ(log.count(c.expected), 1);
+        for (const std::string& line : log.lines) {
+            EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
+        }
     }
 }
 

@@ -105,6 +105,12 @@ TEST(MovieData, RefusesMistakesAndOutOfRangeCountsNamingThem)
         { movieText(R"([ { "image": "N_dot.png", "keys": [ { "frame": 1 } ] } ])", noEvents, header),
             "layer 0 needs an \"image\" beginning \"M_\"" },
         { movieText(R"([ { "image": "M_dot.png", "keys": [] } ])", noEvents, header), "\"keys\"" },
+        // The file's own text is quoted with its control characters escaped.
+        { movieText(R"([ { "image": "M_a\nb\r\u0001\u001b[2J\u007f.png", "keys": [] } ])", noEvents, header),
+            R"(layer 0 'M_a\nb\r\x01\x1b[2J\x7f.png' needs a list of "keys")" },
+        { movieText(R"([ { "image": "M_a\nb.png", "keys": [ { "frame": 9 } ] } ])", noEvents, header),
+            R"(layer 0 'M_a\nb.png' key 0 needs "frame")" },
+        { R"({ "movie": "M", "sheet": "M\n.plist", )" + header + " }", "\"sheet\"" },
         { movieText(R"([ { "image": "M_dot.png", "keys": [ { "frame": 7 } ] } ])", noEvents, header),
             "key 0 needs \"frame\"" },
         { movieText(R"([ { "image": "M_dot.png", "keys": [ { "frame": 3 }, { "frame": 3 } ] } ])", noEvents, header),

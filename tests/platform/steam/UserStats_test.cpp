@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 TEST(UserStats, StoredValuesOutliveTheStorefront)
 {
@@ -181,4 +186,119 @@ TEST(UserStats, AStoreBeyondTheSizeCapIsSetAsideUnread)
     EXPECT_EQ(std::filesystem::file_size(folder.path() / "storefront_stats.json.corrupt-1"), std::uintmax_t(1) << 30);
     EXPECT_EQ(steam::Storefront::get()->userStats().storedIntStat("deaths"), 0);
     steam::Storefront::shutdown();
+}
+
+namespace {
+
+// The size of the store the storefront writes for "deaths" and one more stat
+// whose name is `padding` characters long.
+std::uintmax_t storeSizeWithPadding(std::size_t padding)
+{
+    tvtest::TempDir folder;
+    EXPECT_TRUE(steam::Storefront::init(folder.str()));
+    steam::UserStats& stats = steam::Storefront::get()->userStats();
+    stats.setStoredIntStat("deaths", 9);
+    stats.setStoredIntStat(std::string(padding, 'p'), 0);
+    steam::Storefront::shutdown();
+    return std::filesystem::file_size(folder.path() / "storefront_stats.json");
+}
+
+} // namespace
+
+// A store at the cap is read; the change that would take it one byte past the
+// cap is not written, fails as a failed write does, and a restart finds the
+// stats as they were.
+TEST(UserStats, AChangeThatWouldOutgrowTheSizeCapIsNotWritten)
+{
+    const std::uintmax_t bare = storeSizeWithPadding(1) - 1;
+    tvtest::TempDir folder;
+    const std::filesystem::path store = folder.path() / "storefront_stats.json";
+    ASSERT_TRUE(steam::Storefront::init(folder.str()));
+    steam::Storefront::get()->userStats().setStoredIntStat("deaths", 9);
+    steam::Storefront::get()->userStats().setStoredIntStat(
+        std::string(steam::UserStats::kMaxStoreBytes - bare, 'p'), 0);
+    const std::string atTheCap = readText(store);
+    ASSERT_EQ(atTheCap.size(), steam::UserStats::kMaxStoreBytes);
+
+    ASSERT_TRUE(steam::Storefront::init(folder.str()));
+    steam::Storefront* storefront = steam::Storefront::get();
+    steam::UserStats& stats = storefront->userStats();
+    int storedResult = 0;
+    stats.setStatsStoredCallback([&](const steam::UserStatsStored& stored) { storedResult = stored.result; });
+    ASSERT_TRUE(stats.requestCurrentStats());
+    storefront->runCallbacks();
+    int32_t deaths = 0;
+    ASSERT_TRUE(stats.getStat("deaths", deaths));
+    ASSERT_EQ(deaths, 9);
+    ASSERT_TRUE(stats.setStat("deaths", 10));
+    ASSERT_TRUE(stats.storeStats());
+    testing::internal::CaptureStderr();
+    storefront->runCallbacks();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(storedResult, steam::kResultFail);
+    EXPECT_EQ(stats.storedIntStat("deaths"), 9);
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    EXPECT_NE(log.find("would be 1048577 bytes"), std::string::npos) << log;
+    // Compared whole: a megabyte is not printed when they differ.
+    EXPECT_TRUE(readText(store) == atTheCap);
+
+    ASSERT_TRUE(steam::Storefront::init(folder.str()));
+    EXPECT_EQ(steam::Storefront::get()->userStats().storedIntStat("deaths"), 9);
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "storefront_stats.json.corrupt-1"));
+    steam::Storefront::shutdown();
+}
+
+namespace {
+
+// Caps the memory of a death test's child, so that reading a device that never
+// ends fails fast; the sanitizers need address space of their own.
+void limitChildMemory()
+{
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    const rlimit limit { rlim_t(1) << 30, rlim_t(1) << 30 };
+    setrlimit(RLIMIT_AS, &limit);
+#endif
+}
+
+} // namespace
+
+// A link to a device that never ends, or a FIFO nobody writes to, stands
+// under the store's name. The storefront opens it in a child process that an
+// alarm stops, so a read that blocks or never ends fails the test instead of
+// hanging it.
+TEST(UserStats, AStoreThatIsNotARegularFileIsSetAsideInOneLine)
+{
+    // The child shares the folder made here.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    for (const bool fifo : { false, true }) {
+        tvtest::TempDir folder;
+        const std::filesystem::path store = folder.path() / "storefront_stats.json";
+        if (fifo) {
+            ASSERT_EQ(mkfifo(store.c_str(), 0600), 0);
+        } else {
+            std::filesystem::create_symlink("/dev/zero", store);
+        }
+        ASSERT_EXIT(
+            {
+                alarm(10);
+                limitChildMemory();
+                const bool opened = steam::Storefront::init(folder.str());
+                std::exit(opened && steam::Storefront::get()->userStats().storedIntStat("deaths") == 0 ? 0 : 1);
+            },
+            testing::ExitedWithCode(0),
+            "^UserStats: '[^\n]*storefront_stats.json' is damaged \\(it is not a regular file\\); kept as "
+            "'[^\n]*storefront_stats.json.corrupt-1', starting with empty stats\n$")
+            << (fifo ? "FIFO" : "link to /dev/zero");
+        const std::filesystem::file_status aside
+            = std::filesystem::symlink_status(folder.path() / "storefront_stats.json.corrupt-1");
+        EXPECT_EQ(aside.type(), fifo ? std::filesystem::file_type::fifo : std::filesystem::file_type::symlink);
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(store)));
+
+        // Play goes on: the next change writes a store of its own.
+        ASSERT_TRUE(steam::Storefront::init(folder.str()));
+        steam::Storefront::get()->userStats().setStoredIntStat("deaths", 2);
+        ASSERT_TRUE(steam::Storefront::init(folder.str()));
+        EXPECT_EQ(steam::Storefront::get()->userStats().storedIntStat("deaths"), 2);
+        steam::Storefront::shutdown();
+    }
 }

@@ -15,6 +15,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -113,12 +114,16 @@ TEST(DataParsersTest, BadTextOrAMemberOfTheWrongKindFailsWithTheMemberNamed)
         { credits, R"({"credits": [{"h": [{"title": [1]}]}]})",
             "member 'credits[0].h[0].title' is not text" },
         { credits, R"({"credits": "none"})", "member 'credits' is not an array or an object" },
+        // The file's own text is quoted with its control characters escaped.
+        { coins, R"({"values": {"a\nb\u0001": "lots"}})", R"(member 'values.a\nb\x01' is not an integer)" },
+        { levelMap, "{\"id\": 1\n", R"(not valid JSON (scrambled with another key?): * Line 2, Column 1\n)" },
     };
     for (const Case& c : cases) {
         tvtest::LogCapture log;
         const char* shown = c.text != nullptr ? c.text : "(null)";
         EXPECT_TRUE(c.parse(c.text, "TVL_test.dat")) << shown;
         ASSERT_EQ(log.lines.size(), 1u) << shown;
+        EXPECT_EQ(std::count(log.lines[0].begin(), log.lines[0].end(), '\n'), 1) << log.lines[0];
         EXPECT_THAT(log.lines[0], testing::HasSubstr("data file 'TVL_test.dat': ")) << shown;
         EXPECT_THAT(log.lines[0], testing::HasSubstr(c.logged)) << shown;
     }

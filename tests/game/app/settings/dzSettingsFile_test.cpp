@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -172,6 +173,10 @@ TEST_F(SettingsFileTest, DamagedPlainFileIsSetAsideAndSavingGoesOn)
         EXPECT_TRUE(file->getBool("fullscreenOn", true));
         EXPECT_EQ(readBytes(stored("defaults.sav.corrupt-1")), content);
         EXPECT_EQ(log.count("kept as 'defaults.sav.corrupt-1', continuing from defaults"), 1);
+        // The reader's own message spans lines: a log line holds it escaped.
+        for (const std::string& line : log.lines) {
+            EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
+        }
 
         file->setBool("fullscreenOn", false, true);
         EXPECT_EQ(readBytes(stored("defaults.sav")), "{\"fullscreenOn\":false}\n");
@@ -329,6 +334,39 @@ TEST_F(SettingsFileTest, FilesBeyondTheSizeCapAreSetAsideUnread)
     padded.resize(dzSettingsFile::kMaxStoredBytes - 1, ' ');
     writeBytes(stored("defaults.sav"), padded + "\n");
     EXPECT_EQ(add("defaults.sav", false)->getInt("total_currency", 0), 7);
+}
+
+// A save that would take a file one byte past what its reader accepts is not
+// written: the file and its copy keep their last good bytes, the save fails as
+// a failed write does, and a restart finds the values as they were.
+TEST_F(SettingsFileTest, SaveBeyondTheSizeCapIsRefusedAndTheLastGoodFileStays)
+{
+    for (const auto& [name, secure] : { std::pair { "save.sav", true }, std::pair { "defaults.sav", false } }) {
+        dzSettingsFile* file = add(name, secure);
+        file->setInt("total_currency", 9);
+        file->setString("padding", "", false);
+        const std::size_t bare = file->serialize().size();
+        ASSERT_TRUE(file->setString("padding", std::string(dzSettingsFile::kMaxStoredBytes - bare, 'p'), true));
+        const std::string atTheCap = readBytes(stored(name));
+        ASSERT_EQ(atTheCap.size(), static_cast<std::size_t>(dzSettingsFile::kMaxStoredBytes)) << name;
+
+        tvtest::LogCapture log;
+        EXPECT_FALSE(file->setInt("total_currency", 10, true)) << name;
+        EXPECT_EQ(file->getState(), dzSettingsFile::SaveFailed);
+        EXPECT_EQ(log.lines.size(), 1u) << name;
+        EXPECT_EQ(log.count("'" + std::string(name) + "' would be 1048577 bytes"), 1) << name;
+        // Compared whole: a megabyte is not printed when they differ.
+        EXPECT_TRUE(readBytes(stored(name)) == atTheCap) << name;
+        if (secure) {
+            EXPECT_TRUE(readBytes(stored(std::string(name) + ".bak")) == atTheCap);
+        }
+
+        dzSettingsManager::resetInstance();
+        file = add(name, secure);
+        EXPECT_EQ(file->getState(), dzSettingsFile::Ready) << name;
+        EXPECT_EQ(file->getInt("total_currency", 0), 9) << name;
+        EXPECT_FALSE(std::filesystem::exists(stored(std::string(name) + ".corrupt-1"))) << name;
+    }
 }
 
 TEST_F(SettingsFileTest, SecureFileNestedPastTheReadersLimitCountsAsDamaged)
