@@ -63,23 +63,27 @@ TEST_F(ArenaTwoRunTest, ChallengeElevenPlaysActTwoThenItsRoundWithTheDirectorsBu
     ASSERT_TRUE(reachMainMenu());
     game->tapKey(XK_Return);
     ASSERT_TRUE(game->waitFor([this] { return shows(kBoardOnArenaOne, kSelectorBoard, 4); }, 10.0));
-    ASSERT_TRUE(pressWhenReady(XK_Right, [this] { return shows(kBoardOnArenaTwo, kSelectorBoard, 4); }, "hub: Right"));
+    ASSERT_TRUE(pressWhenReady(
+        XK_Right, [this] { return shows(kBoardOnArenaTwo, kSelectorBoard, 4); }, "hub: Right"));
 
     // Confirm zooms in and opens the list with challenge 11 current.
-    ASSERT_TRUE(
-        pressWhenReady(XK_Return, [this] { return shows(challengeCorner(1), kSelected, 4); }, "arena two: Return"));
+    ASSERT_TRUE(pressWhenReady(
+        XK_Return, [this] { return shows(challengeCorner(1), kSelected, 4); }, "arena two: Return"));
     for (int c = 2; c <= 5; ++c) {
         EXPECT_TRUE(shows(challengeCorner(c), kLocked, 4)) << "challenge " << c + 10;
     }
     screenshot("arena_two_list.png");
 
-    ASSERT_TRUE(pressWhenReady(XK_Return, [this] { return logged("cutSceneActTwo"); }, "challenge 11: Return"))
+    ASSERT_TRUE(pressWhenReady(
+        XK_Return, [this] { return logged("cutSceneActTwo"); }, "challenge 11: Return"))
         << "act two starts";
     // Once the act takes input (2 s in), one release shows the skip prompt
     // and, once it is fully shown, one more skips.
     ASSERT_TRUE(game->waitFor([this] { return logged("takes_input act"); }, 30.0)) << "the act takes input";
-    ASSERT_TRUE(pressWhenReady(XK_Return, [this] { return logged("skip_prompt shown"); }, "act two: the prompt"));
-    ASSERT_TRUE(pressWhenReady(XK_Return, [this] { return logged("challenge 1 of arena 1"); }, "act two: skip"));
+    ASSERT_TRUE(pressWhenReady(
+        XK_Return, [this] { return logged("skip_prompt shown"); }, "act two: the prompt"));
+    ASSERT_TRUE(pressWhenReady(
+        XK_Return, [this] { return logged("challenge 1 of arena 1"); }, "act two: skip"));
 
     // The round opens with the director's talk, its whole bubble on screen:
     // more of it than its bottom edge alone (320 x 24 points) would show.
