@@ -1,5 +1,12 @@
-# tv_library(NAME DEPS...): a static library of every .cpp in the current folder.
-# Sources are globbed so that adding a file needs no CMakeLists edit.
+# tv_register_library(NAME): lists a library of the game in the global property
+# TOVSHOLT_LIBRARIES, the one list the fuzz build (fuzz/) builds from.
+function(tv_register_library name)
+    set_property(GLOBAL APPEND PROPERTY TOVSHOLT_LIBRARIES ${name})
+endfunction()
+
+# tv_library(NAME DEPS...): a static library of every .cpp in the current folder,
+# registered (tv_register_library). Sources are globbed so that adding a file
+# needs no CMakeLists edit.
 function(tv_library name)
     file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*/*.cpp)
     if(NOT _sources)
@@ -13,6 +20,7 @@ function(tv_library name)
     # Headers are included by their folder path: #include "engine/foundation/Ref.h".
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARGN})
+    tv_register_library(${name})
 endfunction()
 
 # tv_test_environment(OUT): the test properties of every test's environment:

@@ -22,6 +22,7 @@
 #include "game/app/settings/dzSettingsManager.h"
 #include "game/frontend/dzArenaSelectScene.h"
 #include "game/frontend/dzCreditsScene.h"
+#include "game/frontend/dzRunTrace.h"
 #include "game/frontend/dzSceneChange.h"
 #include "game/frontend/dzSceneInput.h"
 #include "game/frontend/dzStartGame.h"
@@ -292,6 +293,7 @@ bool dzCutScene::liveSound()
 void dzCutScene::addInputListeners()
 {
     dzListenForControlsAndMouseUp(this);
+    dzRunTrace::note("takes_input", "act");
 }
 
 void dzCutScene::onControl(engine::EventCustom* event)
@@ -312,7 +314,8 @@ void dzCutScene::onControl(engine::EventCustom* event)
         return;
     }
     if (prompt->getNumberOfRunningActions() == 0) {
-        prompt->runAction(engine::FadeTo::create(kPromptFadeSeconds, 255));
+        prompt->runAction(engine::Sequence::create(engine::FadeTo::create(kPromptFadeSeconds, 255),
+            engine::CallFunc::create([] { dzRunTrace::note("skip_prompt", "shown"); }), nullptr));
     }
 }
 

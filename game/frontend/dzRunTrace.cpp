@@ -11,6 +11,7 @@
 #include "game/app/dzRandom.h"
 #include "game/app/input/dzInputDispatcher.h"
 #include "game/modes/dzRoundStateSource.h"
+#include "game/ui/dzMenu.h"
 #include "platform/MonotonicClock.h"
 #include "platform/steam/Storefront.h"
 
@@ -35,6 +36,8 @@ constexpr const char* kSeedSwitch = "TOVSHOLT_SEED";
 constexpr const char* kTraceSwitch = "TOVSHOLT_TRACE";
 constexpr const char* kNewCallsFunction = "tovsholt_new_calls";
 constexpr std::size_t kMaxScreens = 8;
+// How deep below the scene menus are looked for: scene, layer, screen, board, menu.
+constexpr int kMenuDepth = 4;
 // Enough frames for half an hour at 60 frames a second before the vector grows.
 constexpr std::size_t kReservedFrames = 108000;
 
@@ -153,6 +156,7 @@ private:
         // board's download, a stats store with its file write) did one-off work.
         const uint64_t traffic = storefrontTraffic();
         const bool storefrontWork = traffic != _lastTraffic;
+        const uint64_t storefrontResults = traffic - _lastTraffic;
         _lastTraffic = traffic;
         const Stage stage = currentStage();
         if (!_started) {
@@ -170,6 +174,13 @@ private:
             _quiet.clear();
             _allocatingFrames = 0;
             _storefrontFrames = 0;
+            _steadyFrames = 0;
+        }
+        const bool input = takesInput();
+        if (input != _input || !_inputReported) {
+            engine::logMessage("trace: frame %u input %s", frames(), input ? "on" : "off");
+            _input = input;
+            _inputReported = true;
         }
         // The frame that shows a new stage is the first of its head.
         const bool settled = _frameMs.size() >= static_cast<std::size_t>(dzRunTrace::kHeadFrames)
@@ -177,11 +188,18 @@ private:
         if (settled && storefrontWork) {
             ++_storefrontFrames;
         }
+        if (storefrontWork && _started) {
+            engine::logMessage("trace: frame %u storefront %llu", frames(),
+                static_cast<unsigned long long>(storefrontResults));
+        }
         const bool quiet = settled && !storefrontWork;
         _frameMs.push_back(ms);
         _quiet.push_back(quiet);
         if (quiet && allocated) {
             ++_allocatingFrames;
+        }
+        if (quiet && ++_steadyFrames == dzRunTrace::kSteadyFrames) {
+            engine::logMessage("trace: frame %u steady %d", frames(), dzRunTrace::kSteadyFrames);
         }
         ++_framesSinceInput;
         // The trace's own lines above allocate; the next frame starts counting after them.
@@ -213,6 +231,36 @@ private:
             }
         }
         return stage;
+    }
+
+    // Whether the stage answers controls: no transition runs (the event
+    // dispatcher is on) and, when it shows menus, one of them is enabled.
+    static bool takesInput()
+    {
+        engine::Director* director = engine::Director::getInstance();
+        engine::Scene* scene = director->getRunningScene();
+        if (!scene || !director->getEventDispatcher()->isEnabled() || dynamic_cast<engine::TransitionScene*>(scene)) {
+            return false;
+        }
+        bool menus = false;
+        bool enabled = false;
+        findMenus(scene, kMenuDepth, menus, enabled);
+        return !menus || enabled;
+    }
+
+    static void findMenus(engine::Node* node, int depth, bool& menus, bool& enabled)
+    {
+        for (engine::Node* child : node->getChildren()) {
+            if (const auto* menu = dynamic_cast<const dzMenu*>(child)) {
+                menus = true;
+                enabled = enabled || (menu->enabled && menu->isVisible());
+            } else if (depth > 1) {
+                findMenus(child, depth - 1, menus, enabled);
+            }
+            if (enabled) {
+                return;
+            }
+        }
     }
 
     void reportStage(const Stage& stage) const
@@ -252,6 +300,7 @@ private:
     NewCalls _newCalls = nullptr;
     long long _lastCalls = 0;
     long long _allocatingFrames = 0;
+    int _steadyFrames = 0;
     // Frames past the head and the last input that did storefront work, not counted as steady.
     long long _storefrontFrames = 0;
     uint64_t _lastTraffic = 0;
@@ -264,6 +313,8 @@ private:
     std::vector<bool> _quiet;
     Stage _stage;
     bool _started = false;
+    bool _input = false;
+    bool _inputReported = false;
 };
 
 int64_t DirectorClock::now() const

@@ -28,6 +28,16 @@
 //     how many frames past the head and the input were left out for their
 //     storefront work; a frame is measured from its start to the end of its
 //     work (drawing, buffer swap, input), before the run loop waits;
+//     "input on|off" at the first frame and whenever the stage starts or
+//     stops taking input: on while no scene transition runs and, when the
+//     stage shows menus (up to four nodes below the scene), one of them is
+//     enabled and visible; a screen that takes input by other means notes
+//     it itself (the acts: "takes_input act" once a control is answered,
+//     "skip_prompt shown" once a confirm skips);
+//     "steady <kSteadyFrames>" once the stage has shown that many steady frames;
+//     "storefront <n>" for a frame in which the storefront posted or
+//     delivered n results (a call posts its result and a later frame
+//     delivers it);
 //     "control <code> pressed|released" for each control event;
 //     "event <name>" for each listed custom event;
 //     "loop_started <path>" and "loop_stopped <path>" as the audio manager's
@@ -50,6 +60,8 @@
 class dzRunTrace {
 public:
     static constexpr int kHeadFrames = 30;
+    // Steady frames a stage shows before its "steady" line.
+    static constexpr int kSteadyFrames = 60;
     // Frames between two "player" lines of one player, unless it lands or leaves the ground.
     static constexpr unsigned kPlayerFrames = 2;
     static constexpr int kTracedPlayers = 4;

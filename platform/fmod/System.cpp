@@ -8,6 +8,7 @@
 #include "platform/fmod/SoundData.h"
 #include "platform/LogText.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -343,12 +344,20 @@ void System::workRound(std::unique_lock<std::mutex>& lock)
             loadBank(bank.get(), lock);
         }
     }
+    // One-shots that ran out by now end in the order their lengths ran out,
+    // however late the round comes (the one past its end longest first).
     const double now = nowMs();
+    _ending.clear();
     for (auto& instance : _instances) {
+        const double overrunMs = instance->positionMs(now) - instance->_description->_definition.lengthMs;
         if (instance->_state == PlaybackState::Playing && instance->_description->kind() == EventKind::OneShot
-            && instance->positionMs(now) >= instance->_description->_definition.lengthMs) {
-            endInstance(instance.get());
+            && overrunMs >= 0.0) {
+            _ending.emplace_back(overrunMs, instance.get());
         }
+    }
+    std::stable_sort(_ending.begin(), _ending.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [overrunMs, instance] : _ending) {
+        endInstance(instance);
     }
     // The instances stay alive while their callbacks run: destruction waits
     // for _callbacksQueued to drop to 0, which happens only after the calls.

@@ -127,6 +127,8 @@ private:
     std::vector<QueuedCallback> _callbacks;
     // The callbacks of one work round with their functions (engine thread only).
     std::vector<std::pair<QueuedCallback, EventCallback>> _calls;
+    // The one-shots a work round ends, with how far each ran past its length (engine thread only).
+    std::vector<std::pair<double, EventInstance*>> _ending;
 };
 
 } // namespace FMOD::Studio

@@ -39,7 +39,7 @@ constexpr const char* kTrapNames[] = {
     "boulderStill",
     "boulderBouncingStill",
 };
-static_assert(std::size(kTrapNames) == kDzTrapTypeBoulderBouncingStill + 1, "one name per trap kind");
+static_assert(std::size(kTrapNames) == kDzTrapTypeCount, "one name per trap kind");
 
 } // namespace
 

@@ -37,6 +37,8 @@ enum kDzTrapType : int32_t {
     kDzTrapTypeBoulderBouncingStill = 29,
     kDzTrapTypeNone = 31,
 };
+// The kinds run from 0 to kDzTrapTypeCount - 1; a new kind comes last and moves it.
+constexpr int32_t kDzTrapTypeCount = kDzTrapTypeBoulderBouncingStill + 1;
 
 // The kind of a trap name ("rocket" 0 ... "boulderBouncingStill" 29), by exact,
 // case-sensitive comparison; kDzTrapTypeNone for any other text, null included.

@@ -63,25 +63,27 @@ TEST_F(ArenaTwoRunTest, ChallengeElevenPlaysActTwoThenItsRoundWithTheDirectorsBu
     ASSERT_TRUE(reachMainMenu());
     game->tapKey(XK_Return);
     ASSERT_TRUE(game->waitFor([this] { return shows(kBoardOnArenaOne, kSelectorBoard, 4); }, 10.0));
-    ASSERT_TRUE(tapUntil(XK_Right, [this] { return shows(kBoardOnArenaTwo, kSelectorBoard, 4); }));
+    ASSERT_TRUE(pressWhenReady(
+        XK_Right, [this] { return shows(kBoardOnArenaTwo, kSelectorBoard, 4); }, "hub: Right"));
 
     // Confirm zooms in and opens the list with challenge 11 current.
-    ASSERT_TRUE(tapUntil(XK_Return, [this] { return shows(challengeCorner(1), kSelected, 4); }));
+    ASSERT_TRUE(pressWhenReady(
+        XK_Return, [this] { return shows(challengeCorner(1), kSelected, 4); }, "arena two: Return"));
     for (int c = 2; c <= 5; ++c) {
         EXPECT_TRUE(shows(challengeCorner(c), kLocked, 4)) << "challenge " << c + 10;
     }
     screenshot("arena_two_list.png");
 
-    game->tapKey(XK_Return);
-    ASSERT_TRUE(game->waitFor([this] { return logged("cutSceneActTwo"); }, 10.0)) << "act two starts";
-    // Releases show the prompt, then skip, once the act takes input; each
-    // waits for the log, so no release reaches the round's talk.
-    bool skipped = false;
-    for (int attempt = 0; attempt < 20 && !skipped; ++attempt) {
-        game->tapKey(XK_Return);
-        skipped = game->waitFor([this] { return logged("challenge 1 of arena 1"); }, 2.0);
-    }
-    ASSERT_TRUE(skipped) << game->log();
+    ASSERT_TRUE(pressWhenReady(
+        XK_Return, [this] { return logged("cutSceneActTwo"); }, "challenge 11: Return"))
+        << "act two starts";
+    // Once the act takes input (2 s in), one release shows the skip prompt
+    // and, once it is fully shown, one more skips.
+    ASSERT_TRUE(game->waitFor([this] { return logged("takes_input act"); }, 30.0)) << "the act takes input";
+    ASSERT_TRUE(pressWhenReady(
+        XK_Return, [this] { return logged("skip_prompt shown"); }, "act two: the prompt"));
+    ASSERT_TRUE(pressWhenReady(
+        XK_Return, [this] { return logged("challenge 1 of arena 1"); }, "act two: skip"));
 
     // The round opens with the director's talk, its whole bubble on screen:
     // more of it than its bottom edge alone (320 x 24 points) would show.

@@ -101,9 +101,9 @@ TEST_F(CampaignRunTest, ChallengeOnePlaysActOneThenALostRoundIsRetriedAtOnce)
         << "retry is current on the resting board";
     screenshot("campaign_failed_board.png");
 
-    // Retry: the same round at once, without the fade and the introduction.
-    // A slow machine may still be running the bounce, when a key is ignored.
-    ASSERT_TRUE(tapUntil(XK_Return, [this] { return !failedBoardShown(); }));
+    // Retry: the same round at once, without the fade and the introduction;
+    // the board answers once it rests.
+    ASSERT_TRUE(pressWhenReady(XK_Return, [this] { return !failedBoardShown(); }, "failed board: Return"));
     pause(1.0);
     screenshot("campaign_retried.png");
     EXPECT_FALSE(failedBoardShown());

@@ -49,7 +49,7 @@ TEST_F(CreditsRunTest, TheCreditsDriftRunToTheirEndAndLeadBackToTheMainMenu)
     screenshot("credits_drifting.png");
 
     // Held down to the end, the arrow keeps its pressed look; released there it is disabled.
-    EXPECT_TRUE(holdUntil(XK_Down, [this] { return arrowShows(kDownArrow, kArrowPressed); }));
+    EXPECT_TRUE(holdWhenReady(XK_Down, [this] { return arrowShows(kDownArrow, kArrowPressed); }, "credits: Down"));
     pause(10.0);
     EXPECT_TRUE(arrowShows(kDownArrow, kArrowPressed)) << "still held at the end";
     screenshot("credits_end_held.png");

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -88,6 +89,12 @@ protected:
     {
         data.write("defaults.sav", R"({"fullscreenOn":false})");
         beforeStart();
+        // The trace tells when a screen takes input; a fixture may list events to trace.
+        const bool traced = std::any_of(environment.begin(), environment.end(),
+            [](const auto& variable) { return variable.first == "TOVSHOLT_TRACE"; });
+        if (!traced) {
+            environment.emplace_back("TOVSHOLT_TRACE", "1");
+        }
         game = std::make_unique<GameRun>(
             TOVSHOLT_GAME, TOVSHOLT_BUILD_DIR, data.str(), out.str() + "game.log", environment);
         ASSERT_TRUE(game->started());
@@ -116,47 +123,61 @@ protected:
         }
         return true;
     }
-    // Taps the key until the condition holds: a key that comes while a fade
-    // still holds input back is lost on a slow machine.
-    bool tapUntil(unsigned long key, const std::function<bool()>& condition, int attempts = 3)
+    // Whether the stage takes input by the game's run trace: its last "input
+    // on|off" line says on (see game/frontend/dzRunTrace.h).
+    bool takesInput() const
     {
-        for (int attempt = 0; attempt < attempts; ++attempt) {
-            game->tapKey(key);
-            if (game->waitFor(condition, 3.0)) {
-                return true;
+        const std::vector<std::string> lines = linesWith(game->log(), " input o");
+        for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+            if (line->find("trace: frame ") != std::string::npos) {
+                return line->ends_with(" input on");
             }
         }
         return false;
     }
-    // Presses the key and keeps it held until the condition holds. A press
-    // that comes while input is still held back is lost on a slow machine:
-    // when the condition has not come within `seconds`, the key is let go and
-    // pressed again, up to `attempts` presses. True with the key still held
-    // (the caller lets it go); false with it let go.
-    bool holdUntil(unsigned long key, const std::function<bool()>& condition, double seconds = 2.0, int attempts = 3)
+    // Waits until the stage takes input (up to `readySeconds`), then presses
+    // the key once and waits for the condition (`seconds` only guards a lost
+    // answer). A press the game dropped fails the test: when the condition
+    // has not come, the key is pressed once more, only to report whether a
+    // second press was needed or the press got no answer at all.
+    bool pressWhenReady(unsigned long key, const std::function<bool()>& condition, const std::string& what,
+        double seconds = 10.0, double readySeconds = 60.0)
     {
-        for (int attempt = 0; attempt < attempts; ++attempt) {
-            game->key(key, true);
-            if (game->waitFor(condition, seconds)) {
-                return true;
-            }
-            game->key(key, false);
+        return whenReady(
+            [this, key] { game->tapKey(key); }, [] { }, condition, what, seconds, readySeconds);
+    }
+    // The same with the key held: true with the key still held (the caller
+    // lets it go); false, with a failure, with it let go.
+    bool holdWhenReady(unsigned long key, const std::function<bool()>& condition, const std::string& what,
+        double seconds = 10.0, double readySeconds = 60.0)
+    {
+        return whenReady([this, key] { game->key(key, true); }, [this, key] { game->key(key, false); }, condition,
+            what, seconds, readySeconds);
+    }
+    // Presses the key once and keeps it held until the condition holds, for
+    // `seconds` at most: true with the key still held (the caller lets it
+    // go), false with it let go. For the round's moves, where the player's
+    // traced place shows it takes input.
+    bool holdUntil(unsigned long key, const std::function<bool()>& condition, double seconds = 2.0)
+    {
+        game->key(key, true);
+        if (game->waitFor(condition, seconds)) {
+            return true;
         }
+        game->key(key, false);
         return false;
     }
     // Through the splash and the title to the main menu, play selected, once
-    // its 2.0 s fade has ended and it takes input.
+    // its fade has ended and it takes input.
     bool reachMainMenu()
     {
         if (!game->waitFor([this] { return shows(kBanner, kTitleBanner); }, 180.0)) {
             return false;
         }
-        game->tapKey(0xff0d); // Return
-        if (!game->waitFor([this] { return menuSelects(0); }, 60.0)) {
+        if (!pressWhenReady(0xff0d /* Return */, [this] { return menuSelects(0); }, "title: Return", 60.0)) {
             return false;
         }
-        pause(2.0);
-        return true;
+        return game->waitFor([this] { return takesInput(); }, 60.0);
     }
     void screenshot(const char* name) const
     {
@@ -190,6 +211,28 @@ protected:
     std::unique_ptr<GameRun> game;
 
 private:
+    bool whenReady(const std::function<void()>& press, const std::function<void()>& letGo,
+        const std::function<bool()>& condition, const std::string& what, double seconds, double readySeconds)
+    {
+        if (!game->waitFor([this] { return takesInput(); }, readySeconds)) {
+            ADD_FAILURE() << what << ": the screen did not take input within " << readySeconds << " s";
+            return false;
+        }
+        press();
+        if (game->waitFor(condition, seconds)) {
+            return true;
+        }
+        letGo();
+        press();
+        const bool second = game->waitFor(condition, seconds);
+        letGo();
+        ADD_FAILURE() << what
+                      << (second ? ": the game dropped the first press, made while it took input; a second press "
+                                   "was needed"
+                                 : ": no answer to a press made while the screen took input, nor to a second");
+        return false;
+    }
+
     std::string _name;
 };
 

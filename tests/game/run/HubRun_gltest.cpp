@@ -56,8 +56,8 @@ TEST_F(HubRunTest, TheHubOpensOnArenaOneLeadsBackAndStartsAnArcadeRoundOnArenaTh
     screenshot("hub_arena_one.png");
 
     // Onto the shop: its overlay, the selector over it with the shop's title, the arrows faded.
-    ASSERT_TRUE(
-        tapUntil(XK_Left, [this] { return shows(kShop, kShopLit, 6) && shows(kBoardOnShop, kSelectorBoard, 4); }));
+    ASSERT_TRUE(pressWhenReady(
+        XK_Left, [this] { return shows(kShop, kShopLit, 6) && shows(kBoardOnShop, kSelectorBoard, 4); }, "hub: Left"));
     EXPECT_TRUE(game->waitFor([this] { return shows(kDownArrowOnShop, kSelectorBoard, 3); }, 5.0));
     screenshot("hub_shop.png");
     game->tapKey(XK_Right);
@@ -72,7 +72,8 @@ TEST_F(HubRunTest, TheHubOpensOnArenaOneLeadsBackAndStartsAnArcadeRoundOnArenaTh
 
     // Arcade (the down arrow disabled at the last option), then a click on
     // arena 3's transparent corner does nothing.
-    ASSERT_TRUE(tapUntil(XK_Down, [this] { return shows(kDownArrowOnArenaOne, kArrowDisabled, 3); }));
+    ASSERT_TRUE(
+        pressWhenReady(XK_Down, [this] { return shows(kDownArrowOnArenaOne, kArrowDisabled, 3); }, "hub: Down"));
     game->click(kArenaThreeCorner.x, kArenaThreeCorner.y);
     pause(0.5);
     EXPECT_TRUE(onHub()) << "the highlight stays on arena 1";

@@ -225,6 +225,38 @@ private:
     const TempDir& _folder;
 };
 
+// Steady frames each checked screen shows at least (the trace's "steady" line).
+constexpr int kSteadyFrames = 60;
+
+// The storefront calls each checked screen makes past its head and input
+// while it shows, counted from the run's trace ("storefront <n>" lines; a
+// call is two results, posted and delivered): the first game-over board's
+// score upload and board downloads make six (twelve results in three
+// frames); the others make none once settled. A screen may leave out for
+// storefront work at most one frame per call.
+struct ScreenCalls {
+    const char* step;
+    int calls;
+};
+constexpr ScreenCalls kStorefrontCalls[] = {
+    { "main_menu", 0 },
+    { "hub", 0 },
+    { "card_machine", 0 },
+    { "game_over", 6 },
+    { "leaderboards", 0 },
+    { "game_over_again", 0 },
+};
+
+int storefrontCalls(const std::string& step)
+{
+    for (const ScreenCalls& screen : kStorefrontCalls) {
+        if (step == screen.step) {
+            return screen.calls;
+        }
+    }
+    return 0;
+}
+
 class PlaythroughTest : public GameRunTest {
 protected:
     static constexpr unsigned kSeed = 7;
@@ -485,7 +517,7 @@ protected:
                     const std::optional<PlayerAt> now = player();
                     return !now || !now->grounded || (rightwards ? now->x >= letGo : now->x <= letGo);
                 },
-                10.0, 1);
+                10.0);
             if (reached) {
                 game->key(key, false);
             }
@@ -506,7 +538,7 @@ protected:
                 const std::optional<PlayerAt> now = player();
                 return now && !now->grounded && now->y > from.y;
             },
-            3.0, 1);
+            3.0);
         if (!jumped) {
             return false;
         }
@@ -532,13 +564,20 @@ protected:
         return landed;
     }
 
+    // Climbs of the ascent that may fail (a jump's top missed on a busy
+    // machine) before the ascent fails: the climb from each ledge is steered
+    // on the traced places and does not fail on a game that answers every key.
+    static constexpr int kMaxFailedClimbs = 2;
+
     // Steers the first player from where it stands up to the card machine's
     // button and into it, one move a ledge on the traced places; a move that
-    // went wrong starts again from where the player came to rest. `moves`
-    // names each ledge and place a move started from. False when no card was
-    // picked within `seconds`.
+    // went wrong starts again from where the player came to rest, a failed
+    // climb counted. `moves` names each ledge and place a move started from
+    // and each failed climb. False when no card was picked within `seconds`
+    // or more than kMaxFailedClimbs climbs failed.
     bool jumpIntoTheMachinesButton(double seconds, std::string& moves)
     {
+        int failedClimbs = 0;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (!cardPicked() && std::chrono::steady_clock::now() < deadline) {
             if (!linesWith(game->log(), "event event_player_died").empty()) {
@@ -563,7 +602,7 @@ protected:
                             const std::optional<PlayerAt> now = player();
                             return now && !now->grounded;
                         },
-                        5.0, 1)) {
+                        5.0)) {
                     waitForPlayer([](const PlayerAt& now) { return now.grounded; }, 5.0);
                     game->key(ledge->toward, false);
                 }
@@ -574,7 +613,15 @@ protected:
             }
             const std::optional<PlayerAt> from = player();
             if (ledge->move == Ledge::Move::Climb) {
-                climb(*ledge, *from);
+                if (!climb(*ledge, *from)) {
+                    ++failedClimbs;
+                    moves += " (climb failed)";
+                    if (failedClimbs > kMaxFailedClimbs) {
+                        moves += " | " + std::to_string(failedClimbs) + " climbs failed, more than the "
+                            + std::to_string(kMaxFailedClimbs) + " allowed";
+                        return false;
+                    }
+                }
                 continue;
             }
             // Under the button: up into it.
@@ -584,7 +631,7 @@ protected:
                         const std::optional<PlayerAt> now = player();
                         return cardPicked() || (now && !now->grounded);
                     },
-                    3.0, 1)) {
+                    3.0)) {
                 game->key(XK_Up, false);
             }
             game->waitFor([this] { return cardPicked(); }, 3.0);
@@ -649,9 +696,47 @@ protected:
         return lines;
     }
 
-    // The screen the step reached had steady frames and none of them
-    // allocated, by the stretch line that closed it. Checks nothing in a build
-    // without the counter (the test reports itself skipped at its end).
+    // The index of the step's stage line in the trace, or npos when not reached.
+    std::size_t reachedIndex(const std::string& stepName) const
+    {
+        for (const auto& [name, index] : reachedLines) {
+            if (name == stepName) {
+                return index;
+            }
+        }
+        return std::string::npos;
+    }
+
+    // Waits while the step's screen shows until it has drawn the trace's
+    // steady frames ("steady" after its stage line), so its allocation check
+    // has enough frames to go on; a busy machine draws them slowly.
+    void stayForSteadyFrames(const std::string& stepName)
+    {
+        const std::size_t reached = reachedIndex(stepName);
+        ASSERT_NE(reached, std::string::npos) << stepName << ": not reached";
+        EXPECT_TRUE(game->waitFor(
+            [&] {
+                const std::vector<TraceLine> trace = traceLines(game->log());
+                for (std::size_t i = reached + 1; i < trace.size(); ++i) {
+                    if (trace[i].kind == "scene") {
+                        return false;
+                    }
+                    if (trace[i].kind == "steady") {
+                        return true;
+                    }
+                }
+                return false;
+            },
+            120.0))
+            << stepName << ": fewer than " << kSteadyFrames << " steady frames";
+    }
+
+    // The screen the step reached had at least kSteadyFrames steady frames
+    // and none of them allocated, by the stretch line that closed it; of the
+    // frames past its head and input, at most one per storefront call the
+    // screen makes (kStorefrontCalls) was left out for its storefront work.
+    // Checks nothing in a build without the counter (the test reports itself
+    // skipped at its end).
     void expectSteadyFramesAllocateNothing(const std::string& stepName) const
     {
         if (!kCountsAllocations) {
@@ -667,8 +752,12 @@ protected:
             const double allocating = figure(closing->rest, "steady_allocating");
             ASSERT_GE(allocating, 0.0) << stepName << ": the game did not count its allocations (" << closing->rest
                                        << "): the counter was not preloaded";
-            EXPECT_GT(figure(closing->rest, "steady_frames"), 0.0) << stepName << ": " << closing->rest;
+            EXPECT_GE(figure(closing->rest, "steady_frames"), kSteadyFrames) << stepName << ": " << closing->rest;
             EXPECT_EQ(allocating, 0.0) << stepName << ": steady frames allocated (" << closing->rest << ")";
+            const int calls = storefrontCalls(stepName);
+            EXPECT_LE(figure(closing->rest, "storefront_frames"), calls)
+                << stepName << ": more frames left out for storefront work than its " << calls
+                << " storefront calls make (" << closing->rest << ")";
             return;
         }
         ADD_FAILURE() << stepName << ": not reached";
@@ -716,6 +805,7 @@ TEST_F(PlaythroughTest, BootToTheLeaderboardsAndBackToTheHub)
             { "credits", kMainMenuButtons[2], kResting, 20 }, { "exit", kMainMenuButtons[3], kResting, 20 } },
         [this] { game->tapKey(XK_Return); }));
     pause(2.0);
+    stayForSteadyFrames("main_menu");
     ASSERT_TRUE(step("hub", { "dzArenaSelectScene" },
         { { "arena_one", kArenaOne, kArenaOneLit, 6 }, { "selector", mapPixel(-65, 56), kSelectorBoard, 4 } },
         [this] { game->tapKey(XK_Return); }));
@@ -723,6 +813,7 @@ TEST_F(PlaythroughTest, BootToTheLeaderboardsAndBackToTheHub)
     ASSERT_TRUE(step("hub_arcade", { "" }, { { "down_arrow", mapPixel(-15, 68 - 14), kDisabled, 3 } },
         [this] { game->tapKey(XK_Down); }));
     pause(0.5);
+    stayForSteadyFrames("hub");
     ASSERT_TRUE(step("card_machine", { "dzGameScene", "dzMenuArcadeCardShuffle" },
         { { "platform", { 300, 335 }, kPlatform, 4 }, { "machine", { 480, 200 }, kMachine, 6 },
             { "first_slot", { 270, 590 }, kSlot, 6 } },
@@ -761,6 +852,7 @@ TEST_F(PlaythroughTest, BootToTheLeaderboardsAndBackToTheHub)
     stepLog.push_back("step card_picked | " + pick.substr(pick.find("cost")) + " | probes card_in_slot:"
         + (inSlot ? "ok" : "failed") + " | " + (inSlot ? "passed" : "FAILED"));
 
+    stayForSteadyFrames("card_machine");
     ASSERT_TRUE(step("game_over", { "dzGameScene", "dzMenuArcadeGameOver", From::Event, "event_player_died" },
         { { "board", { 100, 300 }, kBoard, 6 }, { "retry_at_rest", kRetryButton, kSelected, 8 },
             { "barrels_flipped", { 425, 170 }, kIcon, 5 } },
@@ -812,6 +904,7 @@ TEST_F(PlaythroughTest, BootToTheLeaderboardsAndBackToTheHub)
         },
         30.0));
 
+    stayForSteadyFrames("game_over");
     // Once the scores are up the leaderboards button is live: right onto it and confirm.
     ASSERT_TRUE(step("leaderboards", { "dzGameScene", "dzMenuArcadeLeaderboards" },
         { { "own_rank", { 145, 350 }, kOwnRow, 15, 12 }, { "score_cards", { 770, 250 }, kFlipCard, 4 } }, [this] {
@@ -838,25 +931,22 @@ TEST_F(PlaythroughTest, BootToTheLeaderboardsAndBackToTheHub)
     // Steady frames start 30 frames after the last key; a busy machine draws
     // some 20 frames a second.
     pause(2.0);
+    stayForSteadyFrames("leaderboards");
     // Back gives a new game-over board with the leaderboards button selected.
     ASSERT_TRUE(step("game_over_again", { "dzGameScene", "dzMenuArcadeGameOver" },
         { { "retry", kRetryButton, kResting, 8 }, { "leaderboards_selected", kLeaderboardsButton, kSelected, 6 } },
         [this] { game->tapKey(XK_Escape); }));
     expectSteadyFramesAllocateNothing("leaderboards");
     pause(2.0);
+    stayForSteadyFrames("game_over_again");
     ASSERT_TRUE(step("hub_again", { "dzArenaSelectScene" },
         { { "arena_one", kArenaOne, kArenaOneLit, 6 }, { "arcade", mapPixel(-15, 68 - 14), kDisabled, 3 } },
         [this] {
             // The reopened board answers once it has dropped in, which a slow
-            // machine reaches after the probes: right until main menu is
+            // machine reaches after the probes: right, once, makes main menu
             // current (the leaderboards button rests), then confirm.
-            EXPECT_TRUE(game->waitFor(
-                [this] {
-                    game->tapKey(XK_Right);
-                    pause(0.2);
-                    return shows(kLeaderboardsButton, kResting, 6);
-                },
-                10.0));
+            EXPECT_TRUE(pressWhenReady(
+                XK_Right, [this] { return shows(kLeaderboardsButton, kResting, 6); }, "game over again: Right"));
             game->tapKey(XK_Return);
         }));
     expectSteadyFramesAllocateNothing("game_over_again");

@@ -55,6 +55,8 @@ constexpr int kWalletDigitsWidth = 80;
 // its middle, and the top band of the selection frame around it.
 constexpr Probe kPoolFirstCard = boardPixel(238, 164);
 constexpr Probe kPoolFirstCardBox = boardPixel(238, 164 + 38);
+// The pool's board beside the column of cards.
+constexpr Probe kPoolBoard = boardPixel(238 + 110, 164);
 
 class ShopRunTest : public GameRunTest {
 protected:
@@ -161,6 +163,13 @@ TEST_F(ShopRunTest, ACardBoughtInTheShopShowsInTheShopAndInTheRoundsPool)
     screenshot("shop_pool.png");
     EXPECT_TRUE(shows(kPoolFirstCardBox, kSelected, 6)) << "the pool's first card is selected";
     EXPECT_FALSE(shows(kPoolFirstCard, kSelected, 40)) << "the selection box leaves the bought card in sight";
+    // An empty slot shows the board through its box.
+    const Rgb poolBoard = at(kPoolBoard);
+    const Rgb card = at(kPoolFirstCard);
+    EXPECT_FALSE(same(card, poolBoard)) << "the first slot is empty: it shows the board (" << poolBoard[0] << ","
+                                        << poolBoard[1] << "," << poolBoard[2] << ")";
+    EXPECT_FALSE(shows(kPoolFirstCard, { poolBoard[0], poolBoard[1], poolBoard[2] }, 12))
+        << "the first slot is empty: the board shows through it";
 }
 
 } // namespace

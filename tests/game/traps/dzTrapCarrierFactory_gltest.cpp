@@ -6,35 +6,71 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
 class TrapCarrierFactoryTest : public tvtest::TrapTest {
 };
 
-// Carriers whose attack only their phase clock ends: nothing else brings them
-// back to recover (the manipulator's barrels are hidden while it attacks, so
-// no grab can end it), and an endless attack would stall the round.
-TEST_F(TrapCarrierFactoryTest, TheShippedCartsEndEveryTimedAttackAtEveryLevel)
+// The kinds whose attack lasts until the rail sends them away: the fixed loop
+// blocker burns at the edges for good.
+constexpr kDzTrapType kEndlessAttacks[] = { kDzTrapTypeLoopBlocker };
+
+// No other carrier attacks for ever, which would stall the round: at every
+// level of its shipped cart, each kind the factory makes a carrier for, set
+// to attack, leaves the attack by itself within kAttackSteps, whether its
+// phase clock ends it or the kind ends it on its own (a held load released).
+TEST_F(TrapCarrierFactoryTest, EveryShippedCarrierEndsItsAttackAtEveryLevel)
 {
+    constexpr int kAttackSteps = 60 * 60;
     // Into the fixture's table, which outlives the carriers.
     ASSERT_TRUE(parseCartsData(
         readScrambledDataFile(std::string(TOVSHOLT_RESOURCES_DIR) + "/balancing/TVL_carts.dat").c_str(), carts));
-    for (kDzTrapType kind : { kDzTrapTypeBarrelManipulator, kDzTrapTypeWaterCannon, kDzTrapTypeLightning }) {
+    int checked = 0;
+    for (int32_t type = 0; type < kDzTrapTypeCount; ++type) {
+        const auto kind = static_cast<kDzTrapType>(type);
         const auto cart = carts.find(kind);
-        ASSERT_NE(cart, carts.end()) << "kind " << kind;
-        ASSERT_GT(cart->second.levels, 0) << "kind " << kind;
+        if (cart == carts.end()) {
+            // A kind without a shipped cart must have no carrier either.
+            const dzCartDefinition bare = cartOf(kind, {});
+            const dzCarrierSpawnInfo info { &bare, 0, 0 };
+            EXPECT_EQ(dzTrapCarrierFactory::createCarrier(&info), nullptr) << "kind " << type << " has no cart";
+            continue;
+        }
+        ASSERT_GT(cart->second.levels, 0) << "kind " << type;
         for (int32_t level = 0; level < cart->second.levels; ++level) {
             const dzCarrierSpawnInfo info { &cart->second, level, 0 };
             auto* carrier = static_cast<dzTrapCarrier*>(entityWorld->trapsController.spawnCarrier(&info));
-            ASSERT_NE(carrier, nullptr) << "kind " << kind << " level " << level;
-            EXPECT_GT(carrier->attackDuration, 0.0f) << "kind " << kind << " level " << level;
-            EXPECT_TRUE(std::isfinite(carrier->attackDuration)) << "kind " << kind << " level " << level;
+            if (!carrier) {
+                continue;
+            }
+            ++checked;
+            EXPECT_TRUE(carrier->attackDuration == -1.0f
+                || (carrier->attackDuration > 0.0f && std::isfinite(carrier->attackDuration)))
+                << "kind " << type << " level " << level << ": attack of " << carrier->attackDuration << " s";
+            if (std::find(std::begin(kEndlessAttacks), std::end(kEndlessAttacks), kind) != std::end(kEndlessAttacks)) {
+                carrier->setRemoved(true);
+                step();
+                continue;
+            }
+            carrier->moveState = kDzCarrierActive;
+            carrier->phase = kDzCarrierAttack;
+            carrier->onAttackPhase();
+            int steps = 0;
+            while (carrier->phase == kDzCarrierAttack && steps < kAttackSteps) {
+                step();
+                ++steps;
+            }
+            EXPECT_NE(carrier->phase, kDzCarrierAttack) << "kind " << type << " level " << level
+                                                        << ": still attacking after " << kAttackSteps << " steps";
             carrier->setRemoved(true);
             step();
         }
     }
+    EXPECT_GT(checked, 0);
 }
 
 } // namespace

@@ -163,7 +163,9 @@ std::vector<std::pair<EventCallbackType, uint64_t>> reportsOnceThereAre(size_t c
 
 // The engine thread sleeps between rounds: each change that brings work on
 // (a start, a resume) must wake it, and the end of each playing one-shot must
-// still come, in the order the lengths run out.
+// still come, in the order the lengths run out. Every check waits for the
+// reports it expects; the order holds however late a busy machine wakes the
+// thread, so no step counts on the 30 ms between the two ends.
 TEST_F(RealClockSystemTest, TheEngineThreadWakesForNewWorkAndForEachEnd)
 {
     const std::string bankPath = s_dir->write("quiet.bank", R"({"events": [

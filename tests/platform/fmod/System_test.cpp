@@ -221,6 +221,27 @@ TEST_F(ManualSystemTest, AOneShotEndsAfterItsLengthAndReportsOnTheEngineThread)
     shot->release();
 }
 
+// A round that comes late finds both one-shots past their ends: the one whose
+// length ran out first is reported first, whichever started first.
+TEST_F(ManualSystemTest, OneShotsEndingInOneRoundReportInTheOrderTheirLengthsRanOut)
+{
+    loadBank("two.bank", R"({"events": [
+        {"path": "event:/short", "kind": "oneshot", "length": 30},
+        {"path": "event:/long", "kind": "oneshot", "length": 60}]})");
+    EventInstance* longShot = play("event:/long");
+    EventInstance* shortShot = play("event:/short");
+    ASSERT_EQ(system->advanceTime(100), OK);
+    std::vector<EventInstance*> stopped;
+    for (const CallbackRecord& record : records()) {
+        if (record.type == EventCallbackType::Stopped) {
+            stopped.push_back(record.instance);
+        }
+    }
+    EXPECT_EQ(stopped, (std::vector<EventInstance*> { shortShot, longShot }));
+    longShot->release();
+    shortShot->release();
+}
+
 TEST_F(ManualSystemTest, StartTakesEffectAtTheNextUpdate)
 {
     loadBank("a.bank", kBank);
