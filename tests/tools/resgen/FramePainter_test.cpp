@@ -34,11 +34,11 @@ TEST_F(FramePainterTest, WidgetStatesHaveTheirOwnColours)
         const char* suffix;
         Rgba colour;
     } states[] = {
-        { "_normal.png", { 70, 110, 200, 255 } },
-        { "_selected.png", { 240, 200, 40, 255 } },
-        { "_pressed.png", { 235, 120, 30, 255 } },
-        { "_disabled.png", { 110, 110, 110, 255 } },
-        { "_disabled_selected.png", { 150, 110, 175, 255 } },
+        { "_normal.png", { 50, 100, 200, 255 } },
+        { "_selected.png", { 115, 25, 15, 255 } },
+        { "_pressed.png", { 50, 15, 5, 255 } },
+        { "_disabled.png", { 150, 150, 150, 255 } },
+        { "_disabled_selected.png", { 205, 180, 225, 255 } },
     };
     for (const auto& state : states) {
         const Canvas canvas = paint(std::string("TVL_menu_btn_big") + state.suffix, 96, 28, "widget");
