@@ -682,9 +682,13 @@ void paintRound(Canvas& canvas, const FrameSpec& frame, Rgba base, Rgba rim)
         return;
     }
     const float angle = 6.2831853f * frame.sequenceIndex / frame.sequenceLength;
-    const int ew = std::max(2, static_cast<int>(std::lround(w * (0.7f + 0.3f * std::cos(angle)))));
-    canvas.fillEllipse((w - ew) / 2, 0, ew, h, base, rim);
-    const int spot = std::max(1, std::min(ew, h) / 4);
+    const int ew = std::max(2, static_cast<int>(std::lround(w * (0.75f + 0.25f * std::cos(angle)))));
+    // A narrow shape keeps its colour: no rim.
+    canvas.fillEllipse((w - ew) / 2, 0, ew, h, base, ew < 8 ? base : rim);
+    if (ew < 6) {
+        return;
+    }
+    const int spot = std::max(1, std::min(ew, h) / 5);
     const int sx = static_cast<int>(std::lround(w / 2.0f + (ew / 2.0f - spot) * 0.6f * std::sin(angle) - spot / 2.0f));
     const int sy = static_cast<int>(std::lround(h / 2.0f - (h / 2.0f - spot) * 0.6f * std::cos(angle) - spot / 2.0f));
     canvas.fillEllipse(sx, sy, spot, spot, shade(base, 0.6f), shade(base, 0.6f));
@@ -742,12 +746,14 @@ void paintCoin(Canvas& canvas, const FrameSpec& frame, Rgba metal)
     const float turn = frame.sequenceLength > 1 ? 3.1415927f * frame.sequenceIndex / frame.sequenceLength : 0.0f;
     const int face = std::max(2, static_cast<int>(std::lround(w * std::fabs(std::cos(turn)))));
     const int left = (w - face) / 2;
-    const Rgba edge = shade(metal, -0.55f);
+    const Rgba edge = shade(metal, -0.3f);
     canvas.fillEllipse(left, 0, face, h, metal, edge);
-    if (face >= 6) {
+    if (face >= 12) {
         const int inset = std::max(1, face / 5);
         canvas.fillEllipse(left + inset, inset, face - 2 * inset, h - 2 * inset, shade(metal, 0.3f), edge);
         canvas.fillEllipse(left + 2 * inset, 2 * inset, face - 4 * inset, h - 4 * inset, metal, metal);
+    } else if (face >= 6) {
+        canvas.fillRect(left + face / 3, h / 4, std::max(1, face / 5), h / 2, shade(metal, 0.45f));
     }
     if (face < w) {
         const int side = turn < 1.5707964f ? std::max(0, left - 1) : std::min(w - 2, left + face - 1);
@@ -811,7 +817,7 @@ void paintBalloon(Canvas& canvas, const FrameSpec& frame)
     const Rgba target { 240, 200, 50, 255 };
     if (const Rgba* colour = namedColour(name)) {
         const Rgba rim = shade(*colour, -0.5f);
-        paintBalloonShape(canvas, *colour, rim, 0.35f + 0.65f * at, 0, 0.0f);
+        paintBalloonShape(canvas, *colour, rim, 0.6f + 0.4f * at, 0, 0.0f);
         return;
     }
     if (contains(name, "_objective_") || contains(name, "icon_balloon")) {
@@ -1135,6 +1141,16 @@ int arrowDirection(const std::string& name)
 bool paintPickupOrIcon(Canvas& canvas, const FrameSpec& frame)
 {
     const std::string& name = frame.name;
+    if (contains(name, "_clouds_") && namedColour(name) != nullptr) {
+        // A band of puffs in its colour along the bottom.
+        const Rgba* colour = namedColour(name);
+        const Rgba puff { colour->r, colour->g, colour->b, 200 };
+        const int size = std::max(8, std::min(frame.width, frame.height) / 3);
+        for (int x = -size / 2; x < frame.width; x += size) {
+            canvas.fillEllipse(x, frame.height - size, size + size / 2, size, puff, shade(puff, -0.3f));
+        }
+        return true;
+    }
     if (contains(name, "challenge_balloon_") || contains(name, "icon_balloon")) {
         paintBalloon(canvas, frame);
         return true;
@@ -1261,14 +1277,26 @@ bool FramePainter::paintNamed(Canvas& canvas, const FrameSpec& frame) const
         }
         // The hub's mode selector is a plain board that stands apart from its blue arrows, which
         // fade into it.
-        if (contains(name, "gameselector_normal")) {
+        // Pressed, it is a shade darker and sunken; its dark caption reads on both.
+        if (contains(name, "gameselector_")) {
             const Rgba board { 235, 225, 200, 255 };
-            canvas.fillRect(0, 0, frame.width, frame.height, board);
-            canvas.strokeRect(0, 0, frame.width, frame.height, shade(board, 0.55f));
+            if (state == WidgetState::Pressed) {
+                paintWidgetState(canvas, state, shade(board, -0.2f));
+            } else {
+                canvas.fillRect(0, 0, frame.width, frame.height, board);
+                canvas.strokeRect(0, 0, frame.width, frame.height, shade(board, 0.55f));
+            }
             return true;
         }
         paintWidgetState(canvas, state, stateColour(state));
         paintStripes(canvas, frame, shade(stateColour(state), -0.4f));
+        if (contains(name, "numberselector")) {
+            // A light window behind the dark number, left of its arrows.
+            const int x = frame.width / 2 + (contains(name, "_retry_") ? -5 : 1) - 11;
+            const Rgba window { 245, 240, 225, 255 };
+            canvas.fillRect(x, 6, 22, frame.height - 12, window);
+            canvas.strokeRect(x, 6, 22, frame.height - 12, shade(stateColour(state), -0.5f));
+        }
         return true;
     }
     if (const int k = cardIndex(name); k >= 0 && family == "card") {
