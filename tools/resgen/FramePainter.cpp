@@ -1137,6 +1137,24 @@ int arrowDirection(const std::string& name)
     return -1;
 }
 
+// The arena's push and loop arrow: a double-headed bar (the game turns it upright for the loop)
+// whose heads pulse outwards along its sequence.
+void paintPushArrow(Canvas& canvas, const FrameSpec& frame)
+{
+    const float w = static_cast<float>(frame.width);
+    const float h = static_cast<float>(frame.height);
+    const float reach = 1.0f + 2.0f * sequenceAt(frame);
+    const Rgba ink { 250, 215, 40, 255 };
+    const Rgba dark { 60, 45, 10, 255 };
+    for (const auto& [colour, grow] : { std::pair { dark, 1.0f }, std::pair { ink, 0.0f } }) {
+        const float head = h * 0.35f + grow;
+        canvas.fillTriangle(4.0f - reach - grow, h / 2, w * 0.4f, h / 2 - head, w * 0.4f, h / 2 + head, colour);
+        canvas.fillTriangle(w - 4.0f + reach + grow, h / 2, w * 0.6f, h / 2 - head, w * 0.6f, h / 2 + head, colour);
+        canvas.fillRect(static_cast<int>(w * 0.3f), static_cast<int>(h / 2 - 2 - grow), static_cast<int>(w * 0.4f),
+            static_cast<int>(4 + 2 * grow), colour);
+    }
+}
+
 // Pickups and icons with a shape of their own; false for any other frame.
 bool paintPickupOrIcon(Canvas& canvas, const FrameSpec& frame)
 {
@@ -1163,6 +1181,10 @@ bool paintPickupOrIcon(Canvas& canvas, const FrameSpec& frame)
     if (contains(name, "TVL_coins_") || contains(name, "icon_coin") || contains(name, "coin_icon")) {
         const Rgba* named = namedColour(name);
         paintCoin(canvas, frame, named ? *named : Rgba { 250, 205, 50, 255 });
+        return true;
+    }
+    if (contains(name, "TVL_arrow_")) {
+        paintPushArrow(canvas, frame);
         return true;
     }
     if (contains(name, "menu_icon_time")) {
