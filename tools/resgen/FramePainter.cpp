@@ -671,8 +671,8 @@ const Rgba* namedColour(const std::string& name)
     return nullptr;
 }
 
-// Sequence frames move through the shape itself: a round shape squashes as it turns and its shine
-// travels round it.
+// Sequence frames move through the shape itself: a round shape narrows along its sequence and its
+// shine travels round it.
 void paintRound(Canvas& canvas, const FrameSpec& frame, Rgba base, Rgba rim)
 {
     const int w = frame.width;
@@ -682,7 +682,7 @@ void paintRound(Canvas& canvas, const FrameSpec& frame, Rgba base, Rgba rim)
         return;
     }
     const float angle = 6.2831853f * frame.sequenceIndex / frame.sequenceLength;
-    const int ew = std::max(2, static_cast<int>(std::lround(w * (0.75f + 0.25f * std::cos(angle)))));
+    const int ew = std::max(2, static_cast<int>(std::lround(w * (1.0f - 0.4f * frame.sequenceIndex / frame.sequenceLength))));
     // A narrow shape keeps its colour: no rim.
     canvas.fillEllipse((w - ew) / 2, 0, ew, h, base, ew < 8 ? base : rim);
     if (ew < 6) {
@@ -1159,6 +1159,18 @@ void paintPushArrow(Canvas& canvas, const FrameSpec& frame)
 bool paintPickupOrIcon(Canvas& canvas, const FrameSpec& frame)
 {
     const std::string& name = frame.name;
+    if (contains(name, "platform_clouds_popup")) {
+        // A cloud platform puffing up: three puffs that grow along the sequence.
+        const float at = sequenceAt(frame);
+        const int size = std::max(2, static_cast<int>(std::lround(frame.height * (0.3f + 0.4f * at))));
+        const Rgba puff { 250, 250, 255, 230 };
+        const Rgba rim { 170, 185, 210, 230 };
+        for (int i = 0; i < 3; ++i) {
+            const int x = (frame.width - size) * i / 2;
+            canvas.fillEllipse(x, frame.height - size - (i == 1 ? size / 3 : 0), size, size, puff, rim);
+        }
+        return true;
+    }
     if (contains(name, "_clouds_") && namedColour(name) != nullptr) {
         // A band of puffs in its colour along the bottom.
         const Rgba* colour = namedColour(name);
