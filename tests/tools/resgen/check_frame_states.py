@@ -168,7 +168,9 @@ def main(root):
     for in_grey, pairs in [(True, states), (False, shapes)]:
         for what, first, second in pairs:
             if first not in frames or second not in frames:
-                problems.append(f"{what}: missing frame {first if first not in frames else second}")
+                missing = f"{what}: missing frame {first if first not in frames else second}"
+                if missing not in problems:
+                    problems.append(missing)
                 continue
             changed, grey, gap = compare(frames[first], frames[second])
             if changed < MIN_CHANGED_SHARE or (in_grey and (grey < MIN_CHANGED_SHARE or gap < MIN_BRIGHTNESS_GAP)):
