@@ -96,15 +96,17 @@ class Sources:
         return tuple(int(v) for v in values) if values else None
 
 
-def ingame_names(resources):
+def round_names(resources):
+    """The frames a round can show: its own sheets, the arenas' backdrops and the director."""
     names = set()
-    for plist in pathlib.Path(resources).glob("spritesheets/ingame/*.plist"):
+    sheets = pathlib.Path(resources) / "spritesheets"
+    for plist in [*sheets.glob("ingame/*.plist"), *sheets.glob("backgrounds/*.plist"), *sheets.glob("director/*.plist")]:
         with open(plist, "rb") as f:
             names.update(plistlib.load(f)["frames"])
     return names
 
 
-def check_colour_words(frames, ingame, problems):
+def check_colour_words(frames, in_round, problems):
     checked = 0
     for name, image in sorted(frames.items()):
         words = colour_words(name)
@@ -118,7 +120,7 @@ def check_colour_words(frames, ingame, problems):
             problems.append(f"{name}: names {'/'.join(words)} but is mostly {colour}")
     # Pink tells the next balloon: nothing else in a round may look pink (cards come only in the
     # arcade, where no balloon is).
-    for name in sorted(n for n in ingame if "_cards_" not in n):
+    for name in sorted(n for n in in_round if "_cards_" not in n):
         colour = dominant(frames[name])
         if colour is not None and in_range(colour, "pink") and "pink" not in colour_words(name):
             problems.append(f"{name}: looks pink ({colour}) like the next balloon")
@@ -233,7 +235,7 @@ def check_contrast(frames, sources, problems):
 def main(resources, source_root):
     problems = []
     frames = load_frames(pathlib.Path(resources))
-    named = check_colour_words(frames, ingame_names(resources), problems)
+    named = check_colour_words(frames, round_names(resources), problems)
     check_balloons(frames, problems)
     check_contrast(frames, Sources(source_root, problems), problems)
     for problem in problems:
