@@ -64,8 +64,7 @@ constexpr std::array<Family, 30> kFamilies { {
     { "director", { 130, 70, 160, 255 }, Shape::Rect },
     // A plain cream found by no other family, so pixel probes can tell the speech bubble.
     { "bubble", { 250, 236, 196, 255 }, Shape::None },
-    // Light enough for the title's dark prompt.
-    { "title", { 95, 175, 180, 255 }, Shape::Scenery },
+    { "title", { 40, 120, 130, 255 }, Shape::Scenery },
     // A plate with the game's name: the only frame that carries text.
     { "logo", { 40, 120, 130, 255 }, Shape::Rect },
 } };
@@ -1252,6 +1251,10 @@ Canvas FramePainter::paint(const FrameSpec& frame) const
             }
         }
     }
+    if (frame.family == "title" && frame.width >= 300) {
+        // The title picture is light enough for its dark prompt.
+        base = shade(base, 0.45f);
+    }
     if (frame.family == "platform") {
         // Lit tiles are bright, switched-off and burned ones dark.
         base = shade(base, contains(frame.name, "_on.") ? 0.25f : (contains(frame.name, "_off.") || contains(frame.name, "burned")) ? -0.4f : 0.0f);
@@ -1428,15 +1431,17 @@ bool FramePainter::paintScenery(Canvas& canvas, const FrameSpec& frame, Rgba bas
         canvas.fillRect(0, 8, w, 1, outline);
         canvas.fillRect(0, h - 9, w, 1, outline);
     } else if (contains(name, "stilts") || contains(name, "poles") || contains(name, "griddles")) {
-        // Posts under the lowest platforms and at the sides, with a cross bar.
+        // Posts under the lowest platforms and at the sides, with a cross bar; their lit edge stays
+        // dark enough for the HUD counters over it.
         const int postHeight = contains(name, "poles") ? h : h / 3;
         for (int x = 8; x < w; x += 56) {
             canvas.fillRect(x, h - postHeight, 6, postHeight, dark);
-            canvas.fillRect(x, h - postHeight, 1, postHeight, outline);
+            canvas.fillRect(x, h - postHeight, 1, postHeight, shade(base, -0.2f));
         }
         canvas.fillRect(0, h - postHeight, w, 3, dark);
     } else if (contains(name, "roof")) {
-        canvas.fillGradient(0, 0, w, 48, dark, base);
+        // Dark under the HUD counters.
+        canvas.fillGradient(0, 0, w, 48, shade(base, -0.6f), shade(base, -0.4f));
         canvas.fillRect(0, 48, w, 1, outline);
     } else if (contains(name, "_row_")) {
         // A stand of seats: a band with a scalloped top.
@@ -1445,9 +1450,9 @@ bool FramePainter::paintScenery(Canvas& canvas, const FrameSpec& frame, Rgba bas
             canvas.fillEllipse(x, h / 3 - 5, 12, 10, dark, outline);
         }
     } else if (w >= 300 && h >= 200) {
-        // A backdrop: sky, title picture or board fills the window.
+        // A backdrop: sky, title picture or board fills the window, with no light edge under the
+        // HUD.
         canvas.fillGradient(0, 0, w, h, shade(base, 0.1f), shade(base, -0.25f));
-        canvas.strokeRect(0, 0, w, h, outline);
         return true;
     } else {
         paintRound(canvas, frame, base, outline);

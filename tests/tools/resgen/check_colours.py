@@ -14,7 +14,9 @@ import re
 import sys
 from collections import Counter
 
-from check_frame_states import load_frames
+from PIL import Image
+
+from check_frame_states import load_frames, parse_rect
 
 MIN_CONTRAST = 4.5
 
@@ -167,7 +169,7 @@ def expect_readable(problems, what, text, frame_name, image, colours):
             problems.append(f"{what} {text} on {frame_name} ({colour}): {ratio:.2f}:1")
 
 
-def check_contrast(frames, sources, problems):
+def check_contrast(frames, resources, sources, problems):
     button = sources.colour("game/ui/widgets/dzWidgetLook.h", r"kDzButtonTextColor \{ (\d+), (\d+), (\d+) \}")
     caption = sources.colour("game/frontend/dzBoardParts.cpp", r"kCaptionColor \{ (\d+), (\d+), (\d+) \}")
     row = sources.colour("game/frontend/dzMenuArcadeLeaderboards.cpp", r"kTextColor \{ (\d+), (\d+), (\d+) \}")
@@ -224,12 +226,37 @@ def check_contrast(frames, sources, problems):
     leaderboard = "TVL_menu_board_leaderboard_2.png"
     for what, colour in [("leaderboard row", row), ("own leaderboard row", own)]:
         expect_readable(problems, what, colour, leaderboard, frames[leaderboard], [dominant(frames[leaderboard])])
-    # The HUD counters sit over the backdrop anywhere along its height: every row counts.
+    # The HUD counters sit over the backdrop anywhere along its height (every row counts) and over
+    # what an arena's full-window layers show opaque in the band of the counters at its top.
     for name in ARENA_BACKDROPS:
         image = frames[name]
         colours = {image.getpixel((image.width // 2, y))[:3] for y in range(1, image.height - 1)}
         worst = min(colours, key=lambda c: contrast(hud, c))
         expect_readable(problems, "HUD counter", hud, name, image, [worst])
+    for name, colours in hud_band_colours(resources).items():
+        worst = min(colours, key=lambda c: contrast(hud, c))
+        expect_readable(problems, "HUD counter", hud, name, None, [worst])
+
+
+def hud_band_colours(resources):
+    """Frame -> the opaque colours of every full-window layer of the arenas in the rows of the
+    window's top that the HUD counters cover (texture rows 10 to 40 of 320)."""
+    found = {}
+    for plist_path in sorted((pathlib.Path(resources) / "spritesheets" / "backgrounds").glob("*.plist")):
+        with open(plist_path, "rb") as f:
+            sheet = plistlib.load(f)
+        with Image.open(plist_path.parent / sheet["metadata"]["textureFileName"]) as atlas:
+            atlas = atlas.convert("RGBA")
+            for name, frame in sheet["frames"].items():
+                if parse_rect(frame["sourceSize"]) != [569, 320]:
+                    continue
+                x, y, w, h = parse_rect(frame["frame"])
+                _, top, _, _ = parse_rect(frame["sourceColorRect"])
+                rows = [r - top for r in range(10, 41) if 0 <= r - top < h]
+                colours = {p[:3] for r in rows for p in atlas.crop((x, y + r, x + w, y + r + 1)).getdata() if p[3] >= 128}
+                if colours:
+                    found[name] = colours
+    return found
 
 
 def main(resources, source_root):
@@ -237,7 +264,7 @@ def main(resources, source_root):
     frames = load_frames(pathlib.Path(resources))
     named = check_colour_words(frames, round_names(resources), problems)
     check_balloons(frames, problems)
-    check_contrast(frames, Sources(source_root, problems), problems)
+    check_contrast(frames, resources, Sources(source_root, problems), problems)
     for problem in problems:
         print(problem)
     print(f"{named} colour-named frames and the texts' backgrounds checked, {len(problems)} problems")
