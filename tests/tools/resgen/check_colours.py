@@ -37,9 +37,6 @@ COLOUR_RANGES = {
     "black": ([(0, 360)], (0.0, 1.0), (0.0, 0.2)),
 }
 
-# The balloons' opacities while they wait: white 153, pink 155 (the target is opaque).
-WHITE_OPACITY = 153
-PINK_OPACITY = 155
 ARENA_BACKDROPS = ["TVL_arena_one_sky.png", "TVL_arena_two_sky.png", "TVL_level3_bg.png"]
 
 
@@ -129,7 +126,14 @@ def check_colour_words(frames, in_round, problems):
     return checked
 
 
-def check_balloons(frames, problems):
+def check_balloons(frames, sources, problems):
+    """The balloons as the game draws them while they wait: white and pink at their opacities
+    (read from the balloon's source), the target opaque."""
+    opacities = [sources.numbers("game/arena/pickups/dzBalloon.cpp", rf"{key} = (\d+);", 1)
+                 for key in ["kSpawnedOpacity", "kPinkOpacity"]]
+    if None in opacities:
+        return
+    white_opacity, pink_opacity = (int(o[0]) for o in opacities)
     for i in range(1, 9):
         pink = frames.get(f"TVL_challenge_balloon_pink_spawn_{i:02d}.png")
         white = frames.get(f"TVL_challenge_balloon_white_spawn_{i:02d}.png")
@@ -141,8 +145,8 @@ def check_balloons(frames, problems):
         for backdrop_name in ARENA_BACKDROPS:
             backdrop = frames[backdrop_name]
             behind = backdrop.getpixel((backdrop.width // 2, backdrop.height // 2))[:3]
-            seen_pink = over(pink_colour, PINK_OPACITY, behind)
-            seen_white = over(white_colour, WHITE_OPACITY, behind)
+            seen_pink = over(pink_colour, pink_opacity, behind)
+            seen_white = over(white_colour, white_opacity, behind)
             if not in_range(seen_pink, "pink"):
                 problems.append(f"pink balloon {i:02d} over {backdrop_name} looks {seen_pink}, not pink")
             for what, seen in [("white", seen_white), ("target", target_colour)]:
@@ -162,7 +166,7 @@ def region_colours(image, cx, cy, half_w, half_h):
     return [c for c, n in counts.items() if n * 10 >= len(pixels)]
 
 
-def expect_readable(problems, what, text, frame_name, image, colours):
+def expect_readable(problems, what, text, frame_name, colours):
     for colour in colours:
         ratio = contrast(text, colour)
         if ratio < MIN_CONTRAST:
@@ -199,7 +203,7 @@ def check_contrast(frames, resources, sources, problems):
                 continue
             image = frames[name]
             colours = region_colours(image, image.width // 2, image.height // 2, image.width // 4, image.height // 5)
-            expect_readable(problems, "caption", button, name, image, colours)
+            expect_readable(problems, "caption", button, name, colours)
         # The number selector: light texts at its sides, the dark number in the middle.
         for base, number_offset in [("numberselector", "kNumberOffset"), ("numberselector_retry", "kRetryNumberOffset")]:
             name = f"TVL_menu_btn_{base}_{state}.png"
@@ -209,33 +213,33 @@ def check_contrast(frames, resources, sources, problems):
             image = frames[name]
             for key in ["kTextBeforeOffset", "kTextAfterOffset"]:
                 x, y = at(image, offsets[key])
-                expect_readable(problems, "side text", button, name, image, region_colours(image, x, y, 12, 4))
+                expect_readable(problems, "side text", button, name, region_colours(image, x, y, 12, 4))
             x, y = at(image, offsets[number_offset])
-            expect_readable(problems, "number", number, name, image, region_colours(image, x, y, 4, 5))
+            expect_readable(problems, "number", number, name, region_colours(image, x, y, 4, 5))
     for state in ["normal", "pressed"]:
         name = f"TVL_menu_btn_gameselector_{state}.png"
         image = frames[name]
         colours = region_colours(image, image.width // 2, image.height // 2, image.width // 4, image.height // 5)
-        expect_readable(problems, "mode caption", mode, name, image, colours)
+        expect_readable(problems, "mode caption", mode, name, colours)
     boards = [n for n in frames if n.startswith("TVL_menu_board_")]
     if not boards:
         problems.append("no board frames found")
     for name in boards:
         image = frames[name]
-        expect_readable(problems, "board caption", caption, name, image, [dominant(image)])
+        expect_readable(problems, "board caption", caption, name, [dominant(image)])
     leaderboard = "TVL_menu_board_leaderboard_2.png"
     for what, colour in [("leaderboard row", row), ("own leaderboard row", own)]:
-        expect_readable(problems, what, colour, leaderboard, frames[leaderboard], [dominant(frames[leaderboard])])
+        expect_readable(problems, what, colour, leaderboard, [dominant(frames[leaderboard])])
     # The HUD counters sit over the backdrop anywhere along its height (every row counts) and over
     # what an arena's full-window layers show opaque in the band of the counters at its top.
     for name in ARENA_BACKDROPS:
         image = frames[name]
         colours = {image.getpixel((image.width // 2, y))[:3] for y in range(1, image.height - 1)}
         worst = min(colours, key=lambda c: contrast(hud, c))
-        expect_readable(problems, "HUD counter", hud, name, image, [worst])
+        expect_readable(problems, "HUD counter", hud, name, [worst])
     for name, colours in hud_band_colours(resources).items():
         worst = min(colours, key=lambda c: contrast(hud, c))
-        expect_readable(problems, "HUD counter", hud, name, None, [worst])
+        expect_readable(problems, "HUD counter", hud, name, [worst])
 
 
 def hud_band_colours(resources):
@@ -262,9 +266,10 @@ def hud_band_colours(resources):
 def main(resources, source_root):
     problems = []
     frames = load_frames(pathlib.Path(resources))
+    sources = Sources(source_root, problems)
     named = check_colour_words(frames, round_names(resources), problems)
-    check_balloons(frames, problems)
-    check_contrast(frames, resources, Sources(source_root, problems), problems)
+    check_balloons(frames, sources, problems)
+    check_contrast(frames, resources, sources, problems)
     for problem in problems:
         print(problem)
     print(f"{named} colour-named frames and the texts' backgrounds checked, {len(problems)} problems")
