@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
+#include <utility>
 
 namespace resgen {
 
@@ -18,11 +20,15 @@ struct Family {
 
 constexpr const char* kGameName = "Tovsholt";
 
-constexpr Rgba kNormal { 70, 110, 200, 255 };
-constexpr Rgba kSelected { 240, 200, 40, 255 };
-constexpr Rgba kPressed { 235, 120, 30, 255 };
-constexpr Rgba kDisabled { 110, 110, 110, 255 };
-constexpr Rgba kDisabledSelected { 150, 110, 175, 255 };
+// The enabled states are dark enough for the light captions (4.5:1 at least) and lie apart in
+// brightness, so they also read in grey; the disabled ones are light and dim.
+constexpr Rgba kNormal { 50, 100, 200, 255 };
+constexpr Rgba kSelected { 115, 25, 15, 255 };
+constexpr Rgba kPressed { 50, 15, 5, 255 };
+constexpr Rgba kDisabled { 150, 150, 150, 255 };
+constexpr Rgba kDisabledSelected { 205, 180, 225, 255 };
+// The bright frame that marks a selected switch, card box or arena.
+constexpr Rgba kHighlight { 240, 200, 40, 255 };
 
 constexpr std::array<Family, 30> kFamilies { {
     { "blank", { 0, 0, 0, 0 }, Shape::None },
@@ -34,17 +40,20 @@ constexpr std::array<Family, 30> kFamilies { {
     { "pickup", { 240, 200, 50, 255 }, Shape::Ellipse },
     { "card", { 150, 80, 200, 255 }, Shape::Rect },
     { "trap", { 200, 60, 50, 255 }, Shape::Rect },
-    { "projectile", { 220, 60, 180, 255 }, Shape::Ellipse },
+    { "projectile", { 190, 35, 35, 255 }, Shape::Ellipse },
     { "platform", { 140, 95, 55, 255 }, Shape::Rect },
     { "hud", { 90, 90, 105, 255 }, Shape::Rect },
-    { "audience", { 230, 130, 160, 255 }, Shape::Ellipse },
+    // The crowd is tan, apart from the pink and white balloons and the pink of nothing else.
+    { "audience", { 185, 150, 105, 255 }, Shape::Ellipse },
     { "scenery", { 95, 140, 85, 255 }, Shape::Scenery },
-    { "sky", { 150, 200, 240, 255 }, Shape::Scenery },
+    // The skies are deep enough for the white counters over them.
+    { "sky", { 45, 95, 165, 255 }, Shape::Scenery },
     // The evening sky of arena two and the valley of arena three, told apart from arena one's day sky.
-    { "dusk", { 235, 150, 80, 255 }, Shape::Scenery },
-    { "valley", { 110, 80, 160, 255 }, Shape::Scenery },
+    { "dusk", { 150, 70, 45, 255 }, Shape::Scenery },
+    { "valley", { 90, 60, 140, 255 }, Shape::Scenery },
     { "light", { 255, 240, 160, 130 }, Shape::Rect },
-    { "board", { 170, 125, 80, 255 }, Shape::Rect },
+    // Dark wood: light captions and the own leaderboard row read on it.
+    { "board", { 52, 34, 20, 255 }, Shape::Rect },
     { "widget", kNormal, Shape::Rect },
     { "selected", kSelected, Shape::Rect },
     { "pressed", kPressed, Shape::Rect },
@@ -147,7 +156,7 @@ void paintWidgetState(Canvas& canvas, WidgetState state, Rgba base)
         break;
     case WidgetState::Selected:
         for (int i = 0; i < thick; ++i) {
-            canvas.strokeRect(i, i, w - 2 * i, h - 2 * i, shade(base, 0.8f));
+            canvas.strokeRect(i, i, w - 2 * i, h - 2 * i, kHighlight);
         }
         break;
     case WidgetState::Pressed:
@@ -183,8 +192,8 @@ void paintSwitch(Canvas& canvas, bool on, bool selected)
         canvas.fillEllipse(knobX + knob / 4, 2 + knob / 4, knob / 2, knob / 2, track, track);
     }
     if (selected) {
-        canvas.strokeRect(0, 0, w, h, kSelected);
-        canvas.strokeRect(1, 1, w - 2, h - 2, kSelected);
+        canvas.strokeRect(0, 0, w, h, kHighlight);
+        canvas.strokeRect(1, 1, w - 2, h - 2, kHighlight);
     }
 }
 
@@ -194,7 +203,7 @@ void paintCardBox(Canvas& canvas, bool selected)
     const int w = canvas.width();
     const int h = canvas.height();
     const int thickness = selected ? std::max(2, std::min(w, h) / 10) : 2;
-    const Rgba rim = selected ? kSelected : Rgba { 120, 95, 70, 255 };
+    const Rgba rim = selected ? kHighlight : Rgba { 120, 95, 70, 255 };
     for (int i = 0; i < thickness; ++i) {
         canvas.strokeRect(i, i, w - 2 * i, h - 2 * i, rim);
     }
@@ -554,7 +563,8 @@ void paintPlayerThing(Canvas& canvas, const std::string& name, int player)
     if (contains(name, "_button_")) {
         const bool down = contains(name, "_down");
         const int plate = std::max(2, h / 3);
-        const Rgba plateColour = shade(colour, -0.65f);
+        // The plates differ in brightness too, so the two players' pressed buttons read in grey.
+        const Rgba plateColour = shade(colour, player == 2 ? -0.45f : -0.65f);
         canvas.fillRect(0, h - plate, w, plate, plateColour);
         const int top = down ? h - plate - std::max(1, h / 6) : 0;
         const int capH = h - plate - top;
@@ -627,6 +637,578 @@ bool isHubOverlay(const std::string& name)
     return contains(name, "levelselect_") && contains(name, "_overlay");
 }
 
+// Colour words in frame names, matched as whole words of the name ("shredder" holds no red).
+struct NamedColour {
+    const char* word;
+    Rgba colour;
+};
+
+constexpr NamedColour kNamedColours[] = {
+    { "pink", { 255, 70, 200, 255 } }, { "white", { 245, 245, 245, 255 } }, { "red", { 210, 35, 35, 255 } },
+    { "blue", { 40, 90, 225, 255 } }, { "green", { 40, 170, 60, 255 } }, { "yellow", { 250, 215, 40, 255 } },
+    { "orange", { 245, 130, 20, 255 } }, { "purple", { 140, 60, 190, 255 } }, { "black", { 25, 25, 30, 255 } },
+    { "gold", { 225, 175, 35, 255 } }, { "golden", { 225, 175, 35, 255 } }, { "silver", { 190, 195, 205, 255 } },
+    { "bronze", { 175, 105, 50, 255 } },
+};
+
+const Rgba* namedColour(const std::string& name)
+{
+    std::string word;
+    for (std::size_t i = 0; i <= name.size(); ++i) {
+        const char c = i < name.size() ? name[i] : '_';
+        if (c == '_' || c == '.' || (c >= '0' && c <= '9')) {
+            for (const NamedColour& named : kNamedColours) {
+                if (word == named.word) {
+                    return &named.colour;
+                }
+            }
+            word.clear();
+        } else {
+            word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+    }
+    return nullptr;
+}
+
+// Sequence frames move through the shape itself: a round shape narrows along its sequence and its
+// shine travels round it.
+void paintRound(Canvas& canvas, const FrameSpec& frame, Rgba base, Rgba rim)
+{
+    const int w = frame.width;
+    const int h = frame.height;
+    if (frame.sequenceLength < 2) {
+        canvas.fillEllipse(0, 0, w, h, base, rim);
+        return;
+    }
+    const float angle = 6.2831853f * frame.sequenceIndex / frame.sequenceLength;
+    const int ew = std::max(2, static_cast<int>(std::lround(w * (1.0f - 0.4f * frame.sequenceIndex / frame.sequenceLength))));
+    // A narrow shape keeps its colour: no rim.
+    canvas.fillEllipse((w - ew) / 2, 0, ew, h, base, ew < 8 ? base : rim);
+    if (ew < 6) {
+        return;
+    }
+    const int spot = std::max(1, std::min(ew, h) / 5);
+    const int sx = static_cast<int>(std::lround(w / 2.0f + (ew / 2.0f - spot) * 0.6f * std::sin(angle) - spot / 2.0f));
+    const int sy = static_cast<int>(std::lround(h / 2.0f - (h / 2.0f - spot) * 0.6f * std::cos(angle) - spot / 2.0f));
+    canvas.fillEllipse(sx, sy, spot, spot, shade(base, 0.6f), shade(base, 0.6f));
+}
+
+// Diagonal stripes whose phase moves along a sequence (nothing for a single frame).
+void paintStripes(Canvas& canvas, const FrameSpec& frame, Rgba ink)
+{
+    if (frame.sequenceLength < 2) {
+        return;
+    }
+    const int period = std::max(6, frame.sequenceLength);
+    const int phase = frame.sequenceIndex * period / frame.sequenceLength;
+    for (int y = 1; y < canvas.height() - 1; ++y) {
+        for (int x = 1; x < canvas.width() - 1; ++x) {
+            if ((x + y + period - phase) % period < 2) {
+                canvas.setPixel(x, y, ink);
+            }
+        }
+    }
+}
+
+// A barrel: bulging staves, flat lids and two dark hoops.
+void paintBarrel(Canvas& canvas, Rgba wood)
+{
+    const int w = canvas.width();
+    const int h = canvas.height();
+    const Rgba dark = shade(wood, -0.6f);
+    canvas.fillEllipse(0, 0, w, h, wood, dark);
+    canvas.fillRect(w / 6, 0, w - 2 * (w / 6), h, wood);
+    canvas.fillRect(w / 6, 0, w - 2 * (w / 6), 1, shade(wood, 0.35f));
+    canvas.fillRect(w / 6, h - 1, w - 2 * (w / 6), 1, dark);
+    const int hoop = std::max(1, h / 8);
+    for (const int y : { h / 4 - hoop / 2, h * 3 / 4 - hoop / 2 }) {
+        for (int x = 0; x < w; ++x) {
+            for (int row = y; row < y + hoop; ++row) {
+                if (canvas.pixel(x, row).a != 0) {
+                    canvas.setPixel(x, row, dark);
+                }
+            }
+        }
+    }
+    if (w >= 12) {
+        canvas.fillRect(w / 3, h / 4 + hoop, 1, h / 2 - 2 * hoop, shade(wood, -0.3f));
+        canvas.fillRect(w * 2 / 3, h / 4 + hoop, 1, h / 2 - 2 * hoop, shade(wood, -0.3f));
+    }
+}
+
+// A coin: a disc with a raised ring that turns edge-on along its spin, its dark edge showing on the
+// side it turns towards.
+void paintCoin(Canvas& canvas, const FrameSpec& frame, Rgba metal)
+{
+    const int w = frame.width;
+    const int h = frame.height;
+    const float turn = frame.sequenceLength > 1 ? 3.1415927f * frame.sequenceIndex / frame.sequenceLength : 0.0f;
+    const int face = std::max(2, static_cast<int>(std::lround(w * std::fabs(std::cos(turn)))));
+    const int left = (w - face) / 2;
+    const Rgba edge = shade(metal, -0.3f);
+    canvas.fillEllipse(left, 0, face, h, metal, edge);
+    if (face >= 12) {
+        const int inset = std::max(1, face / 5);
+        canvas.fillEllipse(left + inset, inset, face - 2 * inset, h - 2 * inset, shade(metal, 0.3f), edge);
+        canvas.fillEllipse(left + 2 * inset, 2 * inset, face - 4 * inset, h - 4 * inset, metal, metal);
+    } else if (face >= 6) {
+        canvas.fillRect(left + face / 3, h / 4, std::max(1, face / 5), h / 2, shade(metal, 0.45f));
+    }
+    if (face < w) {
+        const int side = turn < 1.5707964f ? std::max(0, left - 1) : std::min(w - 2, left + face - 1);
+        canvas.fillRect(side, h / 6, 2, h - 2 * (h / 6), edge);
+    }
+}
+
+// A clock face: white with a dark rim, ticks and two hands.
+void paintClock(Canvas& canvas)
+{
+    const int w = canvas.width();
+    const int h = canvas.height();
+    const Rgba ink { 35, 35, 45, 255 };
+    canvas.fillEllipse(0, 0, w, h, { 240, 240, 232, 255 }, ink);
+    canvas.fillEllipse(1, 1, w - 2, h - 2, { 240, 240, 232, 255 }, ink);
+    canvas.fillRect(w / 2 - 1, h / 5, 2, h / 2 - h / 5 + 1, ink);
+    canvas.fillRect(w / 2, h / 2 - 1, w * 3 / 10, 2, { 200, 40, 40, 255 });
+}
+
+// A green wallet with a dark flap and a gold clasp.
+void paintWallet(Canvas& canvas)
+{
+    const int w = canvas.width();
+    const int h = canvas.height();
+    const Rgba leather { 45, 125, 75, 255 };
+    const Rgba dark = shade(leather, -0.55f);
+    const int top = h / 5;
+    canvas.fillRect(0, top, w, h - top - h / 10, leather);
+    canvas.strokeRect(0, top, w, h - top - h / 10, dark);
+    canvas.fillTriangle(0, top, static_cast<float>(w), static_cast<float>(top), w / 2.0f, h * 0.62f, dark);
+    canvas.fillRect(w / 2 - std::max(1, w / 8), h / 2, std::max(2, w / 4), std::max(2, h / 6), { 240, 200, 40, 255 });
+}
+
+// A balloon: a body in its colour with a shine, a knot and a string. `size` scales the body (spawn),
+// `lift` raises it (hover), `sag` flattens it (a balloon losing its air).
+void paintBalloonShape(Canvas& canvas, Rgba body, Rgba rim, float size, int lift, float sag)
+{
+    const int w = canvas.width();
+    const int h = canvas.height();
+    const int bodyH = std::max(2, static_cast<int>(std::lround(h * 0.72f * size * (1.0f - sag))));
+    const int bodyW = std::max(2, static_cast<int>(std::lround(w * size * (1.0f + sag * 0.3f))));
+    const int knotY = h * 3 / 4 - lift + static_cast<int>(std::lround(h * 0.2f * sag));
+    const int top = std::max(0, knotY - bodyH);
+    const int left = std::max(0, (w - bodyW) / 2);
+    const Rgba string { 90, 90, 100, 255 };
+    canvas.fillRect(w / 2, knotY, 1, std::max(0, h - knotY), string);
+    canvas.fillTriangle(w / 2.0f - 2, knotY + 2.0f, w / 2.0f + 2, knotY + 2.0f, w / 2.0f, knotY - 1.0f, rim);
+    canvas.fillEllipse(left, top, std::min(w, bodyW), std::max(2, knotY - top), body, rim);
+    if (bodyW >= 6 && bodyH >= 6) {
+        canvas.fillEllipse(left + bodyW / 4, top + bodyH / 6, std::max(1, bodyW / 5), std::max(1, bodyH / 4),
+            shade(body, 0.7f), shade(body, 0.7f));
+    }
+}
+
+// Challenge balloons: white and pink while they wait their turn, the target yellow. Spawning ones
+// grow, the target bobs, a popped one bursts and a failed one loses its air and its colour.
+void paintBalloon(Canvas& canvas, const FrameSpec& frame)
+{
+    const std::string& name = frame.name;
+    const float at = sequenceAt(frame);
+    const Rgba target { 240, 200, 50, 255 };
+    if (const Rgba* colour = namedColour(name)) {
+        const Rgba rim = shade(*colour, -0.5f);
+        paintBalloonShape(canvas, *colour, rim, 0.6f + 0.4f * at, 0, 0.0f);
+        return;
+    }
+    if (contains(name, "_objective_") || contains(name, "icon_balloon")) {
+        const int lift = frame.sequenceLength > 1
+            ? static_cast<int>(std::lround(2.0f * std::sin(6.2831853f * frame.sequenceIndex / frame.sequenceLength)))
+            : 0;
+        paintBalloonShape(canvas, target, shade(target, -0.5f), 1.0f, lift + 1, 0.0f);
+        return;
+    }
+    if (contains(name, "_explode_")) {
+        // Shreds fly out from where the body was.
+        const float cx = frame.width / 2.0f;
+        const float cy = frame.height * 0.4f;
+        const float reach = 2.0f + at * frame.width * 0.45f;
+        const int piece = std::max(1, static_cast<int>(std::lround(3.0f * (1.0f - at * 0.6f))));
+        for (int k = 0; k < 8; ++k) {
+            const float a = 6.2831853f * k / 8 + at;
+            const int px = static_cast<int>(std::lround(cx + reach * std::cos(a) - piece / 2.0f));
+            const int py = static_cast<int>(std::lround(cy + reach * std::sin(a) * 1.3f - piece / 2.0f));
+            canvas.fillRect(px, py, piece, piece, target);
+        }
+        return;
+    }
+    // Failed: the body sags and greys.
+    auto mix = [at](std::uint8_t a, std::uint8_t b) { return static_cast<std::uint8_t>(std::lround(a + (b - a) * at)); };
+    const Rgba grey { 120, 115, 105, 255 };
+    const Rgba body { mix(target.r, grey.r), mix(target.g, grey.g), mix(target.b, grey.b), 255 };
+    paintBalloonShape(canvas, body, shade(body, -0.5f), 1.0f - 0.3f * at, 0, 0.6f * at);
+}
+
+// Trap carriers: each kind has a colour and a shape of its own that shows what it fires. Shapes are
+// laid out on a 32 x 32 grid and scaled to the frame.
+enum class Carrier {
+    None, Gattler, Goo, Lightning, Nails, Dropper, Rocket, HeatSeeker, Tripod, Worm, Shredder, Sweeper,
+    WaterCannon, WaterFiller, Beehive, Manipulator, Flame, Smoke, Birds, Boulder
+};
+
+Carrier carrierOf(const std::string& name)
+{
+    static const std::pair<const char*, Carrier> kKinds[] = {
+        { "gattler_body", Carrier::Gattler }, { "goo_body", Carrier::Goo }, { "lightning_body", Carrier::Lightning },
+        { "nailgun_body", Carrier::Nails }, { "obstacleDropper_body", Carrier::Dropper },
+        { "rocket_body_heatseeking", Carrier::HeatSeeker }, { "rocket_body", Carrier::Rocket },
+        { "rocket_holster", Carrier::Rocket }, { "tripod_rocket", Carrier::Tripod }, { "sandwurm_body", Carrier::Worm },
+        { "shredder_body", Carrier::Shredder }, { "sweeper_body", Carrier::Sweeper },
+        { "water_cannon_body", Carrier::WaterCannon }, { "waterfiller_body", Carrier::WaterFiller },
+        { "beehive_carrier", Carrier::Beehive }, { "barrelmanipulator_carrier", Carrier::Manipulator },
+        { "loopblocker_carrier", Carrier::Flame }, { "stickysmoke_carrier", Carrier::Smoke },
+        { "birdcage_animation", Carrier::Birds }, { "boulder_", Carrier::Boulder },
+    };
+    for (const auto& kind : kKinds) {
+        if (contains(name, kind.first)) {
+            return kind.second;
+        }
+    }
+    return Carrier::None;
+}
+
+class Pen {
+public:
+    Pen(Canvas& canvas, int shiftY)
+        : _canvas(canvas)
+        , _sx(canvas.width() / 32.0f)
+        , _sy(canvas.height() / 32.0f)
+        , _dy(shiftY)
+    {
+    }
+    void rect(float x, float y, float w, float h, Rgba c)
+    {
+        _canvas.fillRect(X(x), Y(y), std::max(1, X(x + w) - X(x)), std::max(1, Y(y + h) - Y(y)), c);
+    }
+    void oval(float x, float y, float w, float h, Rgba c, Rgba rim)
+    {
+        _canvas.fillEllipse(X(x), Y(y), std::max(1, X(x + w) - X(x)), std::max(1, Y(y + h) - Y(y)), c, rim);
+    }
+    void tri(float x0, float y0, float x1, float y1, float x2, float y2, Rgba c)
+    {
+        _canvas.fillTriangle(x0 * _sx, y0 * _sy + _dy, x1 * _sx, y1 * _sy + _dy, x2 * _sx, y2 * _sy + _dy, c);
+    }
+
+private:
+    int X(float x) const { return static_cast<int>(std::lround(x * _sx)); }
+    int Y(float y) const { return static_cast<int>(std::lround(y * _sy)) + _dy; }
+    Canvas& _canvas;
+    float _sx;
+    float _sy;
+    int _dy;
+};
+
+bool paintCarrier(Canvas& canvas, const FrameSpec& frame)
+{
+    const Carrier kind = carrierOf(frame.name);
+    if (kind == Carrier::None) {
+        return false;
+    }
+    // Along a sequence the body recoils and its charge glow grows.
+    const float at = sequenceAt(frame);
+    const int recoil = frame.sequenceLength > 1 ? (frame.sequenceIndex % 2 == 0 ? 0 : -1) : 0;
+    Pen pen(canvas, recoil);
+    const Rgba white { 245, 245, 240, 255 };
+    const Rgba black { 30, 30, 35, 255 };
+    auto housing = [&](Rgba colour) {
+        pen.rect(2, 2, 28, 14, shade(colour, -0.5f));
+        pen.rect(3, 3, 26, 12, colour);
+    };
+    switch (kind) {
+    case Carrier::Gattler: {
+        const Rgba steel { 120, 125, 135, 255 };
+        pen.oval(6, 1, 20, 18, steel, shade(steel, -0.5f));
+        for (const float x : { 10.0f, 15.0f, 20.0f }) {
+            pen.rect(x, 16, 3, 12, black);
+        }
+        pen.oval(13, 27, 5 + 4 * at, 5 + 4 * at, { 250, 210, 60, 255 }, { 250, 210, 60, 255 });
+        break;
+    }
+    case Carrier::Goo: {
+        const Rgba goo { 80, 175, 50, 255 };
+        pen.oval(3, 1, 26, 22, goo, shade(goo, -0.5f));
+        pen.oval(10, 12, 12, 8 + 3 * at, black, black);
+        pen.oval(13, 22, 6, 6 + 3 * at, goo, goo);
+        pen.oval(14, 28, 4, 4, goo, goo);
+        break;
+    }
+    case Carrier::Lightning: {
+        housing({ 40, 40, 90, 255 });
+        const Rgba bolt = shade(Rgba { 250, 230, 60, 255 }, frame.sequenceLength > 1 ? -0.4f + 0.4f * at : 0.0f);
+        pen.tri(18, 3, 9, 18, 17, 18, bolt);
+        pen.tri(15, 15, 23, 15, 12, 31, bolt);
+        break;
+    }
+    case Carrier::Nails: {
+        housing({ 90, 110, 145, 255 });
+        for (float x = 4; x < 28; x += 6) {
+            pen.tri(x, 16, x + 4, 16, x + 2, 28 + 3 * at, { 220, 220, 230, 255 });
+        }
+        break;
+    }
+    case Carrier::Dropper: {
+        const Rgba wood { 150, 100, 50, 255 };
+        pen.tri(1, 2, 31, 2, 16, 22, wood);
+        pen.rect(12, 14, 8, 6, shade(wood, -0.5f));
+        pen.rect(10, 22 + 2 * at, 12, 9, { 120, 120, 125, 255 });
+        break;
+    }
+    case Carrier::Rocket:
+    case Carrier::HeatSeeker: {
+        const Rgba tube = kind == Carrier::Rocket ? Rgba { 95, 120, 60, 255 } : Rgba { 60, 60, 70, 255 };
+        pen.rect(9, 0, 14, 20, tube);
+        pen.rect(9, 0, 2, 20, shade(tube, -0.5f));
+        pen.tri(9, 20, 23, 20, 16, 31, { 210, 40, 35, 255 });
+        pen.tri(3, 4, 9, 4, 9, 14, shade(tube, -0.4f));
+        pen.tri(23, 4, 29, 4, 23, 14, shade(tube, -0.4f));
+        if (kind == Carrier::HeatSeeker) {
+            // A seeker's eye: a crosshair on its nose.
+            pen.oval(0, 14 + 2 * at, 32, 18, { 0, 0, 0, 0 }, { 250, 120, 40, 255 });
+            pen.rect(15, 12, 2, 20, { 250, 120, 40, 255 });
+            pen.rect(2, 22, 28, 2, { 250, 120, 40, 255 });
+        }
+        break;
+    }
+    case Carrier::Tripod: {
+        const Rgba legs { 70, 70, 60, 255 };
+        pen.tri(15, 14, 17, 14, 2, 31, legs);
+        pen.tri(15, 14, 17, 14, 30, 31, legs);
+        pen.rect(15, 14, 2, 18, legs);
+        pen.tri(6, 16 - 4 * at, 12, 22 - 4 * at, 28, 2, { 210, 40, 35, 255 });
+        pen.oval(11, 10, 10, 8, { 150, 150, 90, 255 }, legs);
+        break;
+    }
+    case Carrier::Worm: {
+        const Rgba sand { 205, 175, 110, 255 };
+        pen.oval(2, 18, 12, 12, sand, shade(sand, -0.5f));
+        pen.oval(9, 10, 13, 13, sand, shade(sand, -0.5f));
+        pen.oval(14, 1, 17, 17, sand, shade(sand, -0.5f));
+        pen.tri(18, 10, 30, 10 - 3 * at, 30, 16 + 3 * at, black);
+        pen.tri(21, 10, 24, 10, 22.5f, 13, white);
+        pen.oval(20, 4, 3, 3, black, black);
+        break;
+    }
+    case Carrier::Shredder: {
+        const Rgba blade { 170, 170, 180, 255 };
+        const float spin = at * 0.8f;
+        for (int k = 0; k < 8; ++k) {
+            const float a = 6.2831853f * k / 8 + spin;
+            pen.tri(16 + 15 * std::cos(a), 16 + 15 * std::sin(a), 16 + 9 * std::cos(a + 0.45f),
+                16 + 9 * std::sin(a + 0.45f), 16 + 9 * std::cos(a - 0.45f), 16 + 9 * std::sin(a - 0.45f), black);
+        }
+        pen.oval(6, 6, 20, 20, blade, shade(blade, -0.5f));
+        pen.oval(13, 13, 6, 6, black, black);
+        break;
+    }
+    case Carrier::Sweeper: {
+        housing({ 110, 55, 150, 255 });
+        pen.oval(10, 6, 12, 8, { 120, 240, 250, 255 }, white);
+        pen.rect(0, 18, 32, 3 + 4 * at, { 120, 240, 250, 255 });
+        break;
+    }
+    case Carrier::WaterCannon: {
+        const Rgba body { 35, 100, 200, 255 };
+        pen.oval(1, 4, 18, 18, body, shade(body, -0.5f));
+        pen.rect(14, 9, 16, 8, shade(body, -0.3f));
+        pen.oval(22, 20 - 3 * at, 8, 10, { 150, 210, 255, 255 }, { 150, 210, 255, 255 });
+        pen.tri(22.5f, 23 - 3 * at, 29.5f, 23 - 3 * at, 26, 16 - 3 * at, { 150, 210, 255, 255 });
+        break;
+    }
+    case Carrier::WaterFiller: {
+        const Rgba tank { 30, 150, 160, 255 };
+        pen.rect(3, 0, 26, 16, tank);
+        pen.rect(3, 0, 26, 2, shade(tank, -0.5f));
+        pen.rect(6, 5, 20, 3, shade(tank, 0.5f));
+        for (float x = 8; x < 26; x += 5) {
+            pen.rect(x, 17 + 2 * at, 2, 12, { 150, 210, 255, 255 });
+        }
+        break;
+    }
+    case Carrier::Beehive: {
+        const Rgba wax { 215, 160, 40, 255 };
+        pen.oval(9, 1, 14, 8, wax, shade(wax, -0.5f));
+        pen.oval(5, 7, 22, 9, wax, shade(wax, -0.5f));
+        pen.oval(3, 14, 26, 10, wax, shade(wax, -0.5f));
+        pen.oval(13, 17, 6, 5, black, black);
+        pen.oval(24 + 3 * at, 23, 5, 4, black, { 250, 220, 60, 255 });
+        pen.oval(3 - 2 * at, 25, 5, 4, black, { 250, 220, 60, 255 });
+        break;
+    }
+    case Carrier::Manipulator: {
+        housing({ 125, 130, 150, 255 });
+        const Rgba magnet { 215, 35, 45, 255 };
+        pen.rect(7, 14, 6, 16, magnet);
+        pen.rect(19, 14, 6, 16, magnet);
+        pen.rect(7, 14, 18, 5, magnet);
+        pen.rect(7, 27, 6, 4, white);
+        pen.rect(19, 27, 6, 4, white);
+        break;
+    }
+    case Carrier::Flame: {
+        const Rgba pipe { 100, 85, 75, 255 };
+        pen.rect(10, 0, 12, 16, pipe);
+        pen.rect(8, 14, 16, 4, shade(pipe, -0.4f));
+        pen.tri(6, 18, 26, 18, 16, 31, { 245, 120, 20, 255 });
+        pen.tri(11, 18, 21, 18, 16, 26 + 4 * at, { 250, 225, 60, 255 });
+        break;
+    }
+    case Carrier::Smoke: {
+        const Rgba smoke { 175, 175, 180, 255 };
+        pen.oval(1, 6, 14, 12, smoke, shade(smoke, -0.3f));
+        pen.oval(9, 1, 16, 14, smoke, shade(smoke, -0.3f));
+        pen.oval(17, 8, 14, 12, smoke, shade(smoke, -0.3f));
+        pen.oval(11, 19 + 3 * at, 10, 12, { 50, 90, 45, 255 }, black);
+        pen.rect(14, 17 + 3 * at, 4, 3, black);
+        break;
+    }
+    case Carrier::Birds: {
+        const Rgba bars { 200, 160, 50, 255 };
+        pen.oval(4, 0, 24, 12, bars, bars);
+        pen.oval(6, 2, 20, 10, { 0, 0, 0, 0 }, { 0, 0, 0, 0 });
+        for (float x = 4; x < 29; x += 4) {
+            pen.rect(x, 6, 1.5f, 22, bars);
+        }
+        pen.rect(3, 28, 26, 3, bars);
+        pen.oval(11, 14 - 3 * at, 10, 8, white, black);
+        pen.tri(20, 16 - 3 * at, 25, 18 - 3 * at, 20, 20 - 3 * at, { 240, 150, 40, 255 });
+        break;
+    }
+    case Carrier::Boulder: {
+        // Fires boulders of its colour: a cup holding one.
+        const Rgba* named = namedColour(frame.name);
+        const Rgba stone = named ? *named : Rgba { 140, 130, 120, 255 };
+        pen.rect(1, 24, 30, 7, { 110, 75, 40, 255 });
+        pen.oval(3, 3 - 3 * at, 26, 24, stone, shade(stone, -0.5f));
+        pen.oval(8, 8 - 3 * at, 6, 5, shade(stone, 0.5f), shade(stone, 0.5f));
+        break;
+    }
+    case Carrier::None:
+        break;
+    }
+    return true;
+}
+
+// An arrow button: the state's colour and rim with a light arrow pointing its way (0 up, 1 down,
+// 2 left, 3 right); disabled arrows show a bar, pointing nowhere.
+void paintArrowButton(Canvas& canvas, WidgetState state, int direction)
+{
+    const float w = static_cast<float>(canvas.width());
+    const float h = static_cast<float>(canvas.height());
+    paintWidgetState(canvas, state, stateColour(state));
+    const Rgba ink = state == WidgetState::Disabled || state == WidgetState::DisabledSelected ? Rgba { 90, 90, 90, 255 }
+                                                                                             : Rgba { 255, 241, 205, 255 };
+    const float m = std::max(1.5f, std::min(w, h) * 0.2f);
+    switch (direction) {
+    case 0:
+        canvas.fillTriangle(w / 2, m, m, h - m, w - m, h - m, ink);
+        break;
+    case 1:
+        canvas.fillTriangle(m, m, w - m, m, w / 2, h - m, ink);
+        break;
+    case 2:
+        canvas.fillTriangle(m, h / 2, w - m, m, w - m, h - m, ink);
+        break;
+    case 3:
+        canvas.fillTriangle(m, m, w - m, h / 2, m, h - m, ink);
+        break;
+    default:
+        canvas.fillRect(static_cast<int>(m), static_cast<int>(h / 2 - 1), static_cast<int>(w - 2 * m), 2, ink);
+        break;
+    }
+}
+
+int arrowDirection(const std::string& name)
+{
+    static const char* const kWays[] = { "_up", "_down", "_left", "_right" };
+    for (int i = 0; i < 4; ++i) {
+        if (contains(name, kWays[i])) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// The arena's push and loop arrow: a double-headed bar (the game turns it upright for the loop)
+// whose heads pulse outwards along its sequence.
+void paintPushArrow(Canvas& canvas, const FrameSpec& frame)
+{
+    const float w = static_cast<float>(frame.width);
+    const float h = static_cast<float>(frame.height);
+    const float reach = 1.0f + 2.0f * sequenceAt(frame);
+    const Rgba ink { 250, 215, 40, 255 };
+    const Rgba dark { 60, 45, 10, 255 };
+    for (const auto& [colour, grow] : { std::pair { dark, 1.0f }, std::pair { ink, 0.0f } }) {
+        const float head = h * 0.35f + grow;
+        canvas.fillTriangle(4.0f - reach - grow, h / 2, w * 0.4f, h / 2 - head, w * 0.4f, h / 2 + head, colour);
+        canvas.fillTriangle(w - 4.0f + reach + grow, h / 2, w * 0.6f, h / 2 - head, w * 0.6f, h / 2 + head, colour);
+        canvas.fillRect(static_cast<int>(w * 0.3f), static_cast<int>(h / 2 - 2 - grow), static_cast<int>(w * 0.4f),
+            static_cast<int>(4 + 2 * grow), colour);
+    }
+}
+
+// Pickups and icons with a shape of their own; false for any other frame.
+bool paintPickupOrIcon(Canvas& canvas, const FrameSpec& frame)
+{
+    const std::string& name = frame.name;
+    if (contains(name, "platform_clouds_popup")) {
+        // A cloud platform puffing up: three puffs that grow along the sequence.
+        const float at = sequenceAt(frame);
+        const int size = std::max(2, static_cast<int>(std::lround(frame.height * (0.3f + 0.4f * at))));
+        const Rgba puff { 250, 250, 255, 230 };
+        const Rgba rim { 170, 185, 210, 230 };
+        for (int i = 0; i < 3; ++i) {
+            const int x = (frame.width - size) * i / 2;
+            canvas.fillEllipse(x, frame.height - size - (i == 1 ? size / 3 : 0), size, size, puff, rim);
+        }
+        return true;
+    }
+    if (contains(name, "_clouds_") && namedColour(name) != nullptr) {
+        // A band of puffs in its colour along the bottom.
+        const Rgba* colour = namedColour(name);
+        const Rgba puff { colour->r, colour->g, colour->b, 200 };
+        const int size = std::max(8, std::min(frame.width, frame.height) / 3);
+        for (int x = -size / 2; x < frame.width; x += size) {
+            canvas.fillEllipse(x, frame.height - size, size + size / 2, size, puff, shade(puff, -0.3f));
+        }
+        return true;
+    }
+    if (contains(name, "challenge_balloon_") || contains(name, "icon_balloon")) {
+        paintBalloon(canvas, frame);
+        return true;
+    }
+    if (contains(name, "TVL_barrel.") || contains(name, "golden_barrel.") || contains(name, "icon_barrel")) {
+        const Rgba* named = namedColour(name);
+        paintBarrel(canvas, named ? *named : Rgba { 165, 100, 45, 255 });
+        return true;
+    }
+    if (contains(name, "TVL_coins_") || contains(name, "icon_coin") || contains(name, "coin_icon")) {
+        const Rgba* named = namedColour(name);
+        paintCoin(canvas, frame, named ? *named : Rgba { 250, 205, 50, 255 });
+        return true;
+    }
+    if (contains(name, "TVL_arrow_")) {
+        paintPushArrow(canvas, frame);
+        return true;
+    }
+    if (contains(name, "menu_icon_time")) {
+        paintClock(canvas);
+        return true;
+    }
+    if (endsWith(name, "icon_wallet.png")) {
+        paintWallet(canvas);
+        return true;
+    }
+    return frame.family == "trap" && paintCarrier(canvas, frame);
+}
+
 } // namespace
 
 bool FramePainter::isKnownFamily(const std::string& family)
@@ -654,6 +1236,9 @@ Canvas FramePainter::paint(const FrameSpec& frame) const
         return canvas;
     }
     Rgba base = family->colour;
+    if (const Rgba* named = namedColour(frame.name); named != nullptr && frame.family != "blank") {
+        base = *named;
+    }
     if (frame.family == "hub") {
         if (const HubBuilding* building = findHubBuilding(frame.name)) {
             base = building->colour;
@@ -665,6 +1250,10 @@ Canvas FramePainter::paint(const FrameSpec& frame) const
                 return canvas;
             }
         }
+    }
+    if (frame.family == "title" && frame.width >= 300) {
+        // The title picture is light enough for its dark prompt.
+        base = shade(base, 0.45f);
     }
     if (frame.family == "platform") {
         // Lit tiles are bright, switched-off and burned ones dark.
@@ -680,22 +1269,23 @@ Canvas FramePainter::paint(const FrameSpec& frame) const
     case Shape::Rect:
         canvas.fillRect(0, 0, w, h, base);
         canvas.strokeRect(0, 0, w, h, outline);
+        paintStripes(canvas, frame, shade(base, -0.3f));
         break;
-    case Shape::Ellipse: {
-        // Effects swell over their sequence; everything else fills its frame.
-        const float grow = frame.family == "effect" ? 0.4f + 0.6f * (frame.sequenceIndex + 1) / frame.sequenceLength : 1.0f;
-        const int ew = std::max(1, static_cast<int>(w * grow));
-        const int eh = std::max(1, static_cast<int>(h * grow));
-        canvas.fillEllipse((w - ew) / 2, (h - eh) / 2, ew, eh, base, outline);
-        break;
-    }
-    case Shape::Scenery:
-        if (!paintScenery(canvas, frame, base)) {
-            return canvas;
+    case Shape::Ellipse:
+        if (frame.family == "effect") {
+            // Effects swell over their sequence.
+            const float grow = 0.4f + 0.6f * (frame.sequenceIndex + 1) / frame.sequenceLength;
+            const int ew = std::max(1, static_cast<int>(w * grow));
+            const int eh = std::max(1, static_cast<int>(h * grow));
+            canvas.fillEllipse((w - ew) / 2, (h - eh) / 2, ew, eh, base, outline);
+        } else {
+            paintRound(canvas, frame, base, outline);
         }
         break;
+    case Shape::Scenery:
+        paintScenery(canvas, frame, base);
+        break;
     }
-    paintSequenceMarker(canvas, frame);
     return canvas;
 }
 
@@ -718,16 +1308,32 @@ bool FramePainter::paintNamed(Canvas& canvas, const FrameSpec& frame) const
         } else if (family == "pressed") {
             state = WidgetState::Pressed;
         }
+        if (contains(name, "menu_btn_arrow")) {
+            paintArrowButton(canvas, state, arrowDirection(name));
+            return true;
+        }
         // The hub's mode selector is a plain board that stands apart from its blue arrows, which
         // fade into it.
-        if (contains(name, "gameselector_normal")) {
+        // Pressed, it is a shade darker and sunken; its dark caption reads on both.
+        if (contains(name, "gameselector_")) {
             const Rgba board { 235, 225, 200, 255 };
-            canvas.fillRect(0, 0, frame.width, frame.height, board);
-            canvas.strokeRect(0, 0, frame.width, frame.height, shade(board, 0.55f));
+            if (state == WidgetState::Pressed) {
+                paintWidgetState(canvas, state, shade(board, -0.2f));
+            } else {
+                canvas.fillRect(0, 0, frame.width, frame.height, board);
+                canvas.strokeRect(0, 0, frame.width, frame.height, shade(board, 0.55f));
+            }
             return true;
         }
         paintWidgetState(canvas, state, stateColour(state));
-        paintSequenceMarker(canvas, frame);
+        paintStripes(canvas, frame, shade(stateColour(state), -0.4f));
+        if (contains(name, "numberselector")) {
+            // A light window behind the dark number, left of its arrows.
+            const int x = frame.width / 2 + (contains(name, "_retry_") ? -5 : 1) - 11;
+            const Rgba window { 245, 240, 225, 255 };
+            canvas.fillRect(x, 6, 22, frame.height - 12, window);
+            canvas.strokeRect(x, 6, 22, frame.height - 12, shade(stateColour(state), -0.5f));
+        }
         return true;
     }
     if (const int k = cardIndex(name); k >= 0 && family == "card") {
@@ -776,7 +1382,7 @@ bool FramePainter::paintNamed(Canvas& canvas, const FrameSpec& frame) const
         paintFlipCard(canvas, frame, findFamily(family)->colour);
         return true;
     }
-    return false;
+    return paintPickupOrIcon(canvas, frame);
 }
 
 void FramePainter::paintLogo(Canvas& canvas, const FrameSpec& frame) const
@@ -825,15 +1431,17 @@ bool FramePainter::paintScenery(Canvas& canvas, const FrameSpec& frame, Rgba bas
         canvas.fillRect(0, 8, w, 1, outline);
         canvas.fillRect(0, h - 9, w, 1, outline);
     } else if (contains(name, "stilts") || contains(name, "poles") || contains(name, "griddles")) {
-        // Posts under the lowest platforms and at the sides, with a cross bar.
+        // Posts under the lowest platforms and at the sides, with a cross bar; their lit edge stays
+        // dark enough for the HUD counters over it.
         const int postHeight = contains(name, "poles") ? h : h / 3;
         for (int x = 8; x < w; x += 56) {
             canvas.fillRect(x, h - postHeight, 6, postHeight, dark);
-            canvas.fillRect(x, h - postHeight, 1, postHeight, outline);
+            canvas.fillRect(x, h - postHeight, 1, postHeight, shade(base, -0.2f));
         }
         canvas.fillRect(0, h - postHeight, w, 3, dark);
     } else if (contains(name, "roof")) {
-        canvas.fillGradient(0, 0, w, 48, dark, base);
+        // Dark under the HUD counters.
+        canvas.fillGradient(0, 0, w, 48, shade(base, -0.6f), shade(base, -0.4f));
         canvas.fillRect(0, 48, w, 1, outline);
     } else if (contains(name, "_row_")) {
         // A stand of seats: a band with a scalloped top.
@@ -842,25 +1450,14 @@ bool FramePainter::paintScenery(Canvas& canvas, const FrameSpec& frame, Rgba bas
             canvas.fillEllipse(x, h / 3 - 5, 12, 10, dark, outline);
         }
     } else if (w >= 300 && h >= 200) {
-        // A backdrop: sky, title picture or board fills the window.
-        canvas.fillGradient(0, 0, w, h, shade(base, 0.3f), shade(base, -0.2f));
-        canvas.strokeRect(0, 0, w, h, outline);
+        // A backdrop: sky, title picture or board fills the window, with no light edge under the
+        // HUD.
+        canvas.fillGradient(0, 0, w, h, shade(base, 0.1f), shade(base, -0.25f));
         return true;
     } else {
-        canvas.fillEllipse(0, 0, w, h, base, outline);
+        paintRound(canvas, frame, base, outline);
     }
     return w < 300;
-}
-
-void FramePainter::paintSequenceMarker(Canvas& canvas, const FrameSpec& frame) const
-{
-    if (frame.sequenceLength < 2 || frame.width < 4 || frame.height < 4) {
-        return;
-    }
-    const int size = std::clamp(std::min(frame.width, frame.height) / 6, 2, 6);
-    const int travel = frame.width - size - 2;
-    const int x = 1 + travel * frame.sequenceIndex / (frame.sequenceLength - 1);
-    canvas.fillRect(x, frame.height - size - 1, size, size, { 255, 255, 255, 255 });
 }
 
 } // namespace resgen

@@ -98,8 +98,8 @@ TEST_F(dzMenuChallengeBoardTest, NextChallengeStartsTheFollowingChallengeWithIts
     EXPECT_TRUE(board->menu->enabled);
     EXPECT_FLOAT_EQ(board->board->getPositionY(), dzMenuChallengeBoard::kRestY);
     // Drawn: the board and, below it on the right, the selected next button.
-    EXPECT_TRUE(tvtest::near(tvtest::pixelAt(488, 508), { 170, 125, 80, 255 }, 12));
-    EXPECT_TRUE(tvtest::near(tvtest::pixelAt(807, 82), { 240, 200, 40, 255 }, 12));
+    EXPECT_TRUE(tvtest::near(tvtest::pixelAt(488, 508), { 52, 34, 20, 255 }, 12));
+    EXPECT_TRUE(tvtest::near(tvtest::pixelAt(807, 82), { 115, 25, 15, 255 }, 12));
     EXPECT_TRUE(tvtest::saveScreenshot("challenge_won_board.png", 960, 640));
     tap(kDzControlBack);
     EXPECT_EQ(roundShown(), nullptr) << "back does nothing";

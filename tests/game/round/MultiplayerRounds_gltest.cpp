@@ -29,7 +29,7 @@ using namespace tvtest;
 
 // The placeholder art's board colour (a gentle gradient, hence the
 // tolerance), and the stage's hidden margin on each side of the 960-pixel window.
-constexpr Rgba kBoardColour { 170, 125, 80, 255 };
+constexpr Rgba kBoardColour { 52, 34, 20, 255 };
 constexpr float kHiddenMargin = (1138.0f - 960.0f) / 2.0f;
 
 class MultiplayerRoundTest : public SceneTest {

@@ -29,8 +29,8 @@ namespace {
 using tvtest::Rgba;
 
 // The placeholder looks of a selected and a resting big button.
-constexpr Rgba kSelected { 240, 200, 40, 255 };
-constexpr Rgba kResting { 70, 110, 200, 255 };
+constexpr Rgba kSelected { 115, 25, 15, 255 };
+constexpr Rgba kResting { 50, 100, 200, 255 };
 
 class ArcadeGameOverRoundTest : public tvtest::InEnglish<tvtest::SceneTest> {
 protected:

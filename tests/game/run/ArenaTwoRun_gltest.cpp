@@ -18,7 +18,7 @@ namespace {
 using namespace tvtest;
 
 // The placeholder art's colours: a locked (disabled) button and the speech bubble.
-constexpr Rgb kLocked { 110, 110, 110 };
+constexpr Rgb kLocked { 150, 150, 150 };
 constexpr Rgb kBubble { 250, 236, 196 };
 
 // The selector's board on arena two, away from its caption.

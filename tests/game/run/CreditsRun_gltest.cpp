@@ -14,10 +14,10 @@ namespace {
 using namespace tvtest;
 
 // The placeholder art's colours: the board, and an arrow resting, pressed and disabled.
-constexpr Rgb kBoard { 170, 125, 80 };
-constexpr Rgb kArrowResting { 70, 110, 200 };
-constexpr Rgb kArrowPressed { 235, 120, 30 };
-constexpr Rgb kArrowDisabled { 110, 110, 110 };
+constexpr Rgb kBoard { 52, 34, 20 };
+constexpr Rgb kArrowResting { 50, 100, 200 };
+constexpr Rgb kArrowPressed { 50, 15, 5 };
+constexpr Rgb kArrowDisabled { 150, 150, 150 };
 
 constexpr Probe kCreditsButton = pixelOf(679, 86);
 constexpr Probe kBoardCorner { 12, 12 };

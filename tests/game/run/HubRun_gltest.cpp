@@ -17,8 +17,8 @@ using namespace tvtest;
 // building), arena 3 and the selector's blue and disabled arrows.
 constexpr Rgb kShopLit { 189, 126, 210 };
 constexpr Rgb kArenaThree { 220, 190, 40 };
-constexpr Rgb kArrow { 70, 110, 200 };
-constexpr Rgb kArrowDisabled { 110, 110, 110 };
+constexpr Rgb kArrow { 50, 100, 200 };
+constexpr Rgb kArrowDisabled { 150, 150, 150 };
 // Off the buildings' captions, inside their shapes.
 constexpr Probe kShop = mapPixel(-103, -18);
 // The selector's board away from its caption on the shop;

@@ -45,11 +45,11 @@ constexpr bool kCountsAllocations = false;
 // picture; the hub's disabled arrow; arena one's platform tiles; the card machine's board and
 // its empty card slots.
 constexpr Rgb kSpinner { 40, 120, 130 };
-constexpr Rgb kDisabled { 110, 110, 110 };
+constexpr Rgb kDisabled { 150, 150, 150 };
 constexpr Rgb kPlatform { 169, 135, 105 };
 constexpr Rgb kMachine { 120, 130, 150 };
 constexpr Rgb kSlot { 90, 90, 105 };
-constexpr Rgb kBoard { 170, 125, 80 };
+constexpr Rgb kBoard { 52, 34, 20 };
 constexpr Rgb kIcon { 250, 190, 60 };
 constexpr Rgb kOwnRow { 255, 102, 10 };
 constexpr Rgb kFlipCard { 230, 225, 210 };

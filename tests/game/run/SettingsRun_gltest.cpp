@@ -19,8 +19,8 @@ namespace {
 using namespace tvtest;
 
 // The placeholder art's colours: the page's background and a disabled arrow while selected.
-constexpr Rgb kPage { 170, 125, 80 };
-constexpr Rgb kDisabledSelected { 150, 110, 175 };
+constexpr Rgb kPage { 52, 34, 20 };
+constexpr Rgb kDisabledSelected { 205, 180, 225 };
 
 constexpr Probe kSettingsButton = pixelOf(463, 86);
 constexpr Probe kPageCorner { 12, 12 };

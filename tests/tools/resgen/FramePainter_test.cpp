@@ -34,11 +34,11 @@ TEST_F(FramePainterTest, WidgetStatesHaveTheirOwnColours)
         const char* suffix;
         Rgba colour;
     } states[] = {
-        { "_normal.png", { 70, 110, 200, 255 } },
-        { "_selected.png", { 240, 200, 40, 255 } },
-        { "_pressed.png", { 235, 120, 30, 255 } },
-        { "_disabled.png", { 110, 110, 110, 255 } },
-        { "_disabled_selected.png", { 150, 110, 175, 255 } },
+        { "_normal.png", { 50, 100, 200, 255 } },
+        { "_selected.png", { 115, 25, 15, 255 } },
+        { "_pressed.png", { 50, 15, 5, 255 } },
+        { "_disabled.png", { 150, 150, 150, 255 } },
+        { "_disabled_selected.png", { 205, 180, 225, 255 } },
     };
     for (const auto& state : states) {
         const Canvas canvas = paint(std::string("TVL_menu_btn_big") + state.suffix, 96, 28, "widget");
@@ -121,3 +121,17 @@ TEST_F(FramePainterTest, OnlyTheLogoCarriesTextAndItIsTheGameName)
 }
 
 } // namespace
+
+TEST_F(FramePainterTest, AColourWordOfTheNamePaintsTheFrameOnlyAsAWholeWord)
+{
+    const Rgba red = paint("TVL_challenge_button_up_red.png", 16, 8, "pickup").pixel(8, 4);
+    EXPECT_GT(red.r, 150);
+    EXPECT_LT(red.g, 80);
+    const Rgba pink = paint("TVL_challenge_balloon_pink_spawn_08.png", 16, 24, "pickup", 7, 8).pixel(8, 9);
+    EXPECT_GT(pink.r, 200);
+    EXPECT_GT(pink.b, pink.g + 60);
+    // "shredder" holds the letters of red but names no colour: it keeps its family's orange.
+    const Rgba dust = paint("TVL_shredder_dust_01.png", 24, 24, "effect", 5, 6).pixel(12, 12);
+    const Rgba effect = paint("TVL_Barrel_Poof06.png", 24, 24, "effect", 5, 6).pixel(12, 12);
+    EXPECT_TRUE(same(dust, effect));
+}

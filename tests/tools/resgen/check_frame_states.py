@@ -1,6 +1,7 @@
 """Reads the generated sprite sheets with plistlib and Pillow (independent of the generator) and
-checks that the frames of every pair of states the game tells apart look clearly different, and
-that no frame carries text other than the logo.
+checks that the frames of every pair of states the game tells apart look clearly different, also
+in grey, that things the game tells apart by sight (barrel and coin, the game-over icons, the trap
+carrier kinds) differ by shape, and that no frame carries text other than the logo.
 Usage: check_frame_states.py <Resources folder>. Exit status 1 with every problem listed."""
 import itertools
 import pathlib
@@ -13,6 +14,8 @@ from PIL import Image
 MIN_CHANGED_SHARE = 0.25
 # ... and in mean brightness (0-255, premultiplied by alpha) by at least this much.
 MIN_BRIGHTNESS_GAP = 4.0
+# A pixel has changed when a channel moves by more than this; in grey, when its brightness does.
+PIXEL_STEP = 24
 
 # The kinds of frame that may carry text, by the kind resgen records.
 ALLOWED_TEXT = {"logo": {"TVL_titlescreen_logo.png"}}
@@ -25,6 +28,16 @@ SELECTOR_CARDS = ["athlete", "barrels", "cloudstep", "comet", "cyclops", "deathl
                   "jetpack", "magnet", "shield", "shrink", "verticalloop", "wings"]
 BUTTONS = ["big", "next", "prev", "buy", "campaign"]
 STATES = ["normal", "selected", "pressed", "disabled", "disabled_selected"]
+GAME_OVER_ICONS = ["TVL_menu_icon_barrel.png", "TVL_menu_icon_time.png", "TVL_menu_icon_coin.png",
+                   "TVL_menu_icon_wallet.png"]
+# One body frame of every trap carrier kind.
+CARRIERS = ["TVL_gattler_body.png", "TVL_goo_body_spit_shoot_01.png", "TVL_lightning_body.png",
+            "TVL_nailgun_body_recoil_01.png", "TVL_obstacleDropper_body.png", "TVL_rocket_body_recoil_01.png",
+            "TVL_rocket_body_heatseeking_recoil_01.png", "TVL_tripod_rocket_recoil_01.png", "TVL_sandwurm_body.png",
+            "TVL_shredder_body_shoot_01.png", "TVL_sweeper_body_charge_01.png", "TVL_water_cannon_body_01.png",
+            "TVL_waterfiller_body.png", "TVL_beehive_carrier.png", "TVL_barrelmanipulator_carrier.png",
+            "TVL_loopblocker_carrier.png", "TVL_stickysmoke_carrier.png", "TVL_birdcage_animation_01.png",
+            "TVL_boulder_orange_body.png", "TVL_boulder_red_body.png"]
 PLAYER_ANIMATIONS = ["fall", "doublejump", "punch_a", "idle_01", "walk_01", "walk_02", "land_01", "swim_01",
                      "stunned_01", "goowalk_01"]
 
@@ -52,16 +65,18 @@ def brightness(pixel):
 
 
 def compare(first, second):
-    """Share of differing pixels and the gap in mean brightness; unequal sizes meet at the smaller."""
+    """Share of differing pixels in colour and in grey, and the gap in mean brightness; unequal
+    sizes meet at the smaller."""
     if first.size != second.size:
         size = (min(first.width, second.width), min(first.height, second.height))
         first = first.resize(size, Image.NEAREST)
         second = second.resize(size, Image.NEAREST)
     a = list(first.getdata())
     b = list(second.getdata())
-    changed = sum(1 for p, q in zip(a, b) if max(abs(u - v) for u, v in zip(p, q)) > 24) / len(a)
+    changed = sum(1 for p, q in zip(a, b) if max(abs(u - v) for u, v in zip(p, q)) > PIXEL_STEP) / len(a)
+    grey = sum(1 for p, q in zip(a, b) if abs(brightness(p) - brightness(q)) > PIXEL_STEP) / len(a)
     gap = abs(sum(map(brightness, a)) / len(a) - sum(map(brightness, b)) / len(b))
-    return changed, gap
+    return changed, grey, gap
 
 
 def state_pairs(frames):
@@ -70,8 +85,7 @@ def state_pairs(frames):
     for on, off in [("on_normal", "off_normal"), ("on_selected", "off_selected")]:
         pairs.append(("switch", f"TVL_menu_btn_switch_{on}.png", f"TVL_menu_btn_switch_{off}.png"))
     for button in BUTTONS:
-        present = [s for s in STATES if f"TVL_menu_btn_{button}_{s}.png" in frames]
-        for s, t in itertools.combinations(present, 2):
+        for s, t in itertools.combinations(STATES, 2):
             pairs.append((f"{button} button", f"TVL_menu_btn_{button}_{s}.png", f"TVL_menu_btn_{button}_{t}.png"))
     for direction in ["up", "down", "left", "right"]:
         for s, t in itertools.combinations(["normal", "selected", "pressed"], 2):
@@ -84,10 +98,6 @@ def state_pairs(frames):
     pairs.append(("card box", "TVL_menu_collection_card_box.png", "TVL_menu_collection_card_box_selected.png"))
     for card in MENU_CARDS:
         pairs.append(("locked card", "TVL_cards_back.png", f"TVL_cards_menu_{card}.png"))
-    for stem, names in [("TVL_cards_tier_1_", CARDS), ("TVL_cards_menu_", MENU_CARDS),
-                        ("TVL_cardselector_card_", SELECTOR_CARDS)]:
-        for a, b in itertools.combinations(names, 2):
-            pairs.append(("card icons", f"{stem}{a}.png", f"{stem}{b}.png"))
     # Player one and player two.
     for animation in PLAYER_ANIMATIONS:
         pairs.append(("players", f"TVL_willy_{animation}.png", f"TVL_najib_{animation}.png"))
@@ -105,6 +115,23 @@ def state_pairs(frames):
         pairs.append(("lock and tree", "TVL_menu_lock0001.png", tree))
     for tile in ["TVL_platform_middle_0_on.png", "TVL_platform_middle_0_off.png", "TVL_platform_left_on.png"]:
         pairs.append(("card slot and floor", "TVL_cards_frame.png", tile))
+    return pairs
+
+
+def shape_pairs():
+    """(what, first frame, second frame) for things told apart by sight, not states: they need not
+    differ in grey."""
+    pairs = [("barrel and coin", "TVL_barrel.png", f"TVL_coins_{metal}_01.png") for metal in ["bronze", "silver", "gold"]]
+    pairs.append(("barrel and coin", "TVL_menu_icon_barrel_small.png", "TVL_menu_coin_icon_small.png"))
+    # The game-over board's rows: barrels smashed and best (both the barrel), time, coins, wallet.
+    for a, b in itertools.combinations(GAME_OVER_ICONS, 2):
+        pairs.append(("game-over icons", a, b))
+    for a, b in itertools.combinations(CARRIERS, 2):
+        pairs.append(("trap carriers", a, b))
+    for stem, names in [("TVL_cards_tier_1_", CARDS), ("TVL_cards_menu_", MENU_CARDS),
+                        ("TVL_cardselector_card_", SELECTOR_CARDS)]:
+        for a, b in itertools.combinations(names, 2):
+            pairs.append(("card icons", f"{stem}{a}.png", f"{stem}{b}.png"))
     return pairs
 
 
@@ -136,17 +163,23 @@ def main(root):
     root = pathlib.Path(root)
     frames = load_frames(root)
     problems = []
-    for what, first, second in state_pairs(frames):
-        if first not in frames or second not in frames:
-            problems.append(f"{what}: missing frame {first if first not in frames else second}")
-            continue
-        changed, gap = compare(frames[first], frames[second])
-        if changed < MIN_CHANGED_SHARE or gap < MIN_BRIGHTNESS_GAP:
-            problems.append(f"{what}: {first} and {second} differ in {changed:.0%} of pixels, brightness by {gap:.1f}")
+    states = state_pairs(frames)
+    shapes = shape_pairs()
+    for in_grey, pairs in [(True, states), (False, shapes)]:
+        for what, first, second in pairs:
+            if first not in frames or second not in frames:
+                missing = f"{what}: missing frame {first if first not in frames else second}"
+                if missing not in problems:
+                    problems.append(missing)
+                continue
+            changed, grey, gap = compare(frames[first], frames[second])
+            if changed < MIN_CHANGED_SHARE or (in_grey and (grey < MIN_CHANGED_SHARE or gap < MIN_BRIGHTNESS_GAP)):
+                problems.append(f"{what}: {first} and {second} differ in {changed:.0%} of pixels, "
+                                f"{grey:.0%} in grey, brightness by {gap:.1f}")
     check_text(root, frames, problems)
     for problem in problems:
         print(problem)
-    print(f"{len(state_pairs(frames))} state pairs checked, {len(problems)} problems")
+    print(f"{len(states)} state pairs and {len(shapes)} shape pairs checked, {len(problems)} problems")
     return 1 if problems else 0
 
 

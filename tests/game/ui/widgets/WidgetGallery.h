@@ -47,15 +47,15 @@ class WidgetGallery {
 public:
     // The state colours of the placeholder art (tools/resgen paints a widget
     // frame by its state suffix) and what the page shows around them.
-    static constexpr Rgba kNormal { 70, 110, 200, 255 };
-    static constexpr Rgba kSelected { 240, 200, 40, 255 };
-    static constexpr Rgba kPressed { 235, 120, 30, 255 };
-    static constexpr Rgba kDisabled { 110, 110, 110, 255 };
-    static constexpr Rgba kDisabledSelected { 150, 110, 175, 255 };
-    static constexpr Rgba kCoin { 240, 200, 50, 255 };
+    static constexpr Rgba kNormal { 50, 100, 200, 255 };
+    static constexpr Rgba kSelected { 115, 25, 15, 255 };
+    static constexpr Rgba kPressed { 50, 15, 5, 255 };
+    static constexpr Rgba kDisabled { 150, 150, 150, 255 };
+    static constexpr Rgba kDisabledSelected { 205, 180, 225, 255 };
+    static constexpr Rgba kCoin { 250, 205, 50, 255 };
     static constexpr Rgba kSwitchOn { 70, 190, 90, 255 };
     static constexpr Rgba kSwitchOff { 55, 55, 65, 255 };
-    static constexpr Rgba kBoard { 170, 125, 80, 255 };
+    static constexpr Rgba kBoard { 52, 34, 20, 255 };
     static constexpr Rgba kBackground { 0, 0, 0, 255 };
 
     explicit WidgetGallery(engine::Node* parent);

@@ -1,0 +1,280 @@
+"""Reads the generated sprite sheets with plistlib and Pillow (independent of the generator) and
+checks the colours a player reads:
+- a frame whose name carries a colour word is mostly that colour, and pink is the balloons' alone;
+- the pink and white balloons keep apart at the opacities they are drawn with, over every arena;
+- every text can be read on what lies beneath it: a contrast ratio of at least 4.5:1 (relative
+  luminance) between the text colour the game gives and the frame beneath, for every enabled
+  button state, every board, the leaderboard rows and the HUD counters over each arena's backdrop.
+Text colours are read from the game's sources, so a changed colour is checked as it is.
+Usage: check_colours.py <Resources folder> <source root>. Exit status 1 with every problem listed."""
+import colorsys
+import pathlib
+import plistlib
+import re
+import sys
+from collections import Counter
+
+from PIL import Image
+
+from check_frame_states import load_frames, parse_rect
+
+MIN_CONTRAST = 4.5
+
+# Colour word -> (hue ranges in degrees, saturation range, value range), HSV in 0-1.
+COLOUR_RANGES = {
+    "pink": ([(290, 350)], (0.35, 1.0), (0.6, 1.0)),
+    "red": ([(0, 15), (345, 360)], (0.5, 1.0), (0.35, 1.0)),
+    "orange": ([(16, 40)], (0.6, 1.0), (0.6, 1.0)),
+    "yellow": ([(41, 65)], (0.5, 1.0), (0.7, 1.0)),
+    "gold": ([(35, 55)], (0.5, 1.0), (0.55, 1.0)),
+    "golden": ([(35, 55)], (0.5, 1.0), (0.55, 1.0)),
+    "bronze": ([(15, 40)], (0.4, 1.0), (0.4, 0.8)),
+    "green": ([(75, 165)], (0.4, 1.0), (0.3, 1.0)),
+    "blue": ([(195, 255)], (0.4, 1.0), (0.3, 1.0)),
+    "purple": ([(260, 300)], (0.3, 1.0), (0.25, 1.0)),
+    "white": ([(0, 360)], (0.0, 0.1), (0.85, 1.0)),
+    "silver": ([(0, 360)], (0.0, 0.15), (0.55, 0.9)),
+    "black": ([(0, 360)], (0.0, 1.0), (0.0, 0.2)),
+}
+
+ARENA_BACKDROPS = ["TVL_arena_one_sky.png", "TVL_arena_two_sky.png", "TVL_level3_bg.png"]
+
+
+def colour_words(name):
+    return [w for w in re.split(r"[_.\d]+", name.lower()) if w in COLOUR_RANGES]
+
+
+def in_range(rgb, word):
+    hues, (s_lo, s_hi), (v_lo, v_hi) = COLOUR_RANGES[word]
+    h, s, v = colorsys.rgb_to_hsv(*(c / 255.0 for c in rgb))
+    return any(lo <= h * 360 <= hi for lo, hi in hues) and s_lo <= s <= s_hi and v_lo <= v <= v_hi
+
+
+def dominant(image):
+    """The commonest colour of the frame's visible pixels (alpha 128 and above), or None."""
+    counts = Counter(p[:3] for p in image.getdata() if p[3] >= 128)
+    return counts.most_common(1)[0][0] if counts else None
+
+
+def luminance(rgb):
+    def linear(c):
+        c /= 255.0
+        return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+    r, g, b = (linear(c) for c in rgb)
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def contrast(a, b):
+    la, lb = sorted([luminance(a), luminance(b)])
+    return (lb + 0.05) / (la + 0.05)
+
+
+def over(colour, alpha, backdrop):
+    return tuple(round(c * alpha / 255 + d * (255 - alpha) / 255) for c, d in zip(colour, backdrop))
+
+
+class Sources:
+    """Reads values out of the game's sources; a pattern that no longer matches is a problem."""
+
+    def __init__(self, root, problems):
+        self.root = pathlib.Path(root)
+        self.problems = problems
+
+    def numbers(self, path, pattern, count):
+        text = (self.root / path).read_text(encoding="utf-8")
+        match = re.search(pattern, text, re.S)
+        if not match:
+            self.problems.append(f"{path}: no match for {pattern}; the check cannot read it")
+            return None
+        values = [float(v) for v in match.groups()]
+        assert len(values) == count, pattern
+        return values
+
+    def colour(self, path, pattern):
+        values = self.numbers(path, pattern, 3)
+        return tuple(int(v) for v in values) if values else None
+
+
+def round_names(resources):
+    """The frames a round can show: its own sheets, the arenas' backdrops and the director."""
+    names = set()
+    sheets = pathlib.Path(resources) / "spritesheets"
+    for plist in [*sheets.glob("ingame/*.plist"), *sheets.glob("backgrounds/*.plist"), *sheets.glob("director/*.plist")]:
+        with open(plist, "rb") as f:
+            names.update(plistlib.load(f)["frames"])
+    return names
+
+
+def check_colour_words(frames, in_round, problems):
+    checked = 0
+    for name, image in sorted(frames.items()):
+        words = colour_words(name)
+        if not words:
+            continue
+        checked += 1
+        colour = dominant(image)
+        if colour is None:
+            problems.append(f"{name}: names the colour {words[0]} but shows nothing")
+        elif not any(in_range(colour, w) for w in words):
+            problems.append(f"{name}: names {'/'.join(words)} but is mostly {colour}")
+    # Pink tells the next balloon: nothing else in a round may look pink (cards come only in the
+    # arcade, where no balloon is).
+    for name in sorted(n for n in in_round if "_cards_" not in n):
+        colour = dominant(frames[name])
+        if colour is not None and in_range(colour, "pink") and "pink" not in colour_words(name):
+            problems.append(f"{name}: looks pink ({colour}) like the next balloon")
+    return checked
+
+
+def check_balloons(frames, sources, problems):
+    """The balloons as the game draws them while they wait: white and pink at their opacities
+    (read from the balloon's source), the target opaque."""
+    opacities = [sources.numbers("game/arena/pickups/dzBalloon.cpp", rf"{key} = (\d+);", 1)
+                 for key in ["kSpawnedOpacity", "kPinkOpacity"]]
+    if None in opacities:
+        return
+    white_opacity, pink_opacity = (int(o[0]) for o in opacities)
+    for i in range(1, 9):
+        pink = frames.get(f"TVL_challenge_balloon_pink_spawn_{i:02d}.png")
+        white = frames.get(f"TVL_challenge_balloon_white_spawn_{i:02d}.png")
+        target = frames.get(f"TVL_challenge_balloon_objective_{i:02d}.png")
+        if pink is None or white is None or target is None:
+            problems.append(f"balloon frame {i:02d}: missing")
+            continue
+        pink_colour, white_colour, target_colour = dominant(pink), dominant(white), dominant(target)
+        for backdrop_name in ARENA_BACKDROPS:
+            backdrop = frames[backdrop_name]
+            behind = backdrop.getpixel((backdrop.width // 2, backdrop.height // 2))[:3]
+            seen_pink = over(pink_colour, pink_opacity, behind)
+            seen_white = over(white_colour, white_opacity, behind)
+            if not in_range(seen_pink, "pink"):
+                problems.append(f"pink balloon {i:02d} over {backdrop_name} looks {seen_pink}, not pink")
+            for what, seen in [("white", seen_white), ("target", target_colour)]:
+                if in_range(seen, "pink"):
+                    problems.append(f"{what} balloon {i:02d} over {backdrop_name} looks pink: {seen}")
+            if contrast(seen_pink, seen_white) < 1.5:
+                problems.append(f"pink and white balloons {i:02d} over {backdrop_name} differ in brightness "
+                                f"by {contrast(seen_pink, seen_white):.2f}:1 only")
+
+
+def region_colours(image, cx, cy, half_w, half_h):
+    """The colours covering at least a tenth of the box around (cx, cy) in image pixels."""
+    box = image.crop((max(0, cx - half_w), max(0, cy - half_h), min(image.width, cx + half_w + 1),
+                      min(image.height, cy + half_h + 1)))
+    pixels = [p[:3] for p in box.getdata() if p[3] >= 128]
+    counts = Counter(pixels)
+    return [c for c, n in counts.items() if n * 10 >= len(pixels)]
+
+
+def expect_readable(problems, what, text, frame_name, colours):
+    for colour in colours:
+        ratio = contrast(text, colour)
+        if ratio < MIN_CONTRAST:
+            problems.append(f"{what} {text} on {frame_name} ({colour}): {ratio:.2f}:1")
+
+
+def check_contrast(frames, resources, sources, problems):
+    button = sources.colour("game/ui/widgets/dzWidgetLook.h", r"kDzButtonTextColor \{ (\d+), (\d+), (\d+) \}")
+    caption = sources.colour("game/frontend/dzBoardParts.cpp", r"kCaptionColor \{ (\d+), (\d+), (\d+) \}")
+    row = sources.colour("game/frontend/dzMenuArcadeLeaderboards.cpp", r"kTextColor \{ (\d+), (\d+), (\d+) \}")
+    own = sources.colour("game/frontend/dzMenuArcadeLeaderboards.cpp", r"kOwnColor \{ (\d+), (\d+), (\d+) \}")
+    hud = sources.colour("game/arena/hud/dzHUDCounter.cpp",
+                         r"label->setColor\(engine::Color3B\((\d+), (\d+), (\d+)\)\)")
+    number = sources.colour("game/ui/widgets/dzNumberButton.cpp",
+                            r"numberLabel = createNumberButtonLabel\([^;]*?Color3B\((\d+), (\d+), (\d+)\)")
+    mode = sources.colour("game/ui/widgets/dzGameModeButton.cpp",
+                          r"label->setColor\(engine::Color3B\((\d+), (\d+), (\d+)\)\)")
+    offsets = {key: sources.numbers("game/ui/widgets/dzNumberButton.cpp",
+                                    rf"{key}\(([-\d.]+)f, ([-\d.]+)f\)", 2)
+               for key in ["kTextBeforeOffset", "kTextAfterOffset", "kNumberOffset", "kRetryNumberOffset"]}
+    if None in [button, caption, row, own, hud, number, mode] or None in offsets.values():
+        return
+
+    def at(image, offset):
+        """Image pixel under a point given in points from the sprite's centre (y up)."""
+        return round(image.width / 2 + offset[0]), round(image.height / 2 - offset[1])
+
+    for state in ["normal", "selected", "pressed"]:
+        # Labelled buttons: the caption in the middle.
+        for base in ["big", "next", "prev", "buy", "campaign"] + (["continue"] if state != "selected" else []):
+            name = f"TVL_menu_btn_{base}_{state}.png"
+            if name not in frames:
+                problems.append(f"missing button frame {name}")
+                continue
+            image = frames[name]
+            colours = region_colours(image, image.width // 2, image.height // 2, image.width // 4, image.height // 5)
+            expect_readable(problems, "caption", button, name, colours)
+        # The number selector: light texts at its sides, the dark number in the middle.
+        for base, number_offset in [("numberselector", "kNumberOffset"), ("numberselector_retry", "kRetryNumberOffset")]:
+            name = f"TVL_menu_btn_{base}_{state}.png"
+            if name not in frames:
+                problems.append(f"missing button frame {name}")
+                continue
+            image = frames[name]
+            for key in ["kTextBeforeOffset", "kTextAfterOffset"]:
+                x, y = at(image, offsets[key])
+                expect_readable(problems, "side text", button, name, region_colours(image, x, y, 12, 4))
+            x, y = at(image, offsets[number_offset])
+            expect_readable(problems, "number", number, name, region_colours(image, x, y, 4, 5))
+    for state in ["normal", "pressed"]:
+        name = f"TVL_menu_btn_gameselector_{state}.png"
+        image = frames[name]
+        colours = region_colours(image, image.width // 2, image.height // 2, image.width // 4, image.height // 5)
+        expect_readable(problems, "mode caption", mode, name, colours)
+    boards = [n for n in frames if n.startswith("TVL_menu_board_")]
+    if not boards:
+        problems.append("no board frames found")
+    for name in boards:
+        image = frames[name]
+        expect_readable(problems, "board caption", caption, name, [dominant(image)])
+    leaderboard = "TVL_menu_board_leaderboard_2.png"
+    for what, colour in [("leaderboard row", row), ("own leaderboard row", own)]:
+        expect_readable(problems, what, colour, leaderboard, [dominant(frames[leaderboard])])
+    # The HUD counters sit over the backdrop anywhere along its height (every row counts) and over
+    # what an arena's full-window layers show opaque in the band of the counters at its top.
+    for name in ARENA_BACKDROPS:
+        image = frames[name]
+        colours = {image.getpixel((image.width // 2, y))[:3] for y in range(1, image.height - 1)}
+        worst = min(colours, key=lambda c: contrast(hud, c))
+        expect_readable(problems, "HUD counter", hud, name, [worst])
+    for name, colours in hud_band_colours(resources).items():
+        worst = min(colours, key=lambda c: contrast(hud, c))
+        expect_readable(problems, "HUD counter", hud, name, [worst])
+
+
+def hud_band_colours(resources):
+    """Frame -> the opaque colours of every full-window layer of the arenas in the rows of the
+    window's top that the HUD counters cover (texture rows 10 to 40 of 320)."""
+    found = {}
+    for plist_path in sorted((pathlib.Path(resources) / "spritesheets" / "backgrounds").glob("*.plist")):
+        with open(plist_path, "rb") as f:
+            sheet = plistlib.load(f)
+        with Image.open(plist_path.parent / sheet["metadata"]["textureFileName"]) as atlas:
+            atlas = atlas.convert("RGBA")
+            for name, frame in sheet["frames"].items():
+                if parse_rect(frame["sourceSize"]) != [569, 320]:
+                    continue
+                x, y, w, h = parse_rect(frame["frame"])
+                _, top, _, _ = parse_rect(frame["sourceColorRect"])
+                rows = [r - top for r in range(10, 41) if 0 <= r - top < h]
+                colours = {p[:3] for r in rows for p in atlas.crop((x, y + r, x + w, y + r + 1)).getdata() if p[3] >= 128}
+                if colours:
+                    found[name] = colours
+    return found
+
+
+def main(resources, source_root):
+    problems = []
+    frames = load_frames(pathlib.Path(resources))
+    sources = Sources(source_root, problems)
+    named = check_colour_words(frames, round_names(resources), problems)
+    check_balloons(frames, sources, problems)
+    check_contrast(frames, resources, sources, problems)
+    for problem in problems:
+        print(problem)
+    print(f"{named} colour-named frames and the texts' backgrounds checked, {len(problems)} problems")
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1], sys.argv[2]))
