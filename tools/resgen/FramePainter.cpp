@@ -473,7 +473,8 @@ constexpr Rgba kSkin { 240, 200, 160, 255 };
 
 // The director stands below his speech bubble, which starts 12 texture pixels above the middle of
 // his frames: head and body keep clear of every row above that. Each pose holds its arms its own
-// way; the sequence moves them and nods the head, and the talk frames open the mouth.
+// way; along a sequence the arms move, the head nods and turns and the body bobs, so every frame
+// differs from the one before it, and the talk frames open the mouth.
 void paintDirector(Canvas& canvas, const FrameSpec& frame)
 {
     static const char* const kPoses[] = { "neutral", "grandiose", "laugh", "point", "question", "vanity" };
@@ -490,18 +491,20 @@ void paintDirector(Canvas& canvas, const FrameSpec& frame)
     const int h = frame.height;
     const int top = std::max(0, h / 2 - 12);
     const float at = sequenceAt(frame);
+    const int step = frame.sequenceIndex;
     if (contains(frame.name, "_head_")) {
-        const int size = std::min(w / 2, h - top - 2);
-        const int x = (w - size) / 2 + static_cast<int>(std::lround((at - 0.5f) * 4.0f)) + (pose == 3 ? 2 : 0);
-        canvas.fillEllipse(x, top, size, size, skin, dark);
-        canvas.fillRect(x + size / 4, top + size / 3, 2, 2, dark);
-        canvas.fillRect(x + size - size / 4 - 2, top + size / 3, 2, 2, dark);
-        const bool open = contains(frame.name, "_talk_") && frame.sequenceIndex % 2 == 1;
-        canvas.fillRect(x + size / 3, top + size * 2 / 3, std::max(2, size / 3), open ? 4 : 1, dark);
+        const int size = std::min(w / 2, h - 2 - top - 1);
+        const int x = (w - size) / 2 + (step / 2) % 3 - 1 + (pose == 3 ? 2 : 0);
+        const int y = top + step % 2;
+        canvas.fillEllipse(x, y, size, size, skin, dark);
+        canvas.fillRect(x + size / 4, y + size / 3, 2, 2, dark);
+        canvas.fillRect(x + size - size / 4 - 2, y + size / 3, 2, 2, dark);
+        const bool open = contains(frame.name, "_talk_") && step % 2 == 1;
+        canvas.fillRect(x + size / 3, y + size * 2 / 3, std::max(2, size / 3), open ? 4 : 1, dark);
         return;
     }
     // The body: shoulders well under the head's chin, arms by pose.
-    const int shoulder = top + h / 3;
+    const int shoulder = top + h / 3 - step % 2;
     const int torso = w / 2;
     const int left = (w - torso) / 2;
     canvas.fillRect(left, shoulder, torso, h - shoulder, suit);
@@ -810,6 +813,16 @@ bool FramePainter::paintNamed(Canvas& canvas, const FrameSpec& frame) const
     if (contains(name, "card_lock_open_")) {
         // A card's lock opens and turns green over all but its last glowing frames.
         paintPadlock(canvas, std::min(1.0f, sequenceAt(frame) / 0.7f), kLockRed, { 80, 200, 100, 255 });
+        return true;
+    }
+    if (contains(name, "pool_ornament")) {
+        // A carved pillar beside the shop's row: darker than the board, banded.
+        const Rgba wood = shade(findFamily("board")->colour, -0.35f);
+        canvas.fillRect(0, 0, frame.width, frame.height, wood);
+        for (int y = 6; y < frame.height - 4; y += 12) {
+            canvas.fillRect(2, y, frame.width - 4, 3, shade(wood, 0.35f));
+        }
+        canvas.strokeRect(0, 0, frame.width, frame.height, shade(wood, -0.5f));
         return true;
     }
     if (family == "director" && contains(name, "TVL_director_")) {

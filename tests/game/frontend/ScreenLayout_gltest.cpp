@@ -362,6 +362,73 @@ std::string screenshotName(const std::string& screen, const std::string& languag
     return name + "_" + language + ".png";
 }
 
+// A label of the shop's row is a price when a card's counter carries it.
+bool isPrice(const Label* label)
+{
+    if (!dynamic_cast<const dzHUDCounter*>(label->getParent())) {
+        return false;
+    }
+    for (const Node* up = label->getParent(); up; up = up->getParent()) {
+        if (dynamic_cast<const dzMenuCard*>(up)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The shop's row as it rests: the info text and every price the clip lets
+// through is whole, no ornament crosses a text of the row, and the wallet's
+// number lies beside its coin. Returns the prices seen and whether the info
+// text was.
+std::pair<int, bool> checkShop(dzMenuShop* shop, const std::string& info)
+{
+    const std::vector<Sprite*> ornaments = spritesShowing(shop, kOrnamentFrame);
+    EXPECT_EQ(ornaments.size(), 2u) << "the shop's two ornaments";
+    std::vector<Rect> solid;
+    for (Sprite* ornament : ornaments) {
+        const tvtest::FrameAlpha alpha(ornament, kShopSheetImage);
+        Rect box;
+        EXPECT_TRUE(alpha.ok()) << alpha.error();
+        if (alpha.opaqueBox(kOpaque, box)) {
+            solid.push_back(box);
+        }
+    }
+    EXPECT_TRUE(shop->mask && shop->mask->getStencil());
+    if (!shop->mask || !shop->mask->getStencil()) {
+        return { 0, false };
+    }
+    const Rect area = clipArea(shop->mask);
+    int prices = 0;
+    bool infoSeen = false;
+    for (const auto& [label, ink] : inkedLabels(shop->cardRow)) {
+        if (!overlaps(ink, area)) {
+            continue;
+        }
+        const std::string text = "'" + label->getString() + "' " + describe(ink);
+        const bool price = isPrice(label);
+        const bool isInfo = label->getString() == info;
+        if (price || isInfo) {
+            EXPECT_TRUE(inside(ink, area)) << text << " is cut by the row's clip " << describe(area);
+            prices += price ? 1 : 0;
+            infoSeen |= isInfo;
+        }
+        const Rect seen = intersect(ink, area);
+        for (const Rect& ornament : solid) {
+            EXPECT_FALSE(overlaps(seen, ornament)) << text << " is crossed by an ornament " << describe(ornament);
+        }
+    }
+    tvtest::expectNumberClearOfIcon(shop->wallet, "the wallet");
+    return { prices, infoSeen };
+}
+
+// The shop as it opens: its texts against its mask and its ornaments.
+void checkShopAtRest(Node* root)
+{
+    auto* shop = dynamic_cast<dzMenuShop*>(root);
+    ASSERT_NE(shop, nullptr);
+    checkShop(shop, dzLocalization::getInstance()->getText("shop_cards_info_text"));
+}
+
 // A view of the leaderboards with names as long as the storefront gives them.
 class LongNamesView : public dzLeaderboard {
 public:
@@ -581,15 +648,16 @@ std::vector<Screen> ScreenLayoutTable::screens()
             },
             Scroll::Horizontal, { "TVL_menu_board_challenge_succes_ten.png" } },
         { "shop", [](ScreenLayoutTest& t) { return t.push(dzMenuShop::create(0)); }, Scroll::Horizontal,
-            { "TVL_menu_board_shop_2.png" } },
+            { "TVL_menu_board_shop_2.png" }, checkShopAtRest },
         { "shop's last tier", [](ScreenLayoutTest& t) { return t.push(dzMenuShop::create(13)); }, Scroll::Horizontal,
-            { "TVL_menu_board_shop_2.png" } },
+            { "TVL_menu_board_shop_2.png" }, checkShopAtRest },
         { "card page",
             [](ScreenLayoutTest& t) {
                 dzMenuScene* page = nullptr;
                 openPurchaseQuestion(page);
                 return t.push(page);
-            } },
+            },
+            Scroll::Horizontal, { "TVL_menu_board_shop_2.png" } },
         { "purchase question",
             [](ScreenLayoutTest& t) {
                 dzMenuScene* page = nullptr;
@@ -601,7 +669,8 @@ std::vector<Screen> ScreenLayoutTable::screens()
                 return static_cast<Node*>(details);
             },
             Scroll::Horizontal, { "TVL_menu_board_dialog.png" } },
-        { "collection", [](ScreenLayoutTest& t) { return t.push(dzMenuCollection::create()); } },
+        { "collection", [](ScreenLayoutTest& t) { return t.push(dzMenuCollection::create()); }, Scroll::Horizontal,
+            { "TVL_menu_board_shop_2.png" } },
         { "credits", [](ScreenLayoutTest& t) { return t.add(dzCreditsScene::create()); }, Scroll::Vertical,
             { "TVL_mainmenu_settings.png" }, checkCreditsCentred },
         { "title", [](ScreenLayoutTest& t) { return t.add(dzTitleScreen::create()); } },
@@ -689,65 +758,6 @@ TEST_F(ScreenLayoutTable, EveryTextFitsItsBoxAndEveryBoardRestsOnScreenInEveryLa
             close();
         }
     }
-}
-
-// A label of the shop's row is a price when a card's counter carries it.
-bool isPrice(const Label* label)
-{
-    if (!dynamic_cast<const dzHUDCounter*>(label->getParent())) {
-        return false;
-    }
-    for (const Node* up = label->getParent(); up; up = up->getParent()) {
-        if (dynamic_cast<const dzMenuCard*>(up)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// The shop's row as it rests: the info text and every price the clip lets
-// through is whole, no ornament crosses a text of the row, and the wallet's
-// number lies beside its coin. Returns the prices seen and whether the info
-// text was.
-std::pair<int, bool> checkShop(dzMenuShop* shop, const std::string& info)
-{
-    const std::vector<Sprite*> ornaments = spritesShowing(shop, kOrnamentFrame);
-    EXPECT_EQ(ornaments.size(), 2u) << "the shop's two ornaments";
-    std::vector<Rect> solid;
-    for (Sprite* ornament : ornaments) {
-        const tvtest::FrameAlpha alpha(ornament, kShopSheetImage);
-        Rect box;
-        EXPECT_TRUE(alpha.ok()) << alpha.error();
-        if (alpha.opaqueBox(kOpaque, box)) {
-            solid.push_back(box);
-        }
-    }
-    EXPECT_TRUE(shop->mask && shop->mask->getStencil());
-    if (!shop->mask || !shop->mask->getStencil()) {
-        return { 0, false };
-    }
-    const Rect area = clipArea(shop->mask);
-    int prices = 0;
-    bool infoSeen = false;
-    for (const auto& [label, ink] : inkedLabels(shop->cardRow)) {
-        if (!overlaps(ink, area)) {
-            continue;
-        }
-        const std::string text = "'" + label->getString() + "' " + describe(ink);
-        const bool price = isPrice(label);
-        const bool isInfo = label->getString() == info;
-        if (price || isInfo) {
-            EXPECT_TRUE(inside(ink, area)) << text << " is cut by the row's clip " << describe(area);
-            prices += price ? 1 : 0;
-            infoSeen |= isInfo;
-        }
-        const Rect seen = intersect(ink, area);
-        for (const Rect& ornament : solid) {
-            EXPECT_FALSE(overlaps(seen, ornament)) << text << " is crossed by an ornament " << describe(ornament);
-        }
-    }
-    tvtest::expectNumberClearOfIcon(shop->wallet, "the wallet");
-    return { prices, infoSeen };
 }
 
 // The shop's texts stay whole and uncrossed at rest and after every step to
