@@ -83,7 +83,9 @@ engine::Vec2 dzArenaSelectScene::selectorSpot(int building)
     case 2:
         return { 188.0f, 46.0f };
     case kEntrance:
-        return { -190.0f, 28.0f };
+        // Here the selector's board, with its widest caption, still rests inside
+        // the visible 960 points.
+        return { -189.0f, 28.0f };
     case kShop:
         return { -100.0f, 122.0f };
     default:

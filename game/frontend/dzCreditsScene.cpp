@@ -33,15 +33,17 @@ constexpr const char* kBigFont = "fonts/TVL_eccentric_big.fnt";
 constexpr const char* kSmallFont = "fonts/TVL_eccentric_small.fnt";
 constexpr float kBoardScale = 2.0f;
 constexpr float kTitleRise = 124.0f;
-constexpr float kListX = 36.0f;
+// The list's centre line and the two fades stand on the board's centre, which
+// is the middle of the window.
+constexpr float kListX = 0.0f;
 constexpr float kSectionGap = 32.0f;
 constexpr float kEntryGap = 16.0f;
 constexpr float kRoleGap = 8.0f;
-// The list shows through a clip in board space: inside the visible 960 points
-// of the window (the board is drawn at scale 2 over all 1138) and below the
-// title, from the foot of the bottom fade up into the top fade.
-constexpr float kClipLeft = 48.0f;
-constexpr float kClipRight = 520.0f;
+// The list shows through a clip in board space: centred on the board, clear
+// of the scroll arrows on its left (and as far from the right edge), and below
+// the title, from the foot of the bottom fade up into the top fade.
+constexpr float kClipLeft = 88.0f;
+constexpr float kClipRight = 481.0f;
 constexpr float kClipBottom = 25.0f;
 constexpr float kClipTop = 272.0f;
 constexpr const char* kClipImage = "misc/TVL_whitePixel.png";
@@ -153,8 +155,9 @@ bool dzCreditsScene::init()
     fillList();
 
     // The fades keep their smooth filtering.
-    for (const auto& [frame, position] : { std::pair { "TVL_menu_credits_fade_top.png", engine::Vec2(240, 282) },
-             std::pair { "TVL_menu_credits_fade_bottom.png", engine::Vec2(240, 45) } }) {
+    for (const auto& [frame, position] :
+        { std::pair { "TVL_menu_credits_fade_top.png", engine::Vec2(boardCentre.x, 282) },
+            std::pair { "TVL_menu_credits_fade_bottom.png", engine::Vec2(boardCentre.x, 45) } }) {
         if (engine::Sprite* fade = engine::Sprite::createWithSpriteFrameName(frame)) {
             fade->setPosition(position);
             board->addChild(fade);

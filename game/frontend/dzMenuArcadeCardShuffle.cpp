@@ -49,6 +49,12 @@ constexpr const char* kButtonAnimation = "TVL_card_selector_button_normal";
 constexpr const char* kFaceClosed = "TVL_card_selector_face_eyesclosed.png";
 constexpr const char* kFaceOpen = "TVL_card_selector_face_eyesopen.png";
 constexpr const char* kPlaceholder = "TVL_cards_placeholder.png";
+// The slots and their cards lie over the arena's bottom floor and its pit:
+// drawn see-through, so a player sees where there is no floor under them.
+constexpr uint8_t kSlotOpacity = 110;
+// The hint lies over the top platforms: see-through, so a player or a barrel
+// beneath it still shows.
+constexpr uint8_t kHintOpacity = 150;
 
 constexpr float kReelLength = 1800.0f;
 constexpr float kReelY = 3.0f;
@@ -182,6 +188,7 @@ bool dzMenuArcadeCardShuffle::init(
             dzUseNearestFiltering(hint);
             hint->setPosition(0.0f, 100.0f);
             hint->enableShadow(kShadow, kShadowOffset, 1);
+            hint->setOpacity(kHintOpacity);
             addChild(hint);
         }
     }
@@ -197,6 +204,7 @@ bool dzMenuArcadeCardShuffle::init(
         const engine::Vec2 position(slotX(slot, slotCount), kSlotY);
         if (engine::Sprite* placeholder = _frames.createSprite(kPlaceholder)) {
             placeholder->setPosition(position);
+            placeholder->setOpacity(kSlotOpacity);
             addChild(placeholder, 10);
         }
         if (!withMachine) {
@@ -282,6 +290,7 @@ engine::Sprite* dzMenuArcadeCardShuffle::addCardSprite(kDzCardType card, const e
     engine::Sprite* sprite = _frames.createSprite(image ? image : "");
     if (sprite) {
         sprite->setPosition(position);
+        sprite->setOpacity(kSlotOpacity);
         addChild(sprite, zOrder);
     }
     return sprite;

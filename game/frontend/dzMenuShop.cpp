@@ -14,6 +14,7 @@
 #include "engine/scenegraph/SpriteFrameCache.h"
 #include "engine/scenegraph/actions/ActionEase.h"
 #include "engine/scenegraph/actions/ActionInterval.h"
+#include "engine/scenegraph/actions/FadeTo.h"
 #include "engine/scenegraph/actions/MoveBy.h"
 #include "engine/scenegraph/actions/Sequence.h"
 #include "game/app/audio/dzAudioManager.h"
@@ -43,6 +44,7 @@ engine::Node* shopListenerAnchor = nullptr;
 namespace {
 
 constexpr const char* kBoardFrame = "TVL_menu_board_shop_2.png";
+constexpr int kInfoFadeTag = 41;
 constexpr const char* kSeparatorFrame = "TVL_menu_shop_seperator.png";
 constexpr const char* kOrnamentFrame = "TVL_menu_pool_ornament.png";
 constexpr const char* kTierTitleFont = "fonts/TVL_eccentric_medium.fnt";
@@ -276,6 +278,7 @@ void dzMenuShop::layoutTiers()
         info->setAnchorPoint(engine::Vec2(1.0f, 0.5f));
         info->setPosition(separatorA - 18.0f, 47.0f);
         cardRow->addChild(info);
+        infoText = info;
     }
     addTierLines(1, xOf(0) - halfWidth(0), tierFlags(dzCardCatalogueEntry::Available, bought, 1));
 
@@ -308,6 +311,7 @@ void dzMenuShop::selectCard(int index)
         old->runAction(move(old->getPositionX(), kCardY));
         old->unselect();
     }
+    const bool first = currentIndex < 0;
     currentIndex = index;
     dzMenuCard* card = slots[index].card;
     const float x = card->getPositionX();
@@ -318,7 +322,27 @@ void dzMenuShop::selectCard(int index)
     cardRow->stopAllActions();
     cardRow->runAction(engine::EaseInOut::create(
         engine::MoveTo::create(kScrollSeconds, engine::Vec2(scrollXFor(x), cardRow->getPositionY())), kEaseRate));
+    showInfoTextIfWhole(scrollXFor(x), first);
     infoButton->setDisabled(slots[index].entry->state == dzCardCatalogueEntry::Locked);
+}
+
+void dzMenuShop::showInfoTextIfWhole(float rowX, bool immediate)
+{
+    if (!infoText || !mask || !mask->getStencil()) {
+        return;
+    }
+    const engine::Rect window = mask->getStencil()->getBoundingBox();
+    const engine::Rect box = infoText->getBoundingBox();
+    const bool whole = rowX + box.getMinX() >= window.getMinX() && rowX + box.getMaxX() <= window.getMaxX();
+    const uint8_t opacity = whole ? 255 : 0;
+    infoText->stopActionByTag(kInfoFadeTag);
+    if (immediate) {
+        infoText->setOpacity(opacity);
+        return;
+    }
+    engine::Action* fade = engine::FadeTo::create(kScrollSeconds, opacity);
+    fade->setTag(kInfoFadeTag);
+    infoText->runAction(fade);
 }
 
 void dzMenuShop::selectNextCard()

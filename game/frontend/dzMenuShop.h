@@ -12,6 +12,7 @@ class Event;
 class EventCustom;
 class EventListenerCustom;
 class EventListenerMouse;
+class Label;
 class LayerColor;
 class Sprite;
 } // namespace engine
@@ -109,4 +110,9 @@ private:
     // The title and status or condition lines of a tier above its first card.
     void addTierLines(int tier, float x, const dzShopTierFlags& flags);
     void addSeparator(float x);
+    // Shows the info text while the row at `rowX` holds it whole in the mask
+    // and hides it while the mask would cut it; at once or over a scroll.
+    void showInfoTextIfWhole(float rowX, bool immediate);
+
+    engine::Label* infoText = nullptr;
 };

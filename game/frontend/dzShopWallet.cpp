@@ -9,7 +9,8 @@ dzHUDCounter* dzShopWallet::create(int balance, float labelY)
     if (!wallet) {
         return nullptr;
     }
-    wallet->spacing = -7.0f;
+    // The first digit starts clear of the coin.
+    wallet->spacing = -3.0f;
     wallet->labelOffsetY = labelY;
     wallet->setIconSide(wallet->iconSide);
     wallet->setNumber(balance);

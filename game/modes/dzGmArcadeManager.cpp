@@ -175,7 +175,8 @@ void dzGmArcadeManager::buildHud()
     if (walletCounter) {
         walletCounter->setPosition(1003.0f, 598.0f);
         walletCounter->setText(std::to_string(getTotalCurrency()) + "x");
-        walletCounter->spacing = -7.0f;
+        // The "x" ends at the coin's edge rather than inside it.
+        walletCounter->spacing = 0.0f;
     }
     for (dzHUDCounter* counter : { barrelCounter, walletCounter }) {
         if (!counter) {

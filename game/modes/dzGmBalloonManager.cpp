@@ -72,8 +72,9 @@ bool dzGmBalloonManager::setupFromFile(gbxWorld* world, dzEntityWorld* entities,
     rounds = std::move(configured);
     balloonsInTotal = total;
     roundIndex = 0;
+    // The count starts at the balloon's edge rather than over it.
     addObjectiveCounter("TVL_challenge_balloon_objective_06.png", engine::Vec2(135.0f, 582.0f),
-        "0/" + std::to_string(balloonsInTotal), -16.0f, 6.0f);
+        "0/" + std::to_string(balloonsInTotal), 0.0f, 6.0f);
     return true;
 }
 

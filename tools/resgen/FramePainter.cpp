@@ -480,6 +480,66 @@ constexpr Rgba kPlayerOne { 60, 110, 220, 255 };
 constexpr Rgba kPlayerTwo { 240, 150, 50, 255 };
 constexpr Rgba kSkin { 240, 200, 160, 255 };
 
+// The director stands below his speech bubble, which starts 12 texture pixels above the middle of
+// his frames: head and body keep clear of every row above that. Each pose holds its arms its own
+// way; along a sequence the arms move, the head nods and turns and the body bobs, so every frame
+// differs from the one before it, and the talk frames open the mouth.
+void paintDirector(Canvas& canvas, const FrameSpec& frame)
+{
+    static const char* const kPoses[] = { "neutral", "grandiose", "laugh", "point", "question", "vanity" };
+    int pose = 0;
+    for (int i = 0; i < 6; ++i) {
+        if (contains(frame.name, kPoses[i])) {
+            pose = i;
+        }
+    }
+    const Rgba suit { 130, 70, 160, 255 };
+    const Rgba skin { 235, 190, 150, 255 };
+    const Rgba dark = shade(suit, -0.6f);
+    const int w = frame.width;
+    const int h = frame.height;
+    const int top = std::max(0, h / 2 - 12);
+    const float at = sequenceAt(frame);
+    const int step = frame.sequenceIndex;
+    if (contains(frame.name, "_head_")) {
+        const int size = std::min(w / 2, h - 2 - top - 1);
+        const int x = (w - size) / 2 + (step / 2) % 3 - 1 + (pose == 3 ? 2 : 0);
+        const int y = top + step % 2;
+        canvas.fillEllipse(x, y, size, size, skin, dark);
+        canvas.fillRect(x + size / 4, y + size / 3, 2, 2, dark);
+        canvas.fillRect(x + size - size / 4 - 2, y + size / 3, 2, 2, dark);
+        const bool open = contains(frame.name, "_talk_") && step % 2 == 1;
+        canvas.fillRect(x + size / 3, y + size * 2 / 3, std::max(2, size / 3), open ? 4 : 1, dark);
+        return;
+    }
+    // The body: shoulders well under the head's chin, arms by pose.
+    const int shoulder = top + h / 3 - step % 2;
+    const int torso = w / 2;
+    const int left = (w - torso) / 2;
+    canvas.fillRect(left, shoulder, torso, h - shoulder, suit);
+    canvas.strokeRect(left, shoulder, torso, h - shoulder, dark);
+    canvas.fillRect(w / 2 - 1, shoulder + 2, 2, h - shoulder - 4, dark);
+    // Arms hang by the body, or stand out and rise towards the body's top row by pose.
+    static const float kLift[] = { 0.0f, 1.0f, 0.5f, 0.6f, 0.8f, 0.3f };
+    const int arm = std::max(3, w / 10);
+    for (int side = 0; side < 2; ++side) {
+        const bool out = pose == 1 || pose == 2 || (pose == 3 && side == 1) || (pose == 4 && side == 0)
+            || (pose == 5 && side == 0);
+        const int x = side == 0 ? left - arm : left + torso;
+        if (!out) {
+            canvas.fillRect(x, shoulder, arm, h - shoulder - 4, suit);
+            canvas.fillRect(x, h - 4 - arm, arm, arm, skin);
+            continue;
+        }
+        const int y = shoulder - static_cast<int>(std::lround((shoulder - top) * kLift[pose] * (0.4f + 0.6f * at)));
+        const int length = std::min(left, arm * 2) + arm;
+        const int ax = side == 0 ? left - length : left + torso;
+        canvas.fillRect(ax, y, length, arm, suit);
+        canvas.fillRect(side == 0 ? ax : ax + length - arm, y, arm, arm, skin);
+        canvas.fillRect(x, y, arm, shoulder - y + arm, suit);
+    }
+}
+
 // 1 for player one's frames, 2 for player two's, 0 for neither.
 int playerOf(const std::string& name)
 {
@@ -1361,6 +1421,20 @@ bool FramePainter::paintNamed(Canvas& canvas, const FrameSpec& frame) const
         paintPadlock(canvas, std::min(1.0f, sequenceAt(frame) / 0.7f), kLockRed, { 80, 200, 100, 255 });
         return true;
     }
+    if (contains(name, "pool_ornament")) {
+        // A carved pillar beside the shop's row: darker than the board, banded.
+        const Rgba wood = shade(findFamily("board")->colour, -0.35f);
+        canvas.fillRect(0, 0, frame.width, frame.height, wood);
+        for (int y = 6; y < frame.height - 4; y += 12) {
+            canvas.fillRect(2, y, frame.width - 4, 3, shade(wood, 0.35f));
+        }
+        canvas.strokeRect(0, 0, frame.width, frame.height, shade(wood, -0.5f));
+        return true;
+    }
+    if (family == "director" && contains(name, "TVL_director_")) {
+        paintDirector(canvas, frame);
+        return true;
+    }
     if (contains(name, "levelselect_tree")) {
         paintTree(canvas, frame, !contains(name, "tree2"));
         return true;
@@ -1416,8 +1490,9 @@ bool FramePainter::paintScenery(Canvas& canvas, const FrameSpec& frame, Rgba bas
     } else if (contains(name, "cloud")) {
         // Puffs along the edges; the middle of a full-window cloud layer stays clear.
         const Rgba puff { 250, 250, 255, 200 };
-        // The hub's cloud layer keeps to thin bands, clear of the buildings and the mode selector.
-        const int size = contains(name, "cloud_only") ? std::max(8, h / 8) : std::max(8, std::min(w, h) / 3);
+        // The hub's cloud layer keeps to thin bands at the very top and bottom, clear of the buildings
+        // and of the mode selector at every spot it stands on.
+        const int size = contains(name, "cloud_only") ? std::max(8, h / 20) : std::max(8, std::min(w, h) / 3);
         const bool edgesOnly = h >= 300;
         for (int x = -size / 2; x < w; x += size) {
             canvas.fillEllipse(x, h - size, size + size / 2, size, puff, outline);

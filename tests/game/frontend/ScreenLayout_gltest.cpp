@@ -1,10 +1,13 @@
 // Every text of the front end's screens and the round's boards stays inside the
 // button, board or dialog that carries it, and every board at rest lies inside
 // the visible 960 x 640 of the 1138 x 640 window, in each of the five languages.
+// Nothing that labels a thing lies under or behind something else: the hub's
+// clouds, the shop's ornaments and the credits' bars.
 
 #include "engine/foundation/math/AffineTransform.h"
 #include "engine/rendering/text/Label.h"
 #include "engine/scenegraph/ClippingNode.h"
+#include "engine/scenegraph/LayerColor.h"
 #include "engine/scenegraph/Sprite.h"
 #include "engine/scenegraph/SpriteFrameCache.h"
 #include "game/app/cards/dzCardCatalogue.h"
@@ -33,6 +36,9 @@
 #include "game/frontend/dzTitleScreen.h"
 #include "game/modes/cards/dzCardManager.h"
 #include "game/modes/dzGmArcadeManager.h"
+#include "game/arena/hud/dzHUDCounter.h"
+#include "game/frontend/dzMenuCard.h"
+#include "game/ui/widgets/dzArrowButton.h"
 #include "game/ui/widgets/dzBigButton.h"
 #include "game/ui/widgets/dzBuyButton.h"
 #include "game/ui/widgets/dzChallengeButton.h"
@@ -40,15 +46,20 @@
 #include "game/ui/widgets/dzImageButton.h"
 #include "game/ui/widgets/dzNumberButton.h"
 #include "game/ui/widgets/dzSmallButton.h"
+#include "tests/game/arena/hud/CounterInk.h"
 #include "tests/game/frontend/CampaignTest.h"
+#include "tests/game/frontend/FrameAlpha.h"
+#include "tests/support/WindowPng.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <sstream>
 #include <string>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -63,10 +74,18 @@ constexpr float kSlack = 0.5f;
 const char* const kBoardFrames[] = { "TVL_menu_board_arcade_gameover.png", "TVL_menu_board_challenge_fail.png",
     "TVL_menu_board_challenge_succes.png", "TVL_menu_board_challenge_succes_ten.png",
     "TVL_menu_board_coop_gameover.png", "TVL_menu_board_dialog.png", "TVL_menu_board_leaderboard_2.png",
-    "TVL_menu_board_pause.png", "TVL_menu_board_vs_gameover.png", "TVL_menu_board_shop_2.png" };
+    "TVL_menu_board_pause.png", "TVL_menu_board_vs_gameover.png", "TVL_menu_board_shop_2.png",
+    "TVL_menu_btn_gameselector_normal.png", "TVL_menu_btn_gameselector_pressed.png" };
 // Frames that carry a text but are no boards: the card machine's signs and the hub's ribbon.
 const char* const kSignFrames[]
     = { "TVL_card_selector_sign_cost.png", "TVL_card_selector_sign_wallet.png", "TVL_menu_ribbon.png" };
+constexpr const char* kSelectorFrame = "TVL_menu_btn_gameselector_normal.png";
+constexpr const char* kCloudFrame = "TVL_levelselect_cloud_only.png";
+constexpr const char* kOrnamentFrame = "TVL_menu_pool_ornament.png";
+constexpr const char* kHubSheetImage = "spritesheets/menu/TVL_menu_arena_select.png";
+constexpr const char* kShopSheetImage = "spritesheets/menu/TVL_menu_card_shuffle.png";
+// A pixel above this alpha hides what lies beneath it.
+constexpr int kOpaque = 40;
 
 // Which way the texts under a clipping node scroll: across that way they may
 // leave the clip (and are cut by it); the other way they must fit in it.
@@ -104,28 +123,7 @@ Rect worldBox(const Node* node)
     return RectApplyAffineTransform(Rect(0.0f, 0.0f, size.width, size.height), node->getNodeToWorldAffineTransform());
 }
 
-// The window area the label's letters cover; false for a label that draws no letter.
-bool inkBox(Label* label, Rect& box)
-{
-    label->getContentSize();
-    bool any = false;
-    const std::vector<Label::LetterInfo>& letters = label->getLettersInfo();
-    const int count = std::min(label->getLimitShowCount(), static_cast<int>(letters.size()));
-    for (int i = 0; i < count; ++i) {
-        const Label::LetterInfo& letter = letters[static_cast<size_t>(i)];
-        if (!letter.def.validDefinition || letter.contentSize.width <= 0.0f || letter.contentSize.height <= 0.0f) {
-            continue;
-        }
-        const Rect local(letter.position.x, letter.position.y - letter.contentSize.height, letter.contentSize.width,
-            letter.contentSize.height);
-        box = any ? box.unionWithRect(local) : local;
-        any = true;
-    }
-    if (any) {
-        box = RectApplyAffineTransform(box, label->getNodeToWorldAffineTransform());
-    }
-    return any;
-}
+using tvtest::inkBox;
 
 bool shown(const Node* node)
 {
@@ -182,15 +180,23 @@ std::string nameOf(const Node* node)
     return typeid(*node).name();
 }
 
+// What one layout check looked at.
+struct Checked {
+    int boards = 0;
+    int labels = 0;
+};
+
 // Checks every shown label of the subtree against the box that carries it and
 // every board against the visible area; each fault is one failure naming the text.
-void checkLayout(Node* root, Scroll scroll)
+Checked checkLayout(Node* root, Scroll scroll)
 {
+    Checked checked;
     std::vector<Label*> labels;
     std::vector<Node*> boards;
     collect(root, labels, boards);
     for (Node* board : boards) {
         if (shown(board)) {
+            ++checked.boards;
             EXPECT_TRUE(inside(worldBox(board), kVisible))
                 << "board " << describe(worldBox(board)) << " leaves the visible area " << describe(kVisible);
         }
@@ -229,12 +235,198 @@ void checkLayout(Node* root, Scroll scroll)
         if (hidden) {
             continue;
         }
+        ++checked.labels;
         if (container) {
             EXPECT_TRUE(inside(ink, worldBox(container)))
                 << text << " leaves its " << nameOf(container) << " " << describe(worldBox(container));
         }
         EXPECT_TRUE(inside(ink, kVisible)) << text << " leaves the visible area";
     }
+    return checked;
+}
+
+// The shown sprites of the subtree that show the frame; a frame missing from
+// the cache fails, so a renamed frame cannot make a check vanish.
+std::vector<Sprite*> spritesShowing(Node* root, const char* name)
+{
+    std::vector<Sprite*> found;
+    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
+    EXPECT_NE(frame, nullptr) << "no sprite frame '" << name << "'";
+    if (!frame) {
+        return found;
+    }
+    std::function<void(Node*)> walk = [&](Node* node) {
+        auto* sprite = dynamic_cast<Sprite*>(node);
+        if (sprite && shown(sprite) && sprite->isFrameDisplayed(frame)) {
+            found.push_back(sprite);
+        }
+        for (Node* child : node->getChildren()) {
+            walk(child);
+        }
+    };
+    walk(root);
+    return found;
+}
+
+// The shown labels of the subtree with the ink they draw.
+std::vector<std::pair<Label*, Rect>> inkedLabels(Node* root)
+{
+    std::vector<Label*> labels;
+    std::vector<Node*> boards;
+    collect(root, labels, boards);
+    std::vector<std::pair<Label*, Rect>> inked;
+    for (Label* label : labels) {
+        Rect ink;
+        if (shown(label) && !label->getString().empty() && label->getDisplayedOpacity() != 0 && inkBox(label, ink)) {
+            inked.emplace_back(label, ink);
+        }
+    }
+    return inked;
+}
+
+// The window area a clipping node lets through.
+Rect clipArea(ClippingNode* clip)
+{
+    return RectApplyAffineTransform(clip->getStencil()->getBoundingBox(), clip->getNodeToWorldAffineTransform());
+}
+
+// The hub's captions and arrows on the map lie clear of the clouds, which
+// draw over them.
+void checkHubClouds(Node* root)
+{
+    auto* hub = dynamic_cast<dzArenaSelectScene*>(root);
+    ASSERT_NE(hub, nullptr);
+    const std::vector<Sprite*> clouds = spritesShowing(hub->mapNode, kCloudFrame);
+    ASSERT_EQ(clouds.size(), 1u) << "the hub shows its clouds";
+    const tvtest::FrameAlpha cloud(clouds.front(), kHubSheetImage);
+    ASSERT_TRUE(cloud.ok()) << cloud.error();
+    int looked = 0;
+    for (const auto& [label, ink] : inkedLabels(hub->mapNode)) {
+        ++looked;
+        EXPECT_FALSE(cloud.coversAny(ink, kOpaque))
+            << "'" << label->getString() << "' " << describe(ink) << " lies under the clouds";
+    }
+    std::function<void(Node*)> arrows = [&](Node* node) {
+        auto* arrow = dynamic_cast<dzArrowButton*>(node);
+        if (arrow && arrow->sprite && shown(arrow->sprite)) {
+            ++looked;
+            EXPECT_FALSE(cloud.coversAny(worldBox(arrow->sprite), kOpaque))
+                << "an arrow " << describe(worldBox(arrow->sprite)) << " lies under the clouds";
+        }
+        for (Node* child : node->getChildren()) {
+            arrows(child);
+        }
+    };
+    arrows(hub->mapNode);
+    if (shown(hub->modeSelector)) {
+        EXPECT_GE(looked, 3) << "the selector's caption and its two arrows";
+    }
+}
+
+// The credits' bars and list stand in the middle of the view, and the bars
+// span the whole clip, so no line shows beside them.
+void checkCreditsCentred(Node* root)
+{
+    auto* credits = dynamic_cast<dzCreditsScene*>(root);
+    ASSERT_NE(credits, nullptr);
+    const float middle = kVisible.getMinX() + kVisible.size.width / 2.0f;
+    auto* clip = dynamic_cast<ClippingNode*>(credits->list->getParent());
+    ASSERT_TRUE(clip && clip->getStencil()) << "the list scrolls inside a clip";
+    const Rect area = clipArea(clip);
+    for (const char* bar : { "TVL_menu_credits_fade_top.png", "TVL_menu_credits_fade_bottom.png" }) {
+        const std::vector<Sprite*> found = spritesShowing(root, bar);
+        ASSERT_EQ(found.size(), 1u) << bar;
+        const Rect box = worldBox(found.front());
+        EXPECT_NEAR((box.getMinX() + box.getMaxX()) / 2.0f, middle, 1.0f) << bar << " " << describe(box);
+        EXPECT_TRUE(inside(box, kVisible)) << bar << " " << describe(box);
+        EXPECT_TRUE(box.getMinX() <= area.getMinX() + kSlack && box.getMaxX() >= area.getMaxX() - kSlack)
+            << bar << " " << describe(box) << " leaves the list's clip " << describe(area) << " open beside it";
+    }
+    for (dzArrowButton* arrow : { credits->upArrow, credits->downArrow }) {
+        ASSERT_TRUE(arrow && arrow->sprite);
+        EXPECT_FALSE(overlaps(worldBox(arrow->sprite), area))
+            << "an arrow " << describe(worldBox(arrow->sprite)) << " lies over the list's clip " << describe(area);
+    }
+    const Vec2 list = credits->list->getParent()->convertToWorldSpace(credits->list->getPosition());
+    EXPECT_NEAR(list.x, middle, 1.0f) << "the list's centre line";
+    EXPECT_NEAR((area.getMinX() + area.getMaxX()) / 2.0f, middle, 1.0f) << "the clip " << describe(area);
+}
+
+// "layout_<screen>_<language>.png", the screen's name in letters and underscores.
+std::string screenshotName(const std::string& screen, const std::string& language)
+{
+    std::string name = "layout_";
+    for (char c : screen) {
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    }
+    return name + "_" + language + ".png";
+}
+
+// A label of the shop's row is a price when a card's counter carries it.
+bool isPrice(const Label* label)
+{
+    if (!dynamic_cast<const dzHUDCounter*>(label->getParent())) {
+        return false;
+    }
+    for (const Node* up = label->getParent(); up; up = up->getParent()) {
+        if (dynamic_cast<const dzMenuCard*>(up)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The shop's row as it rests: the info text and every price the clip lets
+// through is whole, no ornament crosses a text of the row, and the wallet's
+// number lies beside its coin. Returns the prices seen and whether the info
+// text was.
+std::pair<int, bool> checkShop(dzMenuShop* shop, const std::string& info)
+{
+    const std::vector<Sprite*> ornaments = spritesShowing(shop, kOrnamentFrame);
+    EXPECT_EQ(ornaments.size(), 2u) << "the shop's two ornaments";
+    std::vector<Rect> solid;
+    for (Sprite* ornament : ornaments) {
+        const tvtest::FrameAlpha alpha(ornament, kShopSheetImage);
+        Rect box;
+        EXPECT_TRUE(alpha.ok()) << alpha.error();
+        if (alpha.opaqueBox(kOpaque, box)) {
+            solid.push_back(box);
+        }
+    }
+    EXPECT_TRUE(shop->mask && shop->mask->getStencil());
+    if (!shop->mask || !shop->mask->getStencil()) {
+        return { 0, false };
+    }
+    const Rect area = clipArea(shop->mask);
+    int prices = 0;
+    bool infoSeen = false;
+    for (const auto& [label, ink] : inkedLabels(shop->cardRow)) {
+        if (!overlaps(ink, area)) {
+            continue;
+        }
+        const std::string text = "'" + label->getString() + "' " + describe(ink);
+        const bool price = isPrice(label);
+        const bool isInfo = label->getString() == info;
+        if (price || isInfo) {
+            EXPECT_TRUE(inside(ink, area)) << text << " is cut by the row's clip " << describe(area);
+            prices += price ? 1 : 0;
+            infoSeen |= isInfo;
+        }
+        const Rect seen = intersect(ink, area);
+        for (const Rect& ornament : solid) {
+            EXPECT_FALSE(overlaps(seen, ornament)) << text << " is crossed by an ornament " << describe(ornament);
+        }
+    }
+    tvtest::expectNumberClearOfIcon(shop->wallet, "the wallet");
+    return { prices, infoSeen };
+}
+
+// The shop as it opens: its texts against its mask and its ornaments.
+void checkShopAtRest(Node* root)
+{
+    auto* shop = dynamic_cast<dzMenuShop*>(root);
+    ASSERT_NE(shop, nullptr);
+    checkShop(shop, dzLocalization::getInstance()->getText("shop_cards_info_text"));
 }
 
 // A view of the leaderboards with names as long as the storefront gives them.
@@ -360,9 +552,23 @@ public:
 };
 
 struct Screen {
+    Screen(const char* name, std::function<Node*(ScreenLayoutTest&)> open, Scroll scroll = Scroll::Horizontal,
+        std::vector<const char*> boards = {}, std::function<void(Node*)> check = nullptr)
+        : name(name)
+        , open(std::move(open))
+        , scroll(scroll)
+        , boards(std::move(boards))
+        , check(std::move(check))
+    {
+    }
+
     const char* name;
     std::function<Node*(ScreenLayoutTest&)> open;
-    Scroll scroll = Scroll::Horizontal;
+    Scroll scroll;
+    // The frames of the boards and signs the screen shows at rest.
+    std::vector<const char*> boards;
+    // What else the screen must keep clear.
+    std::function<void(Node*)> check;
 };
 
 class ScreenLayoutTable : public ScreenLayoutTest {
@@ -398,21 +604,26 @@ std::vector<Screen> ScreenLayoutTable::screens()
     return {
         { "main menu", [](ScreenLayoutTest& t) { return t.push(dzMenuMainMenu::create()); } },
         { "settings", [](ScreenLayoutTest& t) { return t.push(dzMenuSettings::create()); } },
-        { "pause", [](ScreenLayoutTest& t) { return t.push(dzMenuPause::create()); } },
+        { "pause", [](ScreenLayoutTest& t) { return t.push(dzMenuPause::create()); }, Scroll::Horizontal,
+            { "TVL_menu_board_pause.png" } },
         { "campaign", [](ScreenLayoutTest& t) { return t.push(dzMenuCampaign::create(0)); } },
         { "multiplayer", [](ScreenLayoutTest& t) { return t.push(dzMenuMultiplayerType::create()); } },
         { "versus buttons", [](ScreenLayoutTest& t) { return t.push(dzMenuVersusButtonSelect::create()); } },
         { "arcade game over",
-            [](ScreenLayoutTest& t) { return t.push(dzMenuArcadeGameOver::create(t.manager, false)); } },
+            [](ScreenLayoutTest& t) { return t.push(dzMenuArcadeGameOver::create(t.manager, false)); },
+            Scroll::Horizontal, { "TVL_menu_board_arcade_gameover.png" } },
         { "leaderboards",
             [](ScreenLayoutTest& t) {
                 auto* view = new LongNamesView(
                     dzLocalization::getInstance()->getText("leaderboard_national_top_100") + " [SE]");
                 t.views.push_back(view);
                 return t.push(dzMenuArcadeLeaderboards::create(t.manager, { view }));
-            } },
-        { "co-op game over", [](ScreenLayoutTest& t) { return t.push(dzMenuCoopButtonsGameOver::create()); } },
-        { "versus game over", [](ScreenLayoutTest& t) { return t.push(dzMenuVersusButtonsGameOver::create()); } },
+            },
+            Scroll::Horizontal, { "TVL_menu_board_leaderboard_2.png" } },
+        { "co-op game over", [](ScreenLayoutTest& t) { return t.push(dzMenuCoopButtonsGameOver::create()); },
+            Scroll::Horizontal, { "TVL_menu_board_coop_gameover.png" } },
+        { "versus game over", [](ScreenLayoutTest& t) { return t.push(dzMenuVersusButtonsGameOver::create()); },
+            Scroll::Horizontal, { "TVL_menu_board_vs_gameover.png" } },
         { "challenge failed",
             [](ScreenLayoutTest& t) {
                 auto* board = new dzMenuChallengeFailed();
@@ -422,25 +633,31 @@ std::vector<Screen> ScreenLayoutTable::screens()
                 }
                 board->autorelease();
                 return t.push(board);
-            } },
+            },
+            Scroll::Horizontal, { "TVL_menu_board_challenge_fail.png" } },
         { "challenge won",
             [](ScreenLayoutTest& t) {
                 ScreenLayoutTest::playChallenge(0, 3);
                 return t.push(dzMenuChallengeSucceeded::create());
-            } },
+            },
+            Scroll::Horizontal, { "TVL_menu_board_challenge_succes.png" } },
         { "tenth challenge won",
             [](ScreenLayoutTest& t) {
                 ScreenLayoutTest::playChallenge(1, 10);
                 return t.push(dzMenuChallengeSucceeded::create());
-            } },
-        { "shop", [](ScreenLayoutTest& t) { return t.push(dzMenuShop::create(0)); } },
-        { "shop's last tier", [](ScreenLayoutTest& t) { return t.push(dzMenuShop::create(13)); } },
+            },
+            Scroll::Horizontal, { "TVL_menu_board_challenge_succes_ten.png" } },
+        { "shop", [](ScreenLayoutTest& t) { return t.push(dzMenuShop::create(0)); }, Scroll::Horizontal,
+            { "TVL_menu_board_shop_2.png" }, checkShopAtRest },
+        { "shop's last tier", [](ScreenLayoutTest& t) { return t.push(dzMenuShop::create(13)); }, Scroll::Horizontal,
+            { "TVL_menu_board_shop_2.png" }, checkShopAtRest },
         { "card page",
             [](ScreenLayoutTest& t) {
                 dzMenuScene* page = nullptr;
                 openPurchaseQuestion(page);
                 return t.push(page);
-            } },
+            },
+            Scroll::Horizontal, { "TVL_menu_board_shop_2.png" } },
         { "purchase question",
             [](ScreenLayoutTest& t) {
                 dzMenuScene* page = nullptr;
@@ -450,47 +667,71 @@ std::vector<Screen> ScreenLayoutTable::screens()
                     details->confirmPurchase(details->buyButton);
                 }
                 return static_cast<Node*>(details);
-            } },
-        { "collection", [](ScreenLayoutTest& t) { return t.push(dzMenuCollection::create()); } },
-        { "credits", [](ScreenLayoutTest& t) { return t.add(dzCreditsScene::create()); }, Scroll::Vertical },
+            },
+            Scroll::Horizontal, { "TVL_menu_board_dialog.png" } },
+        { "collection", [](ScreenLayoutTest& t) { return t.push(dzMenuCollection::create()); }, Scroll::Horizontal,
+            { "TVL_menu_board_shop_2.png" } },
+        { "credits", [](ScreenLayoutTest& t) { return t.add(dzCreditsScene::create()); }, Scroll::Vertical,
+            { "TVL_mainmenu_settings.png" }, checkCreditsCentred },
         { "title", [](ScreenLayoutTest& t) { return t.add(dzTitleScreen::create()); } },
         { "hub with arcade",
             [](ScreenLayoutTest& t) {
                 progress(0, 0, 0);
                 return t.hub(0, 0, false);
-            } },
+            },
+            Scroll::Horizontal, { kSelectorFrame }, checkHubClouds },
+        { "hub on arena two",
+            [](ScreenLayoutTest& t) {
+                progress(2, 2, 0);
+                return t.hub(1, 0, false);
+            },
+            Scroll::Horizontal, { kSelectorFrame }, checkHubClouds },
+        { "hub on arena three",
+            [](ScreenLayoutTest& t) {
+                progress(2, 2, 0);
+                return t.hub(2, 1, false);
+            },
+            Scroll::Horizontal, { kSelectorFrame }, checkHubClouds },
         { "hub on the card shop",
             [](ScreenLayoutTest& t) {
                 progress(2, 2, 0);
                 return t.hub(0, 0, false, 1);
-            } },
+            },
+            Scroll::Horizontal, { kSelectorFrame }, checkHubClouds },
         { "hub on the entrance",
             [](ScreenLayoutTest& t) {
                 progress(2, 2, 0);
                 return t.hub(0, 0, false, 2);
-            } },
+            },
+            Scroll::Horizontal, { kSelectorFrame }, checkHubClouds },
         { "hub unlocking arena two with the new offer",
             [](ScreenLayoutTest& t) {
                 progress(1, 0, 10);
                 return t.hub(0, 1, false);
-            } },
+            },
+            Scroll::Horizontal, { kSelectorFrame, "TVL_menu_ribbon.png" }, checkHubClouds },
         { "hub's campaign list of arena two",
             [](ScreenLayoutTest& t) {
                 progress(2, 0, 13);
                 return t.hub(1, 1, true);
-            } },
+            },
+            Scroll::Horizontal, {}, checkHubClouds },
         { "hub's campaign list of arena three",
             [](ScreenLayoutTest& t) {
                 progress(2, 2, 20);
                 return t.hub(2, 1, true);
-            } },
+            },
+            Scroll::Horizontal, {}, checkHubClouds },
         { "hub's multiplayer menu",
             [](ScreenLayoutTest& t) {
                 progress(2, 2, 0);
                 return t.hub(1, 2, true);
-            } },
-        { "card machine", [](ScreenLayoutTest& t) { return t.cardMachine(6, 9999999); } },
-        { "card machine out of service", [](ScreenLayoutTest& t) { return t.cardMachine(5, 0); } },
+            },
+            Scroll::Horizontal, {}, checkHubClouds },
+        { "card machine", [](ScreenLayoutTest& t) { return t.cardMachine(6, 9999999); }, Scroll::Horizontal,
+            { "TVL_card_selector_sign_cost.png", "TVL_card_selector_sign_wallet.png" } },
+        { "card machine out of service", [](ScreenLayoutTest& t) { return t.cardMachine(5, 0); }, Scroll::Horizontal,
+            { "TVL_card_selector_sign_cost.png", "TVL_card_selector_sign_wallet.png" } },
         { "card slots with the hint", [](ScreenLayoutTest& t) { return t.cardMachine(3, 100); } },
     };
 }
@@ -505,9 +746,48 @@ TEST_F(ScreenLayoutTable, EveryTextFitsItsBoxAndEveryBoardRestsOnScreenInEveryLa
             ASSERT_NE(root, nullptr);
             // Past every drop-in, pop-in and first flip.
             frames(90);
-            checkLayout(root, screen.scroll);
+            for (const char* board : screen.boards) {
+                EXPECT_FALSE(spritesShowing(root, board).empty()) << "shows no '" << board << "'";
+            }
+            const Checked checked = checkLayout(root, screen.scroll);
+            EXPECT_GT(checked.labels, 0) << "no text was checked";
+            if (screen.check) {
+                screen.check(root);
+            }
+            EXPECT_TRUE(tvtest::saveScreenshot(screenshotName(screen.name, language), 960, 640));
             close();
         }
+    }
+}
+
+// The shop's texts stay whole and uncrossed at rest and after every step to
+// the end of the row and back.
+TEST_F(ScreenLayoutTest, ShopTextsStayWholeAtEveryStep)
+{
+    for (const char* language : { "en", "de", "es", "fr", "ru" }) {
+        SCOPED_TRACE(language);
+        dzLocalization::getInstance()->setLanguage(language);
+        auto* shop = static_cast<dzMenuShop*>(push(dzMenuShop::create(0)));
+        ASSERT_NE(shop, nullptr);
+        frames(60);
+        const std::string info = dzLocalization::getInstance()->getText("shop_cards_info_text");
+        const int last = static_cast<int>(shop->slots.size()) - 1;
+        ASSERT_GT(last, 0);
+        const auto [restPrices, restInfo] = checkShop(shop, info);
+        EXPECT_GE(restPrices, 3) << "at rest";
+        EXPECT_TRUE(restInfo) << "the info text shows at rest";
+        for (int step = 1; step <= 2 * last; ++step) {
+            SCOPED_TRACE("after step " + std::to_string(step) + (step <= last ? " right" : " back left"));
+            tap(step <= last ? kDzControlMenuRight : kDzControlMenuLeft);
+            frames(20);
+            EXPECT_EQ(shop->currentIndex, step <= last ? step : 2 * last - step);
+            EXPECT_GE(checkShop(shop, info).first, 2);
+            if (step == 1 || step == last) {
+                EXPECT_TRUE(tvtest::saveScreenshot(
+                    "layout_shop_step_" + std::to_string(step) + "_" + language + ".png", 960, 640));
+            }
+        }
+        close();
     }
 }
 

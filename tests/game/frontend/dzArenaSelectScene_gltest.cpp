@@ -115,8 +115,8 @@ TEST_F(dzArenaSelectSceneTest, TheHighlightWalksTheBuildingsWithoutWrapping)
     };
     const Step steps[] = {
         { kDzControlMenuLeft, 0, { false, false, false, false, true }, "map_arena_shop_name", { -100, 122 } },
-        { kDzControlMenuLeft, 0, { false, false, false, true, false }, "button_main_menu", { -190, 28 } },
-        { kDzControlMenuLeft, 0, { false, false, false, true, false }, "button_main_menu", { -190, 28 } },
+        { kDzControlMenuLeft, 0, { false, false, false, true, false }, "button_main_menu", { -189, 28 } },
+        { kDzControlMenuLeft, 0, { false, false, false, true, false }, "button_main_menu", { -189, 28 } },
         { kDzControlMenuRight, 0, { false, false, false, false, true }, "map_arena_shop_name",
             { -100, 122 } },
         { kDzControlMenuRight, 0, { true, false, false, false, false }, "game_mode_arcade", { -15, 68 } },

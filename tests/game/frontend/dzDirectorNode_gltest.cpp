@@ -5,16 +5,19 @@
 
 #include "engine/events/EventDispatcher.h"
 #include "engine/scenegraph/Sprite.h"
+#include "engine/scenegraph/SpriteFrameCache.h"
 #include "game/frontend/dzCmdLabel.h"
 #include "game/frontend/dzDirectorSprite.h"
 #include "game/ui/widgets/dzImageButton.h"
 #include "game/frontend/dzLoadingScene.h"
+#include "tests/game/frontend/FrameAlpha.h"
 #include "tests/game/frontend/FrontEndTest.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <initializer_list>
 #include <string>
 
@@ -223,6 +226,42 @@ TEST_F(DirectorNodeTest, TheTalkBoxHoldsTheBubbleOfItsTallestPageAndTheButtonFro
     }
     EXPECT_NEAR(talk.getMaxY(), tallestTop, 1e-3f);
     EXPECT_EQ(finishedCalls, 1);
+}
+
+TEST_F(DirectorNodeTest, TheDirectorStandsClearOfHisBubbleInEveryFrame)
+{
+    dzDirectorNode* node = show("A page of a few words.");
+    ASSERT_NE(node, nullptr);
+    const dzSpeechBubble* bubble = node->bubble;
+    const engine::Rect box = boxInNode(node, { bubble->top, bubble->middle, bubble->bottom });
+    const engine::Rect world = engine::RectApplyAffineTransform(box, node->getNodeToWorldAffineTransform());
+    engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
+    int looked = 0;
+    for (const char* pose : { "neutral", "grandiose", "laugh", "point", "question", "vanity" }) {
+        for (const char* kind : { "trans", "talk" }) {
+            for (const char* part : { "head", "body" }) {
+                engine::Sprite* sprite = std::string(part) == "head" ? node->directorSprite->head
+                                                                     : node->directorSprite->body;
+                for (int n = 1; n <= 9; ++n) {
+                    char name[80];
+                    std::snprintf(name, sizeof name, "TVL_director_%s_%s_%s_%02d.png", pose, kind, part, n);
+                    engine::SpriteFrame* frame = cache->getSpriteFrameByName(name);
+                    if (!frame) {
+                        EXPECT_TRUE(n > 1 || (std::string(pose) == "neutral" && std::string(kind) == "trans"))
+                            << "no frame " << name;
+                        break;
+                    }
+                    sprite->stopAllActions();
+                    sprite->setSpriteFrame(frame);
+                    const tvtest::FrameAlpha alpha(sprite, "spritesheets/director/TVL_gonzo.png");
+                    ASSERT_TRUE(alpha.ok()) << alpha.error();
+                    EXPECT_FALSE(alpha.coversAny(world, 40)) << name << " covers the bubble";
+                    ++looked;
+                }
+            }
+        }
+    }
+    EXPECT_GE(looked, 2 * (5 + 4 + 8 + 3 + 1 + 12));
 }
 
 TEST_F(DirectorNodeTest, PlacedNearTheTopTheTalkIsMovedDownJustInside)

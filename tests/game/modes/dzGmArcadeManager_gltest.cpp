@@ -5,6 +5,7 @@
 #include "game/app/stats/dzRemoteStats.h"
 #include "game/arena/hud/dzHUDCounter.h"
 #include "game/arena/nodes/dzFillNode.h"
+#include "tests/game/arena/hud/CounterInk.h"
 #include "tests/game/modes/ArcadeTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +105,9 @@ TEST_F(ArcadeManagerTest, TheHudStaysTransparentUntilTheFirstBarrel)
     EXPECT_EQ(opacityOf(manager->walletCounter), 255);
     EXPECT_EQ(opacityOf(manager->cardFrame), 0) << "the card display fades in only with owned cards";
     EXPECT_EQ(manager->barrelCounter->text, "x1");
+    // Each number stands beside its icon, the wallet's "x" too.
+    tvtest::expectNumberClearOfIcon(manager->barrelCounter, "the barrel counter");
+    tvtest::expectNumberClearOfIcon(manager->walletCounter, "the wallet");
 }
 
 TEST_F(ArcadeManagerTest, StartPutsOneBarrelAwayFromThePlayerAndIsIgnoredWhileRunning)

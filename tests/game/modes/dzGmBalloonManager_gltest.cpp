@@ -2,6 +2,7 @@
 
 #include "game/arena/hud/dzTimer.h"
 #include "game/arena/pickups/dzBalloon.h"
+#include "tests/game/arena/hud/CounterInk.h"
 #include "tests/game/modes/ChallengeTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +76,7 @@ TEST_F(BalloonChallengeTest, SetUpReadsTheRoundsAndCountsEveryBalloon)
     ASSERT_NE(manager->objectiveCounter, nullptr);
     EXPECT_TRUE(manager->objectiveCounter->getPosition().equals(Vec2(135, 582)));
     EXPECT_EQ(manager->objectiveCounter->getParent(), roundScene);
+    tvtest::expectNumberClearOfIcon(manager->objectiveCounter, "the balloon counter");
     EXPECT_TRUE(player->getPosition().equals(Vec2(656, 120)));
     EXPECT_TRUE(manager->getStartPosition().equals(grid.getCellCenter(100)));
     expectPlainInitRefused();

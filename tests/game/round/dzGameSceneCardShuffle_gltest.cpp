@@ -6,6 +6,7 @@
 
 #include "engine/foundation/io/FileUtils.h"
 #include "engine/rendering/text/Label.h"
+#include "engine/scenegraph/Sprite.h"
 #include "game/app/localisation/dzLocalization.h"
 #include "game/app/settings/dzSettingsManager.h"
 #include "game/app/stats/dzStats.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -118,7 +120,11 @@ TEST_F(CardShuffleRoundTest, FourOwnedCardsShowInTheirSlotsFromTheFirstFrame)
     bool hint = false;
     for (engine::Node* child : selector->getChildren()) {
         auto* label = dynamic_cast<engine::Label*>(child);
-        hint |= label && label->getString() == "Smash a barrel to start!";
+        if (label && label->getString() == "Smash a barrel to start!") {
+            hint = true;
+            // It lies over the top platforms: a player or barrel there shows through it.
+            EXPECT_LE(label->getDisplayedOpacity(), 160);
+        }
     }
     EXPECT_TRUE(hint);
 
@@ -136,6 +142,17 @@ TEST_F(CardShuffleRoundTest, FourOwnedCardsShowInTheirSlotsFromTheFirstFrame)
     }
     // No machine over the top of the arena.
     EXPECT_FALSE(tvtest::near(colourAt({ -80.0f, 60.0f }), kMachine, 3));
+
+    // Slots and cards are see-through: the floor and the pit under them show.
+    int slotSprites = 0;
+    for (engine::Node* child : selector->getChildren()) {
+        auto* sprite = dynamic_cast<engine::Sprite*>(child);
+        if (sprite && sprite->isVisible() && std::abs(sprite->getPositionY() - Shuffle::kSlotY) < 0.5f) {
+            ++slotSprites;
+            EXPECT_LE(sprite->getDisplayedOpacity(), 128) << "the slot at x " << sprite->getPositionX();
+        }
+    }
+    EXPECT_EQ(slotSprites, 8) << "four slots and their four cards";
 }
 
 TEST_F(CardShuffleRoundTest, FiveCardsAndThirtyFourCoinsFindTheMachineOutOfService)
@@ -153,9 +170,15 @@ TEST_F(CardShuffleRoundTest, FiveCardsAndThirtyFourCoinsFindTheMachineOutOfServi
     EXPECT_TRUE(tvtest::near(board, kGreyMachine, 3)) << text(board);
     const tvtest::Rgba sign = colourAt({ -30.0f, 101.0f });
     EXPECT_TRUE(tvtest::near(sign, kMachine, 3)) << text(sign);
-    // Empty slots wait for the cards.
+    // Empty slots wait for the cards, see-through: what lies beneath shows.
     const tvtest::Rgba slot = colourAt({ -105.0f, -135.0f });
-    EXPECT_TRUE(tvtest::near(slot, kSlot, 3)) << text(slot);
+    selector->setVisible(false);
+    frame();
+    const tvtest::Rgba beneath = colourAt({ -105.0f, -135.0f });
+    selector->setVisible(true);
+    frame();
+    EXPECT_FALSE(tvtest::near(slot, kSlot, 8)) << text(slot) << " over " << text(beneath);
+    EXPECT_FALSE(tvtest::near(slot, beneath, 3)) << text(slot) << " over " << text(beneath);
 
     // Standing against the button buys nothing.
     runner->runUntil(

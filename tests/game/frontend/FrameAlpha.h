@@ -1,0 +1,115 @@
+#pragma once
+
+#include "engine/foundation/math/AffineTransform.h"
+#include "engine/foundation/math/Rect.h"
+#include "engine/rendering/Image.h"
+#include "engine/rendering/Texture2D.h"
+#include "engine/scenegraph/Sprite.h"
+#include "engine/scenegraph/SpriteFrame.h"
+
+#include <string>
+
+namespace tvtest {
+
+// The alpha of the frame a sprite shows, read from the image of its sheet
+// (as "spritesheets/menu/TVL_menu_card_shuffle.png"), and where its opaque
+// pixels lie in the window. Frames are neither rotated nor trimmed in our
+// sheets, and one texture pixel is one point.
+class FrameAlpha {
+public:
+    FrameAlpha(const engine::Sprite* sprite, const std::string& sheetImage)
+        : _sprite(sprite)
+    {
+        engine::SpriteFrame* frame = sprite ? sprite->getSpriteFrame() : nullptr;
+        if (!frame || frame->isRotated()) {
+            _error = "the sprite shows no frame, or a rotated one";
+            return;
+        }
+        _rect = frame->getRectInPixels();
+        _image = new engine::Image();
+        if (!_image->initWithImageFile(sheetImage)) {
+            _error = "cannot read '" + sheetImage + "'";
+            return;
+        }
+        const engine::Texture2D* texture = frame->getTexture();
+        if (!texture || texture->getPixelsWide() != _image->getWidth()
+            || texture->getPixelsHigh() != _image->getHeight()) {
+            _error = "the frame's texture is not '" + sheetImage + "'";
+            return;
+        }
+        if (_image->getDataLen() != _image->getWidth() * _image->getHeight() * 4) {
+            _error = "'" + sheetImage + "' is not RGBA";
+            return;
+        }
+        _ok = true;
+    }
+    ~FrameAlpha()
+    {
+        if (_image) {
+            _image->release();
+        }
+    }
+    FrameAlpha(const FrameAlpha&) = delete;
+    FrameAlpha& operator=(const FrameAlpha&) = delete;
+
+    bool ok() const { return _ok; }
+    const std::string& error() const { return _error; }
+
+    int alphaAt(int x, int y) const
+    {
+        const int px = static_cast<int>(_rect.origin.x) + x;
+        const int py = static_cast<int>(_rect.origin.y) + y;
+        return _image->getData()[(py * _image->getWidth() + px) * 4 + 3];
+    }
+
+    // The window box of the frame's pixels whose alpha is above `threshold`;
+    // false when there is none.
+    bool opaqueBox(int threshold, engine::Rect& box) const
+    {
+        return scan(threshold, nullptr, &box);
+    }
+    // True when a pixel whose alpha is above `threshold` has its centre in the window rectangle.
+    bool coversAny(const engine::Rect& area, int threshold) const { return scan(threshold, &area, nullptr); }
+
+private:
+    bool scan(int threshold, const engine::Rect* area, engine::Rect* box) const
+    {
+        if (!_ok) {
+            return false;
+        }
+        const engine::AffineTransform toWorld = _sprite->getNodeToWorldAffineTransform();
+        const int width = static_cast<int>(_rect.size.width);
+        const int height = static_cast<int>(_rect.size.height);
+        bool any = false;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                if (alphaAt(x, y) <= threshold) {
+                    continue;
+                }
+                const int lx = _sprite->isFlippedX() ? width - 1 - x : x;
+                const int ly = _sprite->isFlippedY() ? y : height - 1 - y;
+                const engine::Rect pixel = engine::RectApplyAffineTransform(
+                    engine::Rect(static_cast<float>(lx), static_cast<float>(ly), 1.0f, 1.0f), toWorld);
+                if (area) {
+                    const engine::Vec2 centre(
+                        (pixel.getMinX() + pixel.getMaxX()) / 2.0f, (pixel.getMinY() + pixel.getMaxY()) / 2.0f);
+                    if (area->containsPoint(centre)) {
+                        return true;
+                    }
+                    continue;
+                }
+                *box = any ? box->unionWithRect(pixel) : pixel;
+                any = true;
+            }
+        }
+        return any;
+    }
+
+    const engine::Sprite* _sprite;
+    engine::Image* _image = nullptr;
+    engine::Rect _rect;
+    bool _ok = false;
+    std::string _error;
+};
+
+} // namespace tvtest
