@@ -33,6 +33,8 @@ constexpr Rgb kTitleBanner { 196, 48, 64 };
 constexpr Rgb kSplashField { 28, 36, 64 };
 constexpr Rgb kSelected { 115, 25, 15 };
 constexpr Rgb kResting { 50, 100, 200 };
+// The bright frame of a selected card box.
+constexpr Rgb kHighlight { 240, 200, 40 };
 
 // Window points (1138 x 640, origin bottom left) as pixels of the 960 x 640
 // window, which shows the middle 960 points.

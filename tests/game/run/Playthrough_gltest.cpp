@@ -50,7 +50,7 @@ constexpr Rgb kPlatform { 169, 135, 105 };
 constexpr Rgb kMachine { 120, 130, 150 };
 constexpr Rgb kSlot { 90, 90, 105 };
 constexpr Rgb kBoard { 52, 34, 20 };
-constexpr Rgb kIcon { 250, 190, 60 };
+constexpr Rgb kIcon { 165, 100, 45 };
 constexpr Rgb kOwnRow { 255, 102, 10 };
 constexpr Rgb kFlipCard { 230, 225, 210 };
 

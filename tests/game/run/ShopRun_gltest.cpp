@@ -161,7 +161,7 @@ TEST_F(ShopRunTest, ACardBoughtInTheShopShowsInTheShopAndInTheRoundsPool)
     game->tapKey(XK_Return);
     pause(1.5);
     screenshot("shop_pool.png");
-    EXPECT_TRUE(shows(kPoolFirstCardBox, kSelected, 6)) << "the pool's first card is selected";
+    EXPECT_TRUE(shows(kPoolFirstCardBox, kHighlight, 6)) << "the pool's first card is selected";
     EXPECT_FALSE(shows(kPoolFirstCard, kSelected, 40)) << "the selection box leaves the bought card in sight";
     // An empty slot shows the board through its box.
     const Rgb poolBoard = at(kPoolBoard);
