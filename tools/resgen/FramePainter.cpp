@@ -480,8 +480,8 @@ constexpr Rgba kPlayerOne { 60, 110, 220, 255 };
 constexpr Rgba kPlayerTwo { 240, 150, 50, 255 };
 constexpr Rgba kSkin { 240, 200, 160, 255 };
 
-// The director stands below his speech bubble, which starts 12 texture pixels above the middle of
-// his frames: head and body keep clear of every row above that. Each pose holds its arms its own
+// The director stands below his speech bubble, which starts 12.5 texture pixels above the middle
+// of his frames: head and body keep two rows below that, so a gap shows between them. Each pose holds its arms its own
 // way; along a sequence the arms move, the head nods and turns and the body bobs, so every frame
 // differs from the one before it, and the talk frames open the mouth.
 void paintDirector(Canvas& canvas, const FrameSpec& frame)
@@ -498,7 +498,7 @@ void paintDirector(Canvas& canvas, const FrameSpec& frame)
     const Rgba dark = shade(suit, -0.6f);
     const int w = frame.width;
     const int h = frame.height;
-    const int top = std::max(0, h / 2 - 12);
+    const int top = std::max(0, h / 2 - 10);
     const float at = sequenceAt(frame);
     const int step = frame.sequenceIndex;
     if (contains(frame.name, "_head_")) {
