@@ -764,6 +764,10 @@ TEST_F(ScreenLayoutTable, EveryTextFitsItsBoxAndEveryBoardRestsOnScreenInEveryLa
 // the end of the row and back.
 TEST_F(ScreenLayoutTest, ShopTextsStayWholeAtEveryStep)
 {
+    // Every card on offer, so every card shows its price.
+    for (dzCardCatalogueEntry* entry : dzCardCatalogue::getInstance()->getAllEntries()) {
+        entry->state = dzCardCatalogueEntry::Available;
+    }
     for (const char* language : { "en", "de", "es", "fr", "ru" }) {
         SCOPED_TRACE(language);
         dzLocalization::getInstance()->setLanguage(language);
