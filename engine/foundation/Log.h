@@ -1,8 +1,5 @@
 #pragma once
 
-#include <string>
-#include <string_view>
-
 namespace engine {
 
 // Writes one printf-style line (a newline is appended) to standard output and,
@@ -15,11 +12,6 @@ void logMessage(const char* format, ...)
     __attribute__((format(printf, 1, 2)))
 #endif
     ;
-
-// The text with every control character (below 0x20, and 0x7f) written as an
-// escape ("\n", "\r", "\t", else "\x" and two hexadecimal digits), so a file's
-// own text quoted in a log line never breaks the line or drives a terminal.
-std::string escapedForLog(std::string_view text);
 
 // Answers whether a debugger is attached to the process.
 using DebuggerProbe = bool (*)();

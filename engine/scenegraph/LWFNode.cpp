@@ -6,6 +6,7 @@
 #include "engine/scenegraph/Sprite.h"
 #include "engine/scenegraph/SpriteFrame.h"
 #include "engine/scenegraph/SpriteFrameCache.h"
+#include "platform/LogText.h"
 
 #include <filesystem>
 #include <system_error>
@@ -86,13 +87,13 @@ bool LWFNode::takeFrames(const std::string& path, std::vector<SpriteFrame*>* lay
         SpriteFrame* frame = cache->getSpriteFrameByName(layer.image);
         if (!frame) {
             logMessage("LWFNode: movie '%s': frame '%s' is not in its sheet '%s'", path.c_str(),
-                escapedForLog(layer.image).c_str(), escapedForLog(sheet).c_str());
+                platform::escapedForLog(layer.image).c_str(), platform::escapedForLog(sheet).c_str());
             return false;
         }
         Texture2D* texture = frame->getTexture();
         if (!texture || (_texture && texture != _texture)) {
             logMessage("LWFNode: movie '%s': frame '%s' lies outside the texture of its sheet '%s'", path.c_str(),
-                escapedForLog(layer.image).c_str(), escapedForLog(sheet).c_str());
+                platform::escapedForLog(layer.image).c_str(), platform::escapedForLog(sheet).c_str());
             return false;
         }
         if (!_texture) {

@@ -5,6 +5,7 @@
 #include "game/app/data/dzNameTable.h"
 #include "game/app/dzGameSetup.h"
 #include "game/app/dzStringUtils.h"
+#include "platform/LogText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -50,8 +51,8 @@ bool parseChallengesData(const char* text, const char* source)
             const int subMode = dzIndexOfName(kSubModeNames, subModeName);
             if (number < 0 || arena < 0 || subMode < 0) {
                 engine::logMessage("data file '%s': challenge '%s' skipped (arena '%s', sub-mode '%s')",
-                    source, engine::escapedForLog(name).c_str(), engine::escapedForLog(arenaName).c_str(),
-                    engine::escapedForLog(subModeName).c_str());
+                    source, platform::escapedForLog(name).c_str(), platform::escapedForLog(arenaName).c_str(),
+                    platform::escapedForLog(subModeName).c_str());
                 continue;
             }
             dzGameSetup setup;

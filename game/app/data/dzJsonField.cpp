@@ -1,6 +1,7 @@
 #include "game/app/data/dzJsonField.h"
 
 #include "engine/foundation/Log.h"
+#include "platform/LogText.h"
 
 #include <json/reader.h>
 
@@ -115,13 +116,13 @@ bool dzReadDataText(const char* text, const char* source, const std::function<vo
         parsed = reader->parse(text, text + std::strlen(text), &root, &errors);
     } catch (const Json::Exception& error) {
         // The reader throws instead of answering false for nesting beyond its stack limit.
-        engine::logMessage("data file '%s': not valid JSON: %s", source, engine::escapedForLog(error.what()).c_str());
+        engine::logMessage("data file '%s': not valid JSON: %s", source, platform::escapedForLog(error.what()).c_str());
         return false;
     }
     if (!parsed) {
         engine::logMessage(
             "data file '%s': not valid JSON (scrambled with another key?): %s", source,
-            engine::escapedForLog(errors).c_str());
+            platform::escapedForLog(errors).c_str());
         return false;
     }
     if (!root.isObject()) {
@@ -131,10 +132,10 @@ bool dzReadDataText(const char* text, const char* source, const std::function<vo
     try {
         read(dzJsonField(root, std::string()));
     } catch (const dzDataError& error) {
-        engine::logMessage("data file '%s': %s", source, engine::escapedForLog(error.what()).c_str());
+        engine::logMessage("data file '%s': %s", source, platform::escapedForLog(error.what()).c_str());
         return false;
     } catch (const Json::Exception& error) {
-        engine::logMessage("data file '%s': %s", source, engine::escapedForLog(error.what()).c_str());
+        engine::logMessage("data file '%s': %s", source, platform::escapedForLog(error.what()).c_str());
         return false;
     }
     return true;

@@ -2,6 +2,7 @@
 
 #include "engine/foundation/Log.h"
 #include "game/app/data/dzJsonField.h"
+#include "platform/LogText.h"
 
 #include <algorithm>
 #include <climits>
@@ -69,7 +70,7 @@ bool parseLevelMapData(const char* text, dzLevelMap& map, const char* source)
             const dzJsonField data = layer["data"];
             if (!splitIntegers(",", data.asString(), values)) {
                 engine::logMessage(
-                    "data file '%s': layer '%s' dropped", source, engine::escapedForLog(data.path()).c_str());
+                    "data file '%s': layer '%s' dropped", source, platform::escapedForLog(data.path()).c_str());
                 return;
             }
             addPositions(values, parsed.cellsByValue);

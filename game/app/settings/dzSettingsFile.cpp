@@ -3,6 +3,7 @@
 #include "engine/foundation/Log.h"
 #include "game/app/data/dzXorScramble.h"
 #include "game/app/settings/dzMd5.h"
+#include "platform/LogText.h"
 
 #include <json/reader.h>
 #include <json/writer.h>
@@ -144,7 +145,7 @@ bool dzSettingsFile::parseStored(const engine::Data& data, Json::Value& root) co
     std::string errors;
     if (!parseJson(text, root, errors)) {
         engine::logMessage(
-            "settings: '%s' does not parse: %s", _name.c_str(), engine::escapedForLog(errors).c_str());
+            "settings: '%s' does not parse: %s", _name.c_str(), platform::escapedForLog(errors).c_str());
         return false;
     }
     return root.isObject();
