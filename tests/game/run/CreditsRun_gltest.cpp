@@ -13,17 +13,20 @@ namespace {
 
 using namespace tvtest;
 
-// The placeholder art's colours: the board, and an arrow resting, pressed and disabled.
+// The placeholder art's colours: the board, and an arrow pressed and disabled
+// (resting, it shows kResting).
 constexpr Rgb kBoard { 52, 34, 20 };
-constexpr Rgb kArrowResting { 50, 100, 200 };
 constexpr Rgb kArrowPressed { 50, 15, 5 };
 constexpr Rgb kArrowDisabled { 150, 150, 150 };
 
 constexpr Probe kCreditsButton = pixelOf(679, 86);
 constexpr Probe kBoardCorner { 12, 12 };
-// The arrows stand at board points (80, 244) and (80, 70); the board is drawn at scale 2.
-constexpr Probe kUpArrow = pixelOf(160, 488);
-constexpr Probe kDownArrow = pixelOf(160, 140);
+// The arrows stand at board points (80, 244) and (80, 70); the board is drawn
+// at scale 2, an arrow 24 pixels square. Their light arrowheads fill the
+// middle: the state's colour shows beside the tip, inside the rim (above left
+// of the up arrow's centre, below left of the down arrow's).
+constexpr Probe kUpArrow = pixelOf(160 - 6, 488 + 6);
+constexpr Probe kDownArrow = pixelOf(160 - 6, 140 - 5);
 
 class CreditsRunTest : public GameRunTest {
 protected:
@@ -31,7 +34,7 @@ protected:
         : GameRunTest("credits")
     {
     }
-    bool arrowShows(const Probe& arrow, const Rgb& colour) const { return shows(arrow, colour, 5); }
+    bool arrowShows(const Probe& arrow, const Rgb& colour) const { return shows(arrow, colour, 2); }
 };
 
 TEST_F(CreditsRunTest, TheCreditsDriftRunToTheirEndAndLeadBackToTheMainMenu)
@@ -44,8 +47,8 @@ TEST_F(CreditsRunTest, TheCreditsDriftRunToTheirEndAndLeadBackToTheMainMenu)
     ASSERT_TRUE(game->waitFor([this] { return shows(kBoardCorner, kBoard, 6); }, 10.0));
 
     // The list drifts off its start: the up arrow comes awake.
-    EXPECT_TRUE(game->waitFor([this] { return arrowShows(kUpArrow, kArrowResting); }, 5.0));
-    EXPECT_TRUE(game->waitFor([this] { return arrowShows(kDownArrow, kArrowResting); }, 2.0));
+    EXPECT_TRUE(game->waitFor([this] { return arrowShows(kUpArrow, kResting); }, 5.0));
+    EXPECT_TRUE(game->waitFor([this] { return arrowShows(kDownArrow, kResting); }, 2.0));
     screenshot("credits_drifting.png");
 
     // Held down to the end, the arrow keeps its pressed look; released there it is disabled.
@@ -55,7 +58,7 @@ TEST_F(CreditsRunTest, TheCreditsDriftRunToTheirEndAndLeadBackToTheMainMenu)
     screenshot("credits_end_held.png");
     game->key(XK_Down, false);
     EXPECT_TRUE(game->waitFor([this] { return arrowShows(kDownArrow, kArrowDisabled); }, 2.0));
-    EXPECT_TRUE(arrowShows(kUpArrow, kArrowResting));
+    EXPECT_TRUE(arrowShows(kUpArrow, kResting));
 
     // Back: the main menu slides in from the bottom and takes input.
     game->tapKey(XK_Escape);

@@ -43,12 +43,13 @@ constexpr bool kCountsAllocations = false;
 
 // The placeholder art's colours: the loading screen's spinner over the title
 // picture; the hub's disabled arrow; arena one's platform tiles; the card machine's board and
-// its empty card slots.
+// its empty card slots: their grey (90, 90, 105) drawn see-through (opacity 110) over the
+// arena's dark green ground (62, 92, 55) at the bottom.
 constexpr Rgb kSpinner { 40, 120, 130 };
 constexpr Rgb kDisabled { 150, 150, 150 };
 constexpr Rgb kPlatform { 169, 135, 105 };
 constexpr Rgb kMachine { 120, 130, 150 };
-constexpr Rgb kSlot { 90, 90, 105 };
+constexpr Rgb kSlot { 75, 92, 76 };
 constexpr Rgb kBoard { 52, 34, 20 };
 constexpr Rgb kIcon { 165, 100, 45 };
 constexpr Rgb kOwnRow { 255, 102, 10 };
@@ -843,10 +844,10 @@ TEST_F(PlaythroughTest, BootToTheLeaderboardsAndBackToTheHub)
     EXPECT_EQ(figure(pick, "wallet"), kWallet - 35.0) << pick;
     // The card covers the first slot's placeholder while the second stays
     // empty (the two shake alike).
-    const Probe firstSlot { 270, 540 };
-    const Probe secondSlot { 410, 540 };
+    const Probe firstSlot { 270, 590 };
+    const Probe secondSlot { 410, 590 };
     const bool inSlot = game->waitFor(
-        [&] { return !shows(firstSlot, kSlot, 12) && shows(secondSlot, kSlot, 12); }, 10.0);
+        [&] { return !shows(firstSlot, kSlot, 6) && shows(secondSlot, kSlot, 6); }, 10.0);
     EXPECT_TRUE(inSlot) << "the first slot still shows its placeholder";
     screenshot("playthrough_card_picked.png");
     stepLog.push_back("step card_picked | " + pick.substr(pick.find("cost")) + " | probes card_in_slot:"

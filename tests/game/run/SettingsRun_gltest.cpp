@@ -24,9 +24,12 @@ constexpr Rgb kDisabledSelected { 205, 180, 225 };
 
 constexpr Probe kSettingsButton = pixelOf(463, 86);
 constexpr Probe kPageCorner { 12, 12 };
-// The language selector's arrows, 42 units either side of its centre (58, -48).
-constexpr Probe kLeftArrow = pixelOf(601, 224);
-constexpr Probe kRightArrow = pixelOf(769, 224);
+// The language selector's arrows, 42 units either side of its centre (58, -48),
+// 24 pixels square: the state's colour shows beside the arrowhead's tip,
+// inside the rim (above left of the left arrow's centre, above right of the
+// right one's).
+constexpr Probe kLeftArrow = pixelOf(601 - 6, 224 + 6);
+constexpr Probe kRightArrow = pixelOf(769 + 5, 224 + 6);
 
 class SettingsRunTest : public GameRunTest {
 protected:
@@ -37,7 +40,7 @@ protected:
 
     bool arrowsShow(const Rgb& left, const Rgb& right) const
     {
-        return shows(kLeftArrow, left, 5) && shows(kRightArrow, right, 5);
+        return shows(kLeftArrow, left, 2) && shows(kRightArrow, right, 2);
     }
     std::string storedDefaults() const
     {

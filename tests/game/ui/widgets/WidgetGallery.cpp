@@ -196,6 +196,17 @@ void WidgetGallery::probeSprite(const std::string& what, const engine::Sprite* s
     probePoint(what, sprite->convertToWorldSpace(engine::Vec2(4.0f, sprite->getContentSize().height * 0.5f)), colour);
 }
 
+void WidgetGallery::probeArrow(
+    const std::string& what, const engine::Sprite* sprite, int direction, const Rgba& colour)
+{
+    // The arrowhead fills the middle; beside its tip, inside the rim, the state's colour shows: the
+    // top left corner for left and up, the top right for right, the bottom left for down.
+    const engine::Size& size = sprite->getContentSize();
+    const float x = direction == 1 ? size.width - 2.5f : 2.5f;
+    const float y = direction == 3 ? 2.5f : size.height - 2.5f;
+    probePoint(what, sprite->convertToWorldSpace(engine::Vec2(x, y)), colour);
+}
+
 void WidgetGallery::addButtonRows()
 {
     struct Row {
@@ -262,9 +273,9 @@ void WidgetGallery::addArrowRows()
                 arrow->setPosition(columnX(column) + (static_cast<float>(direction) - 1.5f) * 18.0f, y);
                 _page->addChild(arrow);
                 applyState(arrow, column);
-                probeSprite(std::string("arrow ") + directions[direction] + (small ? " small " : " ")
+                probeArrow(std::string("arrow ") + directions[direction] + (small ? " small " : " ")
                         + kStateNames[column],
-                    arrow->sprite, kStateColours[column]);
+                    arrow->sprite, direction, kStateColours[column]);
                 sprites.push_back(arrow->sprite);
             }
             // Left, right, up and down, as they stand.
@@ -298,7 +309,7 @@ void WidgetGallery::addSmallWidgets()
         const Rgba track = on ? kSwitchOn : kSwitchOff;
         probePoint(what, item->sprite->convertToWorldSpace(engine::Vec2(on ? 6.0f : 24.0f, 8.0f)), track);
         probePoint(what + " edge", item->sprite->convertToWorldSpace(engine::Vec2(16.0f, 15.5f)),
-            column % 2 == 1 ? kSelected : track);
+            column % 2 == 1 ? kHighlight : track);
         namesHeight = std::max(namesHeight,
             nameFrames({ item->sprite }, columnX(column), bottomOf({ item->sprite }) - kNameGap, _page));
     }
@@ -311,6 +322,8 @@ void WidgetGallery::addSmallWidgets()
         item->setPosition(columnX(column) - 30.0f, labelButtonY);
         _page->addChild(item);
         applyState(item, column);
+        // The selected coin spins; held on its resting frame, one pixel tells it from the page.
+        item->coin->stopAllActions();
         probePoint(std::string("label button coin ") + kStateNames[column],
             item->coin->convertToWorldSpace(engine::Vec2(5.0f, 5.0f)), column == 1 ? kCoin : kBackground);
     }

@@ -52,7 +52,10 @@ public:
     static constexpr Rgba kPressed { 50, 15, 5, 255 };
     static constexpr Rgba kDisabled { 150, 150, 150, 255 };
     static constexpr Rgba kDisabledSelected { 205, 180, 225, 255 };
-    static constexpr Rgba kCoin { 250, 205, 50, 255 };
+    // The bright frame of a selected switch.
+    static constexpr Rgba kHighlight { 240, 200, 40, 255 };
+    // The gold coin's dark edge: its resting frame stands edge-on.
+    static constexpr Rgba kCoin { 158, 123, 25, 255 };
     static constexpr Rgba kSwitchOn { 70, 190, 90, 255 };
     static constexpr Rgba kSwitchOff { 55, 55, 65, 255 };
     static constexpr Rgba kBoard { 52, 34, 20, 255 };
@@ -79,6 +82,8 @@ private:
     void caption(const std::string& text, float y);
     // A probe a few points inside the bottom-left corner of the sprite.
     void probeSprite(const std::string& what, const engine::Sprite* sprite, const Rgba& colour);
+    // A probe beside the tip of the arrow button's arrowhead (0 left, 1 right, 2 up, 3 down).
+    void probeArrow(const std::string& what, const engine::Sprite* sprite, int direction, const Rgba& colour);
     void probePoint(const std::string& what, const engine::Vec2& point, const Rgba& colour);
     // Prints the names of the sprites' frames one per line, centred on x with
     // the first line's top at y; returns the height the lines take.
