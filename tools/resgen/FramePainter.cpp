@@ -393,6 +393,20 @@ void paintCardSlot(Canvas& canvas)
     }
 }
 
+// A card machine's cost or wallet sign: its light title reads on a dark band, its dark (or, out
+// of service, red) digits in a white window below.
+void paintMachineSign(Canvas& canvas)
+{
+    const int w = canvas.width();
+    const int h = canvas.height();
+    const Rgba band { 45, 50, 62, 255 };
+    canvas.fillRect(0, 0, w, h, band);
+    canvas.strokeRect(0, 0, w, h, shade(band, 0.5f));
+    const int top = h / 2;
+    canvas.fillRect(3, top, w - 6, h - top - 3, { 255, 255, 255, 255 });
+    canvas.strokeRect(3, top, w - 6, h - top - 3, shade(band, 0.3f));
+}
+
 // A padlock, its shackle lifted and swung open by `open` (0 to 1); the body turns from the closed
 // colour to the open one as it opens.
 void paintPadlock(Canvas& canvas, float open, Rgba closedBody, Rgba openBody)
@@ -1406,6 +1420,10 @@ bool FramePainter::paintNamed(Canvas& canvas, const FrameSpec& frame) const
     }
     if (contains(name, "TVL_cards_frame.")) {
         paintCardSlot(canvas);
+        return true;
+    }
+    if (contains(name, "TVL_card_selector_sign_")) {
+        paintMachineSign(canvas);
         return true;
     }
     if (contains(name, "menu_lock")) {

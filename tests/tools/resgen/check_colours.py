@@ -187,7 +187,11 @@ def check_contrast(frames, resources, sources, problems):
     offsets = {key: sources.numbers("game/ui/widgets/dzNumberButton.cpp",
                                     rf"{key}\(([-\d.]+)f, ([-\d.]+)f\)", 2)
                for key in ["kTextBeforeOffset", "kTextAfterOffset", "kNumberOffset", "kRetryNumberOffset"]}
-    if None in [button, caption, row, own, hud, number, mode] or None in offsets.values():
+    sign_title = sources.colour("game/frontend/dzMenuArcadeCardShuffle.cpp",
+                                r"kSignTitleColour\((\d+), (\d+), (\d+)\)")
+    digit = sources.colour("game/ui/widgets/dzLabelNumber.cpp",
+                           r"digit->setColor\(engine::Color3B\((\d+), (\d+), (\d+)\)\)")
+    if None in [button, caption, row, own, hud, number, mode, sign_title, digit] or None in offsets.values():
         return
 
     def at(image, offset):
@@ -227,6 +231,17 @@ def check_contrast(frames, resources, sources, problems):
     for name in boards:
         image = frames[name]
         expect_readable(problems, "board caption", caption, name, [dominant(image)])
+    # The card machine's signs: the title over the top, the number's digits low in the middle
+    # (points from the sign's lower left corner).
+    for name in ["TVL_card_selector_sign_cost.png", "TVL_card_selector_sign_wallet.png"]:
+        if name not in frames:
+            problems.append(f"missing sign frame {name}")
+            continue
+        image = frames[name]
+        expect_readable(problems, "sign title", sign_title, name,
+                        region_colours(image, 40, image.height - 28, 24, 4))
+        expect_readable(problems, "sign number", digit, name,
+                        region_colours(image, 45, image.height - 11, 14, 4))
     leaderboard = "TVL_menu_board_leaderboard_2.png"
     for what, colour in [("leaderboard row", row), ("own leaderboard row", own)]:
         expect_readable(problems, what, colour, leaderboard, [dominant(frames[leaderboard])])
