@@ -6,20 +6,17 @@
 // so include it in exactly one test source of one test executable. Builds with
 // a sanitizer keep their own allocator: there the counter is unavailable.
 
+#include "tests/support/Sanitized.h"
+
 #include <malloc.h>
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if TV_TEST_SANITIZED
 #define TV_ALLOCATION_COUNTER 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-#define TV_ALLOCATION_COUNTER 0
-#endif
-#endif
-#ifndef TV_ALLOCATION_COUNTER
+#else
 #define TV_ALLOCATION_COUNTER 1
 #endif
 

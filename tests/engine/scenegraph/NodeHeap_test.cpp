@@ -2,6 +2,7 @@
 
 #include "engine/foundation/AutoreleasePool.h"
 #include "engine/scenegraph/Node.h"
+#include "tests/support/Sanitized.h"
 
 #include <gtest/gtest.h>
 
@@ -51,16 +52,8 @@ TEST(NodeHeap, BlocksAreAlignedWritableAndCounted)
 }
 
 // Under a sanitizer the heap hands every block to malloc, so there is no pool
-// to test; gcc and clang announce the sanitizer in different ways.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define TV_TEST_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-#define TV_TEST_SANITIZED 1
-#endif
-#endif
-
-#ifndef TV_TEST_SANITIZED
+// to test.
+#if !TV_TEST_SANITIZED
 // A freed block is the next one handed out for its size class, and blocks
 // taken one after another from a region lie side by side.
 TEST(NodeHeap, FreedBlocksServeTheirClassAndNewOnesLieSideBySide)

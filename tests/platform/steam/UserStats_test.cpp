@@ -1,5 +1,6 @@
 #include "platform/steam/Storefront.h"
 
+#include "tests/support/Sanitized.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -254,7 +255,7 @@ namespace {
 // ends fails fast; the sanitizers need address space of their own.
 void limitChildMemory()
 {
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#if !TV_TEST_SANITIZED
     const rlimit limit { rlim_t(1) << 30, rlim_t(1) << 30 };
     setrlimit(RLIMIT_AS, &limit);
 #endif
