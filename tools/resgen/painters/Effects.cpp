@@ -331,7 +331,7 @@ bool paintEffect(Canvas& canvas, const FrameSpec& frame)
         for (int k = 0; k < 4; ++k) {
             const float x = side ? 3 + k * 1.5f : cx + (k - 1.5f) * r * 0.5f;
             const float y = side ? cy + (k - 1.5f) * r * 0.5f : h - 3 - (k % 2) * 4;
-            const float size = r * 0.45f * grow * (1.0f - 0.15f * (k % 2));
+            const float size = r * 0.6f * grow * (1.0f - 0.15f * (k % 2));
             b.star(x, y, size, size * 0.35f, 6, kPi / 6 * (k + s.index), s.tone(k, kIce, kIceEdge));
         }
         break;

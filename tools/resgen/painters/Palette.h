@@ -96,7 +96,7 @@ constexpr Rgba kSlotGold { 235, 195, 70, 255 };
 
 // Projectiles, apart from the players' blue and orange and the pickups' yellow: each kind its own.
 constexpr Rgba kNailSteel { 200, 205, 215, 255 };
-constexpr Rgba kBulletSteel { 120, 125, 140, 255 };
+constexpr Rgba kBulletSteel { 80, 85, 100, 255 };
 constexpr Rgba kBulletCopper { 185, 80, 55, 255 };
 constexpr Rgba kGooGreen { 70, 185, 55, 255 };
 constexpr Rgba kGooLight { 160, 230, 90, 255 };

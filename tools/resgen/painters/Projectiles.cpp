@@ -148,15 +148,16 @@ bool paintProjectile(Canvas& canvas, const FrameSpec& frame)
     Brush b(canvas, 12, 12);
     switch (shot) {
     case Shot::Goo: {
-        // A drop of goo hangs from a blob, stretches and falls.
-        // Its sheen comes and goes, so each step shows in grey as well.
-        const float stretch = 2.0f + 7.0f * at;
+        // Goo stuck on a platform: a mound on top, a drop oozing down the platform's face,
+        // stretching and falling. Its sheen comes and goes, so each step shows in grey as well.
+        const float stretch = 2.0f + 6.0f * at;
         const Rgba goo = i % 2 == 0 ? kGooGreen : shade(kGooGreen, -0.3f);
-        b.oval(6, 2.5f, 5.5f, 2.5f, shade(kGooGreen, -0.5f));
-        b.oval(6, 2.3f, 4.8f, 1.9f, goo);
-        b.oval(6, 2.5f + stretch / 2, 1.6f + at, stretch / 2 + 0.5f, goo);
-        b.disc(6, 2.5f + stretch, 1.6f + 0.8f * at, shade(kGooGreen, -0.25f));
-        b.disc(4, 1.8f + (i % 3), 0.8f, kGooLight);
+        b.oval(6, 5, 6, 4, shade(kGooGreen, -0.5f));
+        b.oval(6, 5, 5.2f, 3.3f, goo);
+        b.rect(0, 5, 12, 1.5f, goo);
+        b.line(8, 5, 8, 5 + stretch, 1.4f + at, goo);
+        b.disc(8, 5.5f + stretch, 1.2f + 0.6f * at, shade(kGooGreen, -0.25f));
+        b.disc(4, 3.5f - (i % 3) * 0.5f, 0.9f, kGooLight);
         break;
     }
     case Shot::GooBall:
