@@ -19,6 +19,7 @@ from check_frame_states import MIN_CHANGED_SHARE, PIXEL_STEP, load_frames
 # A pixel is painted from this alpha on; fainter ones count as empty.
 MIN_ALPHA = 32
 MIN_CLOCK_CONTRAST = 3.0
+CLOCK_FILL_AND_DIAL = ("TVL_clock_fill.png", "TVL_clock_bg.png")
 
 PLAYERS = "willy|najib|rajiv|max"
 # The parts or states of one thing are one kind. Each rule: a pattern over the lower-case name
@@ -124,9 +125,6 @@ def check_group(group, names, frames):
     problems = []
     kinds = {}
     for name in names:
-        if name not in frames:
-            problems.append(f"missing frame {name}")
-            continue
         kind, part, number = kind_of(name)
         kinds.setdefault(kind, {}).setdefault(part, []).append((number, name))
     for a, b in itertools.combinations(sorted(kinds), 2):
@@ -137,8 +135,8 @@ def check_group(group, names, frames):
         if share < MIN_CHANGED_SHARE:
             problems.append(f"kinds {a} and {b} alike: {first} and {second} differ in {share:.0%} "
                             "of their painted pixels")
-    if group == "clock" and "TVL_clock_fill.png" in frames and "TVL_clock_bg.png" in frames:
-        fill, dial = dominant(frames["TVL_clock_fill.png"]), dominant(frames["TVL_clock_bg.png"])
+    if group == "clock":
+        fill, dial = (dominant(frames[n]) if n in frames else None for n in CLOCK_FILL_AND_DIAL)
         ratio = contrast(fill, dial) if fill and dial else 1.0
         if ratio < MIN_CLOCK_CONTRAST:
             problems.append(f"the clock's fill {fill} on its dial {dial}: contrast {ratio:.2f}:1")
@@ -168,9 +166,15 @@ def main(resources, frame_list, groups_file, options):
             print(f"{group}{status}: no frame of the list is in this group")
             ok = False
             continue
+        missing = [n for n in names if n not in frames]
+        if missing:
+            print(f"{group}{status}: {len(missing)} frames missing from the sheets, first {missing[0]}")
+            ok = False
+            continue
         count, problems = check_group(group, names, frames)
         if problems:
-            print(f"{group}{status}: {len(problems)} problem{'' if len(problems) == 1 else 's'} among {count} kinds:")
+            plural = "" if len(problems) == 1 else "s"
+            print(f"{group}{status}: {len(problems)} problem{plural} among {count} kinds:")
             for problem in problems:
                 print(f"  {problem}")
             ok = ok and not enforced
