@@ -1,17 +1,11 @@
 #pragma once
 
+#include "tools/resgen/Rgba.h"
+
 #include <cstdint>
 #include <vector>
 
 namespace resgen {
-
-// A straight-alpha RGBA colour.
-struct Rgba {
-    std::uint8_t r = 0;
-    std::uint8_t g = 0;
-    std::uint8_t b = 0;
-    std::uint8_t a = 0;
-};
 
 // An RGBA8 image in memory, rows from the top, transparent black when made. Drawing clips to the
 // image; blendPixel draws source-over, the other operations replace what is there.

@@ -19,6 +19,7 @@
 #include "game/ui/widgets/dzNumberButton.h"
 #include "tests/engine/scenegraph/DrawingTestSupport.h"
 #include "tests/game/round/SceneTestSupport.h"
+#include "tests/support/Palette.h"
 #include "tests/support/WindowPng.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@ using namespace tvtest;
 
 // The placeholder art's board colour (a gentle gradient, hence the
 // tolerance), and the stage's hidden margin on each side of the 960-pixel window.
-constexpr Rgba kBoardColour { 52, 34, 20, 255 };
+constexpr Rgba kBoardColour = tvtest::rgba(resgen::kBoard);
 constexpr float kHiddenMargin = (1138.0f - 960.0f) / 2.0f;
 
 class MultiplayerRoundTest : public SceneTest {

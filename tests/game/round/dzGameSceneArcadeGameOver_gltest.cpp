@@ -17,6 +17,7 @@
 #include "platform/steam/UserStats.h"
 #include "tests/engine/scenegraph/DrawingTestSupport.h"
 #include "tests/game/round/SceneTestSupport.h"
+#include "tests/support/Palette.h"
 #include "tests/support/WindowPng.h"
 
 #include <gtest/gtest.h>
@@ -29,8 +30,8 @@ namespace {
 using tvtest::Rgba;
 
 // The placeholder looks of a selected and a resting big button.
-constexpr Rgba kSelected { 115, 25, 15, 255 };
-constexpr Rgba kResting { 50, 100, 200, 255 };
+constexpr Rgba kSelected = tvtest::rgba(resgen::kSelected);
+constexpr Rgba kResting = tvtest::rgba(resgen::kNormal);
 
 class ArcadeGameOverRoundTest : public tvtest::InEnglish<tvtest::SceneTest> {
 protected:

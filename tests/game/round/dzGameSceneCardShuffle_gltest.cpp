@@ -14,6 +14,7 @@
 #include "game/modes/cards/dzCardManager.h"
 #include "tests/engine/scenegraph/DrawingTestSupport.h"
 #include "tests/game/round/SceneTestSupport.h"
+#include "tests/support/Palette.h"
 #include "tests/support/WindowPng.h"
 
 #include <gtest/gtest.h>
@@ -27,8 +28,8 @@ namespace {
 using Shuffle = dzMenuArcadeCardShuffle;
 
 // The generated sheets' colours: an empty slot, the machine's parts (each card has a colour of its own).
-constexpr tvtest::Rgba kSlot { 90, 90, 105, 255 };
-constexpr tvtest::Rgba kMachine { 120, 130, 150, 255 };
+constexpr tvtest::Rgba kSlot = tvtest::rgba(resgen::kHud);
+constexpr tvtest::Rgba kMachine = tvtest::rgba(resgen::kMachine);
 // The machine greyed to (100, 100, 100).
 constexpr tvtest::Rgba kGreyMachine { 47, 51, 59, 255 };
 

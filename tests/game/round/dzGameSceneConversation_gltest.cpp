@@ -17,6 +17,7 @@
 #include "game/ui/widgets/dzImageButton.h"
 #include "tests/engine/scenegraph/DrawingTestSupport.h"
 #include "tests/game/round/ChallengeRoundSupport.h"
+#include "tests/support/Palette.h"
 #include "tests/support/WindowPng.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,7 @@
 namespace {
 
 // The generated sheet's bubble colour.
-constexpr tvtest::Rgba kBubble { 250, 236, 196, 255 };
+constexpr tvtest::Rgba kBubble = tvtest::rgba(resgen::kCream);
 
 class ConversationRoundTest : public tvtest::InEnglish<tvtest::ChallengeRoundTest> {
 protected:

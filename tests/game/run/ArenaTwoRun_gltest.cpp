@@ -18,8 +18,8 @@ namespace {
 using namespace tvtest;
 
 // The placeholder art's colours: a locked (disabled) button and the speech bubble.
-constexpr Rgb kLocked { 150, 150, 150 };
-constexpr Rgb kBubble { 250, 236, 196 };
+constexpr Rgb kLocked = tvtest::rgb(resgen::kDisabled);
+constexpr Rgb kBubble = tvtest::rgb(resgen::kCream);
 
 // The selector's board on arena two, away from its caption.
 constexpr Probe kBoardOnArenaTwo = mapPixel(98 - 50, 113 - 12);

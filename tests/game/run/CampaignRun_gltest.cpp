@@ -16,8 +16,8 @@ namespace {
 using namespace tvtest;
 
 // The placeholder art's colours: a locked (disabled) button and a board.
-constexpr Rgb kLocked { 150, 150, 150 };
-constexpr Rgb kBoard { 52, 34, 20 };
+constexpr Rgb kLocked = tvtest::rgb(resgen::kDisabled);
+constexpr Rgb kBoard = tvtest::rgb(resgen::kBoard);
 
 // The campaign list stands at the window centre at scale 2: challenge c of
 // the upper row has its centre at (569 + 2 x (c - 3) x 50, 176) window points;

@@ -15,9 +15,9 @@ using namespace tvtest;
 
 // The placeholder art's colours: the board, and an arrow pressed and disabled
 // (resting, it shows kResting).
-constexpr Rgb kBoard { 52, 34, 20 };
-constexpr Rgb kArrowPressed { 50, 15, 5 };
-constexpr Rgb kArrowDisabled { 150, 150, 150 };
+constexpr Rgb kBoard = tvtest::rgb(resgen::kBoard);
+constexpr Rgb kArrowPressed = tvtest::rgb(resgen::kPressed);
+constexpr Rgb kArrowDisabled = tvtest::rgb(resgen::kDisabled);
 
 constexpr Probe kCreditsButton = pixelOf(679, 86);
 constexpr Probe kBoardCorner { 12, 12 };

@@ -9,6 +9,7 @@
 #include "game/app/settings/dzSettingsManager.h"
 #include "platform/steam/Storefront.h"
 #include "tests/support/GameRun.h"
+#include "tests/support/Palette.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -31,10 +32,10 @@ using Rgb = GameRun::Rgb;
 // backdrop, a selected and a resting big button.
 constexpr Rgb kTitleBanner { 196, 48, 64 };
 constexpr Rgb kSplashField { 28, 36, 64 };
-constexpr Rgb kSelected { 115, 25, 15 };
-constexpr Rgb kResting { 50, 100, 200 };
+constexpr Rgb kSelected = rgb(resgen::kSelected);
+constexpr Rgb kResting = rgb(resgen::kNormal);
 // The bright frame of a selected card box.
-constexpr Rgb kHighlight { 240, 200, 40 };
+constexpr Rgb kHighlight = rgb(resgen::kHighlight);
 
 // Window points (1138 x 640, origin bottom left) as pixels of the 960 x 640
 // window, which shows the middle 960 points.
@@ -56,7 +57,7 @@ constexpr Probe mapPixel(int x, int y)
 }
 // The hub's highlighted arena 1 (its overlay over the building) and the mode selector's board.
 constexpr Rgb kArenaOneLit { 217, 126, 120 };
-constexpr Rgb kSelectorBoard { 235, 225, 200 };
+constexpr Rgb kSelectorBoard = rgb(resgen::kSelectorBoard);
 // Arena 1's building and the selector's board on it, away from its caption.
 constexpr Probe kArenaOne = mapPixel(4, -25);
 constexpr Probe kBoardOnArenaOne = mapPixel(-15 - 50, 68 - 12);

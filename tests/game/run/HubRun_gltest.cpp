@@ -16,9 +16,9 @@ using namespace tvtest;
 // The placeholder art's colours: the highlighted shop (its overlay over the
 // building), arena 3 and the selector's blue and disabled arrows.
 constexpr Rgb kShopLit { 189, 126, 210 };
-constexpr Rgb kArenaThree { 220, 190, 40 };
-constexpr Rgb kArrow { 50, 100, 200 };
-constexpr Rgb kArrowDisabled { 150, 150, 150 };
+constexpr Rgb kArenaThree = tvtest::rgb(resgen::kArenaThree);
+constexpr Rgb kArrow = tvtest::rgb(resgen::kNormal);
+constexpr Rgb kArrowDisabled = tvtest::rgb(resgen::kDisabled);
 // Off the buildings' captions, inside their shapes.
 constexpr Probe kShop = mapPixel(-103, -18);
 // The selector's board away from its caption on the shop;

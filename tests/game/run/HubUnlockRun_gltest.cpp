@@ -14,7 +14,7 @@ using namespace tvtest;
 
 // The placeholder art's colour of the padlock's body over arena two's
 // building.
-constexpr Rgb kLock { 200, 50, 45 };
+constexpr Rgb kLock = tvtest::rgb(resgen::kLockRed);
 
 // Inside both the lock over arena two (at (78, 34)) and arena two's building.
 constexpr Probe kLockOnArenaTwo = mapPixel(84, 28);

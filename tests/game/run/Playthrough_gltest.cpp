@@ -45,15 +45,15 @@ constexpr bool kCountsAllocations = false;
 // picture; the hub's disabled arrow; arena one's platform tiles; the card machine's board and
 // its empty card slots: their grey (90, 90, 105) drawn see-through (opacity 110) over the
 // arena's dark green ground (62, 92, 55) at the bottom.
-constexpr Rgb kSpinner { 40, 120, 130 };
-constexpr Rgb kDisabled { 150, 150, 150 };
+constexpr Rgb kSpinner = tvtest::rgb(resgen::kTitle);
+constexpr Rgb kDisabled = tvtest::rgb(resgen::kDisabled);
 constexpr Rgb kPlatform { 169, 135, 105 };
-constexpr Rgb kMachine { 120, 130, 150 };
+constexpr Rgb kMachine = tvtest::rgb(resgen::kMachine);
 constexpr Rgb kSlot { 75, 92, 76 };
-constexpr Rgb kBoard { 52, 34, 20 };
-constexpr Rgb kIcon { 165, 100, 45 };
+constexpr Rgb kBoard = tvtest::rgb(resgen::kBoard);
+constexpr Rgb kIcon = tvtest::rgb(resgen::kBarrelWood);
 constexpr Rgb kOwnRow { 255, 102, 10 };
-constexpr Rgb kFlipCard { 230, 225, 210 };
+constexpr Rgb kFlipCard = tvtest::rgb(resgen::kFlipCard);
 
 // The game-over board's buttons at rest: retry, and the leaderboards button
 // above its caption and clear of the leaderboard screen's back button.

@@ -19,8 +19,8 @@ namespace {
 using namespace tvtest;
 
 // The placeholder art's colours: the page's background and a disabled arrow while selected.
-constexpr Rgb kPage { 52, 34, 20 };
-constexpr Rgb kDisabledSelected { 205, 180, 225 };
+constexpr Rgb kPage = tvtest::rgb(resgen::kBoard);
+constexpr Rgb kDisabledSelected = tvtest::rgb(resgen::kDisabledSelected);
 
 constexpr Probe kSettingsButton = pixelOf(463, 86);
 constexpr Probe kPageCorner { 12, 12 };

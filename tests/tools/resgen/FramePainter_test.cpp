@@ -1,5 +1,7 @@
 #include "tools/resgen/FramePainter.h"
 
+#include "tools/resgen/painters/Palette.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -34,11 +36,11 @@ TEST_F(FramePainterTest, WidgetStatesHaveTheirOwnColours)
         const char* suffix;
         Rgba colour;
     } states[] = {
-        { "_normal.png", { 50, 100, 200, 255 } },
-        { "_selected.png", { 115, 25, 15, 255 } },
-        { "_pressed.png", { 50, 15, 5, 255 } },
-        { "_disabled.png", { 150, 150, 150, 255 } },
-        { "_disabled_selected.png", { 205, 180, 225, 255 } },
+        { "_normal.png", resgen::kNormal },
+        { "_selected.png", resgen::kSelected },
+        { "_pressed.png", resgen::kPressed },
+        { "_disabled.png", resgen::kDisabled },
+        { "_disabled_selected.png", resgen::kDisabledSelected },
     };
     for (const auto& state : states) {
         const Canvas canvas = paint(std::string("TVL_menu_btn_big") + state.suffix, 96, 28, "widget");
@@ -109,7 +111,7 @@ TEST_F(FramePainterTest, OnlyTheLogoCarriesTextAndItIsTheGameName)
     // Light letters on the dark plate across the middle.
     int letters = 0;
     for (int x = 0; x < 200; ++x) {
-        letters += same(canvas.pixel(x, 28), { 250, 236, 196, 255 }) ? 1 : 0;
+        letters += same(canvas.pixel(x, 28), resgen::kCream) ? 1 : 0;
     }
     EXPECT_GT(letters, 10);
     paint("TVL_titlescreen.png", 569, 320, "title");

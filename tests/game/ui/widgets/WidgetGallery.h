@@ -3,6 +3,7 @@
 #include "engine/foundation/math/Rect.h"
 #include "engine/foundation/math/Vec2.h"
 #include "tests/engine/scenegraph/DrawingTestSupport.h"
+#include "tests/support/Palette.h"
 #include "tests/support/WindowPng.h"
 
 #include <string>
@@ -47,18 +48,18 @@ class WidgetGallery {
 public:
     // The state colours of the placeholder art (tools/resgen paints a widget
     // frame by its state suffix) and what the page shows around them.
-    static constexpr Rgba kNormal { 50, 100, 200, 255 };
-    static constexpr Rgba kSelected { 115, 25, 15, 255 };
-    static constexpr Rgba kPressed { 50, 15, 5, 255 };
-    static constexpr Rgba kDisabled { 150, 150, 150, 255 };
-    static constexpr Rgba kDisabledSelected { 205, 180, 225, 255 };
+    static constexpr Rgba kNormal = rgba(resgen::kNormal);
+    static constexpr Rgba kSelected = rgba(resgen::kSelected);
+    static constexpr Rgba kPressed = rgba(resgen::kPressed);
+    static constexpr Rgba kDisabled = rgba(resgen::kDisabled);
+    static constexpr Rgba kDisabledSelected = rgba(resgen::kDisabledSelected);
     // The bright frame of a selected switch.
-    static constexpr Rgba kHighlight { 240, 200, 40, 255 };
+    static constexpr Rgba kHighlight = rgba(resgen::kHighlight);
     // The gold coin's dark edge: its resting frame stands edge-on.
     static constexpr Rgba kCoin { 158, 123, 25, 255 };
-    static constexpr Rgba kSwitchOn { 70, 190, 90, 255 };
-    static constexpr Rgba kSwitchOff { 55, 55, 65, 255 };
-    static constexpr Rgba kBoard { 52, 34, 20, 255 };
+    static constexpr Rgba kSwitchOn = rgba(resgen::kSwitchOn);
+    static constexpr Rgba kSwitchOff = rgba(resgen::kSwitchOff);
+    static constexpr Rgba kBoard = rgba(resgen::kBoard);
     static constexpr Rgba kBackground { 0, 0, 0, 255 };
 
     explicit WidgetGallery(engine::Node* parent);

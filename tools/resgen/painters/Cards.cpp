@@ -1,0 +1,270 @@
+#include "tools/resgen/painters/Painters.h"
+
+#include "tools/resgen/painters/Common.h"
+#include "tools/resgen/painters/Palette.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace resgen {
+
+namespace {
+
+// The fourteen cards in a fixed order; alternative names of one card share its place.
+int cardIndex(const std::string& name)
+{
+    if (!contains(name, "cards_tier_1_") && !contains(name, "cards_menu_") && !contains(name, "cardselector_card_")) {
+        return -1;
+    }
+    static const std::pair<const char*, int> kCards[] = {
+        { "athlete", 0 }, { "barrels", 1 }, { "cloudstep", 2 }, { "cyclops", 3 }, { "deathless", 4 },
+        { "ghost", 5 }, { "invisible", 5 }, { "greed", 6 }, { "wings", 7 }, { "icarus", 7 }, { "jetpack", 8 },
+        { "magnet", 9 }, { "shrink", 10 }, { "mini", 10 }, { "shield", 11 }, { "shockwave", 12 }, { "comet", 12 },
+        { "verticalloop", 13 }, { "vericalloop", 13 },
+    };
+    for (const auto& card : kCards) {
+        if (contains(name, card.first)) {
+            return card.second;
+        }
+    }
+    return -1;
+}
+
+// A colour of the hue (degrees) scaled to the luminance.
+Rgba hueAtLuminance(int hue, int target)
+{
+    const float h = static_cast<float>(hue % 360) / 60.0f;
+    const float x = 1.0f - std::fabs(std::fmod(h, 2.0f) - 1.0f);
+    float r = 0, g = 0, b = 0;
+    switch (static_cast<int>(h)) {
+    case 0: r = 1; g = x; break;
+    case 1: r = x; g = 1; break;
+    case 2: g = 1; b = x; break;
+    case 3: g = x; b = 1; break;
+    case 4: r = x; b = 1; break;
+    default: r = 1; b = x; break;
+    }
+    const float lum = (r * 299 + g * 587 + b * 114) / 1000.0f * 255.0f;
+    auto channel = [&](float c) {
+        const float v = target <= lum ? c * 255.0f * target / lum
+                                      : c * 255.0f + (255.0f - c * 255.0f) * (target - lum) / (255.0f - lum);
+        return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L));
+    };
+    return { channel(r), channel(g), channel(b), 255 };
+}
+
+void paintCardAt(Canvas& canvas, int k, Rgba base, Rgba ink);
+
+double meanBrightness(const Canvas& canvas)
+{
+    double sum = 0;
+    for (int y = 0; y < canvas.height(); ++y) {
+        for (int x = 0; x < canvas.width(); ++x) {
+            const Rgba p = canvas.pixel(x, y);
+            sum += (p.r * 0.299 + p.g * 0.587 + p.b * 0.114) * p.a / 255.0;
+        }
+    }
+    return sum / std::max(1, canvas.width() * canvas.height());
+}
+
+// Card k: its own hue, its own symbol and a mean brightness of its own, the base colour corrected
+// until the whole card (rim and symbol too) reaches it.
+void paintNumberedCard(Canvas& canvas, int k)
+{
+    const int goal = 48 + k * 10;
+    const int hue = (k * 5 % 14) * 360 / 14;
+    const float ink = goal < 128 ? 0.65f : -0.6f;
+    int level = goal;
+    for (int pass = 0; pass < 5; ++pass) {
+        const Rgba base = hueAtLuminance(hue, level);
+        paintCardAt(canvas, k, base, shade(base, ink));
+        level = std::clamp(level + static_cast<int>(std::lround(goal - meanBrightness(canvas))), 10, 250);
+    }
+    const Rgba base = hueAtLuminance(hue, level);
+    paintCardAt(canvas, k, base, shade(base, ink));
+}
+
+void paintCardAt(Canvas& canvas, int k, Rgba base, Rgba ink)
+{
+    const int w = canvas.width();
+    const int h = canvas.height();
+    const int rim = std::max(1, std::min(w, h) / 14);
+    canvas.fillRect(0, 0, w, h, shade(base, -0.5f));
+    canvas.fillRect(rim, rim, w - 2 * rim, h - 2 * rim, base);
+    // The symbol's box: a square in the middle.
+    const float s = std::min(w, h) * 0.6f;
+    const float x0 = (w - s) / 2.0f;
+    const float y0 = (h - s) / 2.0f;
+    const int ix = static_cast<int>(std::lround(x0));
+    const int iy = static_cast<int>(std::lround(y0));
+    const int is = std::max(2, static_cast<int>(std::lround(s)));
+    const int bar = std::max(1, is / 4);
+    switch (k) {
+    case 0: // up triangle
+        canvas.fillTriangle(x0 + s / 2, y0, x0, y0 + s, x0 + s, y0 + s, ink);
+        break;
+    case 1: // disc
+        canvas.fillEllipse(ix, iy, is, is, ink, ink);
+        break;
+    case 2: // cloud
+        canvas.fillEllipse(ix, iy + is / 3, is / 2 + 1, is / 2, ink, ink);
+        canvas.fillEllipse(ix + is / 2, iy + is / 3, is / 2 + 1, is / 2, ink, ink);
+        canvas.fillEllipse(ix + is / 4, iy + is / 6, is / 2, is / 2, ink, ink);
+        break;
+    case 3: // eye
+        canvas.fillEllipse(ix, iy + is / 4, is, is / 2 + 1, ink, ink);
+        canvas.fillEllipse(ix + is / 3, iy + is / 3, is / 3 + 1, is / 3 + 1, base, base);
+        break;
+    case 4: // plus
+        canvas.fillRect(ix + (is - bar) / 2, iy, bar, is, ink);
+        canvas.fillRect(ix, iy + (is - bar) / 2, is, bar, ink);
+        break;
+    case 5: // down triangle
+        canvas.fillTriangle(x0, y0, x0 + s, y0, x0 + s / 2, y0 + s, ink);
+        break;
+    case 6: // diamond
+        canvas.fillTriangle(x0 + s / 2, y0, x0, y0 + s / 2, x0 + s, y0 + s / 2, ink);
+        canvas.fillTriangle(x0, y0 + s / 2, x0 + s, y0 + s / 2, x0 + s / 2, y0 + s, ink);
+        break;
+    case 7: // wings
+        canvas.fillTriangle(x0, y0, x0 + s / 2, y0 + s / 2, x0, y0 + s, ink);
+        canvas.fillTriangle(x0 + s, y0, x0 + s / 2, y0 + s / 2, x0 + s, y0 + s, ink);
+        break;
+    case 8: // two tanks
+        canvas.fillRect(ix, iy, bar + 1, is, ink);
+        canvas.fillRect(ix + is - bar - 1, iy, bar + 1, is, ink);
+        break;
+    case 9: // magnet
+        canvas.fillRect(ix, iy, is, is, ink);
+        canvas.fillRect(ix + bar, iy, is - 2 * bar, is - bar, base);
+        break;
+    case 10: // small square
+        canvas.fillRect(ix + is / 3, iy + is / 3, is - 2 * (is / 3), is - 2 * (is / 3), ink);
+        break;
+    case 11: // shield
+        canvas.fillRect(ix, iy, is, is / 2, ink);
+        canvas.fillTriangle(x0, y0 + s / 2 - 0.5f, x0 + s, y0 + s / 2 - 0.5f, x0 + s / 2, y0 + s, ink);
+        break;
+    case 12: // waves
+        for (int i = 0; i < 3; ++i) {
+            canvas.fillRect(ix, iy + i * is * 2 / 5, is, std::max(1, is / 5), ink);
+        }
+        break;
+    default: // loop
+        canvas.fillRect(ix, iy, is, is, ink);
+        canvas.fillRect(ix + bar, iy + bar, is - 2 * bar, is - 2 * bar, base);
+        break;
+    }
+}
+
+// A padlock, its shackle lifted and swung open by `open` (0 to 1); the body turns from the closed
+// colour to the open one as it opens.
+void paintPadlock(Canvas& canvas, float open, Rgba closedBody, Rgba openBody)
+{
+    const int w = canvas.width();
+    const int h = canvas.height();
+    const Rgba steel { 185, 185, 200, 255 };
+    const Rgba clear = kClear;
+    const int bodyTop = h * 9 / 20;
+    const int lift = static_cast<int>(std::lround(open * h * 0.18f));
+    const int shackleW = w * 3 / 5;
+    const int shackleX = (w - shackleW) / 2 + static_cast<int>(std::lround(open * w * 0.2f));
+    const int thickness = std::max(2, w / 7);
+    Canvas shackle(w, h);
+    shackle.fillEllipse(shackleX, 1 + 0, shackleW, bodyTop, steel, steel);
+    shackle.fillEllipse(shackleX + thickness, thickness + 1, shackleW - 2 * thickness, bodyTop - 2 * thickness, clear, clear);
+    shackle.fillRect(shackleX, bodyTop / 2, thickness, bodyTop / 2 + 2, steel);
+    shackle.fillRect(shackleX + shackleW - thickness, bodyTop / 2, thickness, bodyTop / 2 + 2, steel);
+    if (open > 0.5f) {
+        // The free leg has left the body.
+        shackle.fillRect(shackleX, bodyTop * 3 / 4, thickness, bodyTop, clear);
+    }
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const Rgba p = shackle.pixel(x, y);
+            if (p.a != 0 && y - lift >= 0) {
+                canvas.setPixel(x, y - lift, p);
+            }
+        }
+    }
+    auto mix = [open](std::uint8_t a, std::uint8_t b) {
+        return static_cast<std::uint8_t>(std::lround(a + (b - a) * open));
+    };
+    const Rgba body { mix(closedBody.r, openBody.r), mix(closedBody.g, openBody.g), mix(closedBody.b, openBody.b), 255 };
+    canvas.fillRect(0, bodyTop, w, h - bodyTop, body);
+    canvas.strokeRect(0, bodyTop, w, h - bodyTop, shade(body, -0.5f));
+    const int hole = std::max(2, w / 5);
+    const Rgba dark = shade(body, -0.75f);
+    canvas.fillEllipse((w - hole) / 2, bodyTop + (h - bodyTop) / 4, hole, hole, dark, dark);
+    canvas.fillRect((w - hole / 2) / 2, bodyTop + (h - bodyTop) / 4 + hole / 2, std::max(1, hole / 2), hole, dark);
+}
+
+} // namespace
+
+
+// One of the fourteen cards, each with a colour of its own brightness and a symbol of its own.
+bool paintCard(Canvas& canvas, const FrameSpec& frame)
+{
+    const int k = cardIndex(frame.name);
+    if (k < 0) {
+        return false;
+    }
+    paintNumberedCard(canvas, k);
+    return true;
+}
+
+// The hub's lock keeps its red body while its shackle opens over the first two thirds of its
+// sequence, then fades away.
+bool paintHubLock(Canvas& canvas, const FrameSpec& frame)
+{
+    const float at = sequenceAt(frame);
+    paintPadlock(canvas, std::min(1.0f, at / 0.66f), kLockRed, kLockRed);
+    fade(canvas, at <= 0.66f ? 1.0f : 1.0f - (at - 0.66f) / 0.34f);
+    return true;
+}
+
+// A card's lock opens and turns green over all but its last glowing frames.
+bool paintCardLock(Canvas& canvas, const FrameSpec& frame)
+{
+    paintPadlock(canvas, std::min(1.0f, sequenceAt(frame) / 0.7f), kLockRed, kLockOpen);
+    return true;
+}
+
+// A locked card's back: dark with a light cross-hatch.
+bool paintCardBack(Canvas& canvas, const FrameSpec&)
+{
+    const int w = canvas.width();
+    const int h = canvas.height();
+    const Rgba back = kCard;
+    canvas.fillRect(0, 0, w, h, shade(back, -0.85f));
+    const Rgba hatch = shade(back, -0.6f);
+    for (int y = 2; y < h - 2; ++y) {
+        for (int x = 2; x < w - 2; ++x) {
+            if ((x + y) % 6 == 0 || (x - y + 600) % 6 == 0) {
+                canvas.setPixel(x, y, hatch);
+            }
+        }
+    }
+    canvas.strokeRect(0, 0, w, h, shade(back, 0.3f));
+    return true;
+}
+
+// The arcade card slot: an empty gold frame with corner blocks, unlike any floor tile.
+bool paintCardSlot(Canvas& canvas, const FrameSpec&)
+{
+    const int w = canvas.width();
+    const int h = canvas.height();
+    const Rgba gold = kSlotGold;
+    canvas.strokeRect(0, 0, w, h, shade(gold, -0.4f));
+    canvas.strokeRect(1, 1, w - 2, h - 2, gold);
+    const int corner = std::max(2, std::min(w, h) / 5);
+    for (int cx : { 0, w - corner }) {
+        for (int cy : { 0, h - corner }) {
+            canvas.fillRect(cx, cy, corner, corner, gold);
+        }
+    }
+    return true;
+}
+
+} // namespace resgen

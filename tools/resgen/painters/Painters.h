@@ -1,0 +1,67 @@
+#pragma once
+
+// The painters of the frames that have a look of their own, by subject. FramePainter's table
+// (tools/resgen/FramePainter.cpp) says which frames each one paints. Each paints the frame's
+// whole canvas and returns true, or returns false and leaves the canvas alone when the frame is
+// none of its own (the table then goes on).
+
+#include "tools/resgen/Canvas.h"
+#include "tools/resgen/FrameList.h"
+#include "tools/resgen/GlyphFace.h"
+
+#include <string>
+
+namespace resgen {
+
+// Widgets.cpp: buttons in their states, arrow buttons, the settings switch, the box over a bought
+// card, the arena's push arrow, flip cards and the shop's pillars.
+bool paintSwitch(Canvas& canvas, const FrameSpec& frame);
+bool paintCardBox(Canvas& canvas, const FrameSpec& frame);
+bool paintWidget(Canvas& canvas, const FrameSpec& frame);
+bool paintPushArrow(Canvas& canvas, const FrameSpec& frame);
+bool paintFlipCard(Canvas& canvas, const FrameSpec& frame);
+bool paintPoolOrnament(Canvas& canvas, const FrameSpec& frame);
+
+// Cards.cpp: the fourteen cards, the card back, the arcade card slot and the padlocks.
+bool paintCard(Canvas& canvas, const FrameSpec& frame);
+bool paintCardBack(Canvas& canvas, const FrameSpec& frame);
+bool paintCardSlot(Canvas& canvas, const FrameSpec& frame);
+bool paintHubLock(Canvas& canvas, const FrameSpec& frame);
+bool paintCardLock(Canvas& canvas, const FrameSpec& frame);
+
+// Players.cpp: the players, their heads, their floor buttons, barrels and rockets, and the
+// director.
+bool paintPlayer(Canvas& canvas, const FrameSpec& frame);
+bool paintHeadIcon(Canvas& canvas, const FrameSpec& frame);
+bool paintPlayerThing(Canvas& canvas, const FrameSpec& frame);
+bool paintDirector(Canvas& canvas, const FrameSpec& frame);
+
+// Traps.cpp: the trap carriers, each kind shaped by what it fires.
+bool paintCarrier(Canvas& canvas, const FrameSpec& frame);
+
+// Effects.cpp: effects swell along their sequence.
+bool paintEffect(Canvas& canvas, const FrameSpec& frame);
+
+// Pickups.cpp: balloons, barrels, coins, the time icon and the wallet.
+bool paintBalloon(Canvas& canvas, const FrameSpec& frame);
+bool paintBarrel(Canvas& canvas, const FrameSpec& frame);
+bool paintCoin(Canvas& canvas, const FrameSpec& frame);
+bool paintClock(Canvas& canvas, const FrameSpec& frame);
+bool paintWallet(Canvas& canvas, const FrameSpec& frame);
+
+// Machine.cpp: the card machine's cost and wallet signs.
+bool paintMachineSign(Canvas& canvas, const FrameSpec& frame);
+
+// Scenery.cpp: the hub's trees and buildings, cloud platforms and bands, the full-window scenery
+// layers and the logo.
+bool paintTree(Canvas& canvas, const FrameSpec& frame);
+bool paintCloudPlatform(Canvas& canvas, const FrameSpec& frame);
+bool paintCloudBand(Canvas& canvas, const FrameSpec& frame);
+bool paintHubBuilding(Canvas& canvas, const FrameSpec& frame);
+// A scenery-family frame in the base colour: full-window layers are mostly see-through (rails,
+// posts, bands, washes) so the layers under them stay visible; backdrops fill the window.
+void paintScenery(Canvas& canvas, const FrameSpec& frame, Rgba base);
+// The logo: a plate with the text in the face.
+void paintLogo(Canvas& canvas, const FrameSpec& frame, const GlyphFace& face, const std::string& text);
+
+} // namespace resgen

@@ -1,0 +1,196 @@
+#include "tools/resgen/painters/Painters.h"
+
+#include "tools/resgen/painters/Common.h"
+#include "tools/resgen/painters/Palette.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace resgen {
+
+namespace {
+
+// The hub's buildings and their highlight overlays each have a colour of
+// their own, so a pixel probe tells which building or overlay it sees. An
+// overlay covers the whole map (569 x 320, centred on the map's origin) and
+// is drawn where its building stands: centre (x, 0), the picture's size.
+struct HubBuilding {
+    const char* button;
+    const char* overlay;
+    Rgba colour;
+    int x;
+    int width;
+    int height;
+};
+
+const HubBuilding* findHubBuilding(const std::string& name)
+{
+    static const HubBuilding kBuildings[] = {
+        { "menu_arena_1.", "levelselect_1_overlay", kArenaOne, 4, 96, 80 },
+        { "menu_arena_2.", "levelselect_2_overlay", kArenaTwo, 107, 96, 80 },
+        { "menu_arena_3.", "levelselect_3_overlay", kArenaThree, 200, 96, 80 },
+        { "menu_arena_shop.", "levelselect_shop_overlay", kShop, -103, 72, 56 },
+        { "menu_arena_entrance.", "levelselect_entrance_overlay", kEntrance, -200, 80, 48 },
+    };
+    for (const HubBuilding& building : kBuildings) {
+        if (contains(name, building.button) || contains(name, building.overlay)) {
+            return &building;
+        }
+    }
+    return nullptr;
+}
+
+bool isHubOverlay(const std::string& name)
+{
+    return contains(name, "levelselect_") && contains(name, "_overlay");
+}
+
+} // namespace
+
+// A fir (three stacked triangles) or a round tree on a trunk, swaying with its sequence.
+bool paintTree(Canvas& canvas, const FrameSpec& frame)
+{
+    const bool fir = !contains(frame.name, "tree2");
+    const float w = static_cast<float>(frame.width);
+    const float h = static_cast<float>(frame.height);
+    const Rgba trunk { 110, 70, 35, 255 };
+    const Rgba leaves = fir ? Rgba { 40, 120, 60, 255 } : Rgba { 50, 125, 45, 255 };
+    const float sway = frame.sequenceLength > 1 ? (frame.sequenceIndex % 4 < 2 ? -1.0f : 1.0f) : 0.0f;
+    canvas.fillRect(static_cast<int>(w * 0.4f), static_cast<int>(h * 0.75f), std::max(1, frame.width / 5), frame.height, trunk);
+    if (fir) {
+        for (int tier = 0; tier < 3; ++tier) {
+            const float top = h * (0.05f + tier * 0.22f);
+            const float spread = w * (0.3f + tier * 0.1f);
+            canvas.fillTriangle(w / 2 + sway, top, w / 2 - spread, top + h * 0.32f, w / 2 + spread, top + h * 0.32f, leaves);
+        }
+    } else {
+        canvas.fillEllipse(static_cast<int>(sway), 0, frame.width, frame.height * 4 / 5, leaves, shade(leaves, -0.35f));
+    }
+    return true;
+}
+
+// The game's name in light letters with a dark shadow, centred on a framed plate.
+void paintLogo(Canvas& canvas, const FrameSpec& frame, const GlyphFace& face, const std::string& text)
+{
+    const Rgba plate = kTitle;
+    const int w = frame.width;
+    const int h = frame.height;
+    canvas.fillRect(0, 0, w, h, plate);
+    canvas.strokeRect(0, 0, w, h, shade(plate, 0.55f));
+    canvas.strokeRect(2, 2, w - 4, h - 4, shade(plate, 0.3f));
+    const int x = (w - face.textWidth(text)) / 2;
+    const int baseline = (h + face.ascender()) / 2 - 2;
+    face.drawText(canvas, x + 1, baseline + 1, text, shade(plate, -0.6f));
+    face.drawText(canvas, x, baseline, text, kCream);
+    face.drawText(canvas, x + 1, baseline, text, kCream);
+}
+
+// Full-window layers are washes, puff bands, rails, posts, roofs and stands that leave the middle
+// clear; a backdrop fills the window; a smaller frame is a round shape.
+void paintScenery(Canvas& canvas, const FrameSpec& frame, Rgba base)
+{
+    const std::string& name = frame.name;
+    const int w = frame.width;
+    const int h = frame.height;
+    const Rgba outline = shade(base, 0.55f);
+    const Rgba dark = shade(base, -0.35f);
+    if (contains(name, "haze") || contains(name, "overlay") || contains(name, "glow") || contains(name, "mist")) {
+        Rgba wash = base;
+        wash.a = 50;
+        canvas.fillGradient(0, 0, w, h, { wash.r, wash.g, wash.b, 0 }, wash);
+    } else if (contains(name, "cloud")) {
+        // Puffs along the edges; the middle of a full-window cloud layer stays clear.
+        const Rgba puff { 250, 250, 255, 200 };
+        // The hub's cloud layer keeps to thin bands at the very top and bottom, clear of the buildings
+        // and of the mode selector at every spot it stands on.
+        const int size = contains(name, "cloud_only") ? std::max(8, h / 20) : std::max(8, std::min(w, h) / 3);
+        const bool edgesOnly = h >= 300;
+        for (int x = -size / 2; x < w; x += size) {
+            canvas.fillEllipse(x, h - size, size + size / 2, size, puff, outline);
+            if (edgesOnly) {
+                canvas.fillEllipse(x, 0, size + size / 2, size, puff, outline);
+            }
+        }
+    } else if (contains(name, "rails")) {
+        canvas.fillRect(0, 0, w, 8, dark);
+        canvas.fillRect(0, h - 8, w, 8, dark);
+        canvas.fillRect(0, 8, w, 1, outline);
+        canvas.fillRect(0, h - 9, w, 1, outline);
+    } else if (contains(name, "stilts") || contains(name, "poles") || contains(name, "griddles")) {
+        // Posts under the lowest platforms and at the sides, with a cross bar; their lit edge stays
+        // dark enough for the HUD counters over it.
+        const int postHeight = contains(name, "poles") ? h : h / 3;
+        for (int x = 8; x < w; x += 56) {
+            canvas.fillRect(x, h - postHeight, 6, postHeight, dark);
+            canvas.fillRect(x, h - postHeight, 1, postHeight, shade(base, -0.2f));
+        }
+        canvas.fillRect(0, h - postHeight, w, 3, dark);
+    } else if (contains(name, "roof")) {
+        // Dark under the HUD counters.
+        canvas.fillGradient(0, 0, w, 48, shade(base, -0.6f), shade(base, -0.4f));
+        canvas.fillRect(0, 48, w, 1, outline);
+    } else if (contains(name, "_row_")) {
+        // A stand of seats: a band with a scalloped top.
+        canvas.fillRect(0, h / 3, w, h - h / 3, dark);
+        for (int x = 0; x < w; x += 12) {
+            canvas.fillEllipse(x, h / 3 - 5, 12, 10, dark, outline);
+        }
+    } else if (w >= 300 && h >= 200) {
+        // A backdrop: sky, title picture or board fills the window, with no light edge under the
+        // HUD.
+        canvas.fillGradient(0, 0, w, h, shade(base, 0.1f), shade(base, -0.25f));
+    } else {
+        paintRound(canvas, frame, base, outline);
+    }
+}
+
+// A hub building in its own colour; its highlight overlay, as big as the map, a light oval where
+// the building stands.
+bool paintHubBuilding(Canvas& canvas, const FrameSpec& frame)
+{
+    const HubBuilding* building = findHubBuilding(frame.name);
+    if (building == nullptr) {
+        return false;
+    }
+    const Rgba base = building->colour;
+    if (isHubOverlay(frame.name)) {
+        const int left = frame.width / 2 + building->x - building->width / 2;
+        const int top = frame.height / 2 - building->height / 2;
+        const Rgba light = shade(base, 0.5f);
+        canvas.fillEllipse(left, top, building->width, building->height, light, light);
+        return true;
+    }
+    paintRound(canvas, frame, base, shade(base, 0.55f));
+    return true;
+}
+
+// A cloud platform puffing up: three puffs that grow along the sequence.
+bool paintCloudPlatform(Canvas& canvas, const FrameSpec& frame)
+{
+    const float at = sequenceAt(frame);
+    const int size = std::max(2, static_cast<int>(std::lround(frame.height * (0.3f + 0.4f * at))));
+    const Rgba puff { 250, 250, 255, 230 };
+    const Rgba rim { 170, 185, 210, 230 };
+    for (int i = 0; i < 3; ++i) {
+        const int x = (frame.width - size) * i / 2;
+        canvas.fillEllipse(x, frame.height - size - (i == 1 ? size / 3 : 0), size, size, puff, rim);
+    }
+    return true;
+}
+
+// Clouds named for a colour: a band of puffs in it along the bottom.
+bool paintCloudBand(Canvas& canvas, const FrameSpec& frame)
+{
+    const Rgba* colour = namedColour(frame.name);
+    if (colour == nullptr) {
+        return false;
+    }
+    const Rgba puff { colour->r, colour->g, colour->b, 200 };
+    const int size = std::max(8, std::min(frame.width, frame.height) / 3);
+    for (int x = -size / 2; x < frame.width; x += size) {
+        canvas.fillEllipse(x, frame.height - size, size + size / 2, size, puff, shade(puff, -0.3f));
+    }
+    return true;
+}
+
+} // namespace resgen
