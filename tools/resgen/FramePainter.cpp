@@ -50,7 +50,6 @@ constexpr Look kLooks[] = {
     { "icon", "_head.", paintHeadIcon },
     { "", "mp_button_", paintPlayerThing },
     { "", "mp_barrel_", paintPlayerThing },
-    { "", "mp_rocket_", paintPlayerThing },
     // painters/Widgets.cpp
     { "flipcard", "", paintFlipCard },
     // painters/Scenery.cpp
@@ -72,6 +71,8 @@ constexpr Look kLooks[] = {
     { "", "icon_wallet.png", paintWallet },
     // painters/Traps.cpp
     { "trap", "", paintCarrier },
+    // painters/Projectiles.cpp
+    { "projectile", "", paintProjectile },
     // painters/Scenery.cpp
     { "hub", "", paintHubBuilding },
     // painters/Effects.cpp

@@ -11,11 +11,17 @@
 #include "game/traps/shredder/dzTrapPojectileShredder.h"
 #include "game/traps/smoke/dzTrapPojectileSmokeGrenade.h"
 #include "game/traps/sweeper/dzTrapCarrierSweeper.h"
+#include "tests/engine/scenegraph/DrawingTestSupport.h"
 #include "tests/game/round/SceneTestSupport.h"
+#include "tests/support/Palette.h"
+#include "tests/support/WindowPng.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <initializer_list>
+#include <string>
 #include <vector>
 
 namespace {
@@ -142,6 +148,81 @@ TEST_F(TrapKindsRoundTest, ObstaclesBladesAndSmokeShapeTheArena)
     EXPECT_TRUE(obstacleCellsSolid);
     EXPECT_TRUE(bladeRolling);
     EXPECT_TRUE(grenadeStuck);
+}
+
+// Window pixels within 9 of the middle of the shot's picture that show one of its colours.
+int pixelsOfColours(dzGameScene* scene, engine::Node* shot, std::initializer_list<resgen::Rgba> colours)
+{
+    const engine::Size size = shot->getContentSize();
+    const engine::Vec2 middle
+        = scene->arenaRoot->convertToNodeSpace(shot->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
+    int seen = 0;
+    for (int dy = -9; dy <= 9; ++dy) {
+        for (int dx = -9; dx <= 9; ++dx) {
+            const tvtest::Rgba pixel = tvtest::pixelAt(static_cast<int>(middle.x) + dx, static_cast<int>(middle.y) + dy);
+            for (const resgen::Rgba& colour : colours) {
+                if (std::abs(pixel[0] - colour.r) <= 12 && std::abs(pixel[1] - colour.g) <= 12
+                    && std::abs(pixel[2] - colour.b) <= 12) {
+                    ++seen;
+                    break;
+                }
+            }
+        }
+    }
+    return seen;
+}
+
+// Gattler, goo and nail gun fire at once; on screen each shot shows its own colours, which none of
+// the others has: the bullet its steel and copper, the goo ball its light green, the nail its
+// bright steel.
+TEST_F(TrapKindsRoundTest, ThreeKindsOfShotFlyingAtOnceEachShowItsOwnColours)
+{
+    dzGameScene* scene = startArcadeWithRails();
+    ASSERT_NE(scene, nullptr);
+    dzEntityWorld& world = scene->entityWorld;
+    runner->spawnTrap(false, kDzTrapTypeGattler, 0);
+    runner->spawnTrap(false, kDzTrapTypeGoo, 0);
+    runner->spawnTrap(true, kDzTrapTypeNailgun, 0);
+    dzTrapPojectileBullet* bullet = nullptr;
+    dzTrapPojectileGoo* ball = nullptr;
+    dzTrapProjectileNail* nail = nullptr;
+    const bool allFlying = runWithPlayerClear(
+        scene,
+        [&] {
+            bullet = nullptr;
+            ball = nullptr;
+            nail = nullptr;
+            for (dzTrapPojectileBullet* shot : liveTraps<dzTrapPojectileBullet>(world)) {
+                bullet = shot->state == dzTrapPojectileBullet::kFlying ? shot : bullet;
+            }
+            for (dzTrapPojectileGoo* shot : liveTraps<dzTrapPojectileGoo>(world)) {
+                ball = shot->state == dzTrapPojectileGoo::kFlying ? shot : ball;
+            }
+            for (dzTrapProjectileNail* shot : liveTraps<dzTrapProjectileNail>(world)) {
+                nail = shot->state == dzTrapProjectileNail::kFlying ? shot : nail;
+            }
+            return bullet && ball && nail;
+        },
+        1800);
+    ASSERT_TRUE(allFlying) << "bullet, goo ball and nail never fly at the same time";
+    if (const char* folder = std::getenv("TOVSHOLT_SCREENSHOT_DIR")) {
+        EXPECT_TRUE(tvtest::saveWindowPng(std::string(folder) + "/round_three_trap_kinds.png", 960, 640));
+    }
+    const std::initializer_list<resgen::Rgba> bulletColours { resgen::kBulletSteel, resgen::kBulletCopper };
+    const std::initializer_list<resgen::Rgba> gooColours { resgen::kGooLight };
+    const std::initializer_list<resgen::Rgba> nailColours { resgen::kNailSteel };
+    EXPECT_GE(pixelsOfColours(scene, bullet, bulletColours), 4) << "the bullet";
+    EXPECT_GE(pixelsOfColours(scene, ball, gooColours), 4) << "the goo ball";
+    EXPECT_GE(pixelsOfColours(scene, nail, nailColours), 4) << "the nail";
+    for (engine::Node* other : { static_cast<engine::Node*>(ball), static_cast<engine::Node*>(nail) }) {
+        EXPECT_EQ(pixelsOfColours(scene, other, bulletColours), 0) << "bullet colours on another shot";
+    }
+    for (engine::Node* other : { static_cast<engine::Node*>(bullet), static_cast<engine::Node*>(nail) }) {
+        EXPECT_EQ(pixelsOfColours(scene, other, gooColours), 0) << "goo colours on another shot";
+    }
+    for (engine::Node* other : { static_cast<engine::Node*>(bullet), static_cast<engine::Node*>(ball) }) {
+        EXPECT_EQ(pixelsOfColours(scene, other, nailColours), 0) << "nail colours on another shot";
+    }
 }
 
 } // namespace

@@ -39,7 +39,12 @@ bool paintDirector(Canvas& canvas, const FrameSpec& frame);
 // Traps.cpp: the trap carriers, each kind shaped by what it fires.
 bool paintCarrier(Canvas& canvas, const FrameSpec& frame);
 
-// Effects.cpp: effects swell along their sequence.
+// Projectiles.cpp: the shots, each kind its own shape (nails, bullets, goo, bolts, beams, bees,
+// icicles, flames, blades, darts, ...).
+bool paintProjectile(Canvas& canvas, const FrameSpec& frame);
+
+// Effects.cpp: effects by kind (dust, bursts, splashes, ice, poofs, fireworks, goo, sparks, the
+// barrel's shine).
 bool paintEffect(Canvas& canvas, const FrameSpec& frame);
 
 // Pickups.cpp: balloons, barrels, coins, the time icon and the wallet.

@@ -94,4 +94,23 @@ constexpr Rgba kCoinGold { 250, 205, 50, 255 };
 // The arcade card slot's gold frame.
 constexpr Rgba kSlotGold { 235, 195, 70, 255 };
 
+// Projectiles, apart from the players' blue and orange and the pickups' yellow: each kind its own.
+constexpr Rgba kNailSteel { 200, 205, 215, 255 };
+constexpr Rgba kBulletSteel { 80, 85, 100, 255 };
+constexpr Rgba kBulletCopper { 185, 80, 55, 255 };
+constexpr Rgba kGooGreen { 70, 185, 55, 255 };
+constexpr Rgba kGooLight { 160, 230, 90, 255 };
+constexpr Rgba kBoltWhite { 250, 245, 255, 255 };
+constexpr Rgba kBoltViolet { 170, 105, 250, 255 };
+constexpr Rgba kLaserRed { 225, 30, 45, 255 };
+constexpr Rgba kIce { 215, 240, 255, 255 };
+constexpr Rgba kIceEdge { 110, 170, 215, 255 };
+constexpr Rgba kFlameRed { 225, 55, 30, 255 };
+constexpr Rgba kFlameCore { 255, 235, 150, 255 };
+constexpr Rgba kBladeSteel { 175, 180, 190, 255 };
+constexpr Rgba kDartBody { 235, 235, 240, 255 };
+constexpr Rgba kSweeperCyan { 120, 240, 250, 255 };
+constexpr Rgba kWaterDrop { 140, 200, 250, 255 };
+constexpr Rgba kSmokeGrey { 150, 150, 155, 255 };
+
 } // namespace resgen
