@@ -25,6 +25,8 @@ struct Pose {
     int dx = 0;
     int dy = 0;
     float t = 0.0f;
+    // The frame's place in its loop.
+    int step = 0;
 };
 
 Pose poseOf(const FrameSpec& frame)
@@ -33,6 +35,7 @@ Pose poseOf(const FrameSpec& frame)
     Pose pose;
     const int i = frame.sequenceIndex;
     pose.t = frame.sequenceLength > 1 ? static_cast<float>(i) / frame.sequenceLength : 0.0f;
+    pose.step = i;
     if (contains(name, "_idle")) {
         pose.dy = static_cast<int>(std::lround(std::sin(kTurn * pose.t)));
     } else if (contains(name, "_goowalk")) {
@@ -163,7 +166,7 @@ void paintAthlete(Canvas& canvas, const Pose& p)
     canvas.fillRect(5, kHeadTop + 2 + p.dy + flap, 3, 1, kAthleteGreen);
     const int slide = static_cast<int>(std::lround(4.0f * p.t));
     for (int k = 0; k < 2; ++k) {
-        const int x = 7 + p.dx + slide + 4 * k;
+        const int x = 7 + 2 * p.dx + slide + 4 * k;
         const int y = kBodyTop - 1;
         line(canvas, x, y, x + 2, y + 2, kAthleteLight);
         line(canvas, x + 2, y + 2, x, y + 4, kAthleteLight);
@@ -189,7 +192,7 @@ void paintCyclops(Canvas& canvas, const Pose& p)
 // Deathless: a halo tilted over the head with a twinkle beside it.
 void paintDeathless(Canvas& canvas, const Pose& p)
 {
-    const int y = 1 + p.dy;
+    const int y = 2 + p.dy;
     ring(canvas, 5.0f + p.dx, y + 2.5f, 5.0f, 2.6f, 1.3f, kHalo);
     const float a = kTurn * p.t;
     const int sx = static_cast<int>(std::lround(4.5f + p.dx + 3.5f * std::cos(a)));
@@ -234,8 +237,20 @@ void paintInvisible(Canvas& canvas, const Pose& p)
     twinkle(canvas, 12 + p.dx, 3 + p.dy, p.t + 0.25f, kInvisibleLight);
 }
 
-// Jetpack: a metal tank on the back with a red cap and a glowing nozzle. The body frames show it
-// from the front: the shoulder straps and the tanks' caps over the shoulders.
+// Diagonal ribs over the metal of a tank that run on by one every frame, wherever the tank is.
+void ribs(Canvas& canvas, int x, int y, int width, int height, int step)
+{
+    for (int row = y + 1; row < y + height - 1; ++row) {
+        for (int column = x + 1; column < x + width - 1; ++column) {
+            if ((column + row + step) % 3 == 0) {
+                canvas.setPixel(column, row, shade(kJetMetal, -0.3f));
+            }
+        }
+    }
+}
+
+// Jetpack: a ribbed metal tank on the back with a red cap and a glowing nozzle. The body frames
+// show it from the front: the shoulder straps and the tanks' caps over the shoulders.
 void paintJetpack(Canvas& canvas, const Pose& p, bool body)
 {
     const float glow = 0.5f + 0.5f * std::sin(kTurn * p.t);
@@ -247,6 +262,7 @@ void paintJetpack(Canvas& canvas, const Pose& p, bool body)
         canvas.fillRect(6 + p.dx, kBodyTop - 4 + p.dy, 4, 4, kJetCap);
         canvas.fillRect(6 + p.dx, kBodyTop + p.dy, 4, 6, kJetMetal);
         canvas.strokeRect(6 + p.dx, kBodyTop + p.dy, 4, 6, shade(kJetMetal, -0.5f));
+        ribs(canvas, 6 + p.dx, kBodyTop + p.dy, 4, 6, p.step);
         canvas.fillRect(7 + p.dx, kBodyTop + 6 + p.dy, 2, 2, nozzle);
         return;
     }
@@ -254,6 +270,7 @@ void paintJetpack(Canvas& canvas, const Pose& p, bool body)
     const int y = kHeadTop + 3 + p.dy;
     canvas.fillRect(x, y + 2, 6, 9, kJetMetal);
     canvas.strokeRect(x, y + 2, 6, 9, shade(kJetMetal, -0.5f));
+    ribs(canvas, x, y + 2, 6, 9, p.step);
     canvas.fillTriangle(x, y + 2.5f, x + 6, y + 2.5f, x + 3, y - 1.0f, kJetCap);
     canvas.fillRect(x + 1, y + 4, 1, 5, kWhite);
     canvas.fillRect(x + 1, y + 11, 4, 2, kJetStrap);
