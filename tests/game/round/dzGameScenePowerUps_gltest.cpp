@@ -114,6 +114,13 @@ TEST_F(PowerUpsOnScreenTest, EachCardShowsItsEmblemAndLeavesThePlayerInSight)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screenshot);
         definition.type = c.card;
+        // The emblem's colour where the card's picture will be, before it is worn.
+        int before[2] {};
+        for (int i = 0; i < 2; ++i) {
+            gbxPlayer* player = round->players[i];
+            engine::Sprite* worn = c.card == kDzCardTypeWings ? player->cardEffect : player->cardOverlay;
+            before[i] = countNear(boxOf(round, worn), c.emblem, 24);
+        }
         sendCard("cardmanager_card_activated", definition);
         // Past the activation's poof.
         for (int frame = 0; frame < 70; ++frame) {
@@ -129,8 +136,9 @@ TEST_F(PowerUpsOnScreenTest, EachCardShowsItsEmblemAndLeavesThePlayerInSight)
             gbxPlayer* player = round->players[i];
             engine::Sprite* worn = c.card == kDzCardTypeWings ? player->cardEffect : player->cardOverlay;
             ASSERT_TRUE(worn->isVisible());
-            EXPECT_GE(countNear(boxOf(round, worn), c.emblem, 40), 4);
-            EXPECT_GE(countNear(boxOf(round, player), colours[i], 12), bare[i] * 6 / 10);
+            EXPECT_GE(countNear(boxOf(round, worn), c.emblem, 24), before[i] + 8);
+            const int seen = countNear(boxOf(round, player), colours[i], 12);
+            EXPECT_GE(seen, bare[i] * 8 / 10) << "the player is hidden under its card";
             player->rightHeld = false;
         }
         sendCard("cardmanager_card_deactivated", definition);
