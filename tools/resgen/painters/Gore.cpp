@@ -104,14 +104,14 @@ constexpr LimbMaps kBones { {
         "oo......",
     },
     {
-        "..o..o..",
-        "..ohfo..",
-        "...fo...",
-        "...fo...",
-        "...fo...",
-        "...fo...",
-        "..offoo.",
-        "..ooooo.",
+        "..ff.ff.",
+        "..offho.",
+        "...off..",
+        "...off..",
+        "...off..",
+        "...off..",
+        "..offfo.",
+        "..ff.ff.",
     } };
 
 void paintMap(Canvas& canvas, const char* const map[8], bool mirrored, const GibInk& ink, Rgba cloth)

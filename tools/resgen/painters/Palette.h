@@ -100,6 +100,7 @@ constexpr Rgba kSlotGold { 235, 195, 70, 255 };
 constexpr Rgba kShieldRing { 120, 220, 255, 235 };
 constexpr Rgba kShieldBadge { 30, 150, 230, 255 };
 constexpr Rgba kMagnetRed { 220, 30, 40, 255 };
+constexpr Rgba kMagnetShine { 255, 190, 190, 255 };
 constexpr Rgba kMagnetField { 255, 120, 220, 220 };
 constexpr Rgba kGreedRim { 150, 95, 10, 255 };
 constexpr Rgba kAthleteGreen { 40, 190, 70, 255 };

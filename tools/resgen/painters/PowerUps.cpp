@@ -119,7 +119,7 @@ void paintShield(Canvas& canvas, const Pose& p)
     canvas.fillRect(x + 2, y + 1, 2, 4, kWhite);
 }
 
-// Magnet: a red horseshoe beside the head, its silver poles down, pulling arcs up to them.
+// Magnet: a red horseshoe beside the head, its silver poles down, field lines drawn up to them.
 void paintMagnet(Canvas& canvas, const Pose& p)
 {
     const int x = 6 + p.dx;
@@ -131,6 +131,9 @@ void paintMagnet(Canvas& canvas, const Pose& p)
     canvas.fillRect(x + 6, y + 5, 3, 3, kMagnetRed);
     canvas.fillRect(x, y + 8, 3, 2, kSilver);
     canvas.fillRect(x + 6, y + 8, 3, 2, kSilver);
+    // A shine along the bend keeps the red apart from a dark sky in grey too.
+    canvas.fillRect(x + 2, y + 1, 5, 1, kMagnetShine);
+    canvas.fillRect(x + 1, y + 2, 1, 3, kMagnetShine);
     // Field lines drawn towards the poles.
     const int rise = static_cast<int>(std::lround(4.0f * p.t));
     for (int k = 0; k < 2; ++k) {
