@@ -3,6 +3,7 @@
 #include "tools/resgen/painters/Common.h"
 #include "tools/resgen/painters/Palette.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -63,11 +64,6 @@ Pose poseOf(const FrameSpec& frame)
         pose.t = 0.1f * (letter - 'a');
     }
     return pose;
-}
-
-void dot(Canvas& canvas, int x, int y, Rgba colour)
-{
-    canvas.setPixel(x, y, colour);
 }
 
 // The pixels whose distance to the ellipse's centre, in its radii, lies within the thickness of
@@ -189,7 +185,7 @@ void paintCyclops(Canvas& canvas, const Pose& p)
     const int ix = x + 3 + static_cast<int>(std::lround(1.5f + 1.5f * std::cos(a)));
     const int iy = y + 2 + static_cast<int>(std::lround(std::sin(a)));
     canvas.fillRect(ix, iy, 3, 3, kCyclopsIris);
-    dot(canvas, ix + 1, iy + 1, kBlack);
+    canvas.setPixel(ix + 1, iy + 1, kBlack);
 }
 
 // Deathless: a halo tilted over the head with a twinkle beside it.
@@ -252,8 +248,9 @@ void ribs(Canvas& canvas, int x, int y, int width, int height, int step)
     }
 }
 
-// Jetpack: a ribbed metal tank on the back with a red cap and a glowing nozzle. The body frames
-// show it from the front: the shoulder straps and the tanks' caps over the shoulders.
+// Jetpack: a ribbed metal tank with a red cap and a glowing nozzle; the rocket boots card draws
+// this overlay behind the player, so the tank peeks out beside it. The body frames show the pack
+// from the front: the shoulder straps and a tank's cap over the shoulder.
 void paintJetpack(Canvas& canvas, const Pose& p, bool body)
 {
     const float glow = 0.5f + 0.5f * std::sin(kTurn * p.t);
@@ -278,11 +275,6 @@ void paintJetpack(Canvas& canvas, const Pose& p, bool body)
     canvas.fillRect(x + 1, y + 4, 1, 5, kWhite);
     canvas.fillRect(x + 1, y + 11, 4, 2, kJetStrap);
     canvas.fillRect(x + 2, y + 13, 2, 1 + static_cast<int>(std::lround(2.0f * glow)), nozzle);
-}
-
-bool endsWithWings(const std::string& name)
-{
-    return contains(name, "TVL_powerup_wings_");
 }
 
 // The wings behind an icarus player (24 x 20, centred on the player's (16, 16) like the overlay,
@@ -316,7 +308,7 @@ void paintWings(Canvas& canvas, const FrameSpec& frame)
 bool paintPowerUp(Canvas& canvas, const FrameSpec& frame)
 {
     const std::string& name = frame.name;
-    if (endsWithWings(name)) {
+    if (contains(name, "TVL_powerup_wings_")) {
         paintWings(canvas, frame);
         return true;
     }
