@@ -69,6 +69,10 @@ constexpr Look kLooks[] = {
     // painters/Pickups.cpp
     { "", "menu_icon_time", paintClock },
     { "", "icon_wallet.png", paintWallet },
+    // painters/PowerUps.cpp
+    { "powerup", "", paintPowerUp },
+    // painters/Gore.cpp
+    { "gore", "", paintGore },
     // painters/Traps.cpp
     { "trap", "", paintCarrier },
     // painters/Projectiles.cpp

@@ -36,6 +36,13 @@ bool paintHeadIcon(Canvas& canvas, const FrameSpec& frame);
 bool paintPlayerThing(Canvas& canvas, const FrameSpec& frame);
 bool paintDirector(Canvas& canvas, const FrameSpec& frame);
 
+// PowerUps.cpp: the worn card's overlay over the player and the icarus wings behind it.
+bool paintPowerUp(Canvas& canvas, const FrameSpec& frame);
+
+// Gore.cpp: a dead player's limbs by the death they show, the blood burst, splashes, smears and
+// puddles.
+bool paintGore(Canvas& canvas, const FrameSpec& frame);
+
 // Traps.cpp: the trap carriers, each kind shaped by what it fires.
 bool paintCarrier(Canvas& canvas, const FrameSpec& frame);
 
