@@ -24,6 +24,8 @@ struct Look {
 };
 
 constexpr Look kLooks[] = {
+    // painters/Machine.cpp (its button frames are of the widget families)
+    { "", "TVL_card_selector_", paintMachinePart },
     // painters/Widgets.cpp
     { "", "menu_btn_switch_", paintSwitch },
     { "", "collection_card_box", paintCardBox },
@@ -34,8 +36,6 @@ constexpr Look kLooks[] = {
     { "card", "", paintCard },
     { "", "TVL_cards_back.", paintCardBack },
     { "", "TVL_cards_frame.", paintCardSlot },
-    // painters/Machine.cpp
-    { "", "TVL_card_selector_sign_", paintMachineSign },
     // painters/Cards.cpp
     { "", "menu_lock", paintHubLock },
     { "", "card_lock_open_", paintCardLock },
@@ -70,6 +70,8 @@ constexpr Look kLooks[] = {
     // painters/Pickups.cpp
     { "", "menu_icon_time", paintClock },
     { "", "icon_wallet.png", paintWallet },
+    { "hud", "TVL_clock_", paintTimerClock },
+    { "", "TVL_cage.", paintCage },
     // painters/Traps.cpp
     { "trap", "", paintCarrier },
     // painters/Scenery.cpp
