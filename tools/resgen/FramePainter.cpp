@@ -57,6 +57,12 @@ constexpr Look kLooks[] = {
     { "", "platform_clouds_popup", paintCloudPlatform },
     { "", "_clouds_", paintCloudBand },
     // painters/Pickups.cpp
+    { "", "levelselect_icon_", paintKindIcon },
+    { "", "challenge_icon_", paintKindIcon },
+    { "", "TVL_bomb_", paintBomb },
+    { "", "cauldron_parachute", paintParachute },
+    { "", "TVL_challenge_cauldron_", paintCauldron },
+    { "", "TVL_card_pigeon_only_", paintPigeonCard },
     { "", "challenge_balloon_", paintBalloon },
     { "", "icon_balloon", paintBalloon },
     { "", "TVL_barrel.", paintBarrel },

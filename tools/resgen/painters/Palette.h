@@ -116,4 +116,16 @@ constexpr Rgba kClockRim { 35, 35, 45, 255 };
 constexpr Rgba kClockFill { 195, 30, 40, 255 };
 constexpr Rgba kCageIron { 70, 72, 84, 255 };
 
+// Bombs: a black body under a burning fuse, flashing red; defused, slate grey. The cauldrons'
+// count plate; the parachute's red and white; the kind icons' light face and dark outline,
+// read on the campaign tiles at their low opacity.
+constexpr Rgba kBombBody { 35, 35, 42, 255 };
+constexpr Rgba kBombFlash { 170, 35, 30, 255 };
+constexpr Rgba kBombDefused { 120, 135, 150, 255 };
+constexpr Rgba kSpark { 255, 225, 90, 255 };
+constexpr Rgba kCauldronPlate { 30, 24, 24, 255 };
+constexpr Rgba kParachuteRed { 215, 45, 50, 255 };
+constexpr Rgba kIconFace { 252, 250, 240, 255 };
+constexpr Rgba kIconInk { 40, 28, 24, 255 };
+
 } // namespace resgen

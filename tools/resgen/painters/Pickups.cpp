@@ -249,4 +249,234 @@ bool paintCage(Canvas& canvas, const FrameSpec&)
     return true;
 }
 
+// A bomb: a round body with a shine, a cap and a fuse. Lit, the fuse's spark flickers and the
+// body flashes red every other frame; defused, the body is slate grey and the fuse burned short.
+bool paintBomb(Canvas& canvas, const FrameSpec& frame)
+{
+    const int w = canvas.width();
+    const int h = canvas.height();
+    const bool defused = contains(frame.name, "_deactivated");
+    const bool flash = !defused && frame.sequenceIndex % 2 == 1;
+    const Rgba body = defused ? kBombDefused : flash ? kBombFlash : kBombBody;
+    const float r = w * 0.4f;
+    const float cx = w * 0.45f;
+    const float cy = h - r - 0.5f;
+    disc(canvas, cx, cy, r + 0.6f, shade(body, -0.5f));
+    disc(canvas, cx, cy, r, body);
+    disc(canvas, cx - r * 0.35f, cy - r * 0.35f, std::max(1.0f, r * 0.28f), shade(body, 0.55f));
+    // The cap on the upper right and the fuse from it.
+    const int capX = static_cast<int>(cx + r * 0.45f);
+    const int capY = static_cast<int>(cy - r * 0.95f);
+    canvas.fillRect(capX, capY, 2, 2, shade(kBombBody, 0.3f));
+    const Rgba fuse { 150, 120, 80, 255 };
+    if (defused) {
+        canvas.setPixel(capX + 1, capY - 1, fuse);
+        return true;
+    }
+    canvas.setPixel(capX + 1, capY - 1, fuse);
+    canvas.setPixel(capX + 2, capY - 2, fuse);
+    // The spark: a star at the fuse's end, its size and colour changing each frame.
+    const int sx = std::min(w - 2, capX + 3);
+    const int sy = std::max(1, capY - 3);
+    const int arm = 1 + frame.sequenceIndex % 2;
+    const Rgba spark = frame.sequenceIndex % 3 == 2 ? kWhitePixel : kSpark;
+    canvas.fillRect(sx - arm, sy, 2 * arm + 1, 1, spark);
+    canvas.fillRect(sx, sy - arm, 1, 2 * arm + 1, spark);
+    canvas.setPixel(sx, sy, kOrange);
+    return true;
+}
+
+// The cauldrons' parachute: a dome of red and white gores with a scalloped hem and four lines
+// down to where the bottle hangs.
+bool paintParachute(Canvas& canvas, const FrameSpec&)
+{
+    const int w = canvas.width();
+    const int h = canvas.height();
+    const int domeH = h / 2 + 1;
+    const Rgba ink = shade(kParachuteRed, -0.6f);
+    const float bx = w / 2.0f;
+    const float by = h - 0.5f;
+    for (const float x : { 1.0f, w * 0.33f, w * 0.67f, w - 1.0f }) {
+        const int steps = 24;
+        for (int k = 0; k <= steps; ++k) {
+            const float t = static_cast<float>(k) / steps;
+            canvas.setPixel(static_cast<int>(x + (bx - x) * t), static_cast<int>(domeH - 1 + (by - domeH + 1) * t),
+                { 90, 80, 70, 255 });
+        }
+    }
+    for (int y = 0; y < domeH; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const float dx = (x + 0.5f - w / 2.0f) / (w / 2.0f);
+            const float dy = (domeH - y - 0.5f) / domeH;
+            if (dx * dx + dy * dy > 1.0f) {
+                continue;
+            }
+            // Scallops along the hem.
+            if (y == domeH - 1 && (x / 3) % 2 == 1) {
+                continue;
+            }
+            const bool red = static_cast<int>((dx + 1.0f) * 3.0f) % 2 == 0;
+            canvas.setPixel(x, y, red ? kParachuteRed : kWhitePixel);
+        }
+    }
+    for (int x = 0; x < w; ++x) {
+        for (int y = 0; y < domeH; ++y) {
+            if (canvas.pixel(x, y).a != 0) {
+                canvas.setPixel(x, y, ink);
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+// A cauldron: a round pot in its potion's colour on three short legs, the brew bubbling at the
+// rim and a dark plate on its belly where the count stands (the count's label sits at the frame's
+// middle). Scoring, the brew splashes up higher frame by frame and falls back.
+bool paintCauldron(Canvas& canvas, const FrameSpec& frame)
+{
+    const Rgba* named = namedColour(frame.name);
+    if (named == nullptr) {
+        return false;
+    }
+    const int w = canvas.width();
+    const int h = canvas.height();
+    const Rgba pot = *named;
+    const Rgba dark = shade(pot, -0.6f);
+    const Rgba brew = shade(pot, 0.45f);
+    const bool score = contains(frame.name, "_score_");
+    const int potLeft = w / 2 - 15;
+    const int potW = 30;
+    // Legs.
+    for (const int x : { potLeft + 4, w / 2 - 1, potLeft + potW - 6 }) {
+        canvas.fillRect(x, h - 3, 2, 3, dark);
+    }
+    // Body and rim.
+    canvas.fillEllipse(potLeft, 4, potW, h - 6, pot, dark);
+    canvas.fillRect(potLeft, 4, potW, 2, dark);
+    canvas.fillRect(potLeft + 1, 5, potW - 2, 1, brew);
+    // The count's plate, centred on the frame under the label's glyphs.
+    const int plateW = 17;
+    const int plateH = 9;
+    canvas.fillRect(w / 2 - plateW / 2, h / 2 - plateH / 2, plateW, plateH, kCauldronPlate);
+    // Bubbles over the rim: they rise along the loop; scoring, a splash shoots up and falls.
+    const float at = sequenceAt(frame);
+    if (score) {
+        const int height = static_cast<int>(std::lround(4.0f * std::sin(3.1415927f * at)));
+        for (int k = 0; k < 5; ++k) {
+            const int x = potLeft + 4 + k * 5;
+            const int top = std::max(0, 4 - height - (k % 2) * 2);
+            canvas.fillRect(x, top, 3, 4 - top + 1, brew);
+        }
+        if (frame.sequenceIndex % 2 == 1) {
+            canvas.fillRect(potLeft + 2, 5, potW - 4, 1, kWhitePixel);
+        }
+    } else {
+        const int phase = frame.sequenceIndex;
+        for (int k = 0; k < 3; ++k) {
+            const int x = potLeft + 5 + k * 8 + (phase + k) % 2 * 2;
+            const int y = 3 - (phase + k) % 4;
+            canvas.fillRect(x, std::max(0, y), 2 + (phase + k) % 2, 2, brew);
+        }
+    }
+    return true;
+}
+
+// The bird trap's pigeon card: a white card swinging as it flies, a grey pigeon on its top edge
+// flapping both wings up, level and down by turns.
+bool paintPigeonCard(Canvas& canvas, const FrameSpec& frame)
+{
+    const int w = canvas.width();
+    const int h = canvas.height();
+    const int swing = static_cast<int>(std::lround(1.4f * std::sin(6.2831853f * frame.sequenceIndex
+                                                       / std::max(1, frame.sequenceLength))));
+    const int cardX = 3 + swing;
+    canvas.fillRect(cardX, 5, 10, h - 5, kWhitePixel);
+    canvas.strokeRect(cardX, 5, 10, h - 5, kCard);
+    canvas.fillRect(cardX + 2, h - 3, 6, 1, shade(kCard, 0.4f));
+    const Rgba grey { 140, 145, 160, 255 };
+    const Rgba ink { 60, 62, 80, 255 };
+    // Wings from the shoulders out to both sides.
+    const int wing = frame.sequenceIndex % 4;
+    const int tipY = wing == 0 ? 0 : wing == 2 ? 6 : 3;
+    for (int k = 0; k < 6; ++k) {
+        const int y = 3 + (tipY - 3) * k / 5;
+        canvas.fillRect(w / 2 - 3 - k, y, 1, 2, k == 5 ? ink : grey);
+        canvas.fillRect(w / 2 + 2 + k, y, 1, 2, k == 5 ? ink : grey);
+    }
+    // Body and head with its beak.
+    canvas.fillEllipse(w / 2 - 3, 2, 6, 5, grey, ink);
+    canvas.fillRect(w / 2 + 1, 1, 2, 2, ink);
+    canvas.setPixel(w / 2 + 3, 2, kOrange);
+    return true;
+}
+
+// The challenge kinds' icons: a light face with a dark outline, each kind its own shape.
+bool paintKindIcon(Canvas& canvas, const FrameSpec& frame)
+{
+    const std::string& name = frame.name;
+    const int w = canvas.width();
+    const int h = canvas.height();
+    const float s = w / 16.0f;
+    Canvas shape(w, h);
+    const Rgba face = kIconFace;
+    if (contains(name, "_balloon")) {
+        shape.fillEllipse(static_cast<int>(3 * s), 0, static_cast<int>(10 * s), static_cast<int>(11 * s), face, face);
+        shape.fillTriangle(7 * s, 10 * s, 9 * s, 10 * s, 8 * s, 12 * s, face);
+        shape.fillRect(static_cast<int>(8 * s), static_cast<int>(12 * s), 1, h - static_cast<int>(12 * s) - 1, face);
+    } else if (contains(name, "_barrel")) {
+        shape.fillEllipse(static_cast<int>(2 * s), 0, static_cast<int>(12 * s), h, face, face);
+        shape.fillRect(static_cast<int>(4 * s), 0, static_cast<int>(8 * s), h, face);
+    } else if (contains(name, "_button")) {
+        // A floor button: a dome on a wide plate.
+        shape.fillEllipse(static_cast<int>(3 * s), static_cast<int>(4 * s), static_cast<int>(10 * s),
+            static_cast<int>(9 * s), face, face);
+        shape.fillRect(0, static_cast<int>(10 * s), w, static_cast<int>(4 * s), face);
+    } else if (contains(name, "_cauldron")) {
+        // A pot on legs with two bubbles over it.
+        shape.fillEllipse(static_cast<int>(2 * s), static_cast<int>(5 * s), static_cast<int>(12 * s),
+            static_cast<int>(9 * s), face, face);
+        shape.fillRect(static_cast<int>(1 * s), static_cast<int>(5 * s), static_cast<int>(14 * s), std::max(2, static_cast<int>(2 * s)), face);
+        shape.fillRect(static_cast<int>(3 * s), static_cast<int>(13 * s), std::max(1, static_cast<int>(2 * s)), h - static_cast<int>(13 * s), face);
+        shape.fillRect(static_cast<int>(11 * s), static_cast<int>(13 * s), std::max(1, static_cast<int>(2 * s)), h - static_cast<int>(13 * s), face);
+        disc(shape, 6 * s, 2 * s, 1.5f * s, face);
+        disc(shape, 10 * s, 1.5f * s, 1.2f * s, face);
+    } else if (contains(name, "_spotlight")) {
+        // A lamp low on the left shining a cone up to the right.
+        shape.fillTriangle(3.5f * s, 12 * s, 7 * s, 0.0f, 16 * s, 4 * s, face);
+        disc(shape, 3.5f * s, 12 * s, 3.2f * s, face);
+        shape.fillRect(static_cast<int>(2 * s), static_cast<int>(14 * s), static_cast<int>(4 * s), h - static_cast<int>(14 * s), face);
+    } else {
+        return false;
+    }
+    // The outline: every clear pixel next to the shape; inside, the kind's own dark marks.
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (shape.pixel(x, y).a != 0) {
+                canvas.setPixel(x, y, face);
+                continue;
+            }
+            bool next = false;
+            for (const auto& d : { std::pair { 1, 0 }, std::pair { -1, 0 }, std::pair { 0, 1 }, std::pair { 0, -1 } }) {
+                const int nx = x + d.first;
+                const int ny = y + d.second;
+                next = next || (nx >= 0 && ny >= 0 && nx < w && ny < h && shape.pixel(nx, ny).a != 0);
+            }
+            if (next) {
+                canvas.setPixel(x, y, kIconInk);
+            }
+        }
+    }
+    if (contains(name, "_barrel")) {
+        for (const int y : { h / 4, h * 3 / 4 - 1 }) {
+            canvas.fillRect(static_cast<int>(2 * s), y, static_cast<int>(12 * s), std::max(1, h / 10), kIconInk);
+        }
+    } else if (contains(name, "_button")) {
+        canvas.fillRect(0, static_cast<int>(10 * s), w, 1, kIconInk);
+    } else if (contains(name, "_spotlight")) {
+        disc(canvas, 3.5f * s, 12 * s, 1.5f * s, kIconInk);
+    }
+    return true;
+}
+
 } // namespace resgen
