@@ -52,8 +52,9 @@ TEST_F(CauldronTest, TheCountStandsCentredOnItsPot)
     EXPECT_LE(label.getMaxX(), frame.width);
     EXPECT_GE(label.getMinY(), 0.0f);
     EXPECT_LE(label.getMaxY(), frame.height);
-    EXPECT_NEAR(label.getMidX(), frame.width / 2.0f, 1.0f) << "the label's middle on a frame " << frame.width << " wide";
-    EXPECT_NEAR(label.getMidY(), frame.height / 2.0f, 1.0f);
+    EXPECT_NEAR((label.getMinX() + label.getMaxX()) / 2.0f, frame.width / 2.0f, 1.0f)
+        << "the label's middle on a frame " << frame.width << " wide";
+    EXPECT_NEAR((label.getMinY() + label.getMaxY()) / 2.0f, frame.height / 2.0f, 1.0f);
 
     // Drawn without its label, the cauldron shows its plate where the label stands.
     cauldron->setPosition(480, 320);
