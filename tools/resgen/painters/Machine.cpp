@@ -125,7 +125,7 @@ void paintPushButton(Canvas& canvas, int lift, float glow)
     canvas.fillRect(1, h - 1, w - 2, 1, kMachineDark);
     // The cap: a wide dome standing on the collar.
     const Rgba cap = shade(kMachineButton, 0.55f * glow);
-    const Rgba rim = shade(kMachineButton, -0.55f);
+    const Rgba rim = shade(cap, -0.55f);
     const int capW = w - 10;
     const int capH = 8 + lift;
     const int capTop = collarTop - capH + 3;
@@ -307,9 +307,10 @@ bool paintMachinePart(Canvas& canvas, const FrameSpec& frame)
     } else if (contains(name, "_button_pressed.")) {
         paintPushButton(canvas, 0, -0.6f);
     } else if (contains(name, "_button_normal_")) {
-        // The idle blink: the cap lights up and dims again, shown lit and dark by turns.
+        // The idle blink: the cap flashes bright and dark by turns, brightest mid-way, and rests
+        // in its own red on the last frame (the one shown between blinks).
         const float at = sequenceAt(frame);
-        const float glow = frame.sequenceIndex % 2 == 0 ? std::sin(3.1415927f * at) * 0.6f + 0.4f : 0.0f;
+        const float glow = frame.sequenceIndex % 2 == 0 ? 0.5f + 0.3f * std::sin(3.1415927f * at) : -0.3f;
         paintPushButton(canvas, 3, frame.sequenceIndex == frame.sequenceLength - 1 ? 0.0f : glow);
     } else if (contains(name, "_face_front.")) {
         paintFaceFront(canvas);

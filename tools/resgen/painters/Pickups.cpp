@@ -332,7 +332,8 @@ bool paintParachute(Canvas& canvas, const FrameSpec&)
 
 // A cauldron: a round pot in its potion's colour on three short legs, the brew bubbling at the
 // rim and a dark plate on its belly where the count stands (the count's label sits at the frame's
-// middle). Scoring, the brew splashes up higher frame by frame and falls back.
+// middle); the brew glows through the pot every other frame. Scoring, it splashes up higher frame
+// by frame and falls back.
 bool paintCauldron(Canvas& canvas, const FrameSpec& frame)
 {
     const Rgba* named = namedColour(frame.name);
@@ -341,9 +342,11 @@ bool paintCauldron(Canvas& canvas, const FrameSpec& frame)
     }
     const int w = canvas.width();
     const int h = canvas.height();
-    const Rgba pot = *named;
-    const Rgba dark = shade(pot, -0.6f);
-    const Rgba brew = shade(pot, 0.45f);
+    // The potion glows through the pot every other frame (a light potion darkens instead).
+    const bool light = named->r * 0.299f + named->g * 0.587f + named->b * 0.114f > 170.0f;
+    const Rgba pot = frame.sequenceIndex % 2 == 1 ? shade(*named, light ? -0.25f : 0.25f) : *named;
+    const Rgba dark = shade(*named, -0.6f);
+    const Rgba brew = shade(*named, 0.45f);
     const bool score = contains(frame.name, "_score_");
     const int potLeft = w / 2 - 15;
     const int potW = 30;
@@ -368,7 +371,8 @@ bool paintCauldron(Canvas& canvas, const FrameSpec& frame)
             const int top = std::max(0, 4 - height - (k % 2) * 2);
             canvas.fillRect(x, top, 3, 4 - top + 1, brew);
         }
-        if (frame.sequenceIndex % 2 == 1) {
+        // A flash on the brew's surface on the brighter frames.
+        if ((frame.sequenceIndex % 2 == 1) != light) {
             canvas.fillRect(potLeft + 2, 5, potW - 4, 1, kWhitePixel);
         }
     } else {
@@ -382,8 +386,8 @@ bool paintCauldron(Canvas& canvas, const FrameSpec& frame)
     return true;
 }
 
-// The bird trap's pigeon card: a white card swinging as it flies, a grey pigeon on its top edge
-// flapping both wings up, level and down by turns.
+// The bird trap's pigeon card: a card swinging and spinning as it flies, a grey pigeon on its top
+// edge flapping both wings up, level and down by turns.
 bool paintPigeonCard(Canvas& canvas, const FrameSpec& frame)
 {
     const int w = canvas.width();
@@ -391,9 +395,11 @@ bool paintPigeonCard(Canvas& canvas, const FrameSpec& frame)
     const int swing = static_cast<int>(std::lround(1.4f * std::sin(6.2831853f * frame.sequenceIndex
                                                        / std::max(1, frame.sequenceLength))));
     const int cardX = 3 + swing;
-    canvas.fillRect(cardX, 5, 10, h - 5, kWhitePixel);
-    canvas.strokeRect(cardX, 5, 10, h - 5, kCard);
-    canvas.fillRect(cardX + 2, h - 3, 6, 1, shade(kCard, 0.4f));
+    // It spins: its white face and its purple back by turns.
+    const bool face = frame.sequenceIndex % 2 == 0;
+    canvas.fillRect(cardX, 5, 10, h - 5, face ? kWhitePixel : kCard);
+    canvas.strokeRect(cardX, 5, 10, h - 5, face ? kCard : kWhitePixel);
+    canvas.fillRect(cardX + 2, h - 3, 6, 1, shade(kCard, face ? 0.4f : -0.4f));
     const Rgba grey { 140, 145, 160, 255 };
     const Rgba ink { 60, 62, 80, 255 };
     // Wings from the shoulders out to both sides.
