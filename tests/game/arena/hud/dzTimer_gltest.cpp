@@ -7,6 +7,7 @@
 #include "tests/game/arena/ArenaResourceTest.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/Palette.h"
+#include "tests/support/WindowPng.h"
 
 #include "tests/support/SameValue.h"
 
@@ -237,6 +238,8 @@ TEST_F(TimerTest, TheWholeClockShowsAGrowingFilledSector)
         SCOPED_TRACE(percentage);
         timer->fill->setPercentage(percentage);
         frame();
+        EXPECT_TRUE(tvtest::saveScreenshot(
+            "clock_" + std::to_string(static_cast<int>(percentage)) + ".png", 960, 640));
         int count = 0;
         for (int y = cy - half; y < cy + half; ++y) {
             for (int x = cx - half; x < cx + half; ++x) {
