@@ -151,4 +151,38 @@ constexpr Rgba kAshLight { 150, 145, 140, 255 };
 constexpr Rgba kBone { 235, 228, 205, 255 };
 constexpr Rgba kBoneShadow { 120, 110, 90, 255 };
 
+// The card machine: its steel plate is the machine family's colour, so the board
+// reads as kMachine; a near-black for its lines, the reel's recess and the signs' number windows
+// (red digits read 5.25:1 there); the red push button, the head's dim and lit faces, its lamp
+// and the cursor, the hands' gloves and the out-of-service sign's plank.
+constexpr Rgba kMachineMetal = kMachine;
+constexpr Rgba kMachineDark { 30, 32, 40, 255 };
+constexpr Rgba kMachineRecess { 22, 24, 30, 255 };
+constexpr Rgba kMachineSignWindow { 0, 0, 0, 255 };
+constexpr Rgba kMachineButton { 215, 40, 40, 255 };
+constexpr Rgba kMachineFace { 150, 165, 160, 255 };
+constexpr Rgba kMachineFaceLit { 250, 225, 120, 255 };
+constexpr Rgba kMachineLamp { 255, 215, 60, 255 };
+constexpr Rgba kMachineHand { 235, 235, 225, 255 };
+constexpr Rgba kOutOfServicePlank { 235, 225, 200, 255 };
+
+// The round's clock: a cream dial in a dark rim, apart from every arena's sky, under a dark red
+// fill (5:1 against the dial); the cage's iron bars.
+constexpr Rgba kClockDial { 245, 240, 222, 255 };
+constexpr Rgba kClockRim { 35, 35, 45, 255 };
+constexpr Rgba kClockFill { 195, 30, 40, 255 };
+constexpr Rgba kCageIron { 70, 72, 84, 255 };
+
+// Bombs: a black body under a burning fuse, flashing red; defused, slate grey. The cauldrons'
+// count plate; the parachute's red and white; the kind icons' light face and dark outline,
+// read on the campaign tiles at their low opacity.
+constexpr Rgba kBombBody { 35, 35, 42, 255 };
+constexpr Rgba kBombFlash { 170, 35, 30, 255 };
+constexpr Rgba kBombDefused { 120, 135, 150, 255 };
+constexpr Rgba kSpark { 255, 225, 90, 255 };
+constexpr Rgba kCauldronPlate { 30, 24, 24, 255 };
+constexpr Rgba kParachuteRed { 215, 45, 50, 255 };
+constexpr Rgba kIconFace { 252, 250, 240, 255 };
+constexpr Rgba kIconInk { 40, 28, 24, 255 };
+
 } // namespace resgen
