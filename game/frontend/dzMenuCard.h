@@ -46,6 +46,7 @@ public:
     static dzMenuCard* create(dzCardCatalogueEntry* entry, bool showPrice);
     ~dzMenuCard() override;
 
+    using dzMenuItem::init;
     bool init(dzCardCatalogueEntry* entry, bool showPrice);
 
     // The shadow moves further out (selected) or back (unselected), each

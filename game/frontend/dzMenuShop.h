@@ -74,6 +74,7 @@ public:
     static dzMenuShop* create(const int& selectedIndex);
     ~dzMenuShop() override;
 
+    using dzMenuScene::init;
     bool init(int selectedIndex);
     // Hangs the control and mouse listeners on a new front-most anchor node.
     void onEnter() override;
