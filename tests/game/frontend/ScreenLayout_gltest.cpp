@@ -58,9 +58,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <typeinfo>
@@ -93,6 +95,7 @@ constexpr const char* kSelectorFrame = "TVL_menu_btn_gameselector_normal.png";
 constexpr const char* kCloudFrame = "TVL_levelselect_cloud_only.png";
 constexpr const char* kOrnamentFrame = "TVL_menu_pool_ornament.png";
 constexpr const char* kHubSheetImage = "spritesheets/menu/TVL_menu_arena_select.png";
+constexpr const char* kMenuSheetImage = "spritesheets/menu/TVL_menu.png";
 constexpr const char* kShopSheetImage = "spritesheets/menu/TVL_menu_card_shuffle.png";
 // A pixel above this alpha hides what lies beneath it.
 constexpr int kOpaque = 40;
@@ -903,6 +906,90 @@ TEST_F(ScreenLayoutTest, ShopTextsStayWholeAtEveryStep)
             }
             if (step == 1 || step == last) {
                 screenshot("layout_shop_step_" + std::to_string(step) + "_" + language + ".png");
+            }
+        }
+        close();
+    }
+}
+
+// The window boxes of the stripes across a frame: runs of its pixel rows that
+// are dark (well below the frame's most common colour) across most of its width.
+std::vector<Rect> stripesOf(const tvtest::FrameAlpha& frame)
+{
+    auto luminance
+        = [](const std::array<int, 4>& c) { return 0.2126 * c[0] + 0.7152 * c[1] + 0.0722 * c[2]; };
+    std::map<std::array<int, 4>, int> counts;
+    for (int y = 0; y < frame.height(); ++y) {
+        for (int x = 0; x < frame.width(); ++x) {
+            ++counts[frame.rgbaAt(x, y)];
+        }
+    }
+    const auto fill = std::max_element(
+        counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    const double fillLuminance = fill == counts.end() ? 0.0 : luminance(fill->first);
+    // A row counts as dark across when four fifths of its pixels are dark.
+    auto darkAcross = [&](int y) {
+        int dark = 0;
+        for (int x = 0; x < frame.width(); ++x) {
+            const std::array<int, 4> pixel = frame.rgbaAt(x, y);
+            dark += pixel[3] > 128 && luminance(pixel) < 0.7 * fillLuminance ? 1 : 0;
+        }
+        return dark * 5 >= frame.width() * 4;
+    };
+    std::vector<Rect> stripes;
+    for (int y = 0; y < frame.height(); ++y) {
+        if (!darkAcross(y)) {
+            continue;
+        }
+        const int top = y;
+        while (y + 1 < frame.height() && darkAcross(y + 1)) {
+            ++y;
+        }
+        stripes.push_back(frame.rowsBox(top, y));
+    }
+    return stripes;
+}
+
+// Every campaign tile's number, in each state the tile can show (open, won,
+// selected, pressed, locked), lies clear of the stripes across the tile's
+// frame, so no tile's number is struck through.
+TEST_F(ScreenLayoutTest, NoStripeCrossesACampaignTilesNumberInAnyState)
+{
+    // Arena one won, arena two half won, arena three locked beyond its first.
+    progress(2, 2, 15);
+    const char* const states[]
+        = { "_normal.png", "_selected.png", "_pressed.png", "_disabled.png", "_disabled_selected.png" };
+    for (int arena = 0; arena < 3; ++arena) {
+        SCOPED_TRACE("arena " + std::to_string(arena + 1));
+        Node* menu = push(dzMenuCampaign::create(arena));
+        ASSERT_NE(menu, nullptr);
+        frames(40);
+        std::vector<dzChallengeButton*> tiles;
+        std::function<void(Node*)> walk = [&](Node* node) {
+            if (auto* tile = dynamic_cast<dzChallengeButton*>(node)) {
+                tiles.push_back(tile);
+            }
+            for (Node* child : node->getChildren()) {
+                walk(child);
+            }
+        };
+        walk(menu);
+        ASSERT_EQ(tiles.size(), 10u);
+        for (dzChallengeButton* tile : tiles) {
+            ASSERT_TRUE(tile->sprite && tile->label);
+            Rect ink;
+            ASSERT_TRUE(inkBox(tile->label, ink));
+            for (const char* state : states) {
+                const std::string name = std::string("TVL_menu_btn_campaign") + state;
+                ASSERT_NE(SpriteFrameCache::getInstance()->getSpriteFrameByName(name), nullptr) << name;
+                tile->sprite->setSpriteFrame(name);
+                const tvtest::FrameAlpha frame(tile->sprite, kMenuSheetImage);
+                ASSERT_TRUE(frame.ok()) << frame.error();
+                for (const Rect& stripe : stripesOf(frame)) {
+                    EXPECT_FALSE(overlaps(ink, stripe))
+                        << "'" << tile->label->getString() << "' " << describe(ink)
+                        << " is crossed by a stripe " << describe(stripe) << " of " << name;
+                }
             }
         }
         close();
