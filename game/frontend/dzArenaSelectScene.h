@@ -54,6 +54,7 @@ public:
 
     ~dzArenaSelectScene() override;
 
+    using engine::LayerColor::init;
     virtual bool init(int32_t arena, int32_t modeIndex, bool returning);
     void onEnter() override;
     // Frees the sheets a round loaded.

@@ -64,6 +64,7 @@ public:
 private:
     dzDirectorNode() = default;
 
+    using engine::Node::init;
     bool init(const std::string& key);
     void onLabelEvent(int32_t event, int32_t commandKind);
     void onPoseCommand(const std::string& argument);

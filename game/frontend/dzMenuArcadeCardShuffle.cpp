@@ -74,6 +74,9 @@ const engine::Color4B kShadow(0, 0, 0, 255);
 const engine::Size kShadowOffset(0.0f, 1.0f);
 const engine::Color3B kSignTitleColour(220, 214, 179);
 const engine::Color3B kOutOfServiceColour(255, 0, 0);
+// The signs' numbers stand in a black window, where the out-of-service red
+// reads too; dark digits would not, so they are light until then.
+const engine::Color3B kSignNumberColour(255, 255, 255);
 
 // The drop of the machine and of the out-of-service sign: fall to rest,
 // 14 higher, back.
@@ -243,6 +246,11 @@ void dzMenuArcadeCardShuffle::buildMachine()
     sprite(machineFront, "TVL_card_selector_chain.png", { 0.0f, 60.0f }, 0);
     costNumber = dzLabelNumber::create(cost, 7.0f, 3);
     walletNumber = dzLabelNumber::create(getTotalCurrency(), 7.0f, 7);
+    for (dzLabelNumber* number : { costNumber, walletNumber }) {
+        if (number) {
+            number->setColor(kSignNumberColour);
+        }
+    }
     if (engine::Sprite* costSign = sprite(machine, "TVL_card_selector_sign_cost.png", { -193.0f, -34.0f }, 0)) {
         addSign(costSign, "card_selector_cost_title", costNumber, { 51.5f, 11.0f });
     }

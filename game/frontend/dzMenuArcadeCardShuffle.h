@@ -83,6 +83,7 @@ public:
         dzCardManager* cardManager, dzEntityWorld* entityWorld, gbxGrid* grid, gbxPlayer* firstPlayer);
     ~dzMenuArcadeCardShuffle() override;
 
+    using dzMenuScene::init;
     // False only when the menu screen's init fails.
     bool init(dzCardManager* cardManager, dzEntityWorld* entityWorld, gbxGrid* grid, gbxPlayer* firstPlayer);
     // With the machine: starts the reel and the update and closes the cells;

@@ -129,6 +129,15 @@ bool dzMenuCard::init(dzCardCatalogueEntry* entry, bool showPrice)
             glowEvery(kBoughtGlowPause);
         }
     }
+    // Only the shop's row selects a card.
+    if (showPrice) {
+        selectionFrame = frames.createSprite(kSelectionFrame);
+        if (selectionFrame) {
+            selectionFrame->setPosition(centre);
+            selectionFrame->setVisible(false);
+            addChild(selectionFrame);
+        }
+    }
     return true;
 }
 
@@ -169,11 +178,17 @@ void dzMenuCard::moveShadow(float offset)
 void dzMenuCard::select()
 {
     moveShadow(kShadowSelected);
+    if (selectionFrame) {
+        selectionFrame->setVisible(true);
+    }
 }
 
 void dzMenuCard::unselect()
 {
     moveShadow(kShadowRest);
+    if (selectionFrame) {
+        selectionFrame->setVisible(false);
+    }
 }
 
 void dzMenuCard::playUnlock(float delay)

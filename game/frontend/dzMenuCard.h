@@ -26,7 +26,8 @@ struct dzCardPriceTag {
 // for an entry and not updated later; the entry is not kept.
 //
 // A dzMenuItem by descent only: it is never put in a menu, and select and
-// unselect only move the shadow (no flag, sound or callback). Main thread only.
+// unselect only move the shadow and, on a card of the shop's row, show or hide
+// the selection frame around it (no flag, sound or callback). Main thread only.
 class dzMenuCard : public dzMenuItem {
 public:
     static constexpr const char* kBackFrame = "TVL_cards_back.png";
@@ -34,6 +35,8 @@ public:
     static constexpr const char* kLockOpenFrame = "TVL_card_lock_open_21.png";
     static constexpr const char* kCoinIcon = "TVL_menu_coin_icon_small.png";
     static constexpr const char* kCardIcon = "TVL_menu_card_icon_small.png";
+    // The frame around the selected card of the shop's row, as wide as the card.
+    static constexpr const char* kSelectionFrame = "TVL_menu_collection_card_box_selected.png";
     static constexpr uint8_t kShadeOpacity = 112;
     static constexpr float kBoughtGlowPause = 6.5f;
     static constexpr float kUnlockedGlowPause = 8.0f;
@@ -43,10 +46,11 @@ public:
     static dzMenuCard* create(dzCardCatalogueEntry* entry, bool showPrice);
     ~dzMenuCard() override;
 
+    using dzMenuItem::init;
     bool init(dzCardCatalogueEntry* entry, bool showPrice);
 
     // The shadow moves further out (selected) or back (unselected), each
-    // from where it stands.
+    // from where it stands; the selection frame shows while selected.
     void select() override;
     void unselect() override;
 
@@ -67,6 +71,9 @@ public:
     engine::Sprite* face = nullptr;
     engine::Sprite* shadow = nullptr;
     engine::Sprite* overlay = nullptr;
+    // Over the face and the overlay; hidden until selected. Null on a card
+    // built without its price (the card page), which is never selected.
+    engine::Sprite* selectionFrame = nullptr;
 
 protected:
     dzMenuCard() = default;

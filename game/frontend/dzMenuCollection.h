@@ -29,6 +29,7 @@ public:
     static dzCollectionItem* create(dzCardCatalogueEntry* entry);
     ~dzCollectionItem() override;
 
+    using dzMenuItem::init;
     bool init(dzCardCatalogueEntry* entry);
     void select() override;
     void unselect() override;
@@ -62,6 +63,7 @@ public:
     static dzMenuCollection* create(kDzCardType card);
     ~dzMenuCollection() override;
 
+    using dzMenuScene::init;
     bool init(kDzCardType preselected);
     void onEnter() override;
     void onExit() override;

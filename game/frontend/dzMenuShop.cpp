@@ -44,7 +44,7 @@ engine::Node* shopListenerAnchor = nullptr;
 namespace {
 
 constexpr const char* kBoardFrame = "TVL_menu_board_shop_2.png";
-constexpr int kInfoFadeTag = 41;
+constexpr int kTextFadeTag = 41;
 constexpr const char* kSeparatorFrame = "TVL_menu_shop_seperator.png";
 constexpr const char* kOrnamentFrame = "TVL_menu_pool_ornament.png";
 constexpr const char* kTierTitleFont = "fonts/TVL_eccentric_medium.fnt";
@@ -66,7 +66,8 @@ constexpr float kScrollSeconds = 0.1f;
 constexpr float kEaseRate = 2.0f;
 constexpr float kTitleY = 125.0f;
 constexpr float kStatusY = 105.0f;
-constexpr float kSecondLineY = 95.0f;
+// The least step between the two condition lines of a tier.
+constexpr float kConditionLineStep = 10.0f;
 constexpr float kSeparatorGap = 20.0f;
 
 engine::Label* addRowLabel(engine::Node* row, const char* font, const std::string& text, const engine::Vec2& at)
@@ -231,24 +232,29 @@ void dzMenuShop::addTierLines(int tier, float x, const dzShopTierFlags& flags)
 {
     dzLocalization* texts = dzLocalization::getInstance();
     const std::string number = std::to_string(tier);
-    addRowLabel(cardRow, kTierTitleFont, replaceFirst(texts->getText("card_tier_title"), "%", number),
-        engine::Vec2(x, kTitleY));
+    addRowText(addRowLabel(cardRow, kTierTitleFont,
+        replaceFirst(texts->getText("card_tier_title"), "%", number), engine::Vec2(x, kTitleY)));
     if (flags.unlocked) {
-        addRowLabel(cardRow, kTierTextFont, texts->getText("card_tier_unlocked"), engine::Vec2(x, kStatusY));
+        addRowText(addRowLabel(
+            cardRow, kTierTextFont, texts->getText("card_tier_unlocked"), engine::Vec2(x, kStatusY)));
         return;
     }
     const struct {
         const char* key;
-        float y;
         bool met;
-    } lines[] = { { "card_tier_info_1", kStatusY, flags.open }, { "card_tier_info_2", kSecondLineY, flags.enoughBought } };
+    } lines[] = { { "card_tier_info_1", flags.open }, { "card_tier_info_2", flags.enoughBought } };
+    float y = kStatusY;
     for (const auto& line : lines) {
-        engine::Label* label = addRowLabel(
-            cardRow, kTierTextFont, "- " + replaceFirst(texts->getText(line.key), "%", number), engine::Vec2(x, line.y));
-        if (!label || !line.met) {
+        engine::Label* label = addRowLabel(cardRow, kTierTextFont,
+            "- " + replaceFirst(texts->getText(line.key), "%", number), engine::Vec2(x, y));
+        if (!label) {
             continue;
         }
-        if (engine::Sprite* strike = engine::Sprite::create(kStrikeImage)) {
+        // A whole line of the font lower, so the descenders of one line and
+        // the accents of the next do not meet.
+        y -= std::max(kConditionLineStep, label->getCommonLineHeight());
+        engine::Sprite* strike = line.met ? engine::Sprite::create(kStrikeImage) : nullptr;
+        if (strike) {
             dzUseNearestFiltering(strike);
             strike->setColor(engine::Color3B(241, 235, 181));
             strike->setAnchorPoint(engine::Vec2(0.0f, 0.5f));
@@ -256,6 +262,14 @@ void dzMenuShop::addTierLines(int tier, float x, const dzShopTierFlags& flags)
             strike->setScaleX(label->getContentSize().width);
             cardRow->addChild(strike);
         }
+        addRowText(label, strike);
+    }
+}
+
+void dzMenuShop::addRowText(engine::Label* label, engine::Sprite* strike)
+{
+    if (label) {
+        rowTexts.push_back({ label, strike });
     }
 }
 
@@ -278,7 +292,7 @@ void dzMenuShop::layoutTiers()
         info->setAnchorPoint(engine::Vec2(1.0f, 0.5f));
         info->setPosition(separatorA - 18.0f, 47.0f);
         cardRow->addChild(info);
-        infoText = info;
+        addRowText(info);
     }
     addTierLines(1, xOf(0) - halfWidth(0), tierFlags(dzCardCatalogueEntry::Available, bought, 1));
 
@@ -322,27 +336,36 @@ void dzMenuShop::selectCard(int index)
     cardRow->stopAllActions();
     cardRow->runAction(engine::EaseInOut::create(
         engine::MoveTo::create(kScrollSeconds, engine::Vec2(scrollXFor(x), cardRow->getPositionY())), kEaseRate));
-    showInfoTextIfWhole(scrollXFor(x), first);
+    fadeRowTexts(scrollXFor(x), first);
     infoButton->setDisabled(slots[index].entry->state == dzCardCatalogueEntry::Locked);
 }
 
-void dzMenuShop::showInfoTextIfWhole(float rowX, bool immediate)
+void dzMenuShop::fadeRowTexts(float rowX, bool immediate)
 {
-    if (!infoText || !mask || !mask->getStencil()) {
+    if (!mask || !mask->getStencil()) {
         return;
     }
     const engine::Rect window = mask->getStencil()->getBoundingBox();
-    const engine::Rect box = infoText->getBoundingBox();
-    const bool whole = rowX + box.getMinX() >= window.getMinX() && rowX + box.getMaxX() <= window.getMaxX();
-    const uint8_t opacity = whole ? 255 : 0;
-    infoText->stopActionByTag(kInfoFadeTag);
-    if (immediate) {
-        infoText->setOpacity(opacity);
-        return;
+    for (const dzShopRowText& text : rowTexts) {
+        const engine::Rect box = text.label->getBoundingBox();
+        const bool whole
+            = rowX + box.getMinX() >= window.getMinX() && rowX + box.getMaxX() <= window.getMaxX();
+        const uint8_t opacity = whole ? 255 : 0;
+        for (engine::Node* node :
+            { static_cast<engine::Node*>(text.label), static_cast<engine::Node*>(text.strike) }) {
+            if (!node) {
+                continue;
+            }
+            node->stopActionByTag(kTextFadeTag);
+            if (immediate || node->getOpacity() == opacity) {
+                node->setOpacity(opacity);
+                continue;
+            }
+            engine::Action* fade = engine::FadeTo::create(kScrollSeconds, opacity);
+            fade->setTag(kTextFadeTag);
+            node->runAction(fade);
+        }
     }
-    engine::Action* fade = engine::FadeTo::create(kScrollSeconds, opacity);
-    fade->setTag(kInfoFadeTag);
-    infoText->runAction(fade);
 }
 
 void dzMenuShop::selectNextCard()

@@ -38,6 +38,13 @@ extern std::function<void()> shopClosedCallback;
 // The node the open shop's listeners hang on; replaced at every enter.
 extern engine::Node* shopListenerAnchor;
 
+// A text of the card row and the line striking it through, if any; both
+// owned by the row.
+struct dzShopRowText {
+    engine::Label* label = nullptr;
+    engine::Sprite* strike = nullptr;
+};
+
 // Whether a tier is open (its first card is no longer locked), has enough
 // bought cards, and so is unlocked.
 struct dzShopTierFlags {
@@ -67,6 +74,7 @@ public:
     static dzMenuShop* create(const int& selectedIndex);
     ~dzMenuShop() override;
 
+    using dzMenuScene::init;
     bool init(int selectedIndex);
     // Hangs the control and mouse listeners on a new front-most anchor node.
     void onEnter() override;
@@ -100,6 +108,8 @@ public:
     dzMenu* menu = nullptr;
     dzHUDCounter* wallet = nullptr;
     int32_t currentIndex = -1;
+    // The info text and the tiers' lines, in the order they were added.
+    std::vector<dzShopRowText> rowTexts;
 
 protected:
     dzMenuShop() = default;
@@ -107,12 +117,14 @@ protected:
 private:
     void onInfo();
     void onBack();
-    // The title and status or condition lines of a tier above its first card.
+    // The title and status or condition lines of a tier above its first card;
+    // each condition line a line of the font below the one before.
     void addTierLines(int tier, float x, const dzShopTierFlags& flags);
     void addSeparator(float x);
-    // Shows the info text while the row at `rowX` holds it whole in the mask
-    // and hides it while the mask would cut it; at once or over a scroll.
-    void showInfoTextIfWhole(float rowX, bool immediate);
-
-    engine::Label* infoText = nullptr;
+    void addRowText(engine::Label* label, engine::Sprite* strike = nullptr);
+    // Shows each text of the row (the info text, tier titles, status and
+    // condition lines with their strikes) while the row at `rowX` holds it
+    // whole in the mask and hides it while the mask would cut it; at once or
+    // over a scroll, so no text is ever seen cut.
+    void fadeRowTexts(float rowX, bool immediate);
 };

@@ -35,6 +35,7 @@ public:
     static dzMenuShopDetails* create(const dzShopCardSlot& slot, bool fromCollection);
     ~dzMenuShopDetails() override;
 
+    using dzMenuScene::init;
     bool init(const dzShopCardSlot& slot, bool fromCollection);
 
     // The buy button's activation: disables the menu and asks.

@@ -76,6 +76,7 @@ public:
 
     ~dzGameScene() override;
 
+    using engine::Layer::init;
     // False when the layer cannot be set up, when the arena's level file
     // cannot be read, or when the mode has no manager or its set-up fails
     // (each logged with the mode or file).

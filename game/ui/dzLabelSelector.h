@@ -39,6 +39,7 @@ public:
         const std::string& text, const std::string& fontFile, bool onlyWhenSelected);
     ~dzLabelSelector() override;
 
+    using dzMenuItem::init;
     virtual bool init(const std::string& text, const std::string& fontFile, bool onlyWhenSelected);
 
     // Places the label at the centre and the arrows w / 2 to either side; the

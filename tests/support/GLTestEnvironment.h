@@ -11,4 +11,13 @@ namespace tvtest {
 // software renderer.
 GLFWwindow* glWindow();
 
+// The test window's size in pixels as every test program opens it.
+constexpr int kGLWindowWidth = 960;
+constexpr int kGLWindowHeight = 640;
+
+// Resizes the test window and waits until its framebuffer has the new size;
+// false when it does not get there. A test that resizes it puts it back to
+// kGLWindowWidth x kGLWindowHeight when it ends.
+bool resizeGLWindow(int width, int height);
+
 } // namespace tvtest

@@ -24,6 +24,8 @@ struct Look {
 };
 
 constexpr Look kLooks[] = {
+    // painters/Machine.cpp (its button frames are of the widget families)
+    { "", "TVL_card_selector_", paintMachinePart },
     // painters/Widgets.cpp
     { "", "menu_btn_switch_", paintSwitch },
     { "", "collection_card_box", paintCardBox },
@@ -34,8 +36,6 @@ constexpr Look kLooks[] = {
     { "card", "", paintCard },
     { "", "TVL_cards_back.", paintCardBack },
     { "", "TVL_cards_frame.", paintCardSlot },
-    // painters/Machine.cpp
-    { "", "TVL_card_selector_sign_", paintMachineSign },
     // painters/Cards.cpp
     { "", "menu_lock", paintHubLock },
     { "", "card_lock_open_", paintCardLock },
@@ -56,6 +56,12 @@ constexpr Look kLooks[] = {
     { "", "platform_clouds_popup", paintCloudPlatform },
     { "", "_clouds_", paintCloudBand },
     // painters/Pickups.cpp
+    { "", "levelselect_icon_", paintKindIcon },
+    { "", "challenge_icon_", paintKindIcon },
+    { "", "TVL_bomb_", paintBomb },
+    { "", "cauldron_parachute", paintParachute },
+    { "", "TVL_challenge_cauldron_", paintCauldron },
+    { "", "TVL_card_pigeon_only_", paintPigeonCard },
     { "", "challenge_balloon_", paintBalloon },
     { "", "icon_balloon", paintBalloon },
     { "", "TVL_barrel.", paintBarrel },
@@ -69,6 +75,12 @@ constexpr Look kLooks[] = {
     // painters/Pickups.cpp
     { "", "menu_icon_time", paintClock },
     { "", "icon_wallet.png", paintWallet },
+    { "hud", "TVL_clock_", paintTimerClock },
+    { "", "TVL_cage.", paintCage },
+    // painters/PowerUps.cpp
+    { "powerup", "", paintPowerUp },
+    // painters/Gore.cpp
+    { "gore", "", paintGore },
     // painters/Traps.cpp
     { "trap", "", paintCarrier },
     // painters/Projectiles.cpp

@@ -17,6 +17,7 @@ public:
     // places nobody.
     static dzAudienceStrip* create(const QuadraticBezier& curve, int32_t count);
 
+    using engine::Node::init;
     bool init(const QuadraticBezier& curve, int32_t count);
     // Places spectators until truncate(total x fill) have been placed (or no
     // place is left), each at its place on the curve plus a small random

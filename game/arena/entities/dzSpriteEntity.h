@@ -11,7 +11,7 @@ class EventListenerCustom;
 class SpriteFrame;
 } // namespace engine
 
-class dzCardActivation;
+struct dzCardActivation;
 class dzEntityWorld;
 class gbxMovableObject;
 class gbxWorld;

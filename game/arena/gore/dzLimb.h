@@ -49,6 +49,7 @@ public:
 
     ~dzLimb() override;
 
+    using dzSpriteEntity::init;
     // The gib's frame with a body of the frame's unscaled size (gravity
     // scale 1) at position + the limb's offset, and the 45 s + 3 s life.
     bool init(

@@ -29,6 +29,7 @@ public:
     // New, init, autoreleased; null when init fails.
     static dzGridCell* create(kDzTileType type);
 
+    using engine::Node::init;
     bool init(kDzTileType type);
 
     // 0 shows the end of an explosion, 1 explodes, 3 and 4 light the tile;

@@ -21,6 +21,7 @@ public:
     static dzHUDCounter* create(int iconSide, const std::string& iconFrame, const std::string& fontFile);
     ~dzHUDCounter() override;
 
+    using engine::Node::init;
     // Plain node init; the icon sprite of the frame and the label (left
     // aligned, anchor (0, 0.5), black shadow one point down, white), both with
     // nearest filtering; then the layout of the side.

@@ -20,6 +20,7 @@ public:
     static dzCage* create(gbxWorld* world, dzSpriteEntity* caged);
     ~dzCage() override;
 
+    using dzSpriteEntity::init;
     bool init(gbxWorld* physicsWorld, dzSpriteEntity* cagedEntity);
     // Keeps the caged body inside, then updates the cage itself.
     void update(float dt) override;

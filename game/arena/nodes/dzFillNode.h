@@ -21,6 +21,7 @@ public:
     static dzFillNode* create(engine::Sprite* sprite);
     ~dzFillNode() override;
 
+    using engine::Node::init;
     bool init(engine::Sprite* picture);
     // f clamped to 0..1; nothing for the current fill; otherwise the lower
     // whole points f x height of the picture show.

@@ -4,7 +4,7 @@
 
 namespace engine {
 class Sprite;
-struct Vec2;
+class Vec2;
 }
 
 class dzTimer;

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-class dzCardActivation;
+struct dzCardActivation;
 class dzGrid;
 class dzFlacon;
 class dzTrap;
@@ -73,6 +73,7 @@ public:
 
     ~gbxPlayer() override;
 
+    using dzSpriteEntity::init;
     bool init(gbxWorld* world, int32_t playerIndex, const engine::Vec2& position);
 
     void onEnter() override;

@@ -25,6 +25,7 @@ public:
     // Autoreleased; null when init fails.
     static dzArrowButton* create(int direction, bool small);
 
+    using dzMenuItem::init;
     virtual bool init(int direction, bool small);
     // The base name of the direction; empty for a direction outside 0 to 3.
     void setDirectionBase();

@@ -44,6 +44,7 @@ public:
     // Autoreleased; null when init fails.
     static dzDialog* create(const std::string& question, const char* firstLabel, ...);
 
+    using dzMenuItem::init;
     // Builds backdrop, board, question and buttons; false (logged) without labels.
     virtual bool init(const std::string& question, const std::vector<std::string>& labels);
 

@@ -39,6 +39,7 @@ public:
     // The localised name of the mode (0 arcade, 1 campaign, 2 multiplayer); empty for any other.
     static std::string modeName(int mode);
 
+    using dzMenuItem::init;
     virtual bool init(int mode);
     void onEnter() override;
     void onExit() override;

@@ -25,6 +25,7 @@ public:
     static dzImageButton* create(const std::string& text, const std::string& normalFrame,
         const std::string& selectedFrame, const std::string& pressedFrame, const std::string& disabledFrame);
 
+    using dzMenuItem::init;
     virtual bool init(const std::string& text, const std::string& normal, const std::string& selectedName,
         const std::string& pressedName, const std::string& disabledName);
 

@@ -25,6 +25,7 @@ public:
     // Autoreleased; null when init fails.
     static dzLabelButton* create(const std::string& text, const std::string& fontFile);
 
+    using dzMenuItem::init;
     virtual bool init(const std::string& text, const std::string& fontFile);
 
     // The node's enter, then the coin spins ("TVL_coin_rotate_gold", forever),

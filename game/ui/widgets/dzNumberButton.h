@@ -44,6 +44,7 @@ public:
     static dzNumberButton* createRetry(
         int16_t startValue, const std::string& textBefore, const std::string& textAfter);
 
+    using dzMenuItem::init;
     virtual bool init(const std::string& textBefore, const std::string& textAfter, int16_t startValue,
         bool selectedOnly, const std::string& boardFrame);
 

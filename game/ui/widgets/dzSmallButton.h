@@ -24,6 +24,7 @@ public:
     // Autoreleased; null when init fails.
     static dzSmallButton* create(const std::string& text, const std::string& fontFile);
 
+    using dzMenuItem::init;
     // The item's init; the sprite of the normal frame, the label in the button
     // style, content size of the sprite with the children centred on it, the
     // press and select sounds.

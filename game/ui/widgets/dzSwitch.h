@@ -24,6 +24,7 @@ public:
     // Autoreleased; null when init fails.
     static dzSwitch* create(const std::string& caption, bool on);
 
+    using dzMenuItem::init;
     virtual bool init(const std::string& caption, bool isOn);
 
     // Stores the state and shows its frame, selected or normal.

@@ -7,6 +7,7 @@
 #include "engine/scenegraph/Sprite.h"
 #include "engine/scenegraph/SpriteFrame.h"
 
+#include <array>
 #include <string>
 
 namespace tvtest {
@@ -55,11 +56,29 @@ public:
     bool ok() const { return _ok; }
     const std::string& error() const { return _error; }
 
-    int alphaAt(int x, int y) const
+    int width() const { return static_cast<int>(_rect.size.width); }
+    int height() const { return static_cast<int>(_rect.size.height); }
+
+    // The colour of the frame's pixel (x, y), counted from its top left.
+    std::array<int, 4> rgbaAt(int x, int y) const
     {
         const int px = static_cast<int>(_rect.origin.x) + x;
         const int py = static_cast<int>(_rect.origin.y) + y;
-        return _image->getData()[(py * _image->getWidth() + px) * 4 + 3];
+        const unsigned char* p = _image->getData() + (py * _image->getWidth() + px) * 4;
+        return { p[0], p[1], p[2], p[3] };
+    }
+    int alphaAt(int x, int y) const { return rgbaAt(x, y)[3]; }
+
+    // The window box of the frame's pixel rows `top` to `bottom` (from its top), across its width.
+    engine::Rect rowsBox(int top, int bottom) const
+    {
+        const float w = _rect.size.width;
+        const float h = _rect.size.height;
+        const engine::Rect rows(
+            0.0f, h - static_cast<float>(bottom) - 1.0f, w, static_cast<float>(bottom - top + 1));
+        const engine::Rect flipped
+            = _sprite->isFlippedY() ? engine::Rect(0.0f, h - rows.getMaxY(), w, rows.size.height) : rows;
+        return engine::RectApplyAffineTransform(flipped, _sprite->getNodeToWorldAffineTransform());
     }
 
     // The window box of the frame's pixels whose alpha is above `threshold`;

@@ -14,6 +14,7 @@
 #include "game/app/localisation/dzLocalization.h"
 #include "game/app/stats/dzLeaderBoards.h"
 #include "game/app/stats/dzStats.h"
+#include "game/arena/hud/dzHUDCounter.h"
 #include "game/arena/physics/gbxGrid.h"
 #include "game/frontend/dzArenaSelectScene.h"
 #include "game/frontend/dzCreditsScene.h"
@@ -21,6 +22,7 @@
 #include "game/frontend/dzMenuArcadeGameOver.h"
 #include "game/frontend/dzMenuArcadeLeaderboards.h"
 #include "game/frontend/dzMenuCampaign.h"
+#include "game/frontend/dzMenuCard.h"
 #include "game/frontend/dzMenuChallengeFailed.h"
 #include "game/frontend/dzMenuChallengeSucceeded.h"
 #include "game/frontend/dzMenuCollection.h"
@@ -36,8 +38,6 @@
 #include "game/frontend/dzTitleScreen.h"
 #include "game/modes/cards/dzCardManager.h"
 #include "game/modes/dzGmArcadeManager.h"
-#include "game/arena/hud/dzHUDCounter.h"
-#include "game/frontend/dzMenuCard.h"
 #include "game/ui/widgets/dzArrowButton.h"
 #include "game/ui/widgets/dzBigButton.h"
 #include "game/ui/widgets/dzBuyButton.h"
@@ -46,17 +46,24 @@
 #include "game/ui/widgets/dzImageButton.h"
 #include "game/ui/widgets/dzNumberButton.h"
 #include "game/ui/widgets/dzSmallButton.h"
-#include "tests/game/arena/hud/CounterInk.h"
 #include "tests/game/frontend/CampaignTest.h"
 #include "tests/game/frontend/FrameAlpha.h"
+#include "tests/support/CounterInk.h"
+#include "tests/support/GLTestEnvironment.h"
+#include "tests/support/ScreenGeometry.h"
 #include "tests/support/WindowPng.h"
 
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <cmath>
 #include <functional>
-#include <sstream>
+#include <map>
+#include <set>
 #include <string>
 #include <typeinfo>
 #include <utility>
@@ -68,21 +75,27 @@ using namespace engine;
 
 // The part of the window the player sees: 960 x 640 in the middle of 1138 x 640.
 const Rect kVisible((tvtest::MenuStage::kWindowWidth - 960.0f) / 2.0f, 0.0f, 960.0f, 640.0f);
-constexpr float kSlack = 0.5f;
 
-// The frames of the boards that rest on the screen.
-const char* const kBoardFrames[] = { "TVL_menu_board_arcade_gameover.png", "TVL_menu_board_challenge_fail.png",
-    "TVL_menu_board_challenge_succes.png", "TVL_menu_board_challenge_succes_ten.png",
-    "TVL_menu_board_coop_gameover.png", "TVL_menu_board_dialog.png", "TVL_menu_board_leaderboard_2.png",
-    "TVL_menu_board_pause.png", "TVL_menu_board_vs_gameover.png", "TVL_menu_board_shop_2.png",
-    "TVL_menu_btn_gameselector_normal.png", "TVL_menu_btn_gameselector_pressed.png" };
+// The frames of the boards that rest on the screen. The settings and credits
+// board fills the window, so it covers the visible area rather than lying in it.
+constexpr const char* kSettingsBoard = "TVL_mainmenu_settings.png";
+const char* const kWindowBoards[] = { kSettingsBoard };
+const char* const kBoardFrames[]
+    = { kSettingsBoard, "TVL_menu_board_arcade_gameover.png", "TVL_menu_board_challenge_fail.png",
+          "TVL_menu_board_challenge_succes.png", "TVL_menu_board_challenge_succes_ten.png",
+          "TVL_menu_board_coop_gameover.png", "TVL_menu_board_dialog.png", "TVL_menu_board_leaderboard_2.png",
+          "TVL_menu_board_pause.png", "TVL_menu_board_vs_gameover.png", "TVL_menu_board_shop_2.png",
+          "TVL_menu_btn_gameselector_normal.png", "TVL_menu_btn_gameselector_pressed.png" };
 // Frames that carry a text but are no boards: the card machine's signs and the hub's ribbon.
 const char* const kSignFrames[]
     = { "TVL_card_selector_sign_cost.png", "TVL_card_selector_sign_wallet.png", "TVL_menu_ribbon.png" };
+// What a screen of buttons alone lists as its boards.
+const std::vector<const char*> kNoBoard;
 constexpr const char* kSelectorFrame = "TVL_menu_btn_gameselector_normal.png";
 constexpr const char* kCloudFrame = "TVL_levelselect_cloud_only.png";
 constexpr const char* kOrnamentFrame = "TVL_menu_pool_ornament.png";
 constexpr const char* kHubSheetImage = "spritesheets/menu/TVL_menu_arena_select.png";
+constexpr const char* kMenuSheetImage = "spritesheets/menu/TVL_menu.png";
 constexpr const char* kShopSheetImage = "spritesheets/menu/TVL_menu_card_shuffle.png";
 // A pixel above this alpha hides what lies beneath it.
 constexpr int kOpaque = 40;
@@ -91,39 +104,20 @@ constexpr int kOpaque = 40;
 // leave the clip (and are cut by it); the other way they must fit in it.
 enum class Scroll { Horizontal, Vertical };
 
-std::string describe(const Rect& r)
-{
-    std::ostringstream out;
-    out << "(" << r.getMinX() << ".." << r.getMaxX() << " x " << r.getMinY() << ".." << r.getMaxY() << ")";
-    return out.str();
-}
-
-bool inside(const Rect& inner, const Rect& outer)
-{
-    return inner.getMinX() >= outer.getMinX() - kSlack && inner.getMaxX() <= outer.getMaxX() + kSlack
-        && inner.getMinY() >= outer.getMinY() - kSlack && inner.getMaxY() <= outer.getMaxY() + kSlack;
-}
-
-bool overlaps(const Rect& a, const Rect& b)
-{
-    return a.getMinX() < b.getMaxX() && b.getMinX() < a.getMaxX() && a.getMinY() < b.getMaxY()
-        && b.getMinY() < a.getMaxY();
-}
-
-Rect intersect(const Rect& a, const Rect& b)
-{
-    const float minX = std::max(a.getMinX(), b.getMinX());
-    const float minY = std::max(a.getMinY(), b.getMinY());
-    return Rect(minX, minY, std::min(a.getMaxX(), b.getMaxX()) - minX, std::min(a.getMaxY(), b.getMaxY()) - minY);
-}
-
-Rect worldBox(const Node* node)
-{
-    const Size& size = node->getContentSize();
-    return RectApplyAffineTransform(Rect(0.0f, 0.0f, size.width, size.height), node->getNodeToWorldAffineTransform());
-}
-
+using tvtest::describe;
 using tvtest::inkBox;
+using tvtest::inside;
+using tvtest::intersect;
+using tvtest::kLayoutSlack;
+using tvtest::overlaps;
+using tvtest::worldBox;
+
+// The window area a clipping node lets through.
+Rect clipArea(ClippingNode* clip)
+{
+    return RectApplyAffineTransform(
+        clip->getStencil()->getBoundingBox(), clip->getNodeToWorldAffineTransform());
+}
 
 bool shown(const Node* node)
 {
@@ -147,6 +141,37 @@ template <size_t N> bool showsOneOf(const Node* node, const char* const (&frames
         }
     }
     return false;
+}
+
+// Adds to `names` those of the frames the sprite shows.
+template <size_t N>
+void noteShown(const Sprite* sprite, const char* const (&frames)[N], std::set<std::string>& names)
+{
+    for (const char* name : frames) {
+        if (sprite->isFrameDisplayed(SpriteFrameCache::getInstance()->getSpriteFrameByName(name))) {
+            names.insert(name);
+        }
+    }
+}
+
+// The names of the board and sign frames the subtree shows.
+std::set<std::string> boardsShown(Node* root)
+{
+    std::set<std::string> names;
+    std::function<void(Node*)> walk = [&](Node* node) {
+        if (!node->isVisible()) {
+            return;
+        }
+        if (const auto* sprite = dynamic_cast<const Sprite*>(node)) {
+            noteShown(sprite, kBoardFrames, names);
+            noteShown(sprite, kSignFrames, names);
+        }
+        for (Node* child : node->getChildren()) {
+            walk(child);
+        }
+    };
+    walk(root);
+    return names;
 }
 
 bool isBoard(const Node* node)
@@ -197,8 +222,15 @@ Checked checkLayout(Node* root, Scroll scroll)
     for (Node* board : boards) {
         if (shown(board)) {
             ++checked.boards;
-            EXPECT_TRUE(inside(worldBox(board), kVisible))
-                << "board " << describe(worldBox(board)) << " leaves the visible area " << describe(kVisible);
+            if (showsOneOf(board, kWindowBoards)) {
+                EXPECT_TRUE(inside(kVisible, worldBox(board)))
+                    << "board " << describe(worldBox(board)) << " leaves part of the visible area "
+                    << describe(kVisible) << " uncovered";
+            } else {
+                EXPECT_TRUE(inside(worldBox(board), kVisible))
+                    << "board " << describe(worldBox(board)) << " leaves the visible area "
+                    << describe(kVisible);
+            }
         }
     }
     for (Label* label : labels) {
@@ -216,8 +248,7 @@ Checked checkLayout(Node* root, Scroll scroll)
                 if (!clip->getStencil()) {
                     continue;
                 }
-                const Rect area
-                    = RectApplyAffineTransform(clip->getStencil()->getBoundingBox(), clip->getNodeToWorldAffineTransform());
+                const Rect area = clipArea(clip);
                 if (!overlaps(ink, area)) {
                     hidden = true;
                     break;
@@ -284,12 +315,6 @@ std::vector<std::pair<Label*, Rect>> inkedLabels(Node* root)
     return inked;
 }
 
-// The window area a clipping node lets through.
-Rect clipArea(ClippingNode* clip)
-{
-    return RectApplyAffineTransform(clip->getStencil()->getBoundingBox(), clip->getNodeToWorldAffineTransform());
-}
-
 // The hub's captions and arrows on the map lie clear of the clouds, which
 // draw over them.
 void checkHubClouds(Node* root)
@@ -339,8 +364,10 @@ void checkCreditsCentred(Node* root)
         const Rect box = worldBox(found.front());
         EXPECT_NEAR((box.getMinX() + box.getMaxX()) / 2.0f, middle, 1.0f) << bar << " " << describe(box);
         EXPECT_TRUE(inside(box, kVisible)) << bar << " " << describe(box);
-        EXPECT_TRUE(box.getMinX() <= area.getMinX() + kSlack && box.getMaxX() >= area.getMaxX() - kSlack)
-            << bar << " " << describe(box) << " leaves the list's clip " << describe(area) << " open beside it";
+        EXPECT_TRUE(
+            box.getMinX() <= area.getMinX() + kLayoutSlack && box.getMaxX() >= area.getMaxX() - kLayoutSlack)
+            << bar << " " << describe(box) << " leaves the list's clip " << describe(area)
+            << " open beside it";
     }
     for (dzArrowButton* arrow : { credits->upArrow, credits->downArrow }) {
         ASSERT_TRUE(arrow && arrow->sprite);
@@ -376,10 +403,59 @@ bool isPrice(const Label* label)
     return false;
 }
 
-// The shop's row as it rests: the info text and every price the clip lets
-// through is whole, no ornament crosses a text of the row, and the wallet's
-// number lies beside its coin. Returns the prices seen and whether the info
-// text was.
+// Each text of the shop's row (the info text, the tiers' titles, status and
+// condition lines, with their strikes) shows whole in the row's clip or is
+// faded out, and one that fits the clip is shown: never cut, never gone for good.
+void checkRowTexts(dzMenuShop* shop, const Rect& area)
+{
+    EXPECT_FALSE(shop->rowTexts.empty()) << "the row has texts";
+    for (const dzShopRowText& text : shop->rowTexts) {
+        Rect ink;
+        if (!inkBox(text.label, ink)) {
+            continue;
+        }
+        const std::string what = "'" + text.label->getString() + "' " + describe(ink);
+        const int opacity = text.label->getDisplayedOpacity();
+        EXPECT_TRUE(opacity == 0 || opacity == 255) << what << " is left half faded (" << opacity << ")";
+        if (opacity > 0 && overlaps(ink, area)) {
+            EXPECT_TRUE(inside(ink, area)) << what << " is cut by the row's clip " << describe(area);
+        }
+        // Well inside, so rounding never asks the shop for a text it rightly hid.
+        if (inside(worldBox(text.label), area, -0.01f)) {
+            EXPECT_EQ(opacity, 255) << what << " fits the row's clip " << describe(area)
+                                    << " but is not shown";
+        }
+        if (text.strike) {
+            EXPECT_EQ(text.strike->getDisplayedOpacity(), opacity) << what << ": its strike fades with it";
+        }
+    }
+}
+
+// No two texts of the shop's row share ink, so a tier's lines read apart
+// whatever the accents above and the descenders below.
+void checkRowTextsApart(dzMenuShop* shop)
+{
+    std::vector<std::pair<Label*, Rect>> inked;
+    for (const dzShopRowText& text : shop->rowTexts) {
+        Rect ink;
+        if (inkBox(text.label, ink)) {
+            inked.emplace_back(text.label, ink);
+        }
+    }
+    EXPECT_GE(inked.size(), 5u) << "the info text and the tiers' lines";
+    for (size_t i = 0; i < inked.size(); ++i) {
+        for (size_t j = i + 1; j < inked.size(); ++j) {
+            EXPECT_FALSE(overlaps(inked[i].second, inked[j].second))
+                << "'" << inked[i].first->getString() << "' " << describe(inked[i].second) << " touches '"
+                << inked[j].first->getString() << "' " << describe(inked[j].second);
+        }
+    }
+}
+
+// The shop's row as it rests: every price the clip lets through is whole, the
+// texts of the row are whole or faded, no ornament crosses a text of the row,
+// and the wallet's number lies beside its coin. Returns the prices seen and
+// whether the info text was.
 std::pair<int, bool> checkShop(dzMenuShop* shop, const std::string& info)
 {
     const std::vector<Sprite*> ornaments = spritesShowing(shop, kOrnamentFrame);
@@ -398,6 +474,7 @@ std::pair<int, bool> checkShop(dzMenuShop* shop, const std::string& info)
         return { 0, false };
     }
     const Rect area = clipArea(shop->mask);
+    checkRowTexts(shop, area);
     int prices = 0;
     bool infoSeen = false;
     for (const auto& [label, ink] : inkedLabels(shop->cardRow)) {
@@ -462,6 +539,10 @@ protected:
         manager->elapsed = 99999.0f;
         grid.init(32, 32, 960, 640, 0, 0);
         coinsBefore = getTotalCurrency();
+        // The test window as wide as the game's, drawn whole, so a screenshot
+        // shows all the checks measured.
+        ASSERT_TRUE(tvtest::resizeGLWindow(kWindowWidth, kWindowHeight));
+        _director->setProjection(engine::Director::Projection::_2D);
     }
     void TearDown() override
     {
@@ -478,9 +559,31 @@ protected:
         dzLeaderBoards::destroyInstance();
         dzStats::resetInstance(false);
         CampaignTest::TearDown();
+        EXPECT_TRUE(tvtest::resizeGLWindow(tvtest::kGLWindowWidth, tvtest::kGLWindowHeight));
     }
 
 public:
+    static constexpr int kWindowWidth = static_cast<int>(tvtest::MenuStage::kWindowWidth);
+    static constexpr int kWindowHeight = static_cast<int>(tvtest::MenuStage::kWindowHeight);
+
+    // Writes the whole window as `name` when screenshots are asked for, after
+    // checking that the frame was drawn over the whole window: its buffer, its
+    // viewport and its projection reach the window's top right corner.
+    void screenshot(const std::string& name)
+    {
+        int width = 0;
+        int height = 0;
+        glfwGetFramebufferSize(tvtest::glWindow(), &width, &height);
+        GLint viewport[4] = {};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        Vec3 corner(static_cast<float>(kWindowWidth), static_cast<float>(kWindowHeight), 0.0f);
+        _director->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION).transformPoint(&corner);
+        EXPECT_TRUE(width == kWindowWidth && height == kWindowHeight && viewport[2] == kWindowWidth
+            && viewport[3] == kWindowHeight && std::abs(corner.x - 1.0f) < 1e-3f && std::abs(corner.y - 1.0f) < 1e-3f)
+            << name << ": a " << width << " x " << height << " buffer, a " << viewport[2] << " x " << viewport[3]
+            << " viewport, the window's corner drawn at (" << corner.x << ", " << corner.y << ")";
+        EXPECT_TRUE(tvtest::saveScreenshot(name, kWindowWidth, kWindowHeight)) << name;
+    }
     // Pushes a screen on the stack; null stays null.
     Node* push(dzMenuScene* screen)
     {
@@ -552,8 +655,8 @@ public:
 };
 
 struct Screen {
-    Screen(const char* name, std::function<Node*(ScreenLayoutTest&)> open, Scroll scroll = Scroll::Horizontal,
-        std::vector<const char*> boards = {}, std::function<void(Node*)> check = nullptr)
+    Screen(const char* name, std::function<Node*(ScreenLayoutTest&)> open, Scroll scroll,
+        std::vector<const char*> boards, std::function<void(Node*)> check = nullptr)
         : name(name)
         , open(std::move(open))
         , scroll(scroll)
@@ -565,7 +668,8 @@ struct Screen {
     const char* name;
     std::function<Node*(ScreenLayoutTest&)> open;
     Scroll scroll;
-    // The frames of the boards and signs the screen shows at rest.
+    // The frames of the boards and signs the screen shows at rest, no more and
+    // no fewer (kNoBoard for a screen of buttons alone).
     std::vector<const char*> boards;
     // What else the screen must keep clear.
     std::function<void(Node*)> check;
@@ -602,13 +706,20 @@ Node* openPurchaseQuestion(dzMenuScene*& page)
 std::vector<Screen> ScreenLayoutTable::screens()
 {
     return {
-        { "main menu", [](ScreenLayoutTest& t) { return t.push(dzMenuMainMenu::create()); } },
-        { "settings", [](ScreenLayoutTest& t) { return t.push(dzMenuSettings::create()); } },
+        { "main menu", [](ScreenLayoutTest& t) { return t.push(dzMenuMainMenu::create()); },
+            Scroll::Horizontal, kNoBoard },
+        { "settings", [](ScreenLayoutTest& t) { return t.push(dzMenuSettings::create()); },
+            Scroll::Horizontal, { "TVL_menu_board_pause.png" } },
+        { "settings page", [](ScreenLayoutTest& t) { return t.push(dzMenuSettings::createForMainMenu()); },
+            Scroll::Horizontal, { kSettingsBoard } },
         { "pause", [](ScreenLayoutTest& t) { return t.push(dzMenuPause::create()); }, Scroll::Horizontal,
             { "TVL_menu_board_pause.png" } },
-        { "campaign", [](ScreenLayoutTest& t) { return t.push(dzMenuCampaign::create(0)); } },
-        { "multiplayer", [](ScreenLayoutTest& t) { return t.push(dzMenuMultiplayerType::create()); } },
-        { "versus buttons", [](ScreenLayoutTest& t) { return t.push(dzMenuVersusButtonSelect::create()); } },
+        { "campaign", [](ScreenLayoutTest& t) { return t.push(dzMenuCampaign::create(0)); },
+            Scroll::Horizontal, kNoBoard },
+        { "multiplayer", [](ScreenLayoutTest& t) { return t.push(dzMenuMultiplayerType::create()); },
+            Scroll::Horizontal, kNoBoard },
+        { "versus buttons", [](ScreenLayoutTest& t) { return t.push(dzMenuVersusButtonSelect::create()); },
+            Scroll::Horizontal, kNoBoard },
         { "arcade game over",
             [](ScreenLayoutTest& t) { return t.push(dzMenuArcadeGameOver::create(t.manager, false)); },
             Scroll::Horizontal, { "TVL_menu_board_arcade_gameover.png" } },
@@ -622,7 +733,8 @@ std::vector<Screen> ScreenLayoutTable::screens()
             Scroll::Horizontal, { "TVL_menu_board_leaderboard_2.png" } },
         { "co-op game over", [](ScreenLayoutTest& t) { return t.push(dzMenuCoopButtonsGameOver::create()); },
             Scroll::Horizontal, { "TVL_menu_board_coop_gameover.png" } },
-        { "versus game over", [](ScreenLayoutTest& t) { return t.push(dzMenuVersusButtonsGameOver::create()); },
+        { "versus game over",
+            [](ScreenLayoutTest& t) { return t.push(dzMenuVersusButtonsGameOver::create()); },
             Scroll::Horizontal, { "TVL_menu_board_vs_gameover.png" } },
         { "challenge failed",
             [](ScreenLayoutTest& t) {
@@ -649,8 +761,8 @@ std::vector<Screen> ScreenLayoutTable::screens()
             Scroll::Horizontal, { "TVL_menu_board_challenge_succes_ten.png" } },
         { "shop", [](ScreenLayoutTest& t) { return t.push(dzMenuShop::create(0)); }, Scroll::Horizontal,
             { "TVL_menu_board_shop_2.png" }, checkShopAtRest },
-        { "shop's last tier", [](ScreenLayoutTest& t) { return t.push(dzMenuShop::create(13)); }, Scroll::Horizontal,
-            { "TVL_menu_board_shop_2.png" }, checkShopAtRest },
+        { "shop's last tier", [](ScreenLayoutTest& t) { return t.push(dzMenuShop::create(13)); },
+            Scroll::Horizontal, { "TVL_menu_board_shop_2.png" }, checkShopAtRest },
         { "card page",
             [](ScreenLayoutTest& t) {
                 dzMenuScene* page = nullptr;
@@ -668,12 +780,13 @@ std::vector<Screen> ScreenLayoutTable::screens()
                 }
                 return static_cast<Node*>(details);
             },
-            Scroll::Horizontal, { "TVL_menu_board_dialog.png" } },
-        { "collection", [](ScreenLayoutTest& t) { return t.push(dzMenuCollection::create()); }, Scroll::Horizontal,
-            { "TVL_menu_board_shop_2.png" } },
+            Scroll::Horizontal, { "TVL_menu_board_dialog.png", "TVL_menu_board_shop_2.png" } },
+        { "collection", [](ScreenLayoutTest& t) { return t.push(dzMenuCollection::create()); },
+            Scroll::Horizontal, { "TVL_menu_board_shop_2.png" } },
         { "credits", [](ScreenLayoutTest& t) { return t.add(dzCreditsScene::create()); }, Scroll::Vertical,
-            { "TVL_mainmenu_settings.png" }, checkCreditsCentred },
-        { "title", [](ScreenLayoutTest& t) { return t.add(dzTitleScreen::create()); } },
+            { kSettingsBoard }, checkCreditsCentred },
+        { "title", [](ScreenLayoutTest& t) { return t.add(dzTitleScreen::create()); }, Scroll::Horizontal,
+            kNoBoard },
         { "hub with arcade",
             [](ScreenLayoutTest& t) {
                 progress(0, 0, 0);
@@ -715,24 +828,25 @@ std::vector<Screen> ScreenLayoutTable::screens()
                 progress(2, 0, 13);
                 return t.hub(1, 1, true);
             },
-            Scroll::Horizontal, {}, checkHubClouds },
+            Scroll::Horizontal, kNoBoard, checkHubClouds },
         { "hub's campaign list of arena three",
             [](ScreenLayoutTest& t) {
                 progress(2, 2, 20);
                 return t.hub(2, 1, true);
             },
-            Scroll::Horizontal, {}, checkHubClouds },
+            Scroll::Horizontal, kNoBoard, checkHubClouds },
         { "hub's multiplayer menu",
             [](ScreenLayoutTest& t) {
                 progress(2, 2, 0);
                 return t.hub(1, 2, true);
             },
-            Scroll::Horizontal, {}, checkHubClouds },
+            Scroll::Horizontal, kNoBoard, checkHubClouds },
         { "card machine", [](ScreenLayoutTest& t) { return t.cardMachine(6, 9999999); }, Scroll::Horizontal,
             { "TVL_card_selector_sign_cost.png", "TVL_card_selector_sign_wallet.png" } },
-        { "card machine out of service", [](ScreenLayoutTest& t) { return t.cardMachine(5, 0); }, Scroll::Horizontal,
-            { "TVL_card_selector_sign_cost.png", "TVL_card_selector_sign_wallet.png" } },
-        { "card slots with the hint", [](ScreenLayoutTest& t) { return t.cardMachine(3, 100); } },
+        { "card machine out of service", [](ScreenLayoutTest& t) { return t.cardMachine(5, 0); },
+            Scroll::Horizontal, { "TVL_card_selector_sign_cost.png", "TVL_card_selector_sign_wallet.png" } },
+        { "card slots with the hint", [](ScreenLayoutTest& t) { return t.cardMachine(3, 100); },
+            Scroll::Horizontal, kNoBoard },
     };
 }
 
@@ -746,22 +860,21 @@ TEST_F(ScreenLayoutTable, EveryTextFitsItsBoxAndEveryBoardRestsOnScreenInEveryLa
             ASSERT_NE(root, nullptr);
             // Past every drop-in, pop-in and first flip.
             frames(90);
-            for (const char* board : screen.boards) {
-                EXPECT_FALSE(spritesShowing(root, board).empty()) << "shows no '" << board << "'";
-            }
+            EXPECT_EQ(boardsShown(root), std::set<std::string>(screen.boards.begin(), screen.boards.end()))
+                << "the boards and signs it shows";
             const Checked checked = checkLayout(root, screen.scroll);
             EXPECT_GT(checked.labels, 0) << "no text was checked";
             if (screen.check) {
                 screen.check(root);
             }
-            EXPECT_TRUE(tvtest::saveScreenshot(screenshotName(screen.name, language), 960, 640));
+            screenshot(screenshotName(screen.name, language));
             close();
         }
     }
 }
 
-// The shop's texts stay whole and uncrossed at rest and after every step to
-// the end of the row and back.
+// The shop's texts stay whole (or faded out while the clip would cut them) and
+// uncrossed at rest and after every step to the end of the row and back.
 TEST_F(ScreenLayoutTest, ShopTextsStayWholeAtEveryStep)
 {
     // Every card on offer, so every card shows its price.
@@ -780,15 +893,103 @@ TEST_F(ScreenLayoutTest, ShopTextsStayWholeAtEveryStep)
         const auto [restPrices, restInfo] = checkShop(shop, info);
         EXPECT_GE(restPrices, 3) << "at rest";
         EXPECT_TRUE(restInfo) << "the info text shows at rest";
+        checkRowTextsApart(shop);
         for (int step = 1; step <= 2 * last; ++step) {
             SCOPED_TRACE("after step " + std::to_string(step) + (step <= last ? " right" : " back left"));
             tap(step <= last ? kDzControlMenuRight : kDzControlMenuLeft);
             frames(20);
             EXPECT_EQ(shop->currentIndex, step <= last ? step : 2 * last - step);
-            EXPECT_GE(checkShop(shop, info).first, 2);
+            const auto [prices, infoSeen] = checkShop(shop, info);
+            EXPECT_GE(prices, 2);
+            if (step == 2 * last) {
+                EXPECT_TRUE(infoSeen) << "the info text is back beside the first card";
+            }
             if (step == 1 || step == last) {
-                EXPECT_TRUE(tvtest::saveScreenshot(
-                    "layout_shop_step_" + std::to_string(step) + "_" + language + ".png", 960, 640));
+                screenshot("layout_shop_step_" + std::to_string(step) + "_" + language + ".png");
+            }
+        }
+        close();
+    }
+}
+
+// The window boxes of the stripes across a frame: runs of its pixel rows that
+// are dark (well below the frame's most common colour) across most of its width.
+std::vector<Rect> stripesOf(const tvtest::FrameAlpha& frame)
+{
+    auto luminance
+        = [](const std::array<int, 4>& c) { return 0.2126 * c[0] + 0.7152 * c[1] + 0.0722 * c[2]; };
+    std::map<std::array<int, 4>, int> counts;
+    for (int y = 0; y < frame.height(); ++y) {
+        for (int x = 0; x < frame.width(); ++x) {
+            ++counts[frame.rgbaAt(x, y)];
+        }
+    }
+    const auto fill = std::max_element(
+        counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    const double fillLuminance = fill == counts.end() ? 0.0 : luminance(fill->first);
+    // A row counts as dark across when four fifths of its pixels are dark.
+    auto darkAcross = [&](int y) {
+        int dark = 0;
+        for (int x = 0; x < frame.width(); ++x) {
+            const std::array<int, 4> pixel = frame.rgbaAt(x, y);
+            dark += pixel[3] > 128 && luminance(pixel) < 0.7 * fillLuminance ? 1 : 0;
+        }
+        return dark * 5 >= frame.width() * 4;
+    };
+    std::vector<Rect> stripes;
+    for (int y = 0; y < frame.height(); ++y) {
+        if (!darkAcross(y)) {
+            continue;
+        }
+        const int top = y;
+        while (y + 1 < frame.height() && darkAcross(y + 1)) {
+            ++y;
+        }
+        stripes.push_back(frame.rowsBox(top, y));
+    }
+    return stripes;
+}
+
+// Every campaign tile's number, in each state the tile can show (open, won,
+// selected, pressed, locked), lies clear of the stripes across the tile's
+// frame, so no tile's number is struck through.
+TEST_F(ScreenLayoutTest, NoStripeCrossesACampaignTilesNumberInAnyState)
+{
+    // Arena one won, arena two half won, arena three locked beyond its first.
+    progress(2, 2, 15);
+    const char* const states[]
+        = { "_normal.png", "_selected.png", "_pressed.png", "_disabled.png", "_disabled_selected.png" };
+    for (int arena = 0; arena < 3; ++arena) {
+        SCOPED_TRACE("arena " + std::to_string(arena + 1));
+        Node* menu = push(dzMenuCampaign::create(arena));
+        ASSERT_NE(menu, nullptr);
+        frames(40);
+        std::vector<dzChallengeButton*> tiles;
+        std::function<void(Node*)> walk = [&](Node* node) {
+            if (auto* tile = dynamic_cast<dzChallengeButton*>(node)) {
+                tiles.push_back(tile);
+            }
+            for (Node* child : node->getChildren()) {
+                walk(child);
+            }
+        };
+        walk(menu);
+        ASSERT_EQ(tiles.size(), 10u);
+        for (dzChallengeButton* tile : tiles) {
+            ASSERT_TRUE(tile->sprite && tile->label);
+            Rect ink;
+            ASSERT_TRUE(inkBox(tile->label, ink));
+            for (const char* state : states) {
+                const std::string name = std::string("TVL_menu_btn_campaign") + state;
+                ASSERT_NE(SpriteFrameCache::getInstance()->getSpriteFrameByName(name), nullptr) << name;
+                tile->sprite->setSpriteFrame(name);
+                const tvtest::FrameAlpha frame(tile->sprite, kMenuSheetImage);
+                ASSERT_TRUE(frame.ok()) << frame.error();
+                for (const Rect& stripe : stripesOf(frame)) {
+                    EXPECT_FALSE(overlaps(ink, stripe))
+                        << "'" << tile->label->getString() << "' " << describe(ink)
+                        << " is crossed by a stripe " << describe(stripe) << " of " << name;
+                }
             }
         }
         close();
@@ -803,8 +1004,7 @@ TEST_F(ScreenLayoutTest, CreditsScrollUnderTheTitleBarInsideTheirClip)
     auto* clip = dynamic_cast<ClippingNode*>(credits->list->getParent());
     ASSERT_NE(clip, nullptr) << "the list scrolls inside a clip";
     ASSERT_NE(clip->getStencil(), nullptr);
-    const Rect area
-        = RectApplyAffineTransform(clip->getStencil()->getBoundingBox(), clip->getNodeToWorldAffineTransform());
+    const Rect area = clipArea(clip);
     Rect title;
     ASSERT_TRUE(inkBox(credits->title, title));
     EXPECT_LE(area.getMaxY(), title.getMinY()) << "clip " << describe(area) << ", title " << describe(title);

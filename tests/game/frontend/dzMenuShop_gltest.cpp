@@ -4,6 +4,7 @@
 #include "engine/rendering/text/Label.h"
 #include "engine/scenegraph/LayerColor.h"
 #include "engine/scenegraph/Sprite.h"
+#include "engine/scenegraph/SpriteFrameCache.h"
 #include "game/arena/hud/dzHUDCounter.h"
 #include "game/frontend/dzMenuCard.h"
 #include "game/frontend/dzMenuShopDetails.h"
@@ -11,10 +12,12 @@
 #include "game/ui/widgets/dzSmallButton.h"
 #include "tests/game/frontend/ShopTest.h"
 #include "tests/support/NodeSearch.h"
+#include "tests/support/SameValue.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -44,11 +47,29 @@ protected:
         const dzMenuCard* card = shop->slots[first].card;
         const float x = card->getPositionX() - card->getContentSize().width / 2;
         int found = 0;
-        for (Sprite* sprite : tvtest::childrenOf<Sprite>(shop->cardRow)) {
-            const bool onLine = sprite->getPositionY() == 103.5f || sprite->getPositionY() == 93.5f;
-            found += onLine && sprite->getPositionX() == x && sprite->getScaleX() > 1.0f ? 1 : 0;
+        for (const dzShopRowText& text : shop->rowTexts) {
+            if (text.label->getPositionX() != x || !text.strike) {
+                continue;
+            }
+            EXPECT_EQ(text.strike->getParent(), shop->cardRow);
+            EXPECT_TRUE(
+                tvtest::same(text.strike->getPosition(), text.label->getPosition() + Vec2(0.0f, -1.5f)));
+            EXPECT_FLOAT_EQ(text.strike->getScaleX(), text.label->getContentSize().width);
+            ++found;
         }
         return found;
+    }
+    // The cards of the row that show their selection frame.
+    std::vector<int> framedCards() const
+    {
+        std::vector<int> framed;
+        for (const dzShopCardSlot& slot : shop->slots) {
+            const Sprite* box = slot.card->selectionFrame;
+            if (box && box->isVisible() && box->getDisplayedOpacity() == 255) {
+                framed.push_back(slot.index);
+            }
+        }
+        return framed;
     }
     bool click(const dzMenuCard* card)
     {
@@ -110,6 +131,39 @@ TEST_F(dzMenuShopTest, LeftAndRightMoveAlongTheRowOnlyWhileInfoIsSelectedAndStop
     EXPECT_TRUE(shop->backButton->isSelected());
     tap(kDzControlMenuLeft);
     EXPECT_EQ(shop->currentIndex, 13) << "the back button holds the selection";
+}
+
+TEST_F(dzMenuShopTest, TheSelectedCardAloneWearsTheSelectionFrameOverItsFace)
+{
+    own(2);
+    open(0);
+    settle();
+    for (const dzShopCardSlot& slot : shop->slots) {
+        const Sprite* box = slot.card->selectionFrame;
+        ASSERT_NE(box, nullptr) << slot.index;
+        EXPECT_TRUE(box->isFrameDisplayed(
+            SpriteFrameCache::getInstance()->getSpriteFrameByName(dzMenuCard::kSelectionFrame)));
+        EXPECT_TRUE(tvtest::same(box->getContentSize(), slot.card->getContentSize()))
+            << "as large as the card";
+        EXPECT_TRUE(tvtest::same(box->getPosition(), slot.card->face->getPosition()))
+            << "centred on the face";
+        // Drawn last of the card's children, over the face and the price.
+        EXPECT_EQ(slot.card->getChildren().back(), box);
+        EXPECT_EQ(box->getLocalZOrder(), slot.card->face->getLocalZOrder());
+    }
+    EXPECT_EQ(framedCards(), std::vector<int> { 0 });
+    tap(kDzControlMenuRight);
+    EXPECT_EQ(framedCards(), std::vector<int> { 1 });
+    tap(kDzControlMenuRight);
+    tap(kDzControlMenuLeft);
+    EXPECT_EQ(framedCards(), std::vector<int> { 1 });
+    EXPECT_TRUE(click(shop->slots[9].card));
+    EXPECT_EQ(framedCards(), std::vector<int> { 9 });
+
+    // The card page's card is never selected and wears none.
+    dzMenuCard* page = dzMenuCard::create(entries()[0], false);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->selectionFrame, nullptr);
 }
 
 TEST_F(dzMenuShopTest, AClickSelectsACardAndASecondClickOnALockedOneOnlyShakesInfo)

@@ -5,8 +5,8 @@
 #include "game/app/stats/dzRemoteStats.h"
 #include "game/arena/hud/dzHUDCounter.h"
 #include "game/arena/nodes/dzFillNode.h"
-#include "tests/game/arena/hud/CounterInk.h"
 #include "tests/game/modes/ArcadeTestSupport.h"
+#include "tests/support/CounterInk.h"
 
 #include <gtest/gtest.h>
 

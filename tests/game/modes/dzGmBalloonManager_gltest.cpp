@@ -2,8 +2,8 @@
 
 #include "game/arena/hud/dzTimer.h"
 #include "game/arena/pickups/dzBalloon.h"
-#include "tests/game/arena/hud/CounterInk.h"
 #include "tests/game/modes/ChallengeTestSupport.h"
+#include "tests/support/CounterInk.h"
 
 #include <gtest/gtest.h>
 

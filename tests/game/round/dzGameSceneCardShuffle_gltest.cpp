@@ -30,6 +30,9 @@ using Shuffle = dzMenuArcadeCardShuffle;
 // The generated sheets' colours: an empty slot, the machine's parts (each card has a colour of its own).
 constexpr tvtest::Rgba kSlot = tvtest::rgba(resgen::kHud);
 constexpr tvtest::Rgba kMachine = tvtest::rgba(resgen::kMachine);
+// The machine's red push button; the out-of-service sign's plank.
+constexpr tvtest::Rgba kButton = tvtest::rgba(resgen::kMachineButton);
+constexpr tvtest::Rgba kOutOfServicePlank = tvtest::rgba(resgen::kOutOfServicePlank);
 // The machine greyed to (100, 100, 100).
 constexpr tvtest::Rgba kGreyMachine { 47, 51, 59, 255 };
 
@@ -170,7 +173,7 @@ TEST_F(CardShuffleRoundTest, FiveCardsAndThirtyFourCoinsFindTheMachineOutOfServi
     const tvtest::Rgba board = colourAt({ -80.0f, 60.0f });
     EXPECT_TRUE(tvtest::near(board, kGreyMachine, 3)) << text(board);
     const tvtest::Rgba sign = colourAt({ -30.0f, 101.0f });
-    EXPECT_TRUE(tvtest::near(sign, kMachine, 3)) << text(sign);
+    EXPECT_TRUE(tvtest::near(sign, kOutOfServicePlank, 3)) << text(sign);
     // Empty slots wait for the cards, see-through: what lies beneath shows.
     const tvtest::Rgba slot = colourAt({ -105.0f, -135.0f });
     selector->setVisible(false);
@@ -237,6 +240,28 @@ TEST_F(CardShuffleRoundTest, TheReelShowsOnlyThroughTheMachinesWindow)
         reelSeen += tvtest::near(withReel[i++], colourAt(point), 0) ? 0 : 1;
     }
     EXPECT_GT(reelSeen, static_cast<int>(within.size()) / 2) << "the reel shows through the window";
+}
+
+// The button the director tells the player to touch: the machine's board,
+// drawn after it at the same z, leaves it in sight where it sits, (0, -25) in
+// the machine at rest (0, 105).
+TEST_F(CardShuffleRoundTest, TheMachinesButtonShowsWhereItSits)
+{
+    dzGameScene* scene = startArcade(kFiveCards, 500);
+    ASSERT_NE(scene, nullptr);
+    Shuffle* selector = selectorOf(scene);
+    ASSERT_NE(selector, nullptr);
+    ASSERT_NE(selector->button, nullptr);
+    frames(40);
+    EXPECT_TRUE(tvtest::saveScreenshot("card_shuffle_button.png", 960, 640));
+    const engine::Vec2 centre(0.0f, 105.0f - 25.0f);
+    int red = 0;
+    for (const float dx : { -12.0f, -6.0f, 0.0f, 6.0f, 12.0f }) {
+        const tvtest::Rgba seen = colourAt(centre + engine::Vec2(dx, 0.0f));
+        red += tvtest::near(seen, kButton, 3) ? 1 : 0;
+        EXPECT_FALSE(tvtest::near(seen, kMachine, 3)) << "the board covers the button at x " << dx;
+    }
+    EXPECT_EQ(red, 5) << "the button's red cap across its middle";
 }
 
 // The machine worked by player one's body, over a round whose own selector

@@ -12,12 +12,13 @@
 #include "game/arena/pickups/dzPickup.h"
 #include "game/frontend/dzCmdLabel.h"
 #include "game/frontend/dzDirectorNode.h"
-#include "game/frontend/dzMenuPause.h"
 #include "game/frontend/dzDirectorSprite.h"
+#include "game/frontend/dzMenuPause.h"
 #include "game/ui/widgets/dzImageButton.h"
 #include "tests/engine/scenegraph/DrawingTestSupport.h"
 #include "tests/game/round/ChallengeRoundSupport.h"
 #include "tests/support/Palette.h"
+#include "tests/support/ScreenGeometry.h"
 #include "tests/support/WindowPng.h"
 
 #include <gtest/gtest.h>
@@ -121,24 +122,11 @@ TEST_F(ConversationRoundTest, TheFirstIntroIsTypedTurnedPausedAndFinished)
     EXPECT_TRUE(runner->runUntil([&] { return scene->getState() == kDzSceneStatePlaying; }, 30));
 }
 
-// The box of a node's drawing in stage points.
-engine::Rect stageBox(const engine::Node* node)
-{
-    return engine::RectApplyAffineTransform(node->getBoundingBox(), node->getParent()->getNodeToWorldAffineTransform());
-}
+using tvtest::describe;
+using tvtest::worldBox;
 
-bool inside(const engine::Rect& box, const engine::Rect& area)
-{
-    constexpr float kSlack = 1e-3f;
-    return box.getMinX() >= area.getMinX() - kSlack && box.getMaxX() <= area.getMaxX() + kSlack
-        && box.getMinY() >= area.getMinY() - kSlack && box.getMaxY() <= area.getMaxY() + kSlack;
-}
-
-std::string describe(const engine::Rect& box)
-{
-    return "(" + std::to_string(box.getMinX()) + ", " + std::to_string(box.getMinY()) + ") to ("
-        + std::to_string(box.getMaxX()) + ", " + std::to_string(box.getMaxY()) + ")";
-}
+// Boxes of the talk count as inside up to rounding only.
+constexpr float kSlack = 1e-3f;
 
 // Every campaign challenge's introduction, page by page: the bubble's three
 // pieces and the continue button lie inside the part of the stage every
@@ -159,16 +147,16 @@ TEST_F(ConversationRoundTest, EveryChallengesTalkStaysOnScreen)
             const engine::Vec2 placed = director->getPosition();
 
             director->retain();
-            engine::Rect talk = stageBox(director->continueButton->sprite);
+            engine::Rect talk = worldBox(director->continueButton->sprite);
             for (int presses = 0; presses < 20 && !director->finished; ++presses) {
                 const dzSpeechBubble* bubble = director->bubble;
                 for (const engine::Node* piece : { static_cast<const engine::Node*>(bubble->top),
                          static_cast<const engine::Node*>(bubble->middle),
                          static_cast<const engine::Node*>(bubble->bottom),
                          static_cast<const engine::Node*>(director->continueButton->sprite) }) {
-                    EXPECT_TRUE(inside(stageBox(piece), visible))
-                        << "page " << director->cmdLabel->currentLine << ": " << describe(stageBox(piece));
-                    talk = talk.unionWithRect(stageBox(piece));
+                    EXPECT_TRUE(tvtest::inside(worldBox(piece), visible, kSlack))
+                        << "page " << director->cmdLabel->currentLine << ": " << describe(worldBox(piece));
+                    talk = talk.unionWithRect(worldBox(piece));
                 }
                 tap(kDzControlConfirm);
             }
@@ -179,7 +167,7 @@ TEST_F(ConversationRoundTest, EveryChallengesTalkStaysOnScreen)
             const engine::Vec2 moved = placed - usual;
             const engine::Rect talkAtUsual(
                 talk.origin.x - moved.x, talk.origin.y - moved.y, talk.size.width, talk.size.height);
-            if (inside(talkAtUsual, visible)) {
+            if (tvtest::inside(talkAtUsual, visible, kSlack)) {
                 EXPECT_TRUE(placed.equals(usual))
                     << placed.x << "," << placed.y << " not " << usual.x << "," << usual.y;
                 continue;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -78,6 +79,55 @@ TEST_F(FramePainterTest, SequenceFramesDifferSoAnimationsShowMovement)
         }
     }
     EXPECT_TRUE(differs);
+}
+
+// Share of the pixels painted in either canvas whose brightness (weighted by alpha) differs by
+// more than a step a player sees.
+double greyChangedShare(const Canvas& a, const Canvas& b)
+{
+    const auto grey = [](Rgba p) { return (p.r * 0.299 + p.g * 0.587 + p.b * 0.114) * p.a / 255.0; };
+    int painted = 0;
+    int changed = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.pixel(x, y).a < 32 && b.pixel(x, y).a < 32) {
+                continue;
+            }
+            ++painted;
+            changed += std::abs(grey(a.pixel(x, y)) - grey(b.pixel(x, y))) > 24.0 ? 1 : 0;
+        }
+    }
+    return painted == 0 ? 0.0 : static_cast<double>(changed) / painted;
+}
+
+TEST_F(FramePainterTest, AWornCardsOverlayMovesAlongEveryLoopAlsoInGrey)
+{
+    const char* const cards[] = { "athlete", "cyclops", "deathless", "greed", "icarus", "invisible", "jetpack",
+        "jetpack_body", "magnet", "shield" };
+    const struct {
+        const char* move;
+        int length;
+    } loops[] = { { "idle", 4 }, { "walk", 4 }, { "swim", 4 }, { "goowalk", 8 } };
+    const auto frameName = [](const std::string& stem, int index) {
+        return stem + (index < 9 ? "_0" : "_") + std::to_string(index + 1) + ".png";
+    };
+    for (const char* card : cards) {
+        for (const auto& loop : loops) {
+            const std::string stem = std::string("TVL_willy_powerup_") + card + "_tier_1_" + loop.move;
+            for (int i = 0; i < loop.length; ++i) {
+                const int next = (i + 1) % loop.length;
+                const Canvas a = paint(frameName(stem, i), 16, 20, "powerup", i, loop.length);
+                const Canvas b = paint(frameName(stem, next), 16, 20, "powerup", next, loop.length);
+                EXPECT_GE(greyChangedShare(a, b), 0.25) << frameName(stem, i) << " to " << frameName(stem, next);
+            }
+        }
+    }
+    for (int i = 0; i < 4; ++i) {
+        const int next = (i + 1) % 4;
+        const Canvas a = paint(frameName("TVL_powerup_wings", i), 24, 20, "powerup", i, 4);
+        const Canvas b = paint(frameName("TVL_powerup_wings", next), 24, 20, "powerup", next, 4);
+        EXPECT_GE(greyChangedShare(a, b), 0.25) << "wings " << i + 1 << " to " << next + 1;
+    }
 }
 
 TEST_F(FramePainterTest, FullWindowLayersStaySeeThroughWhileBackdropsAreOpaque)

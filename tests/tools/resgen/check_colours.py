@@ -189,9 +189,13 @@ def check_contrast(frames, resources, sources, problems):
                for key in ["kTextBeforeOffset", "kTextAfterOffset", "kNumberOffset", "kRetryNumberOffset"]}
     sign_title = sources.colour("game/frontend/dzMenuArcadeCardShuffle.cpp",
                                 r"kSignTitleColour\((\d+), (\d+), (\d+)\)")
-    digit = sources.colour("game/ui/widgets/dzLabelNumber.cpp",
-                           r"digit->setColor\(engine::Color3B\((\d+), (\d+), (\d+)\)\)")
-    if None in [button, caption, row, own, hud, number, mode, sign_title, digit] or None in offsets.values():
+    # The signs' digits: light, and red once the machine is out of service.
+    digit = sources.colour("game/frontend/dzMenuArcadeCardShuffle.cpp",
+                           r"kSignNumberColour\((\d+), (\d+), (\d+)\)")
+    out_of_service = sources.colour("game/frontend/dzMenuArcadeCardShuffle.cpp",
+                                    r"kOutOfServiceColour\((\d+), (\d+), (\d+)\)")
+    if None in [button, caption, row, own, hud, number, mode, sign_title, digit, out_of_service] \
+            or None in offsets.values():
         return
 
     def at(image, offset):
@@ -240,8 +244,8 @@ def check_contrast(frames, resources, sources, problems):
         image = frames[name]
         expect_readable(problems, "sign title", sign_title, name,
                         region_colours(image, 40, image.height - 28, 24, 4))
-        expect_readable(problems, "sign number", digit, name,
-                        region_colours(image, 45, image.height - 11, 14, 4))
+        for what, colour in [("sign number", digit), ("out-of-service number", out_of_service)]:
+            expect_readable(problems, what, colour, name, region_colours(image, 45, image.height - 11, 14, 4))
     leaderboard = "TVL_menu_board_leaderboard_2.png"
     for what, colour in [("leaderboard row", row), ("own leaderboard row", own)]:
         expect_readable(problems, what, colour, leaderboard, [dominant(frames[leaderboard])])

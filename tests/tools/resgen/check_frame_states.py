@@ -1,7 +1,8 @@
 """Reads the generated sprite sheets with plistlib and Pillow (independent of the generator) and
 checks that the frames of every pair of states the game tells apart look clearly different, also
 in grey, that things the game tells apart by sight (barrel and coin, the game-over icons, the trap
-carrier kinds) differ by shape, and that no frame carries text other than the logo.
+carrier kinds) differ by shape, that no frame carries text other than the logo, and that the
+round clock's fill stands 3:1 apart from its dial.
 Usage: check_frame_states.py <Resources folder>. Exit status 1 with every problem listed."""
 import itertools
 import pathlib
@@ -159,6 +160,50 @@ def check_text(root, frames, problems):
                 break
 
 
+def relative_luminance(rgb):
+    def linear(c):
+        c /= 255.0
+        return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+    r, g, b = (linear(c) for c in rgb)
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def contrast_ratio(a, b):
+    la, lb = sorted([relative_luminance(a), relative_luminance(b)])
+    return (lb + 0.05) / (la + 0.05)
+
+
+def commonest_colour(image):
+    """The commonest colour of the frame's opaque pixels (alpha 200 and above), or None."""
+    counts = {}
+    for p in image.getdata():
+        if p[3] >= 200:
+            counts[p[:3]] = counts.get(p[:3], 0) + 1
+    return max(counts, key=counts.get) if counts else None
+
+
+def check_clock(frames, problems):
+    """The round's clock: its fill (the sector the radial dial reveals) stands 3:1 apart from the
+    dial's face beneath it, and lies over that face (the fill is drawn 2.5 pixels below the dial's
+    frame centre)."""
+    names = ["TVL_clock_bg.png", "TVL_clock_fill.png"]
+    if any(name not in frames for name in names):
+        problems.append(f"clock: missing frame among {names}")
+        return
+    dial, fill = (frames[name] for name in names)
+    face, ink = commonest_colour(dial), commonest_colour(fill)
+    if face is None or ink is None:
+        problems.append("clock: an empty dial or fill")
+        return
+    ratio = contrast_ratio(face, ink)
+    if ratio < 3.0:
+        problems.append(f"clock: fill {ink} on dial {face} is {ratio:.2f}:1, below 3:1")
+    middle = fill.getpixel((fill.width // 2, fill.height // 2))
+    under = dial.getpixel((dial.width // 2, dial.height // 2 + 2))
+    if middle[:3] != ink or under[:3] != face:
+        problems.append(f"clock: the fill's middle {middle} does not lie over the dial's face ({under})")
+
+
 def main(root):
     root = pathlib.Path(root)
     frames = load_frames(root)
@@ -177,6 +222,7 @@ def main(root):
                 problems.append(f"{what}: {first} and {second} differ in {changed:.0%} of pixels, "
                                 f"{grey:.0%} in grey, brightness by {gap:.1f}")
     check_text(root, frames, problems)
+    check_clock(frames, problems)
     for problem in problems:
         print(problem)
     print(f"{len(states)} state pairs and {len(shapes)} shape pairs checked, {len(problems)} problems")

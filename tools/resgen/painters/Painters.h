@@ -36,6 +36,13 @@ bool paintHeadIcon(Canvas& canvas, const FrameSpec& frame);
 bool paintPlayerThing(Canvas& canvas, const FrameSpec& frame);
 bool paintDirector(Canvas& canvas, const FrameSpec& frame);
 
+// PowerUps.cpp: the worn card's overlay over the player and the icarus wings behind it.
+bool paintPowerUp(Canvas& canvas, const FrameSpec& frame);
+
+// Gore.cpp: a dead player's limbs by the death they show, the blood burst, splashes, smears and
+// puddles.
+bool paintGore(Canvas& canvas, const FrameSpec& frame);
+
 // Traps.cpp: the trap carriers, each kind shaped by what it fires.
 bool paintCarrier(Canvas& canvas, const FrameSpec& frame);
 
@@ -53,8 +60,20 @@ bool paintBarrel(Canvas& canvas, const FrameSpec& frame);
 bool paintCoin(Canvas& canvas, const FrameSpec& frame);
 bool paintClock(Canvas& canvas, const FrameSpec& frame);
 bool paintWallet(Canvas& canvas, const FrameSpec& frame);
+// The round's clock (dial, fill and shadow) and the cage.
+bool paintTimerClock(Canvas& canvas, const FrameSpec& frame);
+bool paintCage(Canvas& canvas, const FrameSpec& frame);
+// Challenge pickups and icons: bombs, the cauldrons and their parachute, the bird trap's pigeon
+// card and the challenge kinds' icons.
+bool paintBomb(Canvas& canvas, const FrameSpec& frame);
+bool paintParachute(Canvas& canvas, const FrameSpec& frame);
+bool paintCauldron(Canvas& canvas, const FrameSpec& frame);
+bool paintPigeonCard(Canvas& canvas, const FrameSpec& frame);
+bool paintKindIcon(Canvas& canvas, const FrameSpec& frame);
 
-// Machine.cpp: the card machine's cost and wallet signs.
+// Machine.cpp: the card machine's parts (board, button, head, hands, chains, cursor and signs),
+// laid out so the board's holes show the button and the head behind it.
+bool paintMachinePart(Canvas& canvas, const FrameSpec& frame);
 bool paintMachineSign(Canvas& canvas, const FrameSpec& frame);
 
 // Scenery.cpp: the hub's trees and buildings, cloud platforms and bands, the full-window scenery

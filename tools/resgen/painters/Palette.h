@@ -113,4 +113,76 @@ constexpr Rgba kSweeperCyan { 120, 240, 250, 255 };
 constexpr Rgba kWaterDrop { 140, 200, 250, 255 };
 constexpr Rgba kSmokeGrey { 150, 150, 155, 255 };
 
+// Power-up overlays, each card its own colour: the shield's ring and badge, the magnet's red and
+// its field lines, the greed coins' rim, the athlete's band and chevrons, the cyclops eye, the
+// deathless halo, the icarus wings, the invisible card's dotted outline and the jetpack.
+constexpr Rgba kShieldRing { 120, 220, 255, 235 };
+constexpr Rgba kShieldBadge { 30, 150, 230, 255 };
+constexpr Rgba kMagnetRed { 220, 30, 40, 255 };
+constexpr Rgba kMagnetShine { 255, 190, 190, 255 };
+constexpr Rgba kMagnetField { 255, 120, 220, 220 };
+constexpr Rgba kGreedRim { 150, 95, 10, 255 };
+constexpr Rgba kAthleteGreen { 40, 190, 70, 255 };
+constexpr Rgba kAthleteLight { 180, 255, 170, 255 };
+constexpr Rgba kEyeWhite { 250, 250, 245, 255 };
+constexpr Rgba kCyclopsLid { 110, 40, 130, 255 };
+constexpr Rgba kCyclopsIris { 200, 30, 60, 255 };
+constexpr Rgba kHalo { 255, 235, 140, 255 };
+constexpr Rgba kHaloLight { 255, 255, 220, 255 };
+constexpr Rgba kWingWhite { 250, 250, 255, 255 };
+constexpr Rgba kWingLine { 120, 150, 200, 255 };
+constexpr Rgba kInvisibleDots { 200, 160, 255, 230 };
+constexpr Rgba kInvisibleLight { 240, 225, 255, 255 };
+constexpr Rgba kJetMetal { 160, 165, 180, 255 };
+constexpr Rgba kJetCap { 200, 40, 40, 255 };
+constexpr Rgba kJetStrap { 60, 45, 35, 255 };
+constexpr Rgba kJetNozzle { 255, 140, 30, 255 };
+
+// Gore by the death it shows: blood, ice, ash and bones.
+constexpr Rgba kBlood { 195, 20, 30, 255 };
+constexpr Rgba kBloodDark { 105, 5, 15, 255 };
+constexpr Rgba kBloodLight { 245, 95, 95, 255 };
+constexpr Rgba kGibIce { 175, 225, 250, 255 };
+constexpr Rgba kGibIceDark { 50, 110, 180, 255 };
+constexpr Rgba kGibIceLight { 235, 250, 255, 255 };
+constexpr Rgba kAsh { 42, 38, 38, 255 };
+constexpr Rgba kAshDark { 12, 10, 12, 255 };
+constexpr Rgba kAshLight { 150, 145, 140, 255 };
+constexpr Rgba kBone { 235, 228, 205, 255 };
+constexpr Rgba kBoneShadow { 120, 110, 90, 255 };
+
+// The card machine: its steel plate is the machine family's colour, so the board
+// reads as kMachine; a near-black for its lines, the reel's recess and the signs' number windows
+// (red digits read 5.25:1 there); the red push button, the head's dim and lit faces, its lamp
+// and the cursor, the hands' gloves and the out-of-service sign's plank.
+constexpr Rgba kMachineMetal = kMachine;
+constexpr Rgba kMachineDark { 30, 32, 40, 255 };
+constexpr Rgba kMachineRecess { 22, 24, 30, 255 };
+constexpr Rgba kMachineSignWindow { 0, 0, 0, 255 };
+constexpr Rgba kMachineButton { 215, 40, 40, 255 };
+constexpr Rgba kMachineFace { 150, 165, 160, 255 };
+constexpr Rgba kMachineFaceLit { 250, 225, 120, 255 };
+constexpr Rgba kMachineLamp { 255, 215, 60, 255 };
+constexpr Rgba kMachineHand { 235, 235, 225, 255 };
+constexpr Rgba kOutOfServicePlank { 235, 225, 200, 255 };
+
+// The round's clock: a cream dial in a dark rim, apart from every arena's sky, under a dark red
+// fill (5:1 against the dial); the cage's iron bars.
+constexpr Rgba kClockDial { 245, 240, 222, 255 };
+constexpr Rgba kClockRim { 35, 35, 45, 255 };
+constexpr Rgba kClockFill { 195, 30, 40, 255 };
+constexpr Rgba kCageIron { 70, 72, 84, 255 };
+
+// Bombs: a black body under a burning fuse, flashing red; defused, slate grey. The cauldrons'
+// count plate; the parachute's red and white; the kind icons' light face and dark outline,
+// read on the campaign tiles at their low opacity.
+constexpr Rgba kBombBody { 35, 35, 42, 255 };
+constexpr Rgba kBombFlash { 170, 35, 30, 255 };
+constexpr Rgba kBombDefused { 120, 135, 150, 255 };
+constexpr Rgba kSpark { 255, 225, 90, 255 };
+constexpr Rgba kCauldronPlate { 30, 24, 24, 255 };
+constexpr Rgba kParachuteRed { 215, 45, 50, 255 };
+constexpr Rgba kIconFace { 252, 250, 240, 255 };
+constexpr Rgba kIconInk { 40, 28, 24, 255 };
+
 } // namespace resgen

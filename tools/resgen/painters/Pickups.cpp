@@ -31,6 +31,24 @@ void paintBalloonShape(Canvas& canvas, Rgba body, Rgba rim, float size, int lift
     }
 }
 
+// Pixels whose centres lie within r of (cx, cy), set to the colour or blended over what is there.
+void disc(Canvas& canvas, float cx, float cy, float r, Rgba colour, bool blend = false)
+{
+    for (int y = static_cast<int>(std::floor(cy - r)); y <= static_cast<int>(std::ceil(cy + r)); ++y) {
+        for (int x = static_cast<int>(std::floor(cx - r)); x <= static_cast<int>(std::ceil(cx + r)); ++x) {
+            const float dx = x + 0.5f - cx;
+            const float dy = y + 0.5f - cy;
+            if (dx * dx + dy * dy <= r * r) {
+                if (blend) {
+                    canvas.blendPixel(x, y, colour);
+                } else {
+                    canvas.setPixel(x, y, colour);
+                }
+            }
+        }
+    }
+}
+
 } // namespace
 
 // A barrel: bulging staves, flat lids and two dark hoops.
@@ -158,6 +176,312 @@ bool paintBalloon(Canvas& canvas, const FrameSpec& frame)
     const Rgba grey { 120, 115, 105, 255 };
     const Rgba body { mix(target.r, grey.r), mix(target.g, grey.g), mix(target.b, grey.b), 255 };
     paintBalloonShape(canvas, body, shade(body, -0.5f), 1.0f - 0.3f * at, 0, 0.6f * at);
+    return true;
+}
+
+// The round's clock, a stopwatch: the fill (a disc the radial dial reveals sector by sector) is
+// drawn 2.5 pixels below the background's centre, so the background's dial is centred there too.
+// The shadow, drawn over both, is a soft dark edge under the dial's lower right, clear of it.
+bool paintTimerClock(Canvas& canvas, const FrameSpec& frame)
+{
+    const int w = canvas.width();
+    const int h = canvas.height();
+    const float cx = w / 2.0f;
+    const float dialY = h / 2.0f + 2.5f;
+    const float face = w * 5.0f / 16.0f;
+    if (contains(frame.name, "_fill.")) {
+        disc(canvas, cx, h / 2.0f, face, kClockFill);
+    } else if (contains(frame.name, "_bg.")) {
+        // The crown and its stem on top, a side button, the rim and the face.
+        canvas.fillRect(static_cast<int>(cx) - 2, 0, 4, 2, kClockRim);
+        canvas.fillRect(static_cast<int>(cx) - 1, 2, 2, 3, kClockRim);
+        canvas.fillRect(w - 4, 3, 2, 2, kClockRim);
+        disc(canvas, cx, dialY, face + 1.0f, kClockRim);
+        disc(canvas, cx, dialY, face, kClockDial);
+        // A tick at twelve.
+        canvas.fillRect(static_cast<int>(cx) - 1, static_cast<int>(dialY - face), 2, 1, kClockRim);
+    } else {
+        const float r = face + 1.0f;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const float dx = x + 0.5f - cx;
+                const float dy = y + 0.5f - dialY;
+                const float d = std::sqrt(dx * dx + dy * dy);
+                if (d <= r) {
+                    continue;
+                }
+                // Below and right of the dial, fading out over two pixels.
+                const float side = (dx + dy) / (d * 1.41421356f);
+                const float reach = 1.0f - (d - r) / 2.0f;
+                if (side > 0.0f && reach > 0.0f) {
+                    canvas.setPixel(x, y, { 0, 0, 0, static_cast<std::uint8_t>(std::lround(110.0f * side * reach)) });
+                }
+            }
+        }
+    }
+    return true;
+}
+
+// The cage: an iron frame with a handle on top and thin bars four pixels apart, so the player
+// inside shows between them.
+bool paintCage(Canvas& canvas, const FrameSpec&)
+{
+    const int w = canvas.width();
+    const int h = canvas.height();
+    const Rgba iron = kCageIron;
+    const Rgba light = shade(iron, 0.45f);
+    const Rgba dark = shade(iron, -0.5f);
+    // Bars between the top and bottom rails.
+    for (int x = 1; x < w - 1; x += 5) {
+        canvas.fillRect(x, 3, 1, h - 6, iron);
+    }
+    canvas.fillRect(0, 3, 2, h - 6, iron);
+    canvas.fillRect(w - 2, 3, 2, h - 6, iron);
+    canvas.fillRect(0, 3, 1, h - 6, light);
+    // The rails.
+    for (const int y : { 2, h - 3 }) {
+        canvas.fillRect(0, y, w, 2, iron);
+        canvas.fillRect(0, y, w, 1, light);
+        canvas.fillRect(0, y + 1 + (y == 2 ? 1 : 0), w, 1, dark);
+    }
+    // The handle.
+    canvas.strokeRect(w / 2 - 3, 0, 6, 3, dark);
+    return true;
+}
+
+// A bomb: a round body with a shine, a cap and a fuse. Lit, the fuse's spark flickers and the
+// body flashes red every other frame; defused, the body is slate grey and the fuse burned short.
+bool paintBomb(Canvas& canvas, const FrameSpec& frame)
+{
+    const int w = canvas.width();
+    const int h = canvas.height();
+    const bool defused = contains(frame.name, "_deactivated");
+    const bool flash = !defused && frame.sequenceIndex % 2 == 1;
+    const Rgba body = defused ? kBombDefused : flash ? kBombFlash : kBombBody;
+    const float r = w * 0.4f;
+    const float cx = w * 0.45f;
+    const float cy = h - r - 0.5f;
+    disc(canvas, cx, cy, r + 0.6f, shade(body, -0.5f));
+    disc(canvas, cx, cy, r, body);
+    disc(canvas, cx - r * 0.35f, cy - r * 0.35f, std::max(1.0f, r * 0.28f), shade(body, 0.55f));
+    // The cap on the upper right and the fuse from it.
+    const int capX = static_cast<int>(cx + r * 0.45f);
+    const int capY = static_cast<int>(cy - r * 0.95f);
+    canvas.fillRect(capX, capY, 2, 2, shade(kBombBody, 0.3f));
+    const Rgba fuse { 150, 120, 80, 255 };
+    if (defused) {
+        canvas.setPixel(capX + 1, capY - 1, fuse);
+        return true;
+    }
+    canvas.setPixel(capX + 1, capY - 1, fuse);
+    canvas.setPixel(capX + 2, capY - 2, fuse);
+    // The spark: a star at the fuse's end, its size and colour changing each frame.
+    const int sx = std::min(w - 2, capX + 3);
+    const int sy = std::max(1, capY - 3);
+    const int arm = 1 + frame.sequenceIndex % 2;
+    const Rgba spark = frame.sequenceIndex % 3 == 2 ? kWhitePixel : kSpark;
+    canvas.fillRect(sx - arm, sy, 2 * arm + 1, 1, spark);
+    canvas.fillRect(sx, sy - arm, 1, 2 * arm + 1, spark);
+    canvas.setPixel(sx, sy, kOrange);
+    return true;
+}
+
+// The cauldrons' parachute: a dome of red and white gores with a scalloped hem and four lines
+// down to where the bottle hangs.
+bool paintParachute(Canvas& canvas, const FrameSpec&)
+{
+    const int w = canvas.width();
+    const int h = canvas.height();
+    const int domeH = h / 2 + 1;
+    const Rgba ink = shade(kParachuteRed, -0.6f);
+    const float bx = w / 2.0f;
+    const float by = h - 0.5f;
+    for (const float x : { 1.0f, w * 0.33f, w * 0.67f, w - 1.0f }) {
+        const int steps = 24;
+        for (int k = 0; k <= steps; ++k) {
+            const float t = static_cast<float>(k) / steps;
+            canvas.setPixel(static_cast<int>(x + (bx - x) * t), static_cast<int>(domeH - 1 + (by - domeH + 1) * t),
+                { 90, 80, 70, 255 });
+        }
+    }
+    for (int y = 0; y < domeH; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const float dx = (x + 0.5f - w / 2.0f) / (w / 2.0f);
+            const float dy = (domeH - y - 0.5f) / domeH;
+            if (dx * dx + dy * dy > 1.0f) {
+                continue;
+            }
+            // Scallops along the hem.
+            if (y == domeH - 1 && (x / 3) % 2 == 1) {
+                continue;
+            }
+            const bool red = static_cast<int>((dx + 1.0f) * 3.0f) % 2 == 0;
+            canvas.setPixel(x, y, red ? kParachuteRed : kWhitePixel);
+        }
+    }
+    for (int x = 0; x < w; ++x) {
+        for (int y = 0; y < domeH; ++y) {
+            if (canvas.pixel(x, y).a != 0) {
+                canvas.setPixel(x, y, ink);
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+// A cauldron: a round pot in its potion's colour on three short legs, the brew bubbling at the
+// rim and a dark plate on its belly where the count stands (the count's label sits at the frame's
+// middle); the brew glows through the pot every other frame. Scoring, it splashes up higher frame
+// by frame and falls back.
+bool paintCauldron(Canvas& canvas, const FrameSpec& frame)
+{
+    const Rgba* named = namedColour(frame.name);
+    if (named == nullptr) {
+        return false;
+    }
+    const int w = canvas.width();
+    const int h = canvas.height();
+    // The potion glows through the pot every other frame (a light potion darkens instead).
+    const bool light = named->r * 0.299f + named->g * 0.587f + named->b * 0.114f > 170.0f;
+    const Rgba pot = frame.sequenceIndex % 2 == 1 ? shade(*named, light ? -0.25f : 0.25f) : *named;
+    const Rgba dark = shade(*named, -0.6f);
+    const Rgba brew = shade(*named, 0.45f);
+    const bool score = contains(frame.name, "_score_");
+    const int potLeft = w / 2 - 15;
+    const int potW = 30;
+    // Legs.
+    for (const int x : { potLeft + 4, w / 2 - 1, potLeft + potW - 6 }) {
+        canvas.fillRect(x, h - 3, 2, 3, dark);
+    }
+    // Body and rim.
+    canvas.fillEllipse(potLeft, 4, potW, h - 6, pot, dark);
+    canvas.fillRect(potLeft, 4, potW, 2, dark);
+    canvas.fillRect(potLeft + 1, 5, potW - 2, 1, brew);
+    // The count's plate, centred on the frame under the label's glyphs.
+    const int plateW = 17;
+    const int plateH = 9;
+    canvas.fillRect(w / 2 - plateW / 2, h / 2 - plateH / 2, plateW, plateH, kCauldronPlate);
+    // Bubbles over the rim: they rise along the loop; scoring, a splash shoots up and falls.
+    const float at = sequenceAt(frame);
+    if (score) {
+        const int height = static_cast<int>(std::lround(4.0f * std::sin(3.1415927f * at)));
+        for (int k = 0; k < 5; ++k) {
+            const int x = potLeft + 4 + k * 5;
+            const int top = std::max(0, 4 - height - (k % 2) * 2);
+            canvas.fillRect(x, top, 3, 4 - top + 1, brew);
+        }
+        // A flash on the brew's surface on the brighter frames.
+        if ((frame.sequenceIndex % 2 == 1) != light) {
+            canvas.fillRect(potLeft + 2, 5, potW - 4, 1, kWhitePixel);
+        }
+    } else {
+        const int phase = frame.sequenceIndex;
+        for (int k = 0; k < 3; ++k) {
+            const int x = potLeft + 5 + k * 8 + (phase + k) % 2 * 2;
+            const int y = 3 - (phase + k) % 4;
+            canvas.fillRect(x, std::max(0, y), 2 + (phase + k) % 2, 2, brew);
+        }
+    }
+    return true;
+}
+
+// The bird trap's pigeon card: a card swinging and spinning as it flies, a grey pigeon on its top
+// edge flapping both wings up, level and down by turns.
+bool paintPigeonCard(Canvas& canvas, const FrameSpec& frame)
+{
+    const int w = canvas.width();
+    const int h = canvas.height();
+    const int swing = static_cast<int>(std::lround(1.4f * std::sin(6.2831853f * frame.sequenceIndex
+                                                       / std::max(1, frame.sequenceLength))));
+    const int cardX = 3 + swing;
+    // It spins: its white face and its purple back by turns.
+    const bool face = frame.sequenceIndex % 2 == 0;
+    canvas.fillRect(cardX, 5, 10, h - 5, face ? kWhitePixel : kCard);
+    canvas.strokeRect(cardX, 5, 10, h - 5, face ? kCard : kWhitePixel);
+    canvas.fillRect(cardX + 2, h - 3, 6, 1, shade(kCard, face ? 0.4f : -0.4f));
+    const Rgba grey { 140, 145, 160, 255 };
+    const Rgba ink { 60, 62, 80, 255 };
+    // Wings from the shoulders out to both sides.
+    const int wing = frame.sequenceIndex % 4;
+    const int tipY = wing == 0 ? 0 : wing == 2 ? 6 : 3;
+    for (int k = 0; k < 6; ++k) {
+        const int y = 3 + (tipY - 3) * k / 5;
+        canvas.fillRect(w / 2 - 3 - k, y, 1, 2, k == 5 ? ink : grey);
+        canvas.fillRect(w / 2 + 2 + k, y, 1, 2, k == 5 ? ink : grey);
+    }
+    // Body and head with its beak.
+    canvas.fillEllipse(w / 2 - 3, 2, 6, 5, grey, ink);
+    canvas.fillRect(w / 2 + 1, 1, 2, 2, ink);
+    canvas.setPixel(w / 2 + 3, 2, kOrange);
+    return true;
+}
+
+// The challenge kinds' icons: a light face with a dark outline, each kind its own shape.
+bool paintKindIcon(Canvas& canvas, const FrameSpec& frame)
+{
+    const std::string& name = frame.name;
+    const int w = canvas.width();
+    const int h = canvas.height();
+    const float s = w / 16.0f;
+    Canvas shape(w, h);
+    const Rgba face = kIconFace;
+    if (contains(name, "_balloon")) {
+        shape.fillEllipse(static_cast<int>(3 * s), 0, static_cast<int>(10 * s), static_cast<int>(11 * s), face, face);
+        shape.fillTriangle(7 * s, 10 * s, 9 * s, 10 * s, 8 * s, 12 * s, face);
+        shape.fillRect(static_cast<int>(8 * s), static_cast<int>(12 * s), 1, h - static_cast<int>(12 * s) - 1, face);
+    } else if (contains(name, "_barrel")) {
+        shape.fillEllipse(static_cast<int>(2 * s), 0, static_cast<int>(12 * s), h, face, face);
+        shape.fillRect(static_cast<int>(4 * s), 0, static_cast<int>(8 * s), h, face);
+    } else if (contains(name, "_button")) {
+        // A floor button: a dome on a wide plate.
+        shape.fillEllipse(static_cast<int>(3 * s), static_cast<int>(4 * s), static_cast<int>(10 * s),
+            static_cast<int>(9 * s), face, face);
+        shape.fillRect(0, static_cast<int>(10 * s), w, static_cast<int>(4 * s), face);
+    } else if (contains(name, "_cauldron")) {
+        // A pot on legs with two bubbles over it.
+        shape.fillEllipse(static_cast<int>(2 * s), static_cast<int>(5 * s), static_cast<int>(12 * s),
+            static_cast<int>(9 * s), face, face);
+        shape.fillRect(static_cast<int>(1 * s), static_cast<int>(5 * s), static_cast<int>(14 * s), std::max(2, static_cast<int>(2 * s)), face);
+        shape.fillRect(static_cast<int>(3 * s), static_cast<int>(13 * s), std::max(1, static_cast<int>(2 * s)), h - static_cast<int>(13 * s), face);
+        shape.fillRect(static_cast<int>(11 * s), static_cast<int>(13 * s), std::max(1, static_cast<int>(2 * s)), h - static_cast<int>(13 * s), face);
+        disc(shape, 6 * s, 2 * s, 1.5f * s, face);
+        disc(shape, 10 * s, 1.5f * s, 1.2f * s, face);
+    } else if (contains(name, "_spotlight")) {
+        // A lamp low on the left shining a cone up to the right.
+        shape.fillTriangle(3.5f * s, 12 * s, 7 * s, 0.0f, 16 * s, 4 * s, face);
+        disc(shape, 3.5f * s, 12 * s, 3.2f * s, face);
+        shape.fillRect(static_cast<int>(2 * s), static_cast<int>(14 * s), static_cast<int>(4 * s), h - static_cast<int>(14 * s), face);
+    } else {
+        return false;
+    }
+    // The outline: every clear pixel next to the shape; inside, the kind's own dark marks.
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (shape.pixel(x, y).a != 0) {
+                canvas.setPixel(x, y, face);
+                continue;
+            }
+            bool next = false;
+            for (const auto& d : { std::pair { 1, 0 }, std::pair { -1, 0 }, std::pair { 0, 1 }, std::pair { 0, -1 } }) {
+                const int nx = x + d.first;
+                const int ny = y + d.second;
+                next = next || (nx >= 0 && ny >= 0 && nx < w && ny < h && shape.pixel(nx, ny).a != 0);
+            }
+            if (next) {
+                canvas.setPixel(x, y, kIconInk);
+            }
+        }
+    }
+    if (contains(name, "_barrel")) {
+        for (const int y : { h / 4, h * 3 / 4 - 1 }) {
+            canvas.fillRect(static_cast<int>(2 * s), y, static_cast<int>(12 * s), std::max(1, h / 10), kIconInk);
+        }
+    } else if (contains(name, "_button")) {
+        canvas.fillRect(0, static_cast<int>(10 * s), w, 1, kIconInk);
+    } else if (contains(name, "_spotlight")) {
+        disc(canvas, 3.5f * s, 12 * s, 1.5f * s, kIconInk);
+    }
     return true;
 }
 

@@ -1,10 +1,13 @@
 #include "game/arena/hud/dzTimer.h"
 
 #include "engine/foundation/Value.h"
+#include "engine/scenegraph/LayerColor.h"
 #include "engine/scenegraph/ProgressTimer.h"
 #include "engine/scenegraph/Sprite.h"
 #include "tests/game/arena/ArenaResourceTest.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/Palette.h"
+#include "tests/support/WindowPng.h"
 
 #include "tests/support/SameValue.h"
 
@@ -182,8 +185,7 @@ TEST_F(TimerTest, AMissingFrameFailsInitNamingTheFrame)
 }
 
 // The dial sweeps clockwise from the top: at 25 % only the upper right quarter
-// of it shows. Background and shadow are hidden, as the shadow covers the
-// generated placeholder dial whole.
+// of it shows. Background and shadow are hidden: the dial alone is read.
 TEST_F(TimerTest, TheRadialDialDrawsTheSweptQuarter)
 {
     dzTimer* timer = makeTimer(0, 1.0f);
@@ -210,6 +212,48 @@ TEST_F(TimerTest, TheRadialDialDrawsTheSweptQuarter)
     EXPECT_TRUE(tvtest::near(empty[2], quarter[2]));
     EXPECT_TRUE(tvtest::near(quarter[0], full[0]));
     EXPECT_FALSE(tvtest::near(empty[1], full[1]));
+}
+
+// The whole clock as a round draws it (dial, fill and shadow) over an arena's
+// sky: the filled sector is plainly seen and grows with the percentage, a
+// quarter of the dial at a time, clockwise from twelve.
+TEST_F(TimerTest, TheWholeClockShowsAGrowingFilledSector)
+{
+    dzTimer* timer = makeTimer(0, 1.0f);
+    constexpr float kScale = 12.0f;
+    timer->setPosition(engine::Vec2(480, 320));
+    timer->setScale(kScale);
+    const resgen::Rgba sky = resgen::kSky;
+    _scene->addChild(engine::LayerColor::create(engine::Color4B(sky.r, sky.g, sky.b, 255), 960, 640), -1);
+    const tvtest::Rgba fill = tvtest::rgba(resgen::kClockFill);
+    const int cx = 480;
+    const int cy = 320 - static_cast<int>(2.5f * kScale);
+    const int half = static_cast<int>(timer->fill->getContentSize().width * kScale / 2.0f);
+    const int d = static_cast<int>(timer->fill->getContentSize().width * kScale * 0.2f);
+    // Upper right, lower right, lower left and upper left of the dial's centre.
+    const int quarters[4][2] = { { d, d }, { d, -d }, { -d, -d }, { -d, d } };
+
+    int lastCount = 0;
+    for (const float percentage : { 25.0f, 50.0f, 75.0f }) {
+        SCOPED_TRACE(percentage);
+        timer->fill->setPercentage(percentage);
+        frame();
+        EXPECT_TRUE(tvtest::saveScreenshot(
+            "clock_" + std::to_string(static_cast<int>(percentage)) + ".png", 960, 640));
+        int count = 0;
+        for (int y = cy - half; y < cy + half; ++y) {
+            for (int x = cx - half; x < cx + half; ++x) {
+                count += tvtest::near(tvtest::pixelAt(x, y), fill, 8) ? 1 : 0;
+            }
+        }
+        EXPECT_GT(count, lastCount + half * half / 4) << "the filled sector grows";
+        lastCount = count;
+        const int filledQuarters = static_cast<int>(percentage / 25.0f);
+        for (int q = 0; q < 4; ++q) {
+            const tvtest::Rgba seen = tvtest::pixelAt(cx + quarters[q][0], cy + quarters[q][1]);
+            EXPECT_EQ(tvtest::near(seen, fill, 8), q < filledQuarters) << "quarter " << q;
+        }
+    }
 }
 
 } // namespace

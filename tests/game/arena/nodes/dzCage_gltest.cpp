@@ -5,6 +5,7 @@
 #include "tests/game/arena/ArenaResourceTest.h"
 #include "tests/game/arena/ArenaTestSupport.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/Palette.h"
 
 #include "tests/support/SameValue.h"
 
@@ -134,6 +135,30 @@ TEST_F(CageTest, RemovalLeavesAPuffOfSmokeWhileInTheLayer)
     cage->removeFromParent();
     cage->setRemoved(true);
     EXPECT_EQ(puffed, nullptr);
+}
+
+// Player one held in the cage, as during the director's talk: drawn over him,
+// the cage's bars leave most of him in sight.
+TEST_F(CageTest, TheCagedPlayerShowsBetweenItsBars)
+{
+    gbxPlayer* player = addPlayer(0, 300, 300);
+    dzCage* cage = makeCage(player);
+    const tvtest::Rgba blue = tvtest::rgba(resgen::kPlayerOne);
+    auto playerPixels = [&] {
+        frame();
+        int count = 0;
+        for (int y = 269; y < 331; ++y) {
+            for (int x = 269; x < 331; ++x) {
+                count += tvtest::near(tvtest::pixelAt(x, y), blue, 6) ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    const int caged = playerPixels();
+    cage->setVisible(false);
+    const int free = playerPixels();
+    ASSERT_GT(free, 100) << "player one is drawn in the cage's box";
+    EXPECT_GE(caged, free * 6 / 10) << caged << " of " << free << " of his pixels show";
 }
 
 TEST_F(CageTest, AMissingFrameFailsInit)

@@ -2,7 +2,6 @@
 
 #include "engine/director/Director.h"
 #include "engine/foundation/io/FileUtils.h"
-#include "engine/foundation/math/AffineTransform.h"
 #include "engine/rendering/text/Label.h"
 #include "engine/scenegraph/LayerColor.h"
 #include "engine/scenegraph/Node.h"
@@ -18,6 +17,7 @@
 #include "game/ui/widgets/dzLabelNumber.h"
 #include "game/ui/widgets/dzSmallButton.h"
 #include "game/ui/widgets/dzSwitch.h"
+#include "tests/support/ScreenGeometry.h"
 
 #include <algorithm>
 #include <array>
@@ -83,13 +83,6 @@ Rgba dimmed(const Rgba& colour)
             std::lround(colour[i] * (255.0 - dzDialog::kBackdropOpacity) / 255.0));
     }
     return result;
-}
-
-engine::Rect worldBox(const engine::Node* node)
-{
-    const engine::Size& size = node->getContentSize();
-    return engine::RectApplyAffineTransform(
-        engine::Rect(0.0f, 0.0f, size.width, size.height), node->getNodeToWorldAffineTransform());
 }
 
 // The lowest edge of the sprites in world space.

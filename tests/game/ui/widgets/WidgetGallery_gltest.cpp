@@ -2,12 +2,12 @@
 // of every widget, then under the dialog. With TOVSHOLT_SCREENSHOT_DIR set the
 // two pages are also written there as PNG files.
 
-#include "engine/foundation/math/AffineTransform.h"
 #include "engine/rendering/text/Label.h"
 #include "engine/scenegraph/Sprite.h"
 #include "game/ui/widgets/dzDialog.h"
 #include "tests/game/ui/widgets/WidgetGallery.h"
 #include "tests/game/ui/widgets/WidgetTest.h"
+#include "tests/support/ScreenGeometry.h"
 #include "tests/support/WindowPng.h"
 
 #include <gtest/gtest.h>
@@ -48,19 +48,6 @@ TEST_F(WidgetGalleryTest, EveryWidgetShowsTheColourOfItsStateAndTheDialogDimsThe
     drawAndProbe(gallery, "widget_gallery_dialog.png");
 }
 
-engine::Rect worldBox(const engine::Node* node)
-{
-    const engine::Size& size = node->getContentSize();
-    return engine::RectApplyAffineTransform(
-        engine::Rect(0.0f, 0.0f, size.width, size.height), node->getNodeToWorldAffineTransform());
-}
-
-bool overlaps(const engine::Rect& a, const engine::Rect& b)
-{
-    return a.getMinX() < b.getMaxX() && b.getMinX() < a.getMaxX() && a.getMinY() < b.getMaxY()
-        && b.getMinY() < a.getMaxY();
-}
-
 TEST_F(WidgetGalleryTest, EveryFrameIsNamedBesideItNotOnIt)
 {
     tvtest::WidgetGallery gallery(_scene);
@@ -72,7 +59,7 @@ TEST_F(WidgetGalleryTest, EveryFrameIsNamedBesideItNotOnIt)
         const std::string text = named.name->getString();
         SCOPED_TRACE(text);
         EXPECT_EQ(text.find('?'), std::string::npos) << "a frame of no loaded sheet";
-        const engine::Rect box = worldBox(named.name);
+        const engine::Rect box = tvtest::worldBox(named.name);
         EXPECT_TRUE(window.containsPoint(box.origin)
             && window.containsPoint(engine::Vec2(box.getMaxX(), box.getMaxY())));
         // The dialog's names lie over the dimmed page, which they may cover.
@@ -80,7 +67,7 @@ TEST_F(WidgetGalleryTest, EveryFrameIsNamedBesideItNotOnIt)
             if (other.name->getParent() != named.name->getParent()) {
                 continue;
             }
-            EXPECT_FALSE(overlaps(box, worldBox(other.frame)))
+            EXPECT_FALSE(tvtest::overlaps(box, tvtest::worldBox(other.frame)))
                 << "covers the frame named " << other.name->getString();
         }
     }
