@@ -182,8 +182,9 @@ TEST_F(FramePainterTest, AColourWordOfTheNamePaintsTheFrameOnlyAsAWholeWord)
     const Rgba pink = paint("TVL_challenge_balloon_pink_spawn_08.png", 16, 24, "pickup", 7, 8).pixel(8, 9);
     EXPECT_GT(pink.r, 200);
     EXPECT_GT(pink.b, pink.g + 60);
-    // "shredder" holds the letters of red but names no colour: it keeps its family's orange.
-    const Rgba dust = paint("TVL_shredder_dust_01.png", 24, 24, "effect", 5, 6).pixel(12, 12);
-    const Rgba effect = paint("TVL_Barrel_Poof06.png", 24, 24, "effect", 5, 6).pixel(12, 12);
-    EXPECT_TRUE(same(dust, effect));
+    // "shredder" holds the letters of red but names no colour: an effect of no kind of its own
+    // keeps its family's orange.
+    const Rgba shredder = paint("TVL_shredder_spark_01.png", 24, 24, "effect", 5, 6).pixel(12, 12);
+    const Rgba effect = paint("TVL_plain_spark_01.png", 24, 24, "effect", 5, 6).pixel(12, 12);
+    EXPECT_TRUE(same(shredder, effect));
 }
