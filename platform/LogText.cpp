@@ -2,15 +2,66 @@
 
 namespace platform {
 
+namespace {
+
+bool isContinuation(unsigned char byte)
+{
+    return (byte & 0xc0) == 0x80;
+}
+
+// The length of the valid UTF-8 sequence of two or more bytes at the start of
+// `text`, 0 when there is none (overlong forms, surrogates and code points
+// beyond U+10FFFF are not valid). C1 controls count as invalid here.
+std::size_t printableSequenceLength(std::string_view text)
+{
+    const auto at = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = at(0);
+    std::size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xbf;
+    if (lead >= 0xc2 && lead <= 0xdf) {
+        length = 2;
+        // U+0080 to U+009F are the C1 controls.
+        low = lead == 0xc2 ? 0xa0 : 0x80;
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+        length = 3;
+        low = lead == 0xe0 ? 0xa0 : 0x80;
+        high = lead == 0xed ? 0x9f : 0xbf;
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        length = 4;
+        low = lead == 0xf0 ? 0x90 : 0x80;
+        high = lead == 0xf4 ? 0x8f : 0xbf;
+    } else {
+        return 0;
+    }
+    if (text.size() < length || at(1) < low || at(1) > high) {
+        return 0;
+    }
+    for (std::size_t i = 2; i < length; ++i) {
+        if (!isContinuation(at(i))) {
+            return 0;
+        }
+    }
+    return length;
+}
+
+} // namespace
+
 std::string escapedForLog(std::string_view text)
 {
     static constexpr char kDigits[] = "0123456789abcdef";
     std::string escaped;
     escaped.reserve(text.size());
-    for (const char c : text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
         const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte != 0x7f) {
+        if (byte >= 0x20 && byte < 0x7f) {
             escaped.push_back(c);
+        } else if (const std::size_t length = byte >= 0x80 ? printableSequenceLength(text.substr(i)) : 0) {
+            escaped.append(text.substr(i, length));
+            i += length;
+            continue;
         } else if (c == '\n') {
             escaped += "\\n";
         } else if (c == '\r') {
@@ -22,6 +73,7 @@ std::string escapedForLog(std::string_view text)
             escaped.push_back(kDigits[byte >> 4]);
             escaped.push_back(kDigits[byte & 0xf]);
         }
+        ++i;
     }
     return escaped;
 }

@@ -1,11 +1,11 @@
 #include "game/app/dzCrashReport.h"
 
 #include "engine/foundation/Log.h"
+#include "platform/RegularFile.h"
 
 #include <csignal>
 #include <cstring>
 #include <exception>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -73,7 +73,8 @@ void dzCrashReport::report(const char* reason)
     if (s_reportPath[0] == '\0') {
         return;
     }
-    const int fd = open(s_reportPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Never through a link, and never waiting on a FIFO standing at the name.
+    const int fd = platform::openRegularFileForWriting(s_reportPath);
     if (fd < 0) {
         writeText(STDERR_FILENO, "Tovsholt: the crash report file cannot be written\n");
         return;

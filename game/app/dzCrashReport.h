@@ -20,7 +20,9 @@ public:
     // reports, then lets the signal end the program as it would have.
     static void install(const std::string& reportPath);
 
-    // The line on standard error and, when installed, the report file.
+    // The line on standard error and, when installed, the report file (a
+    // link, a FIFO or a folder at its name is left alone, with a second line
+    // on standard error saying the report cannot be written).
     static void report(const char* reason);
 
     // Runs the game loop (`run` returns Application::run's result) and gives

@@ -1,8 +1,13 @@
 #include "platform/fmod/SoundData.h"
 
 #include "platform/LogText.h"
+#include "platform/RegularFile.h"
 
 #include <sndfile.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 
 namespace FMOD::Studio {
 
@@ -15,17 +20,83 @@ bool fail(const std::string& path, const std::string& reason, SoundData* sound, 
     return false;
 }
 
+// The file's bytes as libsndfile's virtual file.
+struct MemoryFile {
+    const std::string& bytes;
+    sf_count_t at = 0;
+
+    sf_count_t size() const { return static_cast<sf_count_t>(bytes.size()); }
+};
+
+MemoryFile& memoryFile(void* user)
+{
+    return *static_cast<MemoryFile*>(user);
+}
+
+sf_count_t memoryLength(void* user)
+{
+    return memoryFile(user).size();
+}
+
+sf_count_t memorySeek(sf_count_t offset, int whence, void* user)
+{
+    MemoryFile& file = memoryFile(user);
+    const sf_count_t base = whence == SEEK_CUR ? file.at : whence == SEEK_END ? file.size() : 0;
+    const sf_count_t to = base + offset;
+    if (to < 0 || to > file.size()) {
+        return -1;
+    }
+    file.at = to;
+    return to;
+}
+
+sf_count_t memoryRead(void* destination, sf_count_t count, void* user)
+{
+    MemoryFile& file = memoryFile(user);
+    const sf_count_t got = std::clamp<sf_count_t>(count, 0, file.size() - file.at);
+    std::memcpy(destination, file.bytes.data() + file.at, static_cast<std::size_t>(got));
+    file.at += got;
+    return got;
+}
+
+sf_count_t memoryWrite(const void*, sf_count_t, void*)
+{
+    return 0;
+}
+
+sf_count_t memoryTell(void* user)
+{
+    return memoryFile(user).at;
+}
+
 } // namespace
 
 bool decodeWav(const std::string& path, SoundData* sound, std::string* error)
 {
+    std::string bytes;
+    std::string reason;
+    switch (platform::readRegularFile(path, kMaxSoundFileBytes + 1, &bytes, &reason)) {
+    case platform::FileRead::Read:
+        break;
+    case platform::FileRead::Missing:
+        return fail(path, "there is no such file", sound, error);
+    case platform::FileRead::NotRegular:
+        return fail(path, "not a regular file", sound, error);
+    case platform::FileRead::Failed:
+        return fail(path, reason, sound, error);
+    }
+    if (bytes.size() > kMaxSoundFileBytes) {
+        return fail(path, "larger than any real sound (over " + std::to_string(kMaxSoundFileBytes) + " bytes)",
+            sound, error);
+    }
+    SF_VIRTUAL_IO io { memoryLength, memorySeek, memoryRead, memoryWrite, memoryTell };
+    MemoryFile memory { bytes };
     SF_INFO info {};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, &memory);
     if (!file) {
         return fail(path, sf_strerror(nullptr), sound, error);
     }
     const int container = info.format & SF_FORMAT_TYPEMASK;
-    std::string reason;
     if (container != SF_FORMAT_WAV && container != SF_FORMAT_WAVEX) {
         reason = "not a WAV file";
     } else if (info.channels != 1 && info.channels != 2) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,9 +17,15 @@ struct SoundData {
     double durationMs() const { return sampleRate > 0 ? frames() * 1000.0 / sampleRate : 0.0; }
 };
 
+// Real sound files are at most a few hundred KiB.
+constexpr std::size_t kMaxSoundFileBytes = std::size_t(16) << 20;
+
 // Reads a WAV file (any sample format libsndfile reads inside a RIFF/WAVE
-// container) with one or two channels. On failure returns false and sets
-// *error to a sentence naming the file; *sound is then left empty.
+// container) with one or two channels. Only a regular file is read (a FIFO or
+// a device, also behind a link, is refused and never waited on), and one
+// larger than kMaxSoundFileBytes is refused after reading that much. On
+// failure returns false and sets *error to a sentence naming the file; *sound
+// is then left empty.
 bool decodeWav(const std::string& path, SoundData* sound, std::string* error);
 
 } // namespace FMOD::Studio

@@ -7,11 +7,10 @@
 #include "platform/fmod/EventInstance.h"
 #include "platform/fmod/SoundData.h"
 #include "platform/LogText.h"
+#include "platform/RegularFile.h"
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
-#include <sstream>
 
 namespace FMOD::Studio {
 
@@ -30,6 +29,9 @@ std::string folderOf(const std::string& path)
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+// Real banks are a few KiB; a larger file is read no further.
+constexpr std::size_t kMaxBankBytes = std::size_t(1) << 20;
+
 // What the engine thread reads for a bank, without the lock.
 struct BankContents {
     BankManifest manifest;
@@ -40,14 +42,27 @@ struct BankContents {
 BankContents readBank(const std::string& path)
 {
     BankContents contents;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        contents.error = "cannot open the file";
+    std::string text;
+    std::string reason;
+    switch (platform::readRegularFile(path, kMaxBankBytes + 1, &text, &reason)) {
+    case platform::FileRead::Read:
+        break;
+    case platform::FileRead::Missing:
+        contents.error = "cannot open the file: there is none";
+        return contents;
+    case platform::FileRead::NotRegular:
+        contents.error = "cannot open the file: it is not a regular file";
+        return contents;
+    case platform::FileRead::Failed:
+        contents.error = reason;
         return contents;
     }
-    std::stringstream text;
-    text << file.rdbuf();
-    if (!parseBankManifest(text.str(), folderOf(path), &contents.manifest, &contents.error)) {
+    if (text.size() > kMaxBankBytes) {
+        contents.error = "the file is larger than any real bank (over " + std::to_string(kMaxBankBytes)
+            + " bytes)";
+        return contents;
+    }
+    if (!parseBankManifest(text, folderOf(path), &contents.manifest, &contents.error)) {
         return contents;
     }
     for (const EventDefinition& event : contents.manifest.events) {

@@ -55,8 +55,11 @@ public:
     // LOAD_BANK_NONBLOCKING the bank comes back at once in the Loading state
     // and the engine thread reads it; otherwise it is read before the call
     // returns. A file that cannot be read or understood puts the bank in the
-    // Error state (Bank::getLoadingError says why). A path already loaded or
-    // loading gives ERR_ALREADY_LOADED and no bank.
+    // Error state (Bank::getLoadingError says why), and so does one that is
+    // not a regular file (a FIFO, a device, also behind a link: never waited
+    // on), one larger than 1 MiB (read no further; real banks are a few KiB)
+    // and one naming a sound file that decodeWav refuses. A path already
+    // loaded or loading gives ERR_ALREADY_LOADED and no bank.
     Result loadBankFile(const char* path, unsigned flags, Bank** bank);
 
     // The description of an event of a loaded bank; ERR_NOT_FOUND otherwise.

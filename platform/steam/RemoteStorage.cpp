@@ -1,12 +1,8 @@
 #include "platform/steam/RemoteStorage.h"
 
-#include "platform/RegularFile.h"
-
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -84,6 +80,24 @@ int32_t RemoteStorage::fileRead(const std::string& name, void* buffer, int32_t s
     return static_cast<int32_t>(bytes.size());
 }
 
+platform::FileRead RemoteStorage::readFile(
+    const std::string& name, std::size_t limit, std::string* bytes, std::string* reason) const
+{
+    bytes->clear();
+    if (!checkName(name, "readFile")) {
+        *reason = "the file name is refused";
+        return platform::FileRead::Failed;
+    }
+    const platform::FileRead read = platform::readRegularFile(pathOf(name), limit, bytes, reason);
+    if (read == platform::FileRead::Read && _readLimit >= 0 && bytes->size() > static_cast<std::size_t>(_readLimit)) {
+        *reason = "read " + std::to_string(_readLimit) + " of the " + std::to_string(bytes->size()) + " bytes of '"
+            + name + "'";
+        bytes->clear();
+        return platform::FileRead::Failed;
+    }
+    return read;
+}
+
 bool RemoteStorage::fileWrite(const std::string& name, const void* bytes, int32_t size)
 {
     if (!checkName(name, "FileWrite") || size < 0 || (bytes == nullptr && size > 0)) {
@@ -95,7 +109,7 @@ bool RemoteStorage::fileWrite(const std::string& name, const void* bytes, int32_
         return false;
     }
     std::string reason;
-    if (writeFileAtomically(pathOf(name), bytes, static_cast<std::size_t>(size), &reason)) {
+    if (platform::writeFileAtomically(pathOf(name), bytes, static_cast<std::size_t>(size), &reason)) {
         _unwritable.erase(name);
         return true;
     }
@@ -118,33 +132,6 @@ bool RemoteStorage::fileRename(const std::string& from, const std::string& to)
         return false;
     }
     return true;
-}
-
-bool writeFileAtomically(const std::string& path, const void* bytes, std::size_t size, std::string* reason)
-{
-    auto fail = [reason](const std::string& text) {
-        if (reason) {
-            *reason = text;
-        } else {
-            std::fprintf(stderr, "RemoteStorage: %s\n", text.c_str());
-        }
-        return false;
-    };
-    const std::string temporary = path + ".tmp";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (file == nullptr) {
-        return fail("cannot create '" + temporary + "': " + std::strerror(errno));
-    }
-    bool ok = size == 0 || std::fwrite(bytes, 1, size, file) == size;
-    ok = std::fflush(file) == 0 && ok;
-    ok = ::fsync(fileno(file)) == 0 && ok;
-    ok = std::fclose(file) == 0 && ok;
-    if (ok && std::rename(temporary.c_str(), path.c_str()) == 0) {
-        return true;
-    }
-    const std::string failure = "cannot write '" + path + "': " + std::strerror(errno);
-    std::remove(temporary.c_str());
-    return fail(failure);
 }
 
 } // namespace steam

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/RegularFile.h"
+
 #include <cstdint>
 #include <set>
 #include <string>
@@ -28,6 +30,11 @@ public:
     // read, 0 on failure or when something else stands under the name (the
     // open never waits on a FIFO).
     int32_t fileRead(const std::string& name, void* buffer, int32_t size) const;
+    // Reads up to `limit` bytes of the file into `bytes` and tells what stands
+    // under the name (see platform::readRegularFile); a read cut short by the
+    // read limit below is Failed, as a short read is.
+    platform::FileRead readFile(
+        const std::string& name, std::size_t limit, std::string* bytes, std::string* reason) const;
     // Replaces the file with the bytes; false when nothing was written. A
     // failed write of a name is logged once, until a write of it succeeds
     // again, so an unusable folder does not log every save.
@@ -39,8 +46,8 @@ public:
     const std::string& folder() const { return _folder; }
     std::string pathOf(const std::string& name) const;
 
-    // Test hooks: the next `count` writes fail; reads return at most `limit`
-    // bytes (-1: no limit), as a short read would.
+    // Test hooks: the next `count` writes fail; reads get at most `limit`
+    // bytes (-1: no limit), as a short read would (readFile then fails).
     void failNextWrites(int count) { _failingWrites = count; }
     void setReadLimit(int32_t limit) { _readLimit = limit; }
 
@@ -51,12 +58,5 @@ private:
     // Names whose last write failed and was logged.
     std::set<std::string> _unwritable;
 };
-
-// Writes the bytes to `path` through a flushed temporary file in the same
-// folder that is then renamed over it. False on any failure (the old file is
-// then untouched and the temporary removed), with its reason in `reason` when
-// given, else in a log line.
-bool writeFileAtomically(
-    const std::string& path, const void* bytes, std::size_t size, std::string* reason = nullptr);
 
 } // namespace steam

@@ -3,7 +3,6 @@
 #include "platform/JsonText.h"
 #include "platform/LogText.h"
 #include "platform/RegularFile.h"
-#include "platform/steam/RemoteStorage.h"
 
 #include <json/reader.h>
 #include <json/writer.h>
@@ -391,7 +390,10 @@ void UserStats::loadStore()
         setStoreAside("it is not a regular file");
         return;
     case platform::FileRead::Failed:
-        std::fprintf(stderr, "UserStats: %s; starting with empty stats\n", reason.c_str());
+        // Nothing says the store is damaged: writing a new one over it would lose it.
+        _storeKept = true;
+        std::fprintf(stderr, "UserStats: %s; it stays untouched and is not written, starting with empty stats\n",
+            reason.c_str());
         return;
     }
     // It grew after its size was taken.
@@ -497,6 +499,9 @@ bool UserStats::writeStore() const
     Json::StreamWriterBuilder builder;
     builder["indentation"] = " ";
     const std::string text = Json::writeString(builder, root) + "\n";
+    if (_storeKept) {
+        return false;
+    }
     std::string reason;
     // A store the reader would set aside is not written: the last good one stays.
     const bool fits = text.size() <= kMaxStoreBytes;
@@ -504,7 +509,7 @@ bool UserStats::writeStore() const
         reason = "'" + _storePath + "' would be " + std::to_string(text.size()) + " bytes, more than the "
             + std::to_string(kMaxStoreBytes) + " it may hold; not written";
     }
-    const bool written = fits && writeFileAtomically(_storePath, text.data(), text.size(), &reason);
+    const bool written = fits && platform::writeFileAtomically(_storePath, text.data(), text.size(), &reason);
     if (!written && !_storeUnwritable) {
         std::fprintf(stderr, "UserStats: %s; its later failed writes are not logged\n", reason.c_str());
     }

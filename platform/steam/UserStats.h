@@ -59,9 +59,13 @@ enum class LeaderboardRequest { Global = 0, GlobalAroundUser = 1, Friends = 2 };
 // regular file (a FIFO, or a link to a device) is set aside as
 // "storefront_stats.json.corrupt-<n>" with one log line, and the stats start
 // empty; a single value of the wrong kind (a float beyond float range among
-// them) is dropped alone. A change that would make the store larger than
-// kMaxStoreBytes is not written: the store on disk stays as it was and the
-// change fails as a failed write does.
+// them) is dropped alone. A store that stands there but cannot be read (no
+// permission, a link loop, an I/O error) is kept untouched with one log line:
+// the stats start empty and no change is written for the rest of the run. A
+// change that would make the store larger than kMaxStoreBytes is not written:
+// the store on disk stays as it was and the change fails as a failed write
+// does. A store that is a link to a regular file is read and written through
+// the link.
 //
 // As with the real client, results arrive later: the stats-received and
 // stats-stored callbacks and every leaderboard call result are delivered by
@@ -163,12 +167,14 @@ private:
     // "<store>.corrupt-<n>" (never deleted) and the stats start empty.
     void loadStore();
     void setStoreAside(const std::string& damage) const;
-    // Writes the store unless it would exceed kMaxStoreBytes; a failure is
-    // logged once, until a write succeeds again.
+    // Writes the store unless it would exceed kMaxStoreBytes or is kept; a
+    // failure is logged once, until a write succeeds again.
     bool writeStore() const;
 
     CallbackPump& _pump;
     std::string _storePath;
+    // The store could not be read: it is never written.
+    bool _storeKept = false;
     mutable bool _storeUnwritable = false;
     uint64_t _gameId;
     uint64_t _userId;

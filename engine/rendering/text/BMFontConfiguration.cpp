@@ -4,6 +4,7 @@
 #include "engine/foundation/Log.h"
 #include "engine/foundation/io/FileUtils.h"
 #include "engine/foundation/io/ResourceText.h"
+#include "platform/LogText.h"
 
 #include <cstdio>
 #include <cstring>
@@ -58,7 +59,7 @@ public:
         T parsed {};
         if (std::sscanf(text.c_str(), format, &parsed) != 1) {
             logMessage("BMFontConfiguration: '%s' line %d: '%s%s' is not a number; using 0", _path.c_str(),
-                _number, key, text.c_str());
+                _number, key, platform::escapedForLog(text).c_str());
             return;
         }
         *target = parsed;
@@ -148,7 +149,7 @@ std::unique_ptr<std::set<uint32_t>> BMFontConfiguration::parseTextConfigFile(
                     != 4) {
                     logMessage("BMFontConfiguration: '%s' line %d: padding '%s' needs four numbers; missing "
                                "ones are 0",
-                        fntFilePath.c_str(), line.number(), value.c_str());
+                        fntFilePath.c_str(), line.number(), platform::escapedForLog(value).c_str());
                 }
                 _padding = padding;
             }

@@ -8,6 +8,7 @@
 #include "engine/rendering/text/BMFontConfiguration.h"
 #include "engine/rendering/text/FontAtlas.h"
 #include "engine/rendering/text/TextScale.h"
+#include "platform/LogText.h"
 
 #include <memory>
 
@@ -24,7 +25,8 @@ Texture2D* loadPage(const std::string& atlasName)
 {
     Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(atlasName);
     if (!texture) {
-        logMessage("FontFNT: cannot load the page image '%s'", atlasName.c_str());
+        // The name comes from the .fnt file's own text.
+        logMessage("FontFNT: cannot load the page image '%s'", platform::escapedForLog(atlasName).c_str());
     }
     return texture;
 }

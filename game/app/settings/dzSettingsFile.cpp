@@ -100,7 +100,16 @@ void dzSettingsFile::onDataLoaded(const engine::Data* data, bool found)
         }
         engine::Data copyBytes;
         Json::Value copy;
-        if (_secure && readCopy(copyBytes, copy)) {
+        const CopyRead copyRead = _secure ? readCopy(copyBytes, copy) : CopyRead::None;
+        if (copyRead == CopyRead::Unreadable) {
+            // The first save would write its copy over the one that holds the progress.
+            engine::logMessage("settings: '%s' is missing and its copy '%s.bak' cannot be read and stays "
+                               "untouched; continuing from defaults without saving",
+                _name.c_str(), _name.c_str());
+            finishLoad(LoadFailed);
+            return;
+        }
+        if (copyRead == CopyRead::Good) {
             engine::logMessage(
                 "settings: '%s' is missing; continuing from '%s.bak'", _name.c_str(), _name.c_str());
             _root = std::move(copy);
@@ -126,6 +135,9 @@ void dzSettingsFile::onDataLoaded(const engine::Data* data, bool found)
         return;
     }
     _root = std::move(root);
+    if (_secure) {
+        keepUnreadableCopy();
+    }
     finishLoad(Ready);
 }
 
@@ -162,18 +174,22 @@ bool dzSettingsFile::unwrapSecure(const unsigned char* bytes, std::size_t size, 
     return md5Hex(jsonText) == plain.substr(0, kDigestLength);
 }
 
-bool dzSettingsFile::readCopy(engine::Data& bytes, Json::Value& root)
+dzSettingsFile::CopyRead dzSettingsFile::readCopy(engine::Data& bytes, Json::Value& root)
 {
     const std::string copyName = _name + ".bak";
-    bool good = false;
+    CopyRead result = CopyRead::None;
     bool damaged = false;
     read(copyName, [&](const engine::Data* data, bool found) {
-        if (data == nullptr || !found) {
+        if (data == nullptr) {
+            result = CopyRead::Unreadable;
+            return;
+        }
+        if (!found) {
             return;
         }
         if (!tooLarge(*data) && parseStored(*data, root)) {
             bytes.copy(data->getBytes(), data->getSize());
-            good = true;
+            result = CopyRead::Good;
         } else {
             damaged = true;
         }
@@ -188,7 +204,16 @@ bool dzSettingsFile::readCopy(engine::Data& bytes, Json::Value& root)
                 "settings: the copy '%s' failed its check; kept as '%s'", copyName.c_str(), aside.c_str());
         }
     }
-    return good;
+    return result;
+}
+
+void dzSettingsFile::keepUnreadableCopy()
+{
+    read(_name + ".bak", [this](const engine::Data* data, bool) { _copyKept = data == nullptr; });
+    if (_copyKept) {
+        engine::logMessage(
+            "settings: the copy '%s.bak' cannot be read; it stays untouched and is not written", _name.c_str());
+    }
 }
 
 bool dzSettingsFile::tooLarge(const engine::Data& data)
@@ -221,8 +246,18 @@ void dzSettingsFile::recoverDamagedFile(const char* problem)
     const std::string aside = setAside(_name);
     engine::Data copyBytes;
     Json::Value copy;
-    const bool restored = _secure && readCopy(copyBytes, copy);
+    const CopyRead copyRead = _secure ? readCopy(copyBytes, copy) : CopyRead::None;
+    const bool restored = copyRead == CopyRead::Good;
     _root = restored ? std::move(copy) : Json::Value(Json::objectValue);
+    if (copyRead == CopyRead::Unreadable) {
+        // Saving would write a copy over the one that holds the progress.
+        const std::string kept = aside.empty() ? "cannot be set aside" : "is kept as '" + aside + "'";
+        engine::logMessage("settings: '%s' %s and %s; its copy '%s.bak' cannot be read and stays untouched; "
+                           "continuing from defaults without saving",
+            _name.c_str(), problem, kept.c_str(), _name.c_str());
+        _state = LoadFailed;
+        return;
+    }
     const std::string from
         = restored ? "'" + _name + ".bak'" : std::string(_secure ? "defaults (no good copy)" : "defaults");
     if (aside.empty()) {
@@ -292,7 +327,7 @@ void dzSettingsFile::save(Completion done)
     write(_name, data, [this, &data](bool ok) {
         if (!ok && !_writeFailureLogged) {
             engine::logMessage("settings: cannot write '%s'; the next save tries again", _name.c_str());
-        } else if (ok && _secure) {
+        } else if (ok && _secure && !_copyKept) {
             // The last good copy, used when the file itself is found damaged.
             write(_name + ".bak", data, [this](bool backupOk) {
                 if (!backupOk && !_copyFailureLogged) {

@@ -35,7 +35,12 @@
 // aside as "<name>.bak.corrupt-<n>" with a log line. When the damaged file
 // cannot be set aside (a read-only folder) the copy is still read, but the
 // file is LoadFailed: saves are refused, so nothing is overwritten. A read
-// error (including a short read) is LoadFailed with an empty document.
+// error (no permission, a link loop, a short read, ...) is LoadFailed with an
+// empty document and one log line: the file stays untouched. A secure file
+// whose copy cannot be read loads without the copy, which is never written
+// over: when the file itself is missing or damaged, it is LoadFailed (from the
+// defaults); when the file is good, its saves leave the copy alone. Both are
+// logged in one line.
 //
 // Completions run inside the call that started the load or save. Main thread
 // only.
@@ -52,8 +57,9 @@ public:
     using Completion = std::function<void(State)>;
     // Read completion: the bytes (null on a read error; a null Data when the
     // file does not exist or is empty) and whether a file is stored under the
-    // name (false for a folder). A file larger than kMaxStoredBytes need not
-    // be read whole: its first kMaxStoredBytes + 1 bytes show it is too large.
+    // name (false for a folder, a FIFO or a device, also behind a link). A
+    // file larger than kMaxStoredBytes need not be read whole: its first
+    // kMaxStoredBytes + 1 bytes show it is too large.
     using ReadCompletion = std::function<void(const engine::Data* data, bool exists)>;
     using WriteCompletion = std::function<void(bool ok)>;
 
@@ -125,10 +131,13 @@ private:
     bool parseStored(const engine::Data& data, Json::Value& root) const;
     // Sets a damaged file aside and continues from its copy or the defaults.
     void recoverDamagedFile(const char* problem);
-    // The secure file's last good copy: its stored bytes and document; false
-    // when there is none or it fails the check (a damaged copy is set aside
-    // and logged).
-    bool readCopy(engine::Data& bytes, Json::Value& root);
+    enum class CopyRead { Good, None, Unreadable };
+    // The secure file's last good copy: its stored bytes and document when
+    // Good; None when there is none or it fails the check (a damaged copy is
+    // set aside and logged); Unreadable when it cannot be read (not logged).
+    CopyRead readCopy(engine::Data& bytes, Json::Value& root);
+    // After a good load: a copy that cannot be read is never written (logged).
+    void keepUnreadableCopy();
     static bool tooLarge(const engine::Data& data);
     // Renames what stands under the name to the first free "<name>.corrupt-<n>";
     // that name, or empty when it could not be moved.
@@ -151,6 +160,8 @@ private:
     // The last write of the file, or of its copy, failed and was logged.
     bool _writeFailureLogged = false;
     bool _copyFailureLogged = false;
+    // The copy could not be read: saves leave it as it is.
+    bool _copyKept = false;
 };
 
 // The key of the secure settings form: the TOVSHOLT_SETTINGS_KEY build

@@ -3,10 +3,7 @@
 #include "engine/foundation/Log.h"
 #include "platform/steam/Storefront.h"
 
-#include <algorithm>
-#include <filesystem>
-#include <system_error>
-#include <vector>
+#include <cstddef>
 
 namespace {
 
@@ -29,28 +26,26 @@ void dzSettingsFile_Steam::read(const std::string& name, const ReadCompletion& d
         done(nullptr, false);
         return;
     }
-    engine::Data data;
-    if (!files->fileExists(name)) {
-        done(&data, false);
-        return;
-    }
     // Beyond the cap only enough is read to show the file is too large (a
     // huge file would otherwise take minutes and gigabytes).
-    std::error_code error;
-    const std::uintmax_t stored = std::filesystem::file_size(files->pathOf(name), error);
-    const int32_t size = error ? files->getFileSize(name)
-                               : static_cast<int32_t>(std::min<std::uintmax_t>(stored, kMaxStoredBytes + 1));
-    if (size > 0) {
-        std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
-        const int32_t got = files->fileRead(name, bytes.data(), size);
-        if (got != size) {
-            engine::logMessage("settings: read %d of the %d bytes of '%s'", got, size, name.c_str());
-            done(nullptr, true);
-            return;
+    std::string bytes;
+    std::string reason;
+    engine::Data data;
+    switch (files->readFile(name, static_cast<std::size_t>(kMaxStoredBytes) + 1, &bytes, &reason)) {
+    case platform::FileRead::Read:
+        if (!bytes.empty()) {
+            data.copy(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int32_t>(bytes.size()));
         }
-        data.copy(bytes.data(), size);
+        done(&data, true);
+        return;
+    case platform::FileRead::Missing:
+    case platform::FileRead::NotRegular:
+        done(&data, false);
+        return;
+    case platform::FileRead::Failed:
+        done(nullptr, true);
+        return;
     }
-    done(&data, true);
 }
 
 void dzSettingsFile_Steam::write(

@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -78,6 +82,47 @@ TEST_F(dzCrashReportTest, AFatalSignalIsReportedAndStillEndsTheProgram)
         },
         testing::KilledBySignal(SIGSEGV), "Tovsholt: fatal signal 11");
     EXPECT_EQ(contents(reportPath), std::string(dzCrashReport::kComment) + "\nfatal signal 11\n");
+}
+
+// Whatever stands at the report's name (a FIFO, a link to a file elsewhere, a
+// folder) is left alone: the report never waits on it nor writes through it,
+// and standard error says the report cannot be written. The report is made
+// in a child process that an alarm stops.
+TEST_F(dzCrashReportTest, AReportNameThatIsNotAFileIsLeftAlone)
+{
+    // The child shares the folders made here.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    tvtest::TempDir elsewhere;
+    const std::string outside = elsewhere.write("notes.txt", "the player's own notes");
+    const struct {
+        const char* kind;
+        std::filesystem::file_type type;
+    } cases[] = {
+        { "FIFO", std::filesystem::file_type::fifo },
+        { "link to a file elsewhere", std::filesystem::file_type::symlink },
+        { "folder", std::filesystem::file_type::directory },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        std::filesystem::remove_all(reportPath);
+        if (c.type == std::filesystem::file_type::fifo) {
+            ASSERT_EQ(mkfifo(reportPath.c_str(), 0600), 0);
+        } else if (c.type == std::filesystem::file_type::symlink) {
+            std::filesystem::create_symlink(outside, reportPath);
+        } else {
+            std::filesystem::create_directory(reportPath);
+        }
+        EXPECT_EXIT(
+            {
+                alarm(10);
+                dzCrashReport::report("fatal signal 11");
+                std::exit(0);
+            },
+            testing::ExitedWithCode(0),
+            "^Tovsholt: fatal signal 11\nTovsholt: the crash report file cannot be written\n$");
+        EXPECT_EQ(contents(outside), "the player's own notes");
+        EXPECT_EQ(std::filesystem::symlink_status(reportPath).type(), c.type);
+    }
 }
 
 } // namespace

@@ -8,8 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <mutex>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 using namespace FMOD;
@@ -174,6 +179,59 @@ TEST_F(ManualSystemTest, BanksThatCannotBeReadReachTheErrorState)
     }
     EventDescription* description = nullptr;
     EXPECT_EQ(system->getEvent("event:/y", &description), ERR_NOT_FOUND);
+}
+
+// A bank, or a sound file a bank names, that is a FIFO, a link to a device
+// that never ends or a file far larger than any real one puts the bank in the
+// Error state at once: it is never waited on nor read whole. Each load runs
+// in a child process that an alarm stops.
+TEST(SystemFiles, BanksAndSoundsThatAreNoRealFilesFailAtOnce)
+{
+    // The child shares the folder made here.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    const struct {
+        const char* kind;
+        const char* error;
+    } kinds[] = {
+        { "FIFO", "not a regular file" },
+        { "link to /dev/zero", "not a regular file" },
+        { "1 GiB file", "larger than any real" },
+    };
+    for (const bool sound : { false, true }) {
+        for (const auto& kind : kinds) {
+            SCOPED_TRACE(std::string(sound ? "sound, " : "bank, ") + kind.kind);
+            tvtest::TempDir dir;
+            const std::filesystem::path file = dir.path() / (sound ? "hostile.wav" : "hostile.bank");
+            if (std::string(kind.kind) == "FIFO") {
+                ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+            } else if (std::string(kind.kind) == "link to /dev/zero") {
+                std::filesystem::create_symlink("/dev/zero", file);
+            } else {
+                dir.write(file.filename().string(), "RIFF");
+                // Sparse: reading it whole would take a gigabyte.
+                std::filesystem::resize_file(file, std::uintmax_t(1) << 30);
+            }
+            const std::string bank = sound
+                ? dir.write("a.bank",
+                    R"({"events": [{"path": "event:/x", "kind": "oneshot", "length": 5, "sound": "hostile.wav"}]})")
+                : file.string();
+            ASSERT_EXIT(
+                {
+                    alarm(10);
+                    System* system = nullptr;
+                    System::create(&system);
+                    system->initialize(32, INIT_MANUAL_CLOCK, 0, nullptr);
+                    Bank* loaded = nullptr;
+                    system->loadBankFile(bank.c_str(), LOAD_BANK_NONBLOCKING, &loaded);
+                    system->advanceTime(0);
+                    LoadingState state = LoadingState::Loaded;
+                    loaded->getLoadingState(&state);
+                    std::fprintf(stderr, "%s\n", loaded->getLoadingError().c_str());
+                    std::exit(state == LoadingState::Error ? 0 : 1);
+                },
+                testing::ExitedWithCode(0), kind.error);
+        }
+    }
 }
 
 TEST_F(ManualSystemTest, LoadingRefusesBadArgumentsAndRepeatedPaths)

@@ -303,3 +303,113 @@ TEST(UserStats, AStoreThatIsNotARegularFileIsSetAsideInOneLine)
         steam::Storefront::shutdown();
     }
 }
+
+// A store that stands there but cannot be read still holds the player's stats:
+// it is kept as it is, with one log line, and no change is written over it for
+// the rest of the run. Once it can be read again, the stats are all there.
+TEST(UserStats, AStoreThatCannotBeReadIsKeptAndNeverWrittenOver)
+{
+    const std::string kept = R"({"stats":{"deaths":1200},"achievements":{"win_dk":true}})";
+    for (const std::string how : { "no permission", "link loop" }) {
+        SCOPED_TRACE(how);
+        // Root reads a file whatever its permissions say: only the link loop
+        // fails for root.
+        if (how == "no permission" && geteuid() == 0) {
+            continue;
+        }
+        tvtest::TempDir folder;
+        const std::filesystem::path store = folder.path() / "storefront_stats.json";
+        if (how == "no permission") {
+            folder.write("storefront_stats.json", kept);
+            std::filesystem::permissions(store, std::filesystem::perms::none);
+        } else {
+            std::filesystem::create_symlink("storefront_stats.json", store);
+        }
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(steam::Storefront::init(folder.str()));
+        steam::Storefront* storefront = steam::Storefront::get();
+        steam::UserStats& stats = storefront->userStats();
+        int storedResult = 0;
+        stats.setStatsStoredCallback([&](const steam::UserStatsStored& stored) { storedResult = stored.result; });
+        ASSERT_TRUE(stats.requestCurrentStats());
+        storefront->runCallbacks();
+        ASSERT_TRUE(stats.setStat("deaths", 1));
+        ASSERT_TRUE(stats.storeStats());
+        storefront->runCallbacks();
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(storedResult, steam::kResultFail);
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+        EXPECT_NE(log.find("it stays untouched and is not written"), std::string::npos) << log;
+
+        if (how == "no permission") {
+            std::filesystem::permissions(store, std::filesystem::perms::owner_read);
+            EXPECT_EQ(readText(store), kept);
+            ASSERT_TRUE(steam::Storefront::init(folder.str()));
+            EXPECT_EQ(steam::Storefront::get()->userStats().storedIntStat("deaths"), 1200);
+            EXPECT_TRUE(steam::Storefront::get()->userStats().storedAchievement("win_dk"));
+        } else {
+            ASSERT_TRUE(std::filesystem::is_symlink(store));
+            EXPECT_EQ(std::filesystem::read_symlink(store), "storefront_stats.json");
+        }
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(folder.path() / "storefront_stats.json.tmp")));
+        steam::Storefront::shutdown();
+    }
+}
+
+// Whatever stands at the store's temporary name (a FIFO, a link to a file
+// elsewhere, a folder) fails that one write in one line: the write never
+// waits on it nor writes through it, and it is moved out of the way of the
+// next write. The write runs in a child process that an alarm stops.
+TEST(UserStats, ATemporaryThatIsNotAFileNeitherBlocksNorRedirectsAWrite)
+{
+    // The child shares the folders made here.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    const struct {
+        const char* kind;
+        std::filesystem::file_type type;
+    } cases[] = {
+        { "a FIFO", std::filesystem::file_type::fifo },
+        { "a link", std::filesystem::file_type::symlink },
+        { "a folder", std::filesystem::file_type::directory },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        tvtest::TempDir folder;
+        tvtest::TempDir elsewhere;
+        const std::string outside = elsewhere.write("notes.txt", "the player's own notes");
+        const std::filesystem::path temporary = folder.path() / "storefront_stats.json.tmp";
+        switch (c.type) {
+        case std::filesystem::file_type::fifo:
+            ASSERT_EQ(mkfifo(temporary.c_str(), 0600), 0);
+            break;
+        case std::filesystem::file_type::symlink:
+            std::filesystem::create_symlink(outside, temporary);
+            break;
+        default:
+            std::filesystem::create_directory(temporary);
+            break;
+        }
+        ASSERT_EXIT(
+            {
+                alarm(10);
+                steam::Storefront::init(folder.str());
+                steam::Storefront::get()->userStats().setStoredIntStat("deaths", 5);
+                std::exit(std::filesystem::exists(folder.path() / "storefront_stats.json") ? 1 : 0);
+            },
+            testing::ExitedWithCode(0),
+            "^UserStats: cannot write '[^\n]*storefront_stats.json': '[^\n]*storefront_stats.json.tmp' is "
+                + std::string(c.kind)
+                + ", not a file \\(kept as '[^\n]*storefront_stats.json.tmp.corrupt-1'\\); its later failed "
+                  "writes are not logged\n$");
+        EXPECT_EQ(readText(outside), "the player's own notes");
+        EXPECT_EQ(std::filesystem::symlink_status(folder.path() / "storefront_stats.json.tmp.corrupt-1").type(),
+            c.type);
+
+        ASSERT_TRUE(steam::Storefront::init(folder.str()));
+        steam::Storefront::get()->userStats().setStoredIntStat("deaths", 6);
+        ASSERT_TRUE(steam::Storefront::init(folder.str()));
+        EXPECT_EQ(steam::Storefront::get()->userStats().storedIntStat("deaths"), 6);
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temporary)));
+        steam::Storefront::shutdown();
+    }
+}

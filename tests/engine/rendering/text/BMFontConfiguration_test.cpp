@@ -4,6 +4,7 @@
 #include "engine/foundation/io/FileUtils.h"
 #include "engine/rendering/text/FontFNT.h"
 #include "tests/engine/rendering/text/TextTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,34 @@ TEST_F(BMFontConfigurationTest, MissingKeyReadsAsZeroWithoutTouchingOtherFields)
     EXPECT_EQ(findDef(config, 'B')->xAdvance, 7);
     EXPECT_EQ(findDef(config, 'C')->rect.origin.x, 0.0f);
     EXPECT_EQ(config->getKerningDictionary().at(BMFontConfiguration::kerningKey('A', 0)), 3);
+}
+
+// The file's own text reaches the log escaped, so a control sequence in it
+// never drives the terminal (an OSC sets its title, the 8-bit CSI moves the
+// cursor).
+TEST_F(BMFontConfigurationTest, FileTextInLogLinesIsEscaped)
+{
+    const struct {
+        const char* what;
+        std::string text;
+        std::string logged;
+    } cases[] = {
+        { "padding holding an OSC title", "info face=\"x\" padding=\x1b]0;owned\x07\n",
+            "padding '\\x1b]0;owned\\x07' needs four numbers" },
+        { "a number holding the 8-bit CSI", "common lineHeight=\xc2\x9b" "2J\n",
+            "'lineHeight=\\xc2\\x9b2J' is not a number" },
+    };
+    for (const auto& c : cases) {
+        tvtest::LogCapture log;
+        EXPECT_NE(BMFontConfiguration::create(_dir.write("hostile.fnt", c.text)), nullptr) << c.what;
+        EXPECT_EQ(log.count(c.logged), 1) << c.what;
+        for (const std::string& line : log.lines) {
+            for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+                const auto byte = static_cast<unsigned char>(line[i]);
+                EXPECT_TRUE(byte >= 0x20 && byte != 0x7f && byte != 0x9b) << c.what << ": " << line;
+            }
+        }
+    }
 }
 
 TEST_F(BMFontConfigurationTest, KeysMatchWholeWordsOnly)

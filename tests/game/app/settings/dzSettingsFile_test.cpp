@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -544,4 +547,182 @@ TEST_F(SettingsFileTest, WithoutAStorefrontLoadingFailsAndNothingIsWritten)
     steam::Storefront::shutdown();
     dzSettingsFile* file = add("defaults.sav", false);
     EXPECT_EQ(file->getState(), dzSettingsFile::LoadFailed);
+}
+
+namespace {
+
+// A fresh data folder for one row of a table, with its own storefront.
+class RowFolder {
+public:
+    RowFolder()
+    {
+        EXPECT_TRUE(steam::Storefront::init(folder.str()));
+        dzSettingsManager::resetInstance();
+    }
+    std::filesystem::path operator/(const std::string& name) const { return folder.path() / name; }
+
+    tvtest::TempDir folder;
+};
+
+dzSettingsFile* loadFile(const std::string& name, bool secure)
+{
+    dzSettingsManager::resetInstance();
+    dzSettingsManager::getInstance()->addFile(name, nullptr, secure);
+    return dzSettingsManager::getInstance()->getFile(name);
+}
+
+} // namespace
+
+// Whatever stands at a save's temporary name (a FIFO, a link to a file
+// elsewhere, a folder) fails that one write, with one line: the write never
+// waits on it nor writes through it, and it is moved out of the way of the
+// next save. The first save runs in a child process that an alarm stops.
+TEST_F(SettingsFileTest, TemporaryThatIsNotAFileNeitherBlocksNorRedirectsASave)
+{
+    // The child shares the folders made here.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    const struct {
+        const char* written;
+        const char* file;
+        bool secure;
+    } writers[] = {
+        { "save.sav", "save.sav", true },
+        // Only the copy fails: the save itself is made.
+        { "save.sav.bak", "save.sav", true },
+        { "defaults.sav", "defaults.sav", false },
+    };
+    const struct {
+        const char* kind;
+        std::filesystem::file_type type;
+    } kinds[] = {
+        { "a FIFO", std::filesystem::file_type::fifo },
+        { "a link", std::filesystem::file_type::symlink },
+        { "a folder", std::filesystem::file_type::directory },
+    };
+    for (const auto& writer : writers) {
+        for (const auto& kind : kinds) {
+            SCOPED_TRACE(std::string(writer.written) + ", " + kind.kind);
+            RowFolder data;
+            tvtest::TempDir elsewhere;
+            const std::string outside = elsewhere.write("notes.txt", "the player's own notes");
+            const std::filesystem::path temporary = data / (std::string(writer.written) + ".tmp");
+            if (kind.type == std::filesystem::file_type::fifo) {
+                ASSERT_EQ(mkfifo(temporary.c_str(), 0600), 0);
+            } else if (kind.type == std::filesystem::file_type::symlink) {
+                std::filesystem::create_symlink(outside, temporary);
+            } else {
+                std::filesystem::create_directory(temporary);
+            }
+            const bool saveFails = std::string(writer.written) == writer.file;
+            ASSERT_EXIT(
+                {
+                    alarm(10);
+                    dzSettingsFile* file = loadFile(writer.file, writer.secure);
+                    file->setInt("total_currency", 5, false);
+                    dzSettingsFile::State saved = dzSettingsFile::NotLoaded;
+                    file->save([&saved](dzSettingsFile::State state) { saved = state; });
+                    std::exit(saved == (saveFails ? dzSettingsFile::SaveFailed : dzSettingsFile::Ready) ? 0 : 1);
+                },
+                testing::ExitedWithCode(0),
+                "^RemoteStorage: cannot write '[^\n]*" + std::string(writer.written) + "': '[^\n]*"
+                    + writer.written + ".tmp' is " + kind.kind + ", not a file \\(kept as '[^\n]*"
+                    + writer.written + ".tmp.corrupt-1'\\); its later failed writes are not logged\n$");
+            EXPECT_EQ(readBytes(outside), "the player's own notes");
+            EXPECT_EQ(std::filesystem::symlink_status(data / (std::string(writer.written) + ".tmp.corrupt-1")).type(),
+                kind.type);
+
+            dzSettingsFile* file = loadFile(writer.file, writer.secure);
+            EXPECT_TRUE(file->setInt("total_currency", 6, true));
+            EXPECT_EQ(readBytes(data / writer.written), file->serialize());
+            EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temporary)));
+        }
+    }
+}
+
+// A copy that cannot be read may hold the only progress there is: with
+// "save.sav" missing or damaged the game goes on from the defaults and saves
+// nothing, and with a good "save.sav" its saves leave the copy alone. Either
+// way one line says so, and the copy is still on disk, intact, after a change.
+TEST_F(SettingsFileTest, CopyThatCannotBeReadIsNeverWrittenOver)
+{
+    for (const std::string how : { "no permission", "link loop" }) {
+        // Root reads a file whatever its permissions say: only the link loop
+        // fails for root.
+        if (how == "no permission" && geteuid() == 0) {
+            continue;
+        }
+        for (const std::string save : { "missing", "damaged", "good" }) {
+            SCOPED_TRACE(how + ", save.sav " + save);
+            RowFolder data;
+            const std::filesystem::path copy = data / "save.sav.bak";
+            loadFile("save.sav", true)->setInt("total_currency", 700, true);
+            const std::string copyBytes = readBytes(copy);
+            if (how == "no permission") {
+                std::filesystem::permissions(copy, std::filesystem::perms::none);
+            } else {
+                std::filesystem::remove(copy);
+                std::filesystem::create_symlink("save.sav.bak", copy);
+            }
+            if (save == "missing") {
+                std::filesystem::remove(data / "save.sav");
+            } else if (save == "damaged") {
+                writeBytes(data / "save.sav", "damaged");
+            }
+
+            tvtest::LogCapture log;
+            dzSettingsFile* file = loadFile("save.sav", true);
+            EXPECT_EQ(file->getState(), save == "good" ? dzSettingsFile::Ready : dzSettingsFile::LoadFailed);
+            EXPECT_EQ(file->getInt("total_currency", 0), save == "good" ? 700 : 0);
+            file->setInt("total_currency", 10, true);
+            ASSERT_EQ(log.lines.size(), 1u);
+            EXPECT_EQ(log.count("copy 'save.sav.bak' cannot be read"), 1) << log.lines[0];
+
+            if (how == "no permission") {
+                std::filesystem::permissions(copy, std::filesystem::perms::owner_read);
+                EXPECT_EQ(readBytes(copy), copyBytes);
+            } else {
+                ASSERT_TRUE(std::filesystem::is_symlink(copy));
+                EXPECT_EQ(std::filesystem::read_symlink(copy), "save.sav.bak");
+            }
+            if (save == "good") {
+                EXPECT_EQ(readBytes(data / "save.sav"), file->serialize());
+            } else {
+                EXPECT_FALSE(std::filesystem::exists(data / "save.sav"));
+            }
+            if (save == "damaged") {
+                EXPECT_EQ(readBytes(data / "save.sav.corrupt-1"), "damaged");
+            }
+        }
+    }
+}
+
+// A file kept elsewhere (a synced folder, another disk) and linked into the
+// data folder is read through the link, and a save replaces it there, in its
+// own folder: the link stays and nothing is left behind in either folder.
+TEST_F(SettingsFileTest, SaveThroughALinkUpdatesItsTargetAndKeepsTheLink)
+{
+    for (const auto& [name, secure] : { std::pair { "save.sav", true }, std::pair { "defaults.sav", false } }) {
+        SCOPED_TRACE(name);
+        RowFolder data;
+        tvtest::TempDir elsewhere;
+        loadFile(name, secure)->setInt("total_currency", 1, true);
+        const std::filesystem::path target = elsewhere.path() / name;
+        std::filesystem::rename(data / name, target);
+        std::filesystem::create_symlink(target, data / name);
+
+        dzSettingsFile* file = loadFile(name, secure);
+        ASSERT_EQ(file->getState(), dzSettingsFile::Ready);
+        EXPECT_EQ(file->getInt("total_currency", 0), 1);
+        EXPECT_TRUE(file->setInt("total_currency", 2, true));
+
+        ASSERT_TRUE(std::filesystem::is_symlink(data / name));
+        EXPECT_EQ(std::filesystem::read_symlink(data / name), target);
+        EXPECT_EQ(readBytes(target), file->serialize());
+        EXPECT_EQ(loadFile(name, secure)->getInt("total_currency", 0), 2);
+        for (const std::filesystem::path& folder : { data.folder.path(), elsewhere.path() }) {
+            for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+                EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
+            }
+        }
+    }
 }

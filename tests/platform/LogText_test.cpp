@@ -1,0 +1,38 @@
+#include "platform/LogText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(LogText, EscapesEveryControlAndEveryByteThatIsNotUtf8)
+{
+    const struct {
+        const char* what;
+        std::string text;
+        std::string escaped;
+    } cases[] = {
+        { "plain text", "save.sav 'x' 100%", "save.sav 'x' 100%" },
+        { "line breaks and tab", "a\nb\r\tc", "a\\nb\\r\\tc" },
+        { "ESC and DEL", "\x1b[2J\x7f", "\\x1b[2J\\x7f" },
+        { "an OSC title", "\x1b]0;owned\x07", "\\x1b]0;owned\\x07" },
+        { "U+009B, the 8-bit CSI", "a\xc2\x9b" "2Jb", "a\\xc2\\x9b2Jb" },
+        { "U+0080 and U+009F", "\xc2\x80\xc2\x9f", "\\xc2\\x80\\xc2\\x9f" },
+        { "a raw CSI byte", "\x9b" "31m", "\\x9b31m" },
+        { "letters, signs and emoji stay", "\xc3\xbc \xc2\xa0\xe2\x82\xac \xf0\x9f\x8e\xae",
+            "\xc3\xbc \xc2\xa0\xe2\x82\xac \xf0\x9f\x8e\xae" },
+        { "an overlong slash", "\xc0\xaf", "\\xc0\\xaf" },
+        { "an overlong three-byte form", "\xe0\x80\xaf", "\\xe0\\x80\\xaf" },
+        { "a surrogate", "\xed\xa0\x80", "\\xed\\xa0\\x80" },
+        { "beyond U+10FFFF", "\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80" },
+        { "a sequence cut short at the end", "x\xe2\x82", "x\\xe2\\x82" },
+        { "a sequence cut short by a letter", "\xe2\x82z", "\\xe2\\x82z" },
+        { "a zero byte", std::string("a\0b", 3), "a\\x00b" },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::escapedForLog(c.text), c.escaped) << c.what;
+    }
+}
+
+} // namespace
