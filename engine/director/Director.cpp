@@ -423,7 +423,6 @@ void Director::pushScene(Scene* scene)
         deferSceneChange(SceneChange::Push, scene);
         return;
     }
-    _sendCleanupToScene = false;
     _scenesStack.pushBack(scene);
     _nextScene = scene;
 }
@@ -452,7 +451,6 @@ void Director::replaceScene(Scene* scene)
         _nextScene->cleanup();
         _nextScene = nullptr;
     }
-    _sendCleanupToScene = true;
     _scenesStack.replace(_scenesStack.size() - 1, scene);
     _nextScene = scene;
 }
@@ -473,7 +471,6 @@ void Director::popScene()
         _nextScene = nullptr;
         end();
     } else {
-        _sendCleanupToScene = true;
         _nextScene = _scenesStack.back();
     }
 }
@@ -548,7 +545,9 @@ void Director::setNextScene()
     if (!newIsTransition && _runningScene) {
         _runningScene->onExitTransitionDidStart();
         _runningScene->onExit();
-        if (_sendCleanupToScene) {
+        // A scene still on the stack (pushed over) keeps its actions and
+        // timers for when it comes back; one taken off is done with.
+        if (!_scenesStack.contains(_runningScene)) {
             _runningScene->cleanup();
         }
     }

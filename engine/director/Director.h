@@ -106,7 +106,8 @@ public:
     void popScene();
     // The next mainLoop() purges the engine and deletes the director.
     void end();
-    bool isSendCleanupToScene() const { return _sendCleanupToScene; }
+    // Whether the scene is on the stack (running, waiting below or coming next).
+    bool isOnSceneStack(Scene* scene) const { return _scenesStack.contains(scene); }
 
     // Frame.
     virtual void mainLoop() = 0;
@@ -244,7 +245,6 @@ protected:
         Scene* scene;
     };
     std::vector<DeferredSceneChange> _deferredSceneChanges;
-    bool _sendCleanupToScene = false;
     Vector<Scene*> _scenesStack;
     platform::FrameClock* _clock = nullptr;
     int64_t _lastUpdate = 0;

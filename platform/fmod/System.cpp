@@ -370,7 +370,12 @@ void System::workRound(std::unique_lock<std::mutex>& lock)
             _ending.emplace_back(overrunMs, instance.get());
         }
     }
-    std::stable_sort(_ending.begin(), _ending.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    // Insertion into the sorted front keeps equal overruns in list order and,
+    // unlike std::stable_sort, takes no buffer from the heap.
+    const auto longerOverrun = [](const auto& a, const auto& b) { return a.first > b.first; };
+    for (auto it = _ending.begin(); it != _ending.end(); ++it) {
+        std::rotate(std::upper_bound(_ending.begin(), it, *it, longerOverrun), it, std::next(it));
+    }
     for (const auto& [overrunMs, instance] : _ending) {
         endInstance(instance);
     }

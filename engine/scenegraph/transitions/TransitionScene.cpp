@@ -67,7 +67,8 @@ void TransitionScene::setNewScene(float)
 {
     unschedule(schedule_selector(TransitionScene::setNewScene));
     Director* director = Director::getInstance();
-    _isSendCleanupToScene = director->isSendCleanupToScene();
+    // The out scene a push left on the stack keeps its actions for its return.
+    _isSendCleanupToScene = !director->isOnSceneStack(_outScene);
     director->replaceScene(_inScene);
     _outScene->setVisible(true);
 }

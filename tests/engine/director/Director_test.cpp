@@ -323,30 +323,39 @@ TEST_F(DirectorTest, OfTwoReplacesDuringASwitchTheLastWinsAndTheFirstIsCleanedUp
         (CallLog { "b.onExitTransitionDidStart", "b.onExit", "b.cleanup", "d.onEnter", "d.onEnterTransitionDidFinish" }));
 }
 
-// The scene a fade brings in asks for more changes as soon as it has
-// entered, from inside the fade's exit: each is taken in order once the
-// switch is done, and popping walks back down the stack it left.
-TEST_F(DirectorTest, StackChangesDuringASwitchRunInOrderAfterIt)
+// Stack changes asked for by the scene a fade brings in, either as soon as it
+// has entered, from inside the fade's exit (deferred: each waits, and they
+// are taken in order once the switch is done), or once it runs (immediate).
+// Either way the frame after shows the same scenes: a scene taken off the
+// stack gets cleanup, one left on it (pushed over) keeps its actions for its
+// return, and popping walks back down the stack they left.
+TEST_F(DirectorTest, StackChangesRunInOrderAndCleanUpTheScenesTheyTakeOff)
 {
     enum class Change { Push, Pop, Replace };
     struct Case {
         const char* name;
         std::vector<std::pair<Change, std::string>> changes;
-        // The running scene after the frame that follows the switch, then
+        // The running scene after the frame that follows the changes, then
         // after each pop; the last pop ends the director.
         std::vector<std::string> walk;
+        // The scenes cleaned up by then (the fade and the scene it left aside), in order.
+        CallLog cleanedUp;
     };
     const std::vector<Case> cases {
-        { "push", { { Change::Push, "menu" } }, { "menu", "act", "base" } },
-        { "pop", { { Change::Pop, "" } }, { "base" } },
-        { "replace then push", { { Change::Replace, "x" }, { Change::Push, "y" } }, { "y", "x", "base" } },
+        { "push", { { Change::Push, "menu" } }, { "menu", "act", "base" }, {} },
+        { "pop", { { Change::Pop, "" } }, { "base" }, { "act.cleanup" } },
+        { "replace then push", { { Change::Replace, "x" }, { Change::Push, "y" } }, { "y", "x", "base" },
+            { "act.cleanup" } },
+        { "push then replace", { { Change::Push, "y" }, { Change::Replace, "x" } }, { "x", "act", "base" },
+            { "y.cleanup" } },
         { "several in a row",
             { { Change::Push, "p" }, { Change::Push, "q" }, { Change::Pop, "" }, { Change::Push, "r" } },
-            { "r", "p", "act", "base" } },
-        { "pop then replace", { { Change::Pop, "" }, { Change::Replace, "x" } }, { "x" } },
+            { "r", "p", "act", "base" }, {} },
+        { "pop then replace", { { Change::Pop, "" }, { Change::Replace, "x" } }, { "x" },
+            { "base.cleanup", "act.cleanup" } },
     };
     // One case; a failed step ends the case, not the test.
-    auto walk = [&](const Case& c) {
+    auto walk = [&](const Case& c, bool deferred) {
         tvtest::purgeDirector();
         log.clear();
         director = Director::getInstance();
@@ -361,46 +370,71 @@ TEST_F(DirectorTest, StackChangesDuringASwitchRunInOrderAfterIt)
         frame();
         ProbeScene* act = make("act");
         bool asked = false;
-        act->whenEntered = [&] {
-            if (asked) {
-                return;
-            }
+        // Whether the stack was as before right after the changes were asked.
+        bool stackAsBefore = false;
+        auto ask = [&] {
             asked = true;
+            std::vector<ProbeScene*> added;
             for (const auto& [change, name] : c.changes) {
                 switch (change) {
                 case Change::Push:
-                    director->pushScene(make(name));
+                    director->pushScene(added.emplace_back(make(name)));
                     break;
                 case Change::Pop:
                     director->popScene();
                     break;
                 case Change::Replace:
-                    director->replaceScene(make(name));
+                    director->replaceScene(added.emplace_back(make(name)));
                     break;
                 }
+            }
+            stackAsBefore = director->isOnSceneStack(act)
+                && std::none_of(added.begin(), added.end(), [&](ProbeScene* scene) {
+                       return director->isOnSceneStack(scene);
+                   });
+        };
+        act->whenEntered = [&] {
+            if (deferred && !asked) {
+                ask();
             }
         };
         ProbeTransition* fade = ProbeTransition::create("fade", &log, act);
         director->replaceScene(fade);
         frame();
         fade->finish();
-        for (int f = 0; f < 5 && !asked; ++f) {
+        for (int f = 0; f < 5 && director->getRunningScene() != act; ++f) {
             frame();
         }
-        ASSERT_TRUE(asked);
         ASSERT_EQ(director->getRunningScene(), act);
+        if (!deferred) {
+            ask();
+        }
+        ASSERT_TRUE(asked);
+        EXPECT_EQ(stackAsBefore, deferred) << (deferred ? "asked during the switch, the changes must wait for its end"
+                                                        : "asked between frames, the changes take effect at once");
 
         frame();
+        CallLog cleanedUp;
+        for (const std::string& call : log) {
+            if (call.ends_with(".cleanup") && !call.starts_with("fade.") && !call.starts_with("hub.")) {
+                cleanedUp.push_back(call);
+            }
+        }
+        EXPECT_EQ(cleanedUp, c.cleanedUp);
         for (std::size_t i = 0; i < c.walk.size(); ++i) {
             ASSERT_EQ(director->getRunningScene(), scenes[c.walk[i]]) << "step " << i << ": " << c.walk[i];
+            EXPECT_FALSE(contains(log, c.walk[i] + ".cleanup"))
+                << "step " << i << ": " << c.walk[i] << " came back cleaned up, its actions and timers gone";
             director->popScene();
             frame();
         }
         EXPECT_EQ(Director::existingInstance(), nullptr) << "the last pop ends the director";
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        walk(c);
+        for (const bool deferred : { true, false }) {
+            SCOPED_TRACE(std::string(c.name) + (deferred ? ", deferred" : ", immediate"));
+            walk(c, deferred);
+        }
     }
 }
 

@@ -18,12 +18,16 @@ class TrapCarrierFactoryTest : public tvtest::TrapTest {
 // The kinds whose attack lasts until the rail sends them away: the fixed loop
 // blocker burns at the edges for good.
 constexpr kDzTrapType kEndlessAttacks[] = { kDzTrapTypeLoopBlocker };
+// The kinds that have no carrier; every other kind makes one at every level.
+constexpr kDzTrapType kWithoutCarrier[]
+    = { kDzTrapTypeLaser, kDzTrapTypeWind, kDzTrapTypeLaserRow, kDzTrapTypeSweeperArray };
 
-// No other carrier attacks for ever, which would stall the round: at every
-// level of its shipped cart, each kind the factory makes a carrier for, set
-// to attack, leaves the attack by itself within kAttackSteps, whether its
-// phase clock ends it or the kind ends it on its own (a held load released).
-TEST_F(TrapCarrierFactoryTest, EveryShippedCarrierEndsItsAttackAtEveryLevel)
+// Every kind but those without one has a shipped cart and a carrier at every
+// level of it; and no other carrier attacks for ever, which would stall the
+// round: each, set to attack, leaves the attack by itself within
+// kAttackSteps, whether its phase clock ends it or the kind ends it on its
+// own (a held load released).
+TEST_F(TrapCarrierFactoryTest, EveryKindMakesACarrierThatEndsItsAttackAtEveryLevel)
 {
     constexpr int kAttackSteps = 60 * 60;
     // Into the fixture's table, which outlives the carriers.
@@ -33,11 +37,14 @@ TEST_F(TrapCarrierFactoryTest, EveryShippedCarrierEndsItsAttackAtEveryLevel)
     for (int32_t type = 0; type < kDzTrapTypeCount; ++type) {
         const auto kind = static_cast<kDzTrapType>(type);
         const auto cart = carts.find(kind);
-        if (cart == carts.end()) {
-            // A kind without a shipped cart must have no carrier either.
+        if (std::find(std::begin(kWithoutCarrier), std::end(kWithoutCarrier), kind) != std::end(kWithoutCarrier)) {
             const dzCartDefinition bare = cartOf(kind, {});
-            const dzCarrierSpawnInfo info { &bare, 0, 0 };
-            EXPECT_EQ(dzTrapCarrierFactory::createCarrier(&info), nullptr) << "kind " << type << " has no cart";
+            const dzCarrierSpawnInfo info { cart == carts.end() ? &bare : &cart->second, 0, 0 };
+            EXPECT_EQ(dzTrapCarrierFactory::createCarrier(&info), nullptr) << "kind " << type << " has no carrier";
+            continue;
+        }
+        if (cart == carts.end()) {
+            ADD_FAILURE() << "kind " << type << " has a carrier but no shipped cart";
             continue;
         }
         ASSERT_GT(cart->second.levels, 0) << "kind " << type;
@@ -45,6 +52,7 @@ TEST_F(TrapCarrierFactoryTest, EveryShippedCarrierEndsItsAttackAtEveryLevel)
             const dzCarrierSpawnInfo info { &cart->second, level, 0 };
             auto* carrier = static_cast<dzTrapCarrier*>(entityWorld->trapsController.spawnCarrier(&info));
             if (!carrier) {
+                ADD_FAILURE() << "kind " << type << " level " << level << ": no carrier made";
                 continue;
             }
             ++checked;

@@ -4,6 +4,7 @@
 #include "platform/fmod/Bus.h"
 #include "platform/fmod/EventDescription.h"
 #include "platform/fmod/EventInstance.h"
+#include "tests/support/CountingNew.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <mutex>
 #include <sys/stat.h>
 #include <thread>
@@ -279,8 +281,9 @@ TEST_F(ManualSystemTest, AOneShotEndsAfterItsLengthAndReportsOnTheEngineThread)
     shot->release();
 }
 
-// A round that comes late finds both one-shots past their ends: the one whose
-// length ran out first is reported first, whichever started first.
+// A round that comes late finds the one-shots past their ends: the one whose
+// length ran out first is reported first, whichever started first, and of
+// two that ran out together the one started first.
 TEST_F(ManualSystemTest, OneShotsEndingInOneRoundReportInTheOrderTheirLengthsRanOut)
 {
     loadBank("two.bank", R"({"events": [
@@ -288,6 +291,7 @@ TEST_F(ManualSystemTest, OneShotsEndingInOneRoundReportInTheOrderTheirLengthsRan
         {"path": "event:/long", "kind": "oneshot", "length": 60}]})");
     EventInstance* longShot = play("event:/long");
     EventInstance* shortShot = play("event:/short");
+    EventInstance* secondShort = play("event:/short");
     ASSERT_EQ(system->advanceTime(100), OK);
     std::vector<EventInstance*> stopped;
     for (const CallbackRecord& record : records()) {
@@ -295,9 +299,45 @@ TEST_F(ManualSystemTest, OneShotsEndingInOneRoundReportInTheOrderTheirLengthsRan
             stopped.push_back(record.instance);
         }
     }
-    EXPECT_EQ(stopped, (std::vector<EventInstance*> { shortShot, longShot }));
+    EXPECT_EQ(stopped, (std::vector<EventInstance*> { shortShot, secondShort, longShot }));
     longShot->release();
     shortShot->release();
+    secondShort->release();
+}
+
+// The game plays one-shots all the time, so the engine thread's round that
+// ends them (ordering them, reporting them, handing the released ones back
+// for reuse) allocates nothing once its lists have grown. The caller waits in
+// advanceTime while the round runs and no other thread works, so the calls
+// counted are the engine thread's.
+TEST_F(ManualSystemTest, ARoundThatEndsSeveralOneShotsAllocatesNothing)
+{
+    loadBank("three.bank", R"({"events": [
+        {"path": "event:/short", "kind": "oneshot", "length": 30},
+        {"path": "event:/long", "kind": "oneshot", "length": 60},
+        {"path": "event:/longer", "kind": "oneshot", "length": 90}]})");
+    {
+        std::lock_guard<std::mutex> lock(g_recordMutex);
+        g_records.reserve(64);
+    }
+    // Equal lengths among them, so some end with equal overruns.
+    const char* paths[] = { "event:/longer", "event:/short", "event:/long", "event:/short", "event:/long" };
+    auto playReleased = [&] {
+        for (const char* path : paths) {
+            play(path)->release();
+        }
+    };
+    // The first round grows the lists; the second ends instances made again from the spare ones.
+    playReleased();
+    ASSERT_EQ(system->advanceTime(100), OK);
+    playReleased();
+    const long long calls = tvtest::countNewCalls([&] { EXPECT_EQ(system->advanceTime(100), OK); });
+    EXPECT_EQ(calls, 0) << "the engine thread allocated while ending one-shots";
+    size_t stops = 0;
+    for (const CallbackRecord& record : records()) {
+        stops += record.type == EventCallbackType::Stopped;
+    }
+    EXPECT_EQ(stops, 2 * std::size(paths));
 }
 
 TEST_F(ManualSystemTest, StartTakesEffectAtTheNextUpdate)
