@@ -1,0 +1,192 @@
+"""Reads the generated sprite sheets with plistlib and Pillow (independent of the generator) and
+checks that within each group of art_groups.txt the kinds of thing look apart: every two kinds
+differ in at least a quarter of the pixels either of them paints, compared on their painted boxes
+brought to one size (so a kind is not told apart by its size or proportions alone). The clock's
+fill also stands out from its dial by a contrast of 3:1.
+Usage: check_kinds.py <Resources folder> <frames.txt> <groups file> [--enforce=a,b] [--pending=c,d]
+Enforced groups fail the check with any problem; pending ones (art not there yet) are only
+reported. Exit status 1 on a failing enforced group, an unknown or empty group, or a missing frame."""
+import itertools
+import pathlib
+import re
+import sys
+
+from PIL import Image
+
+from check_colours import contrast, dominant
+from check_frame_states import MIN_CHANGED_SHARE, PIXEL_STEP, load_frames
+
+# A pixel is painted from this alpha on; fainter ones count as empty.
+MIN_ALPHA = 32
+MIN_CLOCK_CONTRAST = 3.0
+CLOCK_FILL_AND_DIAL = ("TVL_clock_fill.png", "TVL_clock_bg.png")
+
+PLAYERS = "willy|najib|rajiv|max"
+# The parts or states of one thing are one kind. Each rule: a pattern over the lower-case name
+# without ".png" and its sequence number, the kind it makes and the part (so that two kinds are
+# compared part for part). The first rule that matches the whole name applies; a name no rule
+# matches is a kind of its own.
+KIND_RULES = [
+    # A card's overlay in every move; the jetpack with its body.
+    (r"tvl_willy_powerup_([a-z]+?)(_body)?_tier_\d+_(.+)", r"powerup_\1", r"\3\2"),
+    # A player's limbs, by the death they show.
+    (rf"tvl_({PLAYERS})_gib_([a-z]+)_(.+)", r"gib_\2", r"\1_\3"),
+    # The same thing for either player.
+    (rf"tvl_({PLAYERS})_(.+)", r"\2", r"\1"),
+    # One kind icon on the campaign list and on the challenge button.
+    (r"tvl_(levelselect|challenge)_icon_(.+)", r"icon_\2", r"\1"),
+    # The clock's dial, fill and shadow.
+    (r"(tvl_clock)_(bg|fill|shadow)", r"\1", r"\2"),
+    # A beam's or bolt's ends and middle.
+    (r"(.+)_(start|mid|end)", r"\1", r"\2"),
+    # Two sizes or directions of one thing: puddles, an icicle melting up or down, left and right hands.
+    (r"(.+)_(one|two|up|down)", r"\1", r"\2"),
+    (r"(.+)_hand(left|right)", r"\1_hand", r"\2"),
+    # The freeze from the front and from the side.
+    (r"(tvl_icicle_freeze)_(effect|side)", r"\1", r"\2"),
+    # A head and its body: the sand worm's shot.
+    (r"(.+)_(head|body)(.*)", r"\1", r"\2\3"),
+    # The machine's face in its states and its front; its cost and wallet signs (their words are labels).
+    (r"(.+_face)_(.+)", r"\1", r"\2"),
+    (r"(.+_sign)_(cost|wallet)", r"\1", r"\2"),
+]
+
+
+def kind_of(name):
+    """(kind, part, sequence number) of a frame name."""
+    stem = name.lower().removesuffix(".png")
+    bare = stem.rstrip("0123456789")
+    number = stem[len(bare):]
+    bare = bare.rstrip("_")
+    for pattern, kind, part in KIND_RULES:
+        match = re.fullmatch(pattern, bare)
+        if match:
+            return match.expand(kind), match.expand(part), number
+    return bare, "", number
+
+
+def read_families(frame_list):
+    families = {}
+    for line in pathlib.Path(frame_list).read_text(encoding="utf-8").splitlines():
+        words = line.split("#", 1)[0].split()
+        if len(words) == 4 and not words[0].startswith("["):
+            families[words[0]] = words[3]
+    return families
+
+
+def read_groups(groups_file):
+    groups = {}
+    for line in pathlib.Path(groups_file).read_text(encoding="utf-8").splitlines():
+        words = line.split("#", 1)[0].split()
+        if words:
+            groups[words[0]] = [tuple(rule.split("=", 1)) for rule in words[1:]]
+    return groups
+
+
+def in_group(rules, name, family):
+    return any((key == "family" and family == value) or (key == "prefix" and name.startswith(value))
+               for key, value in rules)
+
+
+def premultiplied(image):
+    return [(r * a // 255, g * a // 255, b * a // 255, a) for r, g, b, a in image.getdata()]
+
+
+def painted_box(image):
+    box = image.getchannel("A").point(lambda a: 255 if a >= MIN_ALPHA else 0).getbbox()
+    return image.crop(box) if box else Image.new("RGBA", (1, 1))
+
+
+def painted_share_differing(first, second):
+    """Share of the pixels painted in either frame that differ by more than PIXEL_STEP in a channel
+    (colour weighted by alpha). The frames are compared on their painted boxes, the larger box
+    averaged down to the smaller's size: the same shape drawn larger, elsewhere or stretched to
+    other proportions (the family's plain box or disc) stays the same shape."""
+    first, second = painted_box(first), painted_box(second)
+    size = (min(first.width, second.width), min(first.height, second.height))
+    first, second = first.resize(size, Image.BOX), second.resize(size, Image.BOX)
+    painted = differing = 0
+    for p, q in zip(premultiplied(first), premultiplied(second)):
+        if p[3] < MIN_ALPHA and q[3] < MIN_ALPHA:
+            continue
+        painted += 1
+        if max(abs(u - v) for u, v in zip(p, q)) > PIXEL_STEP:
+            differing += 1
+    return differing / painted if painted else 0.0
+
+
+def representative(kinds, kind, part, frames):
+    """The first frame of the kind's part that paints anything (an animation may fade in)."""
+    names = [name for _, name in sorted(kinds[kind][part], key=lambda f: (len(f[0]), f[0]))]
+    return next((n for n in names if frames[n].getchannel("A").getextrema()[1] >= MIN_ALPHA), names[0])
+
+
+def check_group(group, names, frames):
+    problems = []
+    kinds = {}
+    for name in names:
+        kind, part, number = kind_of(name)
+        kinds.setdefault(kind, {}).setdefault(part, []).append((number, name))
+    for a, b in itertools.combinations(sorted(kinds), 2):
+        common = sorted(set(kinds[a]) & set(kinds[b]))
+        part_a, part_b = (common[0], common[0]) if common else (min(kinds[a]), min(kinds[b]))
+        first, second = representative(kinds, a, part_a, frames), representative(kinds, b, part_b, frames)
+        share = painted_share_differing(frames[first], frames[second])
+        if share < MIN_CHANGED_SHARE:
+            problems.append(f"kinds {a} and {b} alike: {first} and {second} differ in {share:.0%} "
+                            "of their painted pixels")
+    if group == "clock":
+        fill, dial = (dominant(frames[n]) if n in frames else None for n in CLOCK_FILL_AND_DIAL)
+        ratio = contrast(fill, dial) if fill and dial else 1.0
+        if ratio < MIN_CLOCK_CONTRAST:
+            problems.append(f"the clock's fill {fill} on its dial {dial}: contrast {ratio:.2f}:1")
+    return len(kinds), problems
+
+
+def main(resources, frame_list, groups_file, options):
+    checked = []
+    for option in options:
+        key, _, value = option.partition("=")
+        if key not in ("--enforce", "--pending"):
+            print(f"unknown option '{option}'")
+            return 1
+        checked += [(group, key == "--enforce") for group in value.split(",") if group]
+    frames = load_frames(pathlib.Path(resources))
+    families = read_families(frame_list)
+    groups = read_groups(groups_file)
+    ok = True
+    for group, enforced in checked:
+        status = "" if enforced else " (pending)"
+        if group not in groups:
+            print(f"{group}: no such group in {groups_file}")
+            ok = False
+            continue
+        names = sorted(n for n, family in families.items() if in_group(groups[group], n, family))
+        if not names:
+            print(f"{group}{status}: no frame of the list is in this group")
+            ok = False
+            continue
+        missing = [n for n in names if n not in frames]
+        if missing:
+            print(f"{group}{status}: {len(missing)} frames missing from the sheets, first {missing[0]}")
+            ok = False
+            continue
+        count, problems = check_group(group, names, frames)
+        if problems:
+            plural = "" if len(problems) == 1 else "s"
+            print(f"{group}{status}: {len(problems)} problem{plural} among {count} kinds:")
+            for problem in problems:
+                print(f"  {problem}")
+            ok = ok and not enforced
+        else:
+            print(f"{group}{status}: {count} kinds look apart"
+                  + ("" if enforced else "; take the group off the pending list"))
+    print(f"{len(checked)} groups checked, {'no enforced group fails' if ok else 'problems found'}")
+    return 0 if ok else 1
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 4:
+        print(__doc__)
+        sys.exit(1)
+    sys.exit(main(sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:]))
