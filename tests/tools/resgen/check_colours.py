@@ -385,7 +385,8 @@ def check_switch_tracks(frames, problems):
 def check_start_text(frames, resources, sources, problems):
     """The arcade round's start text (white at its opacity, large) reads at 3:1 on what an arena
     shows where it stands: the backdrop, the opaque parts of the full-window layers and the lit
-    platform tiles."""
+    platform tiles. Its black shadow, one point off and drawn at the same opacity, lies under most
+    of each glyph, so a glyph shows over the shadowed ground."""
     path = "game/frontend/dzMenuArcadeCardShuffle.cpp"
     opacity = sources.numbers(path, r"kHintOpacity = (\d+);", 1)
     y = sources.numbers(path, r"hint->setPosition\(([-\d.]+)f, ([-\d.]+)f\);", 2)
@@ -406,7 +407,7 @@ def check_start_text(frames, resources, sources, problems):
         grounds[name] = {dominant(frames[name])}
     for name, colours in grounds.items():
         for colour in colours:
-            seen = over(white, int(opacity[0]), colour)
+            seen = over(white, int(opacity[0]), over((0, 0, 0), int(opacity[0]), colour))
             if contrast(seen, colour) < MIN_LARGE_CONTRAST:
                 problems.append(f"start text at opacity {int(opacity[0])} on {name} ({colour}): "
                                 f"{contrast(seen, colour):.2f}:1")
