@@ -53,8 +53,9 @@ constexpr const char* kPlaceholder = "TVL_cards_placeholder.png";
 // drawn see-through, so a player sees where there is no floor under them.
 constexpr uint8_t kSlotOpacity = 110;
 // The hint lies over the top platforms: see-through, so a player or a barrel
-// beneath it still shows.
-constexpr uint8_t kHintOpacity = 150;
+// beneath it still shows, yet opaque enough that its glyphs, each over its own
+// shadow, read at 3:1 on the sky and the platforms.
+constexpr uint8_t kHintOpacity = 185;
 
 constexpr float kReelLength = 1800.0f;
 constexpr float kReelY = 3.0f;

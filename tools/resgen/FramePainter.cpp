@@ -173,8 +173,9 @@ void paintFamilyLook(Canvas& canvas, const FrameSpec& frame, const Family& famil
         base = shade(base, 0.45f);
     }
     if (frame.family == "platform") {
-        // Lit tiles are bright, switched-off and burned ones dark.
-        base = shade(base, contains(frame.name, "_on.") ? 0.25f : (contains(frame.name, "_off.") || contains(frame.name, "burned")) ? -0.4f : 0.0f);
+        // Lit tiles keep the wood's colour (the see-through start text over the top platforms
+        // reads on it), switched-off and burned ones are dark.
+        base = shade(base, (contains(frame.name, "_off.") || contains(frame.name, "burned")) ? -0.4f : 0.0f);
     }
     const Rgba outline = shade(base, 0.55f);
     const int w = frame.width;

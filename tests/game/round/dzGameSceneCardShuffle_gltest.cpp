@@ -127,7 +127,7 @@ TEST_F(CardShuffleRoundTest, FourOwnedCardsShowInTheirSlotsFromTheFirstFrame)
         if (label && label->getString() == "Smash a barrel to start!") {
             hint = true;
             // It lies over the top platforms: a player or barrel there shows through it.
-            EXPECT_LE(label->getDisplayedOpacity(), 160);
+            EXPECT_LE(label->getDisplayedOpacity(), 190);
         }
     }
     EXPECT_TRUE(hint);

@@ -47,7 +47,7 @@ constexpr bool kCountsAllocations = false;
 // arena's dark green ground (62, 92, 55) at the bottom.
 constexpr Rgb kSpinner = tvtest::rgb(resgen::kTitle);
 constexpr Rgb kDisabled = tvtest::rgb(resgen::kDisabled);
-constexpr Rgb kPlatform { 169, 135, 105 };
+constexpr Rgb kPlatform = tvtest::rgb(resgen::kPlatform);
 constexpr Rgb kMachine = tvtest::rgb(resgen::kMachine);
 constexpr Rgb kSlot { 75, 92, 76 };
 constexpr Rgb kBoard = tvtest::rgb(resgen::kBoard);

@@ -261,6 +261,183 @@ def check_contrast(frames, resources, sources, problems):
         expect_readable(problems, "HUD counter", hud, name, [worst])
 
 
+MIN_LARGE_CONTRAST = 3.0
+
+
+def font_metrics(resources, font):
+    """A bitmap font's line height and its characters: id -> (width, height, xoffset, yoffset,
+    xadvance), read from its .fnt file."""
+    text = (pathlib.Path(resources) / font).read_text(encoding="utf-8")
+    line_height = int(re.search(r"lineHeight=(\d+)", text).group(1))
+    chars = {}
+    for m in re.finditer(r"char id=(\d+) .*?width=(\d+) height=(\d+) xoffset=(-?\d+) yoffset=(-?\d+) "
+                         r"xadvance=(\d+)", text):
+        chars[int(m.group(1))] = tuple(int(v) for v in m.groups()[1:])
+    return line_height, chars
+
+
+def ink_box(metrics, text):
+    """The box the glyphs of a one-line text cover, in pixels from the top left of its line box:
+    (left, top, right, bottom), right and bottom exclusive."""
+    _, chars = metrics
+    x, left, top, right, bottom = 0, None, None, None, None
+    for c in text:
+        width, height, xoffset, yoffset, xadvance = chars[ord(c)]
+        if width and height:
+            left = x + xoffset if left is None else min(left, x + xoffset)
+            right = x + xoffset + width if right is None else max(right, x + xoffset + width)
+            top = yoffset if top is None else min(top, yoffset)
+            bottom = yoffset + height if bottom is None else max(bottom, yoffset + height)
+        x += xadvance
+    return left, top, right, bottom
+
+
+def box_colours(image, left, top, right, bottom):
+    """Every visible colour in the box (image pixels, right and bottom exclusive)."""
+    box = image.crop((max(0, left), max(0, top), min(image.width, right), min(image.height, bottom)))
+    return {p[:3] for p in box.getdata() if p[3] >= 128}
+
+
+def shaded(colour, opacity):
+    """A colour under black drawn at the opacity."""
+    return tuple(round(c * (255 - opacity) / 255) for c in colour)
+
+
+def check_shop_prices(frames, resources, sources, problems):
+    """Both price colours read on every shop card where the price stands: the price tag's icon and
+    the widest price (" 2.000") at the tag's place, over the card darkened by the shop's shade."""
+    path = "game/frontend/dzMenuCard.cpp"
+    colours = [sources.colour(path, rf"{key} \{{ (\d+), (\d+), (\d+) \}}") for key in ["kWhite", "kRed"]]
+    tag = sources.numbers(path, r"counter->setPosition\(([-\d.]+)f, overlay->getContentSize\(\)\.height \* ([-\d.]+)f\)", 2)
+    label_y = sources.numbers(path, r"counter->labelOffsetY = ([-\d.]+)f;", 1)
+    shade = sources.numbers("game/frontend/dzMenuCard.h", r"kShadeOpacity = (\d+);", 1)
+    if None in colours or None in [tag, label_y, shade]:
+        return
+    metrics = font_metrics(resources, "fonts/TVL_gobly.fnt")
+    cards = sorted(n for n in frames if n.startswith("TVL_cards_menu_"))
+    if len(cards) != 14:
+        problems.append(f"{len(cards)} shop card frames found, not 14")
+    icon = frames["TVL_menu_coin_icon_small.png"]
+    for name in cards:
+        card = frames[name]
+        # The tag's origin in image pixels (y down); the icon is centred on it, the text starts
+        # half an icon to its right and is centred on the tag's line plus the label's offset.
+        x0 = tag[0]
+        y0 = card.height - card.height * tag[1]
+        line_top = y0 - label_y[0] - metrics[0] / 2
+        left, top, right, bottom = ink_box(metrics, " 2.000")
+        text_x = x0 + icon.width / 2
+        under = box_colours(card, int(x0 - icon.width / 2), int(line_top + top), round(text_x + right),
+                            round(line_top + bottom) + 1)
+        under = {shaded(c, int(shade[0])) for c in under}
+        for what, colour in zip(["affordable price", "price out of reach"], colours):
+            worst = min(under, key=lambda c: contrast(colour, c))
+            expect_readable(problems, what, colour, name, [worst])
+
+
+def check_flip_card_digits(frames, resources, sources, problems):
+    """The flip cards' digits read on the resting face, and no line of the face crosses them."""
+    face = sources.colour("game/ui/widgets/dzFlipCard.cpp", r"kFaceColor \{ (\d+), (\d+), (\d+) \}")
+    label_y = sources.numbers("game/ui/widgets/dzFlipCard.cpp", r"label->setPositionY\(([-\d.]+)f\);", 1)
+    if face is None or label_y is None:
+        return
+    metrics = font_metrics(resources, "fonts/TVL_dorv.fnt")
+    for name in ["TVL_menu_scorecard_big_01.png", "TVL_menu_scorecard_small_01.png"]:
+        card = frames[name]
+        for digit in "0123456789":
+            left, top, right, bottom = ink_box(metrics, digit)
+            width = right - left
+            # Centred on the card, raised by the label's y.
+            x = (card.width - width) / 2
+            line_top = card.height / 2 - label_y[0] - metrics[0] / 2
+            under = box_colours(card, int(x), int(line_top + top), round(x + width) + 1, round(line_top + bottom) + 1)
+            if len(under) > 1:
+                problems.append(f"digit {digit} on {name}: its place is crossed by a line ({sorted(under)})")
+            expect_readable(problems, f"flip card digit {digit}", face, name, under)
+
+
+def check_board_texts(frames, sources, problems):
+    """Texts of the game's own colours on their boards: the dialog's question, the shop's wallet."""
+    question = sources.colour("game/ui/widgets/dzDialog.cpp", r"kTextColor \{ (\d+), (\d+), (\d+) \}")
+    wallet = sources.colour("game/frontend/dzShopWallet.cpp", r"label->setColor\(engine::Color3B\((\d+), (\d+), (\d+)\)\)")
+    board = sources.colour("game/frontend/dzMenuShopDetails.cpp", r"kBodyColour \{ (\d+), (\d+), (\d+) \}")
+    for what, colour, name in [("dialog question", question, "TVL_menu_board_dialog.png"),
+                               ("shop wallet", wallet, "TVL_menu_board_shop_2.png"),
+                               ("card page text", board, "TVL_menu_board_shop_2.png")]:
+        if colour is None:
+            continue
+        if name not in frames:
+            problems.append(f"missing board frame {name}")
+            continue
+        expect_readable(problems, what, colour, name, [dominant(frames[name])])
+
+
+def check_switch_tracks(frames, problems):
+    """Both switch tracks stand out from the settings board (3:1, a control's part)."""
+    board = frames.get("TVL_mainmenu_settings.png")
+    if board is None:
+        problems.append("missing board frame TVL_mainmenu_settings.png")
+        return
+    ground = dominant(board)
+    for name in ["TVL_menu_btn_switch_off_normal.png", "TVL_menu_btn_switch_on_normal.png"]:
+        track = dominant(frames[name])
+        if contrast(track, ground) < MIN_LARGE_CONTRAST:
+            problems.append(f"switch track {track} of {name} on TVL_mainmenu_settings.png ({ground}): "
+                            f"{contrast(track, ground):.2f}:1")
+
+
+def check_start_text(frames, resources, sources, problems):
+    """The arcade round's start text (white at its opacity, large) reads at 3:1 on what an arena
+    shows where it stands: the backdrop, the opaque parts of the full-window layers and the lit
+    platform tiles. Its black shadow, one point off and drawn at the same opacity, lies under most
+    of each glyph, so a glyph shows over the shadowed ground."""
+    path = "game/frontend/dzMenuArcadeCardShuffle.cpp"
+    opacity = sources.numbers(path, r"kHintOpacity = (\d+);", 1)
+    y = sources.numbers(path, r"hint->setPosition\(([-\d.]+)f, ([-\d.]+)f\);", 2)
+    if opacity is None or y is None:
+        return
+    line_height, _ = font_metrics(resources, "fonts/TVL_eccentric_big.fnt")
+    # The overlay is scaled 2 on the 640-point window, as are the 320-pixel backdrops: a point of the
+    # overlay is a texture pixel, y up from the middle.
+    top, bottom = round(160 - y[1] - line_height / 2), round(160 - y[1] + line_height / 2)
+    white = (255, 255, 255)
+    grounds = {}
+    for name in ARENA_BACKDROPS:
+        image = frames[name]
+        grounds[name] = box_colours(image, 40, top, image.width - 40, bottom)
+    for name, colours in layer_colours(resources, top, bottom).items():
+        grounds[name] = colours
+    for name in [n for n in frames if n.startswith("TVL_platform_") and n.endswith("_on.png")]:
+        grounds[name] = {dominant(frames[name])}
+    for name, colours in grounds.items():
+        for colour in colours:
+            seen = over(white, int(opacity[0]), over((0, 0, 0), int(opacity[0]), colour))
+            if contrast(seen, colour) < MIN_LARGE_CONTRAST:
+                problems.append(f"start text at opacity {int(opacity[0])} on {name} ({colour}): "
+                                f"{contrast(seen, colour):.2f}:1")
+                break
+
+
+def layer_colours(resources, first_row, last_row):
+    """Frame -> the opaque colours of every full-window layer of the arenas in the texture rows."""
+    found = {}
+    for plist_path in sorted((pathlib.Path(resources) / "spritesheets" / "backgrounds").glob("*.plist")):
+        with open(plist_path, "rb") as f:
+            sheet = plistlib.load(f)
+        with Image.open(plist_path.parent / sheet["metadata"]["textureFileName"]) as atlas:
+            atlas = atlas.convert("RGBA")
+            for name, frame in sheet["frames"].items():
+                if parse_rect(frame["sourceSize"]) != [569, 320]:
+                    continue
+                x, y, w, h = parse_rect(frame["frame"])
+                _, top, _, _ = parse_rect(frame["sourceColorRect"])
+                rows = [r - top for r in range(first_row, last_row + 1) if 0 <= r - top < h]
+                colours = {p[:3] for r in rows for p in atlas.crop((x, y + r, x + w, y + r + 1)).getdata() if p[3] >= 128}
+                if colours:
+                    found[name] = colours
+    return found
+
+
 def hud_band_colours(resources):
     """Frame -> the opaque colours of every full-window layer of the arenas in the rows of the
     window's top that the HUD counters cover (texture rows 10 to 40 of 320)."""
@@ -289,6 +466,11 @@ def main(resources, source_root):
     named = check_colour_words(frames, round_names(resources), problems)
     check_balloons(frames, sources, problems)
     check_contrast(frames, resources, sources, problems)
+    check_shop_prices(frames, resources, sources, problems)
+    check_flip_card_digits(frames, resources, sources, problems)
+    check_board_texts(frames, sources, problems)
+    check_switch_tracks(frames, problems)
+    check_start_text(frames, resources, sources, problems)
     for problem in problems:
         print(problem)
     print(f"{named} colour-named frames and the texts' backgrounds checked, {len(problems)} problems")

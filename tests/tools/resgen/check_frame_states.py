@@ -150,11 +150,13 @@ def check_text(root, frames, problems):
             problems.append(f"{name} carries the text '{text}' ({kind})")
     if listed.get("TVL_titlescreen_logo.png") != ("logo", "Tovsholt"):
         problems.append(f"the logo does not say Tovsholt: {listed.get('TVL_titlescreen_logo.png')}")
-    # The flip cards are blank faces: every row of the resting face is one colour inside its rim.
+    # The flip cards are blank faces: every row of the resting face is one colour inside its rim,
+    # apart from the hinge's notches in both sides (a seventh of the width, two at least).
     for name in ["TVL_menu_scorecard_big_01.png", "TVL_menu_scorecard_small_01.png"]:
         card = frames[name]
+        notch = max(2, card.width // 7)
         for y in range(1, card.height - 1):
-            colours = {card.getpixel((x, y)) for x in range(1, card.width - 1)}
+            colours = {card.getpixel((x, y)) for x in range(notch, card.width - notch)}
             if len(colours) != 1:
                 problems.append(f"{name} has marks on row {y}")
                 break

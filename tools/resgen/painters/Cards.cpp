@@ -54,23 +54,58 @@ Rgba hueAtLuminance(int hue, int target)
     return { channel(r), channel(g), channel(b), 255 };
 }
 
-void paintCardAt(Canvas& canvas, int k, Rgba base, Rgba ink);
+// A card's symbol stands in a square box; a shop card also has a dark plate where the shop prints
+// its price.
+struct CardLayout {
+    float x0;
+    float y0;
+    float size;
+    // Rows of the price plate (from the top); none when its height is 0.
+    int plateTop;
+    int plateHeight;
+};
 
-double meanBrightness(const Canvas& canvas)
+// The shop prints a card's price (a coin or card icon and up to " 2.000" in a 14-point line) across
+// the card, its middle 1.5 above the card's centre: a near-black plate there keeps both price
+// colours readable, and the symbol stands above it, so no part of it shows through a price.
+CardLayout cardLayout(const FrameSpec& frame)
+{
+    const float w = static_cast<float>(frame.width);
+    const float h = static_cast<float>(frame.height);
+    if (!contains(frame.name, "cards_menu_")) {
+        const float s = std::min(w, h) * 0.6f;
+        return { (w - s) / 2.0f, (h - s) / 2.0f, s, 0, 0 };
+    }
+    const int plateHeight = 19;
+    const int plateTop = static_cast<int>(std::lround(h / 2.0f - 1.5f)) - plateHeight / 2;
+    const int rim = std::max(1, std::min(frame.width, frame.height) / 14);
+    const float s = static_cast<float>(plateTop - rim - 4);
+    return { (w - s) / 2.0f, static_cast<float>(rim + 2), s, plateTop, plateHeight };
+}
+
+void paintCardAt(Canvas& canvas, int k, Rgba base, Rgba ink, const CardLayout& layout);
+
+// The mean brightness outside the price plate (the same on every card).
+double meanBrightness(const Canvas& canvas, const CardLayout& layout)
 {
     double sum = 0;
+    int count = 0;
     for (int y = 0; y < canvas.height(); ++y) {
+        if (y >= layout.plateTop - 1 && y <= layout.plateTop + layout.plateHeight && layout.plateHeight > 0) {
+            continue;
+        }
+        ++count;
         for (int x = 0; x < canvas.width(); ++x) {
             const Rgba p = canvas.pixel(x, y);
             sum += (p.r * 0.299 + p.g * 0.587 + p.b * 0.114) * p.a / 255.0;
         }
     }
-    return sum / std::max(1, canvas.width() * canvas.height());
+    return sum / std::max(1, canvas.width() * count);
 }
 
 // Card k: its own hue, its own symbol and a mean brightness of its own, the base colour corrected
 // until the whole card (rim and symbol too) reaches it.
-void paintNumberedCard(Canvas& canvas, int k)
+void paintNumberedCard(Canvas& canvas, int k, const CardLayout& layout)
 {
     const int goal = 48 + k * 10;
     const int hue = (k * 5 % 14) * 360 / 14;
@@ -78,24 +113,30 @@ void paintNumberedCard(Canvas& canvas, int k)
     int level = goal;
     for (int pass = 0; pass < 5; ++pass) {
         const Rgba base = hueAtLuminance(hue, level);
-        paintCardAt(canvas, k, base, shade(base, ink));
-        level = std::clamp(level + static_cast<int>(std::lround(goal - meanBrightness(canvas))), 10, 250);
+        paintCardAt(canvas, k, base, shade(base, ink), layout);
+        level = std::clamp(level + static_cast<int>(std::lround(goal - meanBrightness(canvas, layout))), 10, 250);
     }
     const Rgba base = hueAtLuminance(hue, level);
-    paintCardAt(canvas, k, base, shade(base, ink));
+    paintCardAt(canvas, k, base, shade(base, ink), layout);
 }
 
-void paintCardAt(Canvas& canvas, int k, Rgba base, Rgba ink)
+void paintCardAt(Canvas& canvas, int k, Rgba base, Rgba ink, const CardLayout& layout)
 {
     const int w = canvas.width();
     const int h = canvas.height();
     const int rim = std::max(1, std::min(w, h) / 14);
     canvas.fillRect(0, 0, w, h, shade(base, -0.5f));
     canvas.fillRect(rim, rim, w - 2 * rim, h - 2 * rim, base);
-    // The symbol's box: a square in the middle.
-    const float s = std::min(w, h) * 0.6f;
-    const float x0 = (w - s) / 2.0f;
-    const float y0 = (h - s) / 2.0f;
+    if (layout.plateHeight > 0) {
+        // Near black with a hint of the card's hue, framed in the card's rim colour.
+        const Rgba plate { static_cast<std::uint8_t>(12 + base.r / 32), static_cast<std::uint8_t>(10 + base.g / 32),
+            static_cast<std::uint8_t>(10 + base.b / 32), 255 };
+        canvas.fillRect(rim, layout.plateTop - 1, w - 2 * rim, layout.plateHeight + 2, shade(base, -0.5f));
+        canvas.fillRect(rim + 1, layout.plateTop, w - 2 * rim - 2, layout.plateHeight, plate);
+    }
+    const float s = layout.size;
+    const float x0 = layout.x0;
+    const float y0 = layout.y0;
     const int ix = static_cast<int>(std::lround(x0));
     const int iy = static_cast<int>(std::lround(y0));
     const int is = std::max(2, static_cast<int>(std::lround(s)));
@@ -210,7 +251,7 @@ bool paintCard(Canvas& canvas, const FrameSpec& frame)
     if (k < 0) {
         return false;
     }
-    paintNumberedCard(canvas, k);
+    paintNumberedCard(canvas, k, cardLayout(frame));
     return true;
 }
 

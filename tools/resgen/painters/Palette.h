@@ -20,7 +20,7 @@ constexpr Rgba kDisabledSelected { 205, 180, 225, 255 }; // pale purple
 constexpr Rgba kHighlight { 240, 200, 40, 255 };
 // The settings switch's track.
 constexpr Rgba kSwitchOn { 70, 190, 90, 255 };
-constexpr Rgba kSwitchOff { 55, 55, 65, 255 };
+constexpr Rgba kSwitchOff { 115, 115, 125, 255 };
 // The hub's mode selector: a plain light board under its dark caption.
 constexpr Rgba kSelectorBoard { 235, 225, 200, 255 };
 

@@ -137,8 +137,9 @@ void paintScenery(Canvas& canvas, const FrameSpec& frame, Rgba base)
         }
     } else if (w >= 300 && h >= 200) {
         // A backdrop: sky, title picture or board fills the window, with no light edge under the
-        // HUD.
-        canvas.fillGradient(0, 0, w, h, shade(base, 0.1f), shade(base, -0.25f));
+        // HUD or the start text.
+        const bool sky = frame.family == "sky" || frame.family == "dusk" || frame.family == "valley";
+        canvas.fillGradient(0, 0, w, h, shade(base, sky ? -0.05f : 0.1f), shade(base, -0.25f));
     } else {
         paintRound(canvas, frame, base, outline);
     }

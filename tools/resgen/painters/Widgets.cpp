@@ -68,7 +68,9 @@ void paintWidgetState(Canvas& canvas, WidgetState state, Rgba base)
 {
     const int w = canvas.width();
     const int h = canvas.height();
-    const int band = std::max(1, h / 8);
+    // The raised and sunken edges keep to the rim, clear of any caption or number: a button's
+    // text may stand low (a challenge's number) or high.
+    const int band = std::min(2, std::max(1, h / 8));
     const int thick = std::max(1, std::min(w, h) / 10);
     canvas.fillRect(0, 0, w, h, base);
     switch (state) {
@@ -136,8 +138,9 @@ int arrowDirection(const std::string& name)
 
 } // namespace
 
-// The settings switch: off is a dark track with a grey ring knob on the left, on a green track
-// with a white knob and a bar on the right; a selected switch has a yellow frame.
+// The settings switch: off is a grey track with a dark ring knob on the left, on a green track
+// with a white knob and a bar on the right; a selected switch has a yellow frame. Both tracks
+// stand out from the dark boards they lie on.
 bool paintSwitch(Canvas& canvas, const FrameSpec& frame)
 {
     const bool on = contains(frame.name, "_on_");
@@ -154,7 +157,8 @@ bool paintSwitch(Canvas& canvas, const FrameSpec& frame)
         canvas.fillEllipse(knobX, 2, knob, knob, { 255, 255, 255, 255 }, { 200, 230, 205, 255 });
         canvas.fillRect(knobX - knob / 2 - 2, h / 2 - knob / 4, 2, knob / 2, { 255, 255, 255, 255 });
     } else {
-        canvas.fillEllipse(knobX, 2, knob, knob, { 150, 150, 160, 255 }, { 150, 150, 160, 255 });
+        const Rgba ring { 35, 35, 45, 255 };
+        canvas.fillEllipse(knobX, 2, knob, knob, ring, ring);
         canvas.fillEllipse(knobX + knob / 4, 2 + knob / 4, knob / 2, knob / 2, track, track);
     }
     if (selected) {
@@ -200,7 +204,8 @@ bool paintPushArrow(Canvas& canvas, const FrameSpec& frame)
     return true;
 }
 
-// A flip card: a blank face with a hinge across the middle, squashed while it flips.
+// A flip card: a blank face, squashed while it flips, with its hinge shown as notches in both
+// sides; the digit in the middle stays clear of any line.
 bool paintFlipCard(Canvas& canvas, const FrameSpec& frame)
 {
     const Rgba face = kFlipCard;
@@ -213,7 +218,10 @@ bool paintFlipCard(Canvas& canvas, const FrameSpec& frame)
     const int top = (h - shown) / 2;
     canvas.fillRect(0, top, w, shown, face);
     canvas.strokeRect(0, top, w, shown, shade(face, -0.35f));
-    canvas.fillRect(1, h / 2, w - 2, 1, shade(face, -0.25f));
+    const Rgba hinge = shade(face, -0.6f);
+    const int notch = std::max(2, w / 7);
+    canvas.fillRect(0, h / 2 - 1, notch, 2, hinge);
+    canvas.fillRect(w - notch, h / 2 - 1, notch, 2, hinge);
     return true;
 }
 
