@@ -28,16 +28,26 @@ namespace {
 
 // Arcade rounds whose rails have started, with carriers sent in while the
 // player keeps clear.
-using TrapKindsRoundTest = tvtest::SceneTest;
+class TrapKindsRoundTest : public tvtest::SceneTest {
+protected:
+    // A gattler and a goo carrier on the bottom rail, a nail gun on the top one.
+    dzGameScene* startWithThreeShooters()
+    {
+        dzGameScene* scene = startArcadeWithRails();
+        if (scene) {
+            runner->spawnTrap(false, kDzTrapTypeGattler, 0);
+            runner->spawnTrap(false, kDzTrapTypeGoo, 0);
+            runner->spawnTrap(true, kDzTrapTypeNailgun, 0);
+        }
+        return scene;
+    }
+};
 
 TEST_F(TrapKindsRoundTest, BulletsGooAndNailsMeetThePlatforms)
 {
-    dzGameScene* scene = startArcadeWithRails();
+    dzGameScene* scene = startWithThreeShooters();
     ASSERT_NE(scene, nullptr);
     dzEntityWorld& world = scene->entityWorld;
-    runner->spawnTrap(false, kDzTrapTypeGattler, 0);
-    runner->spawnTrap(false, kDzTrapTypeGoo, 0);
-    runner->spawnTrap(true, kDzTrapTypeNailgun, 0);
     bool bulletHit = false;
     bool gooStuck = false;
     bool nailStuck = false;
@@ -177,12 +187,9 @@ int pixelsOfColours(dzGameScene* scene, engine::Node* shot, std::initializer_lis
 // bright steel.
 TEST_F(TrapKindsRoundTest, ThreeKindsOfShotFlyingAtOnceEachShowItsOwnColours)
 {
-    dzGameScene* scene = startArcadeWithRails();
+    dzGameScene* scene = startWithThreeShooters();
     ASSERT_NE(scene, nullptr);
     dzEntityWorld& world = scene->entityWorld;
-    runner->spawnTrap(false, kDzTrapTypeGattler, 0);
-    runner->spawnTrap(false, kDzTrapTypeGoo, 0);
-    runner->spawnTrap(true, kDzTrapTypeNailgun, 0);
     dzTrapPojectileBullet* bullet = nullptr;
     dzTrapPojectileGoo* ball = nullptr;
     dzTrapProjectileNail* nail = nullptr;

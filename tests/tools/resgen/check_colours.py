@@ -16,7 +16,7 @@ from collections import Counter
 
 from PIL import Image
 
-from check_frame_states import load_frames, parse_rect
+from check_frame_states import contrast, load_frames, parse_rect
 
 MIN_CONTRAST = 4.5
 
@@ -54,19 +54,6 @@ def dominant(image):
     """The commonest colour of the frame's visible pixels (alpha 128 and above), or None."""
     counts = Counter(p[:3] for p in image.getdata() if p[3] >= 128)
     return counts.most_common(1)[0][0] if counts else None
-
-
-def luminance(rgb):
-    def linear(c):
-        c /= 255.0
-        return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
-    r, g, b = (linear(c) for c in rgb)
-    return 0.2126 * r + 0.7152 * g + 0.0722 * b
-
-
-def contrast(a, b):
-    la, lb = sorted([luminance(a), luminance(b)])
-    return (lb + 0.05) / (la + 0.05)
 
 
 def over(colour, alpha, backdrop):
@@ -441,22 +428,7 @@ def layer_colours(resources, first_row, last_row):
 def hud_band_colours(resources):
     """Frame -> the opaque colours of every full-window layer of the arenas in the rows of the
     window's top that the HUD counters cover (texture rows 10 to 40 of 320)."""
-    found = {}
-    for plist_path in sorted((pathlib.Path(resources) / "spritesheets" / "backgrounds").glob("*.plist")):
-        with open(plist_path, "rb") as f:
-            sheet = plistlib.load(f)
-        with Image.open(plist_path.parent / sheet["metadata"]["textureFileName"]) as atlas:
-            atlas = atlas.convert("RGBA")
-            for name, frame in sheet["frames"].items():
-                if parse_rect(frame["sourceSize"]) != [569, 320]:
-                    continue
-                x, y, w, h = parse_rect(frame["frame"])
-                _, top, _, _ = parse_rect(frame["sourceColorRect"])
-                rows = [r - top for r in range(10, 41) if 0 <= r - top < h]
-                colours = {p[:3] for r in rows for p in atlas.crop((x, y + r, x + w, y + r + 1)).getdata() if p[3] >= 128}
-                if colours:
-                    found[name] = colours
-    return found
+    return layer_colours(resources, 10, 40)
 
 
 def main(resources, source_root):

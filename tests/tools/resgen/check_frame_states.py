@@ -162,7 +162,7 @@ def check_text(root, frames, problems):
                 break
 
 
-def relative_luminance(rgb):
+def luminance(rgb):
     def linear(c):
         c /= 255.0
         return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
@@ -170,8 +170,8 @@ def relative_luminance(rgb):
     return 0.2126 * r + 0.7152 * g + 0.0722 * b
 
 
-def contrast_ratio(a, b):
-    la, lb = sorted([relative_luminance(a), relative_luminance(b)])
+def contrast(a, b):
+    la, lb = sorted([luminance(a), luminance(b)])
     return (lb + 0.05) / (la + 0.05)
 
 
@@ -197,7 +197,7 @@ def check_clock(frames, problems):
     if face is None or ink is None:
         problems.append("clock: an empty dial or fill")
         return
-    ratio = contrast_ratio(face, ink)
+    ratio = contrast(face, ink)
     if ratio < 3.0:
         problems.append(f"clock: fill {ink} on dial {face} is {ratio:.2f}:1, below 3:1")
     middle = fill.getpixel((fill.width // 2, fill.height // 2))
