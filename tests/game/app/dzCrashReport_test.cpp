@@ -93,7 +93,6 @@ TEST_F(dzCrashReportTest, AReportNameThatIsNotAFileIsLeftAlone)
     // The child shares the folders made here.
     GTEST_FLAG_SET(death_test_style, "fast");
     tvtest::TempDir elsewhere;
-    const std::string outside = elsewhere.write("notes.txt", "the player's own notes");
     const struct {
         const char* kind;
         std::filesystem::file_type type;
@@ -104,6 +103,7 @@ TEST_F(dzCrashReportTest, AReportNameThatIsNotAFileIsLeftAlone)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
+        const std::string outside = elsewhere.write("notes.txt", "the player's own notes");
         std::filesystem::remove_all(reportPath);
         if (c.type == std::filesystem::file_type::fifo) {
             ASSERT_EQ(mkfifo(reportPath.c_str(), 0600), 0);

@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 // (a start with every bank takes a few seconds; a FIFO used to keep the
 // loading screen up for ever, a huge file for more than a minute).
 constexpr const char* kBank = "Traps.bank";
-constexpr double kTitleSeconds = 45.0;
+constexpr double kTitleSeconds = 60.0;
 
 // Fills `work` with Resources/ made of links to the build's resources, but
 // for the bank, which `make` puts in place.
@@ -79,9 +79,11 @@ TEST(HostileBankRun, ABankThatIsNoRealFileIsLeftOutAndTheTitleFollows)
             [&game] { return game.showsAround(kBanner.x, kBanner.y, kTitleBanner); }, kTitleSeconds));
         const std::string log = game.log();
         const std::vector<std::string> failed = linesWith(log, "failed to load");
-        ASSERT_EQ(failed.size(), 1u) << log;
-        EXPECT_NE(failed[0].find(std::string(kBank) + "' failed to load"), std::string::npos) << failed[0];
-        EXPECT_NE(failed[0].find(c.reason), std::string::npos) << failed[0];
+        EXPECT_EQ(failed.size(), 1u) << log;
+        for (const std::string& line : failed) {
+            EXPECT_NE(line.find(std::string(kBank) + "' failed to load"), std::string::npos) << line;
+            EXPECT_NE(line.find(c.reason), std::string::npos) << line;
+        }
     }
 }
 

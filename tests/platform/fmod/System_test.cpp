@@ -217,7 +217,7 @@ TEST(SystemFiles, BanksAndSoundsThatAreNoRealFilesFailAtOnce)
                 ? dir.write("a.bank",
                     R"({"events": [{"path": "event:/x", "kind": "oneshot", "length": 5, "sound": "hostile.wav"}]})")
                 : file.string();
-            ASSERT_EXIT(
+            EXPECT_EXIT(
                 {
                     alarm(10);
                     System* system = nullptr;

@@ -348,8 +348,8 @@ TEST(UserStats, AStoreThatCannotBeReadIsKeptAndNeverWrittenOver)
             EXPECT_EQ(steam::Storefront::get()->userStats().storedIntStat("deaths"), 1200);
             EXPECT_TRUE(steam::Storefront::get()->userStats().storedAchievement("win_dk"));
         } else {
-            ASSERT_TRUE(std::filesystem::is_symlink(store));
-            EXPECT_EQ(std::filesystem::read_symlink(store), "storefront_stats.json");
+            std::error_code notALink;
+            EXPECT_EQ(std::filesystem::read_symlink(store, notALink), "storefront_stats.json");
         }
         EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(folder.path() / "storefront_stats.json.tmp")));
         steam::Storefront::shutdown();
@@ -359,7 +359,8 @@ TEST(UserStats, AStoreThatCannotBeReadIsKeptAndNeverWrittenOver)
 // Whatever stands at the store's temporary name (a FIFO, a link to a file
 // elsewhere, a folder) fails that one write in one line: the write never
 // waits on it nor writes through it, and it is moved out of the way of the
-// next write. The write runs in a child process that an alarm stops.
+// next write. The writes run in a child process that an alarm stops; this
+// process only looks.
 TEST(UserStats, ATemporaryThatIsNotAFileNeitherBlocksNorRedirectsAWrite)
 {
     // The child shares the folders made here.
@@ -377,6 +378,7 @@ TEST(UserStats, ATemporaryThatIsNotAFileNeitherBlocksNorRedirectsAWrite)
         tvtest::TempDir folder;
         tvtest::TempDir elsewhere;
         const std::string outside = elsewhere.write("notes.txt", "the player's own notes");
+        const std::filesystem::path store = folder.path() / "storefront_stats.json";
         const std::filesystem::path temporary = folder.path() / "storefront_stats.json.tmp";
         switch (c.type) {
         case std::filesystem::file_type::fifo:
@@ -389,12 +391,15 @@ TEST(UserStats, ATemporaryThatIsNotAFileNeitherBlocksNorRedirectsAWrite)
             std::filesystem::create_directory(temporary);
             break;
         }
-        ASSERT_EXIT(
+        EXPECT_EXIT(
             {
                 alarm(10);
                 steam::Storefront::init(folder.str());
-                steam::Storefront::get()->userStats().setStoredIntStat("deaths", 5);
-                std::exit(std::filesystem::exists(folder.path() / "storefront_stats.json") ? 1 : 0);
+                steam::UserStats& stats = steam::Storefront::get()->userStats();
+                stats.setStoredIntStat("deaths", 5);
+                const bool firstFailed = !std::filesystem::exists(store);
+                stats.setStoredIntStat("deaths", 6);
+                std::exit(firstFailed ? 0 : 1);
             },
             testing::ExitedWithCode(0),
             "^UserStats: cannot write '[^\n]*storefront_stats.json': '[^\n]*storefront_stats.json.tmp' is "
@@ -404,12 +409,9 @@ TEST(UserStats, ATemporaryThatIsNotAFileNeitherBlocksNorRedirectsAWrite)
         EXPECT_EQ(readText(outside), "the player's own notes");
         EXPECT_EQ(std::filesystem::symlink_status(folder.path() / "storefront_stats.json.tmp.corrupt-1").type(),
             c.type);
-
-        ASSERT_TRUE(steam::Storefront::init(folder.str()));
-        steam::Storefront::get()->userStats().setStoredIntStat("deaths", 6);
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temporary)));
         ASSERT_TRUE(steam::Storefront::init(folder.str()));
         EXPECT_EQ(steam::Storefront::get()->userStats().storedIntStat("deaths"), 6);
-        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temporary)));
         steam::Storefront::shutdown();
     }
 }

@@ -576,7 +576,8 @@ dzSettingsFile* loadFile(const std::string& name, bool secure)
 // Whatever stands at a save's temporary name (a FIFO, a link to a file
 // elsewhere, a folder) fails that one write, with one line: the write never
 // waits on it nor writes through it, and it is moved out of the way of the
-// next save. The first save runs in a child process that an alarm stops.
+// next save. The saves run in a child process that an alarm stops; this
+// process only looks.
 TEST_F(SettingsFileTest, TemporaryThatIsNotAFileNeitherBlocksNorRedirectsASave)
 {
     // The child shares the folders made here.
@@ -613,15 +614,19 @@ TEST_F(SettingsFileTest, TemporaryThatIsNotAFileNeitherBlocksNorRedirectsASave)
             } else {
                 std::filesystem::create_directory(temporary);
             }
-            const bool saveFails = std::string(writer.written) == writer.file;
-            ASSERT_EXIT(
+            const dzSettingsFile::State firstSave
+                = std::string(writer.written) == writer.file ? dzSettingsFile::SaveFailed : dzSettingsFile::Ready;
+            EXPECT_EXIT(
                 {
                     alarm(10);
                     dzSettingsFile* file = loadFile(writer.file, writer.secure);
-                    file->setInt("total_currency", 5, false);
-                    dzSettingsFile::State saved = dzSettingsFile::NotLoaded;
-                    file->save([&saved](dzSettingsFile::State state) { saved = state; });
-                    std::exit(saved == (saveFails ? dzSettingsFile::SaveFailed : dzSettingsFile::Ready) ? 0 : 1);
+                    std::vector<dzSettingsFile::State> saves;
+                    const auto record = [&saves](dzSettingsFile::State state) { saves.push_back(state); };
+                    file->setInt("total_currency", 5);
+                    file->save(record);
+                    file->setInt("total_currency", 6);
+                    file->save(record);
+                    std::exit(saves == std::vector { firstSave, dzSettingsFile::Ready } ? 0 : 1);
                 },
                 testing::ExitedWithCode(0),
                 "^RemoteStorage: cannot write '[^\n]*" + std::string(writer.written) + "': '[^\n]*"
@@ -630,11 +635,10 @@ TEST_F(SettingsFileTest, TemporaryThatIsNotAFileNeitherBlocksNorRedirectsASave)
             EXPECT_EQ(readBytes(outside), "the player's own notes");
             EXPECT_EQ(std::filesystem::symlink_status(data / (std::string(writer.written) + ".tmp.corrupt-1")).type(),
                 kind.type);
-
-            dzSettingsFile* file = loadFile(writer.file, writer.secure);
-            EXPECT_TRUE(file->setInt("total_currency", 6, true));
-            EXPECT_EQ(readBytes(data / writer.written), file->serialize());
             EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temporary)));
+            const dzSettingsFile* file = loadFile(writer.file, writer.secure);
+            EXPECT_EQ(file->getInt("total_currency", 0), 6);
+            EXPECT_EQ(readBytes(data / writer.written), file->serialize());
         }
     }
 }
@@ -674,15 +678,15 @@ TEST_F(SettingsFileTest, CopyThatCannotBeReadIsNeverWrittenOver)
             EXPECT_EQ(file->getState(), save == "good" ? dzSettingsFile::Ready : dzSettingsFile::LoadFailed);
             EXPECT_EQ(file->getInt("total_currency", 0), save == "good" ? 700 : 0);
             file->setInt("total_currency", 10, true);
-            ASSERT_EQ(log.lines.size(), 1u);
-            EXPECT_EQ(log.count("copy 'save.sav.bak' cannot be read"), 1) << log.lines[0];
+            EXPECT_EQ(log.lines.size(), 1u);
+            EXPECT_EQ(log.count("copy 'save.sav.bak' cannot be read"), 1);
 
             if (how == "no permission") {
                 std::filesystem::permissions(copy, std::filesystem::perms::owner_read);
                 EXPECT_EQ(readBytes(copy), copyBytes);
             } else {
-                ASSERT_TRUE(std::filesystem::is_symlink(copy));
-                EXPECT_EQ(std::filesystem::read_symlink(copy), "save.sav.bak");
+                std::error_code notALink;
+                EXPECT_EQ(std::filesystem::read_symlink(copy, notALink), "save.sav.bak");
             }
             if (save == "good") {
                 EXPECT_EQ(readBytes(data / "save.sav"), file->serialize());
@@ -715,8 +719,8 @@ TEST_F(SettingsFileTest, SaveThroughALinkUpdatesItsTargetAndKeepsTheLink)
         EXPECT_EQ(file->getInt("total_currency", 0), 1);
         EXPECT_TRUE(file->setInt("total_currency", 2, true));
 
-        ASSERT_TRUE(std::filesystem::is_symlink(data / name));
-        EXPECT_EQ(std::filesystem::read_symlink(data / name), target);
+        std::error_code notALink;
+        EXPECT_EQ(std::filesystem::read_symlink(data / name, notALink), target);
         EXPECT_EQ(readBytes(target), file->serialize());
         EXPECT_EQ(loadFile(name, secure)->getInt("total_currency", 0), 2);
         for (const std::filesystem::path& folder : { data.folder.path(), elsewhere.path() }) {
