@@ -61,7 +61,7 @@ protected:
 TEST_F(ArenaTwoRunTest, ChallengeElevenPlaysActTwoThenItsRoundWithTheDirectorsBubbleOnScreen)
 {
     ASSERT_TRUE(reachMainMenu());
-    game->tapKey(XK_Return);
+    ASSERT_TRUE(pressToChangeStage(XK_Return, "main menu: Return"));
     ASSERT_TRUE(game->waitFor([this] { return shows(kBoardOnArenaOne, kSelectorBoard, 4); }, 10.0));
     ASSERT_TRUE(pressWhenReady(
         XK_Right, [this] { return shows(kBoardOnArenaTwo, kSelectorBoard, 4); }, "hub: Right"));

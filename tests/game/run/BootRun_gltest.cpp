@@ -43,6 +43,7 @@ TEST_F(BootRunTest, BootsThroughTheSplashToTheTitleThenTheMainMenuAndExitsWithZe
     EXPECT_LT(log.find("loop 'event:/Interface/splashScreens' started"), log.find("loop 'event:/Interface/menu' started"));
 
     // A press alone does nothing; its release leaves.
+    ASSERT_TRUE(game->waitFor([this] { return takesInput(); }, 60.0));
     game->key(XK_Return, true);
     pause(1.0);
     EXPECT_TRUE(shows(kBanner, kTitleBanner));
@@ -51,18 +52,17 @@ TEST_F(BootRunTest, BootsThroughTheSplashToTheTitleThenTheMainMenuAndExitsWithZe
     screenshot("boot_main_menu.png");
 
     // Left on play and right on exit stay where they are.
-    game->tapKey(XK_Left);
+    ASSERT_TRUE(pressTaken(XK_Left, "main menu: Left on play"));
     pause(0.3);
     EXPECT_TRUE(menuSelects(0));
-    for (int i = 0; i < 4; ++i) {
-        game->tapKey(XK_Right);
+    for (int i = 1; i <= 3; ++i) {
+        ASSERT_TRUE(pressWhenReady(XK_Right, [this, i] { return menuSelects(i); }, "main menu: Right"));
     }
-    EXPECT_TRUE(game->waitFor([this] { return menuSelects(3); }, 5.0));
-    game->tapKey(XK_Right);
+    ASSERT_TRUE(pressTaken(XK_Right, "main menu: Right on exit"));
     pause(0.3);
     EXPECT_TRUE(menuSelects(3));
 
-    game->tapKey(XK_Return);
+    ASSERT_TRUE(pressTaken(XK_Return, "main menu: Return on exit"));
     EXPECT_EQ(game->waitForExit(30.0), std::optional<int>(0));
     log = game->log();
     EXPECT_EQ(linesWith(log, "loop 'event:/Interface/menu' started").size(), 1u) << "across title and menu";

@@ -40,11 +40,9 @@ protected:
 TEST_F(CreditsRunTest, TheCreditsDriftRunToTheirEndAndLeadBackToTheMainMenu)
 {
     ASSERT_TRUE(reachMainMenu());
-    game->tapKey(XK_Right);
-    game->tapKey(XK_Right);
-    ASSERT_TRUE(game->waitFor([this] { return shows(kCreditsButton, kSelected, 20); }, 5.0));
-    game->tapKey(XK_Return);
-    ASSERT_TRUE(game->waitFor([this] { return shows(kBoardCorner, kBoard, 6); }, 10.0));
+    ASSERT_TRUE(pressWhenReady(XK_Right, [this] { return menuSelects(1); }, "main menu: Right"));
+    ASSERT_TRUE(pressWhenReady(XK_Right, [this] { return menuSelects(2); }, "main menu: Right again"));
+    ASSERT_TRUE(pressWhenReady(XK_Return, [this] { return shows(kBoardCorner, kBoard, 6); }, "main menu: Return"));
 
     // The list drifts off its start: the up arrow comes awake.
     EXPECT_TRUE(game->waitFor([this] { return arrowShows(kUpArrow, kResting); }, 5.0));
@@ -61,8 +59,7 @@ TEST_F(CreditsRunTest, TheCreditsDriftRunToTheirEndAndLeadBackToTheMainMenu)
     EXPECT_TRUE(arrowShows(kUpArrow, kResting));
 
     // Back: the main menu slides in from the bottom and takes input.
-    game->tapKey(XK_Escape);
-    ASSERT_TRUE(game->waitFor([this] { return menuSelects(0); }, 10.0));
+    ASSERT_TRUE(pressWhenReady(XK_Escape, [this] { return menuSelects(0); }, "credits: Escape"));
     screenshot("credits_back.png");
 }
 

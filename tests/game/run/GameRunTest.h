@@ -157,18 +157,37 @@ protected:
         return whenReady([this, key] { game->key(key, true); }, [this, key] { game->key(key, false); }, condition,
             what, seconds, readySeconds);
     }
-    // Presses the key once and keeps it held until the condition holds, for
-    // `seconds` at most: true with the key still held (the caller lets it
-    // go), false with it let go. For the round's moves, where the player's
-    // traced place shows it takes input.
-    bool holdUntil(unsigned long key, const std::function<bool()>& condition, double seconds = 2.0)
+    // The trace's lines of the kind ("trace: frame <n> <kind> ...") so far,
+    // only those ending in `ending` when given.
+    std::size_t traceLinesOf(const std::string& kind, const std::string& ending = {}) const
     {
-        game->key(key, true);
-        if (game->waitFor(condition, seconds)) {
-            return true;
+        const std::string word = " " + kind + " ";
+        std::size_t count = 0;
+        for (const std::string& line : linesWith(game->log(), "trace: frame ")) {
+            const std::size_t space = line.find(' ', line.find("trace: frame ") + 13);
+            count += space != std::string::npos && line.compare(space, word.size(), word) == 0
+                    && line.ends_with(ending)
+                ? 1
+                : 0;
         }
-        game->key(key, false);
-        return false;
+        return count;
+    }
+    // Each "scene" line shows a new stage: the running scene or the screens on it changed.
+    std::size_t stageLines() const { return traceLinesOf("scene"); }
+    std::size_t controlPresses() const { return traceLinesOf("control", " pressed"); }
+    // pressWhenReady for a key whose answer the run does not probe at once (a
+    // move inside a screen, or a key that is to change nothing): answered once
+    // the trace shows the game took it. A check after it fails when the
+    // screen dropped it.
+    bool pressTaken(unsigned long key, const std::string& what, double seconds = 10.0)
+    {
+        return pressUntilMore(key, [this] { return controlPresses(); }, what, seconds);
+    }
+    // pressWhenReady for a key that changes the stage: answered once the
+    // trace shows a new stage.
+    bool pressToChangeStage(unsigned long key, const std::string& what, double seconds = 10.0)
+    {
+        return pressUntilMore(key, [this] { return stageLines(); }, what, seconds);
     }
     // Through the splash and the title to the main menu, play selected, once
     // its fade has ended and it takes input.
@@ -214,6 +233,18 @@ protected:
     std::unique_ptr<GameRun> game;
 
 private:
+    // pressWhenReady answered once the count has grown past its value at the press.
+    bool pressUntilMore(unsigned long key, const std::function<std::size_t()>& count, const std::string& what,
+        double seconds)
+    {
+        std::size_t before = 0;
+        return whenReady(
+            [&] {
+                before = count();
+                game->tapKey(key);
+            },
+            [] { }, [&] { return count() > before; }, what, seconds, 60.0);
+    }
     bool whenReady(const std::function<void()>& press, const std::function<void()>& letGo,
         const std::function<bool()>& condition, const std::string& what, double seconds, double readySeconds)
     {

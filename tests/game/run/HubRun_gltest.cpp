@@ -51,7 +51,7 @@ protected:
 TEST_F(HubRunTest, TheHubOpensOnArenaOneLeadsBackAndStartsAnArcadeRoundOnArenaThree)
 {
     ASSERT_TRUE(reachMainMenu());
-    game->tapKey(XK_Return);
+    ASSERT_TRUE(pressToChangeStage(XK_Return, "main menu: Return"));
     ASSERT_TRUE(game->waitFor([this] { return onHub(); }, 10.0));
     screenshot("hub_arena_one.png");
 
@@ -60,14 +60,12 @@ TEST_F(HubRunTest, TheHubOpensOnArenaOneLeadsBackAndStartsAnArcadeRoundOnArenaTh
         XK_Left, [this] { return shows(kShop, kShopLit, 6) && shows(kBoardOnShop, kSelectorBoard, 4); }, "hub: Left"));
     EXPECT_TRUE(game->waitFor([this] { return shows(kDownArrowOnShop, kSelectorBoard, 3); }, 5.0));
     screenshot("hub_shop.png");
-    game->tapKey(XK_Right);
-    EXPECT_TRUE(game->waitFor([this] { return onHub() && shows(kDownArrowOnArenaOne, kArrow, 3); }, 5.0));
+    EXPECT_TRUE(pressWhenReady(
+        XK_Right, [this] { return onHub() && shows(kDownArrowOnArenaOne, kArrow, 3); }, "hub: Right"));
 
     // Back zooms in on the gate and cross-fades to the main menu.
-    game->tapKey(XK_Escape);
-    ASSERT_TRUE(game->waitFor([this] { return menuSelects(0); }, 10.0));
-    pause(1.0);
-    game->tapKey(XK_Return);
+    ASSERT_TRUE(pressWhenReady(XK_Escape, [this] { return menuSelects(0); }, "hub: Escape"));
+    ASSERT_TRUE(pressToChangeStage(XK_Return, "main menu again: Return"));
     ASSERT_TRUE(game->waitFor([this] { return onHub(); }, 10.0));
 
     // Arcade (the down arrow disabled at the last option), then a click on

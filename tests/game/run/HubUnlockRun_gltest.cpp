@@ -43,7 +43,7 @@ protected:
 TEST_F(HubUnlockRunTest, TheUnlockPlaysWithInputOffThenSelectsArenaTwoAndIsShownOnce)
 {
     ASSERT_TRUE(reachMainMenu());
-    game->tapKey(XK_Return);
+    ASSERT_TRUE(pressToChangeStage(XK_Return, "main menu: Return"));
     ASSERT_TRUE(game->waitFor([this] { return lockShown(); }, 10.0));
     screenshot("hub_unlock_lock.png");
     EXPECT_EQ(savedArenaTwo(), 2) << "saved as the unlock starts";
@@ -57,20 +57,18 @@ TEST_F(HubUnlockRunTest, TheUnlockPlaysWithInputOffThenSelectsArenaTwoAndIsShown
     screenshot("hub_unlock_done.png");
 
     // Input is back: left walks to arena one.
-    game->tapKey(XK_Left);
-    EXPECT_TRUE(game->waitFor(
-        [this] { return shows(kArenaOne, kArenaOneLit, 6) && shows(kBoardOnArenaOne, kSelectorBoard, 4); }, 3.0));
+    EXPECT_TRUE(pressWhenReady(
+        XK_Left, [this] { return shows(kArenaOne, kArenaOneLit, 6) && shows(kBoardOnArenaOne, kSelectorBoard, 4); },
+        "hub: Left"));
 
     // Out to the main menu and in again: no lock, arena two reachable.
-    game->tapKey(XK_Escape);
-    ASSERT_TRUE(game->waitFor([this] { return menuSelects(0); }, 10.0));
-    pause(1.0);
-    game->tapKey(XK_Return);
+    ASSERT_TRUE(pressWhenReady(XK_Escape, [this] { return menuSelects(0); }, "hub: Escape"));
+    ASSERT_TRUE(pressToChangeStage(XK_Return, "main menu again: Return"));
     ASSERT_TRUE(game->waitFor([this] { return shows(kBoardOnArenaOne, kSelectorBoard, 4); }, 10.0));
     pause(0.5);
     EXPECT_FALSE(lockShown());
-    game->tapKey(XK_Right);
-    EXPECT_TRUE(game->waitFor([this] { return shows(kBoardOnArenaTwo, kSelectorBoard, 4); }, 3.0));
+    EXPECT_TRUE(pressWhenReady(
+        XK_Right, [this] { return shows(kBoardOnArenaTwo, kSelectorBoard, 4); }, "hub again: Right"));
     screenshot("hub_second_visit.png");
 }
 

@@ -42,28 +42,22 @@ protected:
 TEST_F(MultiplayerRunTest, VersusFromTheHubStartsARoundWithTheNumberSetByWheelAndArrows)
 {
     ASSERT_TRUE(reachMainMenu());
-    game->tapKey(XK_Return);
+    ASSERT_TRUE(pressToChangeStage(XK_Return, "main menu: Return"));
     ASSERT_TRUE(game->waitFor([this] { return shows(kArenaOne, kArenaOneLit, 6); }, 20.0));
-    pause(1.0);
     // The hub opens on arena 1 with campaign; multiplayer is the mode above it.
-    game->tapKey(XK_Up);
-    pause(0.5);
-    game->tapKey(XK_Return);
-    ASSERT_TRUE(game->waitFor([this] { return typeScreenShown(); }, 20.0));
+    ASSERT_TRUE(pressTaken(XK_Up, "hub: Up"));
+    ASSERT_TRUE(pressWhenReady(XK_Return, [this] { return typeScreenShown(); }, "hub: Return", 20.0));
     screenshot("multiplayer_type.png");
 
-    game->tapKey(XK_Return);
-    ASSERT_TRUE(game->waitFor([this] { return versusScreenShown(); }, 5.0));
+    ASSERT_TRUE(pressWhenReady(XK_Return, [this] { return versusScreenShown(); }, "type: Return"));
     // From 10: four notches towards the user, then the up arrow once.
     game->wheel(kNumberBoard.x, kNumberBoard.y, -4);
-    pause(0.5);
-    game->tapKey(XK_Up);
-    pause(0.5);
+    ASSERT_TRUE(pressTaken(XK_Up, "versus: Up"));
     screenshot("multiplayer_versus_seven.png");
     EXPECT_TRUE(versusScreenShown());
 
-    game->tapKey(XK_Return);
-    ASSERT_TRUE(game->waitFor([this] { return !linesWith(game->log(), "startGame: VERSUS").empty(); }, 10.0));
+    ASSERT_TRUE(pressWhenReady(
+        XK_Return, [this] { return !linesWith(game->log(), "startGame: VERSUS").empty(); }, "versus: Return"));
     const std::string log = game->log();
     EXPECT_EQ(linesWith(log, "startGame: VERSUS_ARENA_ONE with 7 buttons").size(), 1u) << log;
     ASSERT_TRUE(game->waitFor([this] { return !versusScreenShown(); }, 5.0));

@@ -437,8 +437,10 @@ protected:
 
     // The player helper: runs right off the bottom platform of arena one
     // through the gap in its middle and out of the arena, which ends the
-    // round. False when the player did not die within 30 seconds (a few at
-    // full speed; a busy machine draws a frame in a good part of a second).
+    // round. The machine no longer traces the player, so a dropped press
+    // shows only as a player that did not die: false when it did not within
+    // 30 seconds (a few at full speed; a busy machine draws a frame in a good
+    // part of a second).
     bool walkOutOfTheArena()
     {
         game->key(XK_Right, true);
@@ -488,58 +490,169 @@ protected:
     }
     bool cardPicked() const { return !linesWith(game->log(), "card_picked ").empty(); }
 
+    // The card machine's ascent as it went: each move's ledge and place, each
+    // retry (a move made again, or a correction, because the one before did
+    // not end where it should) and why the ascent failed, if it did.
+    struct Ascent {
+        std::string moves;
+        int retries = 0;
+        std::string failure;
+    };
+
+    // Retries of the whole ascent (walks, climbs, drops and the button) before
+    // it fails: steered on the traced places, the moves end where they should
+    // on a game that answers every key; a busy machine may make a walk stop
+    // short or a jump's top come late now and then.
+    static constexpr int kMaxRetries = 4;
+    // Frames within which a Left, Right or Up press the game took (its
+    // control traced) moves the player its way.
+    static constexpr unsigned kAnswerFrames = 12;
+
+    // Counts a retry; false, with the failure set, once there are more than kMaxRetries.
+    static bool retry(Ascent& ascent, const std::string& why)
+    {
+        ++ascent.retries;
+        ascent.moves += " (retry " + std::to_string(ascent.retries) + ": " + why + ")";
+        if (ascent.retries > kMaxRetries) {
+            ascent.failure = std::to_string(ascent.retries) + " retries, more than the " + std::to_string(kMaxRetries)
+                + " allowed";
+            return false;
+        }
+        return true;
+    }
+
+    // The player's control a key raises, as the trace names it.
+    static int controlOf(unsigned long key)
+    {
+        return key == XK_Up ? 1 : key == XK_Left ? 2 : 3;
+    }
+    // The frames of the trace's "control <code> pressed" lines so far.
+    std::vector<unsigned> pressedFrames(int control) const
+    {
+        std::vector<unsigned> frames;
+        const std::string wanted = std::to_string(control) + " pressed";
+        for (const TraceLine& line : traceLines(game->log())) {
+            if (line.kind == "control" && line.rest == wanted) {
+                frames.push_back(line.frame);
+            }
+        }
+        return frames;
+    }
+
+    // A key pressed for the player: its control, the number of that
+    // control's traced presses before it, and the player's place then.
+    struct Press {
+        unsigned long key;
+        int control;
+        std::size_t before;
+        PlayerAt from;
+    };
+    Press press(unsigned long key, const PlayerAt& from)
+    {
+        const int control = controlOf(key);
+        const Press pressed { key, control, pressedFrames(control).size(), from };
+        game->key(key, true);
+        return pressed;
+    }
+    // Whether the player has moved the way the press sends it: Left or Right
+    // past where it was, Up off the ground and higher.
+    static bool movedBy(const Press& press, const PlayerAt& now)
+    {
+        return press.key == XK_Left ? now.x < press.from.x
+            : press.key == XK_Right ? now.x > press.from.x
+                                    : !now.grounded && now.y > press.from.y;
+    }
+    // Waits, the key held, until `done` holds: true with the key still held
+    // (the caller lets it go). A press the game took (its control traced)
+    // that had not moved the player its way kAnswerFrames frames later was
+    // dropped, and a press the game never took was lost: either fails the
+    // ascent (false, the key let go).
+    bool answered(const Press& press, const std::function<bool()>& done, double seconds, std::string& failure)
+    {
+        bool moved = false;
+        bool dropped = false;
+        bool taken = false;
+        const bool met = game->waitFor(
+            [&] {
+                if (done()) {
+                    return true;
+                }
+                const std::vector<unsigned> presses = pressedFrames(press.control);
+                taken = presses.size() > press.before;
+                const std::optional<PlayerAt> now = player();
+                moved = moved || (now && movedBy(press, *now));
+                dropped = taken && !moved && now && now->frame >= presses[press.before] + kAnswerFrames;
+                return dropped;
+            },
+            seconds);
+        if (met && !dropped) {
+            return true;
+        }
+        game->key(press.key, false);
+        const std::string what = "a press of control " + std::to_string(press.control) + " made with the player at "
+            + std::to_string(press.from.x) + "," + std::to_string(press.from.y)
+            + (press.from.grounded ? " on the ground" : " in the air");
+        failure = dropped ? what + " had not moved it " + std::to_string(kAnswerFrames) + " frames later: the game dropped it"
+            : taken       ? what + " did not end its move within " + std::to_string(seconds) + " s"
+                          : what + " never reached the game";
+        return false;
+    }
+
     // Walks the player, standing on the ledge, into the ledge's window: held
     // toward its middle when far, let go a little short of it (the player
-    // runs on while the key travels, then brakes), tapped when near. False
-    // when the player left the ledge or did not get there.
-    bool walkInto(const Ledge& ledge)
+    // runs on while the key travels, then brakes); when near, held only until
+    // it moves. Every move after the first counts as a retry. The place in
+    // the window where it stands, or none when it left the ledge, a press
+    // failed or there were too many retries.
+    std::optional<PlayerAt> walkInto(const Ledge& ledge, Ascent& ascent)
     {
-        constexpr int kTapReach = 40;
+        constexpr int kNudgeReach = 40;
         constexpr int kRunOn = 20;
-        for (int attempt = 0; attempt < 12; ++attempt) {
+        for (int move = 0;; ++move) {
             const std::optional<PlayerAt> at = standingPlayer(5.0);
             if (!at || ledgeUnder(*at) != &ledge) {
-                return false;
+                return std::nullopt;
             }
             if (at->x >= ledge.standLeft && at->x <= ledge.standRight) {
-                return true;
+                return at;
+            }
+            if (move > 0 && !retry(ascent, std::string("walk on ") + ledge.name + " from " + std::to_string(at->x))) {
+                return std::nullopt;
             }
             const bool rightwards = at->x < ledge.standLeft;
             const unsigned long key = rightwards ? XK_Right : XK_Left;
             const int middle = (ledge.standLeft + ledge.standRight) / 2;
-            if (std::abs(middle - at->x) <= kTapReach) {
-                game->tapKey(key);
-                continue;
-            }
-            const int letGo = rightwards ? middle - kRunOn : middle + kRunOn;
-            const bool reached = holdUntil(
-                key,
+            const int letGo = std::abs(middle - at->x) <= kNudgeReach ? at->x + (rightwards ? 1 : -1)
+                : rightwards                                          ? middle - kRunOn
+                                                                      : middle + kRunOn;
+            const bool reached = answered(
+                press(key, *at),
                 [&] {
                     const std::optional<PlayerAt> now = player();
                     return !now || !now->grounded || (rightwards ? now->x >= letGo : now->x <= letGo);
                 },
-                10.0);
-            if (reached) {
-                game->key(key, false);
+                10.0, ascent.failure);
+            if (!reached) {
+                return std::nullopt;
             }
+            game->key(key, false);
         }
-        return false;
     }
 
     // From the ledge's window: a jump, held until the player is off the
     // ground, a second one near the top of the first (which rises 90), and
     // once the body is above the underside of the next ledge `toward` held
-    // until the player lands. False when a jump was lost or the player came
-    // down short.
-    bool climb(const Ledge& ledge, const PlayerAt& from)
+    // until the player lands. False when the player did not land on the next
+    // ledge (the ascent's failure set when the first jump failed).
+    bool climb(const Ledge& ledge, const PlayerAt& from, Ascent& ascent)
     {
-        const bool jumped = holdUntil(
-            XK_Up,
+        const bool jumped = answered(
+            press(XK_Up, from),
             [&] {
                 const std::optional<PlayerAt> now = player();
                 return now && !now->grounded && now->y > from.y;
             },
-            3.0);
+            3.0, ascent.failure);
         if (!jumped) {
             return false;
         }
@@ -552,92 +665,115 @@ protected:
         game->key(XK_Up, true);
         const std::optional<PlayerAt> high = waitForPlayer(
             [&](const PlayerAt& now) { return now.grounded || now.y >= ledge.nextTop - 10; }, 5.0);
-        const bool above = high && !high->grounded;
-        if (above) {
-            game->key(ledge.toward, true);
-        }
-        game->key(XK_Up, false);
-        if (!above) {
+        if (!high || high->grounded) {
+            game->key(XK_Up, false);
             return false;
         }
-        const bool landed = waitForPlayer([](const PlayerAt& now) { return now.grounded; }, 5.0).has_value();
+        const Press toward = press(ledge.toward, *high);
+        game->key(XK_Up, false);
+        const bool landed = answered(
+            toward,
+            [&] {
+                const std::optional<PlayerAt> now = player();
+                return now && now->grounded;
+            },
+            5.0, ascent.failure);
+        if (!landed) {
+            return false;
+        }
         game->key(ledge.toward, false);
-        return landed;
+        const std::optional<PlayerAt> now = player();
+        const Ledge* on = now ? ledgeUnder(*now) : nullptr;
+        return on && on->top == ledge.nextTop;
     }
 
-    // Climbs of the ascent that may fail (a jump's top missed on a busy
-    // machine) before the ascent fails: the climb from each ledge is steered
-    // on the traced places and does not fail on a game that answers every key.
-    static constexpr int kMaxFailedClimbs = 2;
-
     // Steers the first player from where it stands up to the card machine's
-    // button and into it, one move a ledge on the traced places; a move that
-    // went wrong starts again from where the player came to rest, a failed
-    // climb counted. `moves` names each ledge and place a move started from
-    // and each failed climb. False when no card was picked within `seconds`
-    // or more than kMaxFailedClimbs climbs failed.
-    bool jumpIntoTheMachinesButton(double seconds, std::string& moves)
+    // button and into it, one move a ledge on the traced places. A move that
+    // did not end where it should is made again (or corrected, as a drop off
+    // a ledge above the way) from where the player came to rest, each a
+    // retry counted in `ascent`; a press made while the player stood still
+    // that did not move it fails at once. False, with the ascent's failure,
+    // when no card was picked: too many retries, a dropped press, the player
+    // dead or off every ledge, or `seconds` gone.
+    bool jumpIntoTheMachinesButton(double seconds, Ascent& ascent)
     {
-        int failedClimbs = 0;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!cardPicked() && std::chrono::steady_clock::now() < deadline) {
+        while (!cardPicked()) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                ascent.failure = "no card picked within " + std::to_string(seconds) + " s";
+                return false;
+            }
             if (!linesWith(game->log(), "event event_player_died").empty()) {
-                moves += " died";
+                ascent.failure = "the player died";
                 return false;
             }
             const std::optional<PlayerAt> at = standingPlayer(5.0);
             if (!at) {
-                moves += " (not standing)";
-                continue;
-            }
-            const Ledge* ledge = ledgeUnder(*at);
-            moves += std::string(" ") + (ledge ? ledge->name : "nowhere") + "@" + std::to_string(at->x) + ","
-                + std::to_string(at->y);
-            if (!ledge) {
-                return false;
-            }
-            if (ledge->move == Ledge::Move::Drop) {
-                if (holdUntil(
-                        ledge->toward,
-                        [&] {
-                            const std::optional<PlayerAt> now = player();
-                            return now && !now->grounded;
-                        },
-                        5.0)) {
-                    waitForPlayer([](const PlayerAt& now) { return now.grounded; }, 5.0);
-                    game->key(ledge->toward, false);
+                if (!retry(ascent, "not standing")) {
+                    return false;
                 }
                 continue;
             }
-            if (!walkInto(*ledge)) {
+            const Ledge* ledge = ledgeUnder(*at);
+            ascent.moves += std::string(" ") + (ledge ? ledge->name : "nowhere") + "@" + std::to_string(at->x) + ","
+                + std::to_string(at->y);
+            if (!ledge) {
+                ascent.failure = "the player stands on no ledge of the way";
+                return false;
+            }
+            if (ledge->move == Ledge::Move::Drop) {
+                if (!retry(ascent, std::string("drop off ") + ledge->name)) {
+                    return false;
+                }
+                const bool off = answered(
+                    press(ledge->toward, *at),
+                    [&] {
+                        const std::optional<PlayerAt> now = player();
+                        return now && !now->grounded;
+                    },
+                    5.0, ascent.failure);
+                if (!off) {
+                    return false;
+                }
+                waitForPlayer([](const PlayerAt& now) { return now.grounded; }, 5.0);
+                game->key(ledge->toward, false);
                 continue;
             }
-            const std::optional<PlayerAt> from = player();
+            const std::optional<PlayerAt> from = walkInto(*ledge, ascent);
+            if (!ascent.failure.empty()) {
+                return false;
+            }
+            if (!from) {
+                if (!retry(ascent, std::string("walk off ") + ledge->name)) {
+                    return false;
+                }
+                continue;
+            }
             if (ledge->move == Ledge::Move::Climb) {
-                if (!climb(*ledge, *from)) {
-                    ++failedClimbs;
-                    moves += " (climb failed)";
-                    if (failedClimbs > kMaxFailedClimbs) {
-                        moves += " | " + std::to_string(failedClimbs) + " climbs failed, more than the "
-                            + std::to_string(kMaxFailedClimbs) + " allowed";
+                if (!climb(*ledge, *from, ascent)) {
+                    if (!ascent.failure.empty() || !retry(ascent, std::string("climb from ") + ledge->name)) {
                         return false;
                     }
                 }
                 continue;
             }
             // Under the button: up into it.
-            if (holdUntil(
-                    XK_Up,
-                    [&] {
-                        const std::optional<PlayerAt> now = player();
-                        return cardPicked() || (now && !now->grounded);
-                    },
-                    3.0)) {
-                game->key(XK_Up, false);
+            const bool jumped = answered(
+                press(XK_Up, *from),
+                [&] {
+                    const std::optional<PlayerAt> now = player();
+                    return cardPicked() || (now && !now->grounded);
+                },
+                3.0, ascent.failure);
+            if (!jumped) {
+                return false;
             }
-            game->waitFor([this] { return cardPicked(); }, 3.0);
+            game->key(XK_Up, false);
+            if (!game->waitFor([this] { return cardPicked(); }, 3.0) && !retry(ascent, "the button missed")) {
+                return false;
+            }
         }
-        return cardPicked();
+        return true;
     }
 
     // A number after `name` in a stretch line's text, or -1.
@@ -804,27 +940,30 @@ TEST_F(PlaythroughTest, BootToTheLeaderboardsAndBackToTheHub)
     ASSERT_TRUE(step("main_menu", { "dzMainMenuScene", "dzMenuMainMenu" },
         { { "play", kMainMenuButtons[0], kSelected, 20 }, { "settings", kMainMenuButtons[1], kResting, 20 },
             { "credits", kMainMenuButtons[2], kResting, 20 }, { "exit", kMainMenuButtons[3], kResting, 20 } },
-        [this] { game->tapKey(XK_Return); }));
+        [this] { EXPECT_TRUE(pressToChangeStage(XK_Return, "title: Return")); }));
     pause(2.0);
     stayForSteadyFrames("main_menu");
     ASSERT_TRUE(step("hub", { "dzArenaSelectScene" },
         { { "arena_one", kArenaOne, kArenaOneLit, 6 }, { "selector", mapPixel(-65, 56), kSelectorBoard, 4 } },
-        [this] { game->tapKey(XK_Return); }));
+        [this] { EXPECT_TRUE(pressToChangeStage(XK_Return, "main menu: Return")); }));
     pause(1.0);
-    ASSERT_TRUE(step("hub_arcade", { "" }, { { "down_arrow", mapPixel(-15, 68 - 14), kDisabled, 3 } },
-        [this] { game->tapKey(XK_Down); }));
+    ASSERT_TRUE(step("hub_arcade", { "" }, { { "down_arrow", mapPixel(-15, 68 - 14), kDisabled, 3 } }, [this] {
+        EXPECT_TRUE(pressWhenReady(
+            XK_Down, [this] { return shows(mapPixel(-15, 68 - 14), kDisabled, 3); }, "hub: Down"));
+    }));
     pause(0.5);
     stayForSteadyFrames("hub");
     ASSERT_TRUE(step("card_machine", { "dzGameScene", "dzMenuArcadeCardShuffle" },
         { { "platform", { 300, 335 }, kPlatform, 4 }, { "machine", { 480, 200 }, kMachine, 6 },
             { "first_slot", { 270, 590 }, kSlot, 6 } },
         // Loading the round is one long frame, near half a minute on a busy machine.
-        [this] { game->tapKey(XK_Return); }, 90.0));
+        [this] { EXPECT_TRUE(pressToChangeStage(XK_Return, "hub: Return", 90.0)); }, 90.0));
     // No key picks a card: the player climbs the three ledges under the
     // machine and jumps into its button, which buys the card under the cursor
     // for 35 coins; the card flies into the first slot.
-    std::string moves;
-    const bool picked = jumpIntoTheMachinesButton(120.0, moves);
+    ASSERT_TRUE(game->waitFor([this] { return takesInput(); }, 60.0)) << "the card machine takes no input";
+    Ascent ascent;
+    const bool picked = jumpIntoTheMachinesButton(120.0, ascent);
     const std::vector<TraceLine> picks = [this] {
         std::vector<TraceLine> found;
         for (const TraceLine& line : traceLines(game->log())) {
@@ -834,8 +973,8 @@ TEST_F(PlaythroughTest, BootToTheLeaderboardsAndBackToTheHub)
         }
         return found;
     }();
-    std::printf("card machine moves:%s\n", moves.c_str());
-    ASSERT_TRUE(picked && picks.size() == 1) << "moves:" << moves;
+    std::printf("card machine moves:%s | %d retries\n", ascent.moves.c_str(), ascent.retries);
+    ASSERT_TRUE(picked && picks.size() == 1) << ascent.failure << "; moves:" << ascent.moves;
     const std::string& pick = picks.front().rest;
     const std::string card = pick.substr(0, pick.find(' '));
     EXPECT_TRUE(card == "clouds" || card == "greed" || card == "magnet" || card == "mini" || card == "athlete")
@@ -857,7 +996,7 @@ TEST_F(PlaythroughTest, BootToTheLeaderboardsAndBackToTheHub)
     ASSERT_TRUE(step("game_over", { "dzGameScene", "dzMenuArcadeGameOver", From::Event, "event_player_died" },
         { { "board", { 100, 300 }, kBoard, 6 }, { "retry_at_rest", kRetryButton, kSelected, 8 },
             { "barrels_flipped", { 425, 170 }, kIcon, 5 } },
-        [this] { EXPECT_TRUE(walkOutOfTheArena()); }));
+        [this] { EXPECT_TRUE(walkOutOfTheArena()) << "the player did not run out of the arena"; }));
 
     // The board's numbers, as its strips show them, are the round's: the
     // barrels the round traced and the wallet less the picked cards' costs.
@@ -910,24 +1049,25 @@ TEST_F(PlaythroughTest, BootToTheLeaderboardsAndBackToTheHub)
     ASSERT_TRUE(step("leaderboards", { "dzGameScene", "dzMenuArcadeLeaderboards" },
         { { "own_rank", { 145, 350 }, kOwnRow, 15, 12 }, { "score_cards", { 770, 250 }, kFlipCard, 4 } }, [this] {
             EXPECT_TRUE(game->waitFor([this] { return shows(kLeaderboardsButton, kResting, 6); }, 10.0));
-            game->tapKey(XK_Right);
-            game->tapKey(XK_Return);
+            EXPECT_TRUE(pressWhenReady(
+                XK_Right, [this] { return shows(kLeaderboardsButton, kSelected, 6); }, "game over: Right"));
+            EXPECT_TRUE(pressToChangeStage(XK_Return, "game over: Return"));
         }));
     expectSteadyFramesAllocateNothing("game_over");
     // Down turns the page: the user's row (rank 6 of 25 on the global board)
     // leaves for ranks 11 to 20, whose score cards show in its place.
     const Probe ownRank { 145, 350 };
-    game->tapKey(XK_Down);
-    const bool turned = game->waitFor(
+    const bool turned = pressWhenReady(
+        XK_Down,
         [&] { return game->countAround(ownRank.x, ownRank.y, kOwnRow, 15) < 3 && shows({ 770, 250 }, kFlipCard, 4); },
-        10.0);
+        "leaderboards: Down");
     screenshot("playthrough_leaderboards_page_two.png");
     stepLog.push_back(std::string("step leaderboards_page_two | probes own_rank_gone:") + (turned ? "ok" : "failed")
         + " | " + (turned ? "passed" : "FAILED"));
     EXPECT_TRUE(turned) << "the leaderboard page did not turn: the user's row still shows";
     // Up turns it back.
-    game->tapKey(XK_Up);
-    EXPECT_TRUE(game->waitFor([&] { return game->countAround(ownRank.x, ownRank.y, kOwnRow, 15) >= 12; }, 10.0))
+    EXPECT_TRUE(pressWhenReady(
+        XK_Up, [&] { return game->countAround(ownRank.x, ownRank.y, kOwnRow, 15) >= 12; }, "leaderboards: Up"))
         << "the leaderboard page did not turn back to the user's row";
     // Steady frames start 30 frames after the last key; a busy machine draws
     // some 20 frames a second.
@@ -936,7 +1076,7 @@ TEST_F(PlaythroughTest, BootToTheLeaderboardsAndBackToTheHub)
     // Back gives a new game-over board with the leaderboards button selected.
     ASSERT_TRUE(step("game_over_again", { "dzGameScene", "dzMenuArcadeGameOver" },
         { { "retry", kRetryButton, kResting, 8 }, { "leaderboards_selected", kLeaderboardsButton, kSelected, 6 } },
-        [this] { game->tapKey(XK_Escape); }));
+        [this] { EXPECT_TRUE(pressToChangeStage(XK_Escape, "leaderboards: Escape")); }));
     expectSteadyFramesAllocateNothing("leaderboards");
     pause(2.0);
     stayForSteadyFrames("game_over_again");
@@ -948,7 +1088,7 @@ TEST_F(PlaythroughTest, BootToTheLeaderboardsAndBackToTheHub)
             // current (the leaderboards button rests), then confirm.
             EXPECT_TRUE(pressWhenReady(
                 XK_Right, [this] { return shows(kLeaderboardsButton, kResting, 6); }, "game over again: Right"));
-            game->tapKey(XK_Return);
+            EXPECT_TRUE(pressToChangeStage(XK_Return, "game over again: Return"));
         }));
     expectSteadyFramesAllocateNothing("game_over_again");
     // The hub starts the menu loop again after the round.

@@ -52,23 +52,18 @@ protected:
 TEST_F(SettingsRunTest, LanguageStepsFromEnglishToRussianWithTheArrowsDisabledAtTheEnds)
 {
     ASSERT_TRUE(reachMainMenu());
-    game->tapKey(XK_Right);
-    ASSERT_TRUE(game->waitFor([this] { return shows(kSettingsButton, kSelected, 20); }, 5.0));
-    game->tapKey(XK_Return);
-    ASSERT_TRUE(game->waitFor([this] { return shows(kPageCorner, kPage, 6); }, 10.0));
+    ASSERT_TRUE(pressWhenReady(XK_Right, [this] { return shows(kSettingsButton, kSelected, 20); }, "main menu: Right"));
+    ASSERT_TRUE(pressWhenReady(XK_Return, [this] { return shows(kPageCorner, kPage, 6); }, "main menu: Return"));
 
     // Music is current; three downs reach the selector, whose arrows light up.
-    pause(0.5);
     for (int i = 0; i < 3; ++i) {
-        game->tapKey(XK_Down);
-        pause(0.1);
+        ASSERT_TRUE(pressTaken(XK_Down, "settings: Down " + std::to_string(i + 1)));
     }
     EXPECT_TRUE(game->waitFor([this] { return arrowsShow(kDisabledSelected, kSelected); }, 5.0));
     screenshot("settings_english.png");
 
     for (int i = 0; i < 5; ++i) {
-        game->tapKey(XK_Right);
-        pause(0.4);
+        ASSERT_TRUE(pressTaken(XK_Right, "settings: Right " + std::to_string(i + 1)));
     }
     EXPECT_TRUE(game->waitFor([this] { return arrowsShow(kSelected, kDisabledSelected); }, 5.0));
     screenshot("settings_russian.png");
@@ -76,14 +71,11 @@ TEST_F(SettingsRunTest, LanguageStepsFromEnglishToRussianWithTheArrowsDisabledAt
     EXPECT_NE(storedDefaults().find("\"fullscreenOn\":false"), std::string::npos) << storedDefaults();
 
     // Back slides the main menu in; its exit ends the game.
-    game->tapKey(XK_Escape);
-    ASSERT_TRUE(game->waitFor([this] { return shows(pixelOf(245, 86), kSelected, 20); }, 10.0));
-    pause(1.0);
-    for (int i = 0; i < 3; ++i) {
-        game->tapKey(XK_Right);
+    ASSERT_TRUE(pressWhenReady(XK_Escape, [this] { return menuSelects(0); }, "settings: Escape"));
+    for (int i = 1; i <= 3; ++i) {
+        ASSERT_TRUE(pressWhenReady(XK_Right, [this, i] { return menuSelects(i); }, "main menu again: Right"));
     }
-    EXPECT_TRUE(game->waitFor([this] { return shows(pixelOf(897, 86), kSelected, 20); }, 5.0));
-    game->tapKey(XK_Return);
+    ASSERT_TRUE(pressTaken(XK_Return, "main menu: Return on exit"));
     EXPECT_EQ(game->waitForExit(30.0), std::optional<int>(0));
     EXPECT_TRUE(tvtest::linesWith(game->log(), "cannot").empty()) << game->log();
 }
