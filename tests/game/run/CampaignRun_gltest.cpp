@@ -51,36 +51,39 @@ protected:
 TEST_F(CampaignRunTest, ChallengeOnePlaysActOneThenALostRoundIsRetriedAtOnce)
 {
     ASSERT_TRUE(reachMainMenu());
-    game->tapKey(XK_Return);
+    ASSERT_TRUE(pressToChangeStage(XK_Return, "main menu: Return"));
     // The hub opens on arena one with the campaign; confirm opens its list.
-    pause(2.0);
-    game->tapKey(XK_Return);
-    ASSERT_TRUE(game->waitFor([this] { return shows(challengeCorner(1), kSelected, 4); }, 10.0));
+    ASSERT_TRUE(
+        pressWhenReady(XK_Return, [this] { return shows(challengeCorner(1), kSelected, 4); }, "hub: Return"));
     EXPECT_TRUE(shows(challengeCorner(2), kLocked, 4));
     EXPECT_TRUE(shows(challengeCorner(5), kLocked, 4));
     screenshot("campaign_list.png");
 
     // Challenge 1: a 2.0 s fade into act one with its sound.
-    game->tapKey(XK_Return);
-    ASSERT_TRUE(game->waitFor([this] { return countInLog("cutSceneActOne") > 0; }, 10.0)) << game->log();
+    ASSERT_TRUE(pressWhenReady(
+        XK_Return, [this] { return countInLog("cutSceneActOne") > 0; }, "challenge 1: Return"))
+        << game->log();
     pause(1.0);
     screenshot("campaign_act_one.png");
     // Past the 2.0 s of the fade and the 2.0 s without input, the first
     // release shows the prompt; a confirm release once it is shown skips.
-    pause(2.5);
+    ASSERT_TRUE(game->waitFor([this] { return countInLog("takes_input act") > 0; }, 30.0)) << "the act takes input";
     screenshot("campaign_act_one_subtitle.png");
-    game->tapKey(XK_Return);
-    pause(1.0);
+    ASSERT_TRUE(
+        pressWhenReady(XK_Return, [this] { return countInLog("skip_prompt shown") > 0; }, "act one: the prompt"));
     EXPECT_EQ(countInLog("challenge 1 of arena 0"), 0) << "the first release only shows the prompt";
     screenshot("campaign_act_one_prompt.png");
-    game->tapKey(XK_Return);
-    ASSERT_TRUE(game->waitFor([this] { return countInLog("challenge 1 of arena 0") > 0; }, 5.0)) << game->log();
+    ASSERT_TRUE(
+        pressWhenReady(XK_Return, [this] { return countInLog("challenge 1 of arena 0") > 0; }, "act one: skip"));
 
     // The round: through the director's introduction, then running right
     // until the player falls out of the arena and the failed board drops in.
     pause(1.0);
     screenshot("campaign_director.png");
-    // The board is looked for before each key, so no key reaches it.
+    // Timed presses: neither the director's talk nor the player is traced
+    // here, so confirm (for the talk) and a short run right take turns until
+    // the board shows. The board is looked for before each key, so no key
+    // reaches it.
     const bool lost = game->waitFor(
         [this] {
             if (failedBoardShown()) {

@@ -157,6 +157,13 @@ protected:
         return whenReady([this, key] { game->key(key, true); }, [this, key] { game->key(key, false); }, condition,
             what, seconds, readySeconds);
     }
+    // pressWhenReady for a screen that takes input without the trace saying
+    // so (the dialogs): pressed once it shows (`shown`, up to 60 s).
+    bool pressWhenShown(unsigned long key, const std::function<bool()>& shown, const std::function<bool()>& condition,
+        const std::string& what, double seconds = 10.0)
+    {
+        return whenReady([this, key] { game->tapKey(key); }, [] { }, condition, what, seconds, 60.0, shown);
+    }
     // The trace's lines of the kind ("trace: frame <n> <kind> ...") so far,
     // only those ending in `ending` when given.
     std::size_t traceLinesOf(const std::string& kind, const std::string& ending = {}) const
@@ -174,6 +181,19 @@ protected:
     }
     // Each "scene" line shows a new stage: the running scene or the screens on it changed.
     std::size_t stageLines() const { return traceLinesOf("scene"); }
+    // Whether the latest stage shows the screen, by the trace.
+    bool stageShows(const std::string& screen) const
+    {
+        const std::vector<std::string> lines = linesWith(game->log(), " screens ");
+        for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+            if (line->find("trace: frame ") != std::string::npos) {
+                std::string screens = line->substr(line->find(" screens ") + 9);
+                screens = screens.substr(0, screens.find(' '));
+                return ("," + screens + ",").find("," + screen + ",") != std::string::npos;
+            }
+        }
+        return false;
+    }
     std::size_t controlPresses() const { return traceLinesOf("control", " pressed"); }
     // pressWhenReady for a key whose answer the run does not probe at once (a
     // move inside a screen, or a key that is to change nothing): answered once
@@ -246,10 +266,12 @@ private:
             [] { }, [&] { return count() > before; }, what, seconds, 60.0);
     }
     bool whenReady(const std::function<void()>& press, const std::function<void()>& letGo,
-        const std::function<bool()>& condition, const std::string& what, double seconds, double readySeconds)
+        const std::function<bool()>& condition, const std::string& what, double seconds, double readySeconds,
+        const std::function<bool()>& ready = {})
     {
-        if (!game->waitFor([this] { return takesInput(); }, readySeconds)) {
-            ADD_FAILURE() << what << ": the screen did not take input within " << readySeconds << " s";
+        if (!game->waitFor(ready ? ready : [this] { return takesInput(); }, readySeconds)) {
+            ADD_FAILURE() << what << (ready ? ": the screen did not show" : ": the screen did not take input")
+                          << " within " << readySeconds << " s";
             return false;
         }
         press();

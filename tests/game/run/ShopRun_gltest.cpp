@@ -52,11 +52,17 @@ constexpr Probe kBeyondMask = boardPixel(238 + 226 + 6, 113);
 constexpr Probe kWalletDigits = boardPixel(60 + 8, 47);
 constexpr int kWalletDigitsWidth = 80;
 // Two bought cards: one column in the middle, the first (selected) on top;
-// its middle, and the top band of the selection frame around it.
+// its middle, its face between the symbol and the selection box, and the top
+// band of the box around it; the second card's middle.
 constexpr Probe kPoolFirstCard = boardPixel(238, 164);
+constexpr Probe kPoolFirstCardFace = boardPixel(218, 187);
 constexpr Probe kPoolFirstCardBox = boardPixel(238, 164 + 38);
+constexpr Probe kPoolSecondCard = boardPixel(238, 164 - 92);
 // The pool's board beside the column of cards.
 constexpr Probe kPoolBoard = boardPixel(238 + 110, 164);
+// The purchase question's buttons, beside their captions: no, then yes.
+constexpr Probe kQuestionNo { 450, 375 };
+constexpr Probe kQuestionYes { 510, 375 };
 
 class ShopRunTest : public GameRunTest {
 protected:
@@ -97,21 +103,26 @@ protected:
 
 TEST_F(ShopRunTest, ACardBoughtInTheShopShowsInTheShopAndInTheRoundsPool)
 {
+    // The cards of the pool as the placeholder art paints them: greed's olive
+    // face with its light diamond, rocket boots' pink face.
+    constexpr Rgb kGreedFace { 129, 110, 0 };
+    constexpr Rgb kGreedSymbol { 211, 204, 166 };
+    constexpr Rgb kRocketBootsFace { 255, 101, 234 };
+
     ASSERT_TRUE(reachMainMenu());
-    game->tapKey(XK_Return);
-    pause(2.0);
-    game->tapKey(XK_Left);
-    pause(0.5);
-    game->tapKey(XK_Return);
-    pause(2.0);
+    ASSERT_TRUE(pressToChangeStage(XK_Return, "main menu: Return"));
+    // The shop is the spot left of arena one.
+    ASSERT_TRUE(pressTaken(XK_Left, "hub: Left"));
+    ASSERT_TRUE(pressWhenReady(XK_Return, [this] { return stageShows("dzMenuShop"); }, "hub: Return on the shop"));
+    ASSERT_TRUE(game->waitFor([this] { return takesInput(); }, 30.0));
     screenshot("shop_open.png");
     const Rgb boardColour = at(boardPixel(20, 20));
     const std::vector<Rgb> walletBefore = walletDigits();
 
     // Along the row to rocket boots, the last tier-one card: the row scrolls.
+    // The pool at the end shows which card was bought.
     for (int i = 0; i < 5; ++i) {
-        game->tapKey(XK_Right);
-        pause(0.3);
+        ASSERT_TRUE(pressTaken(XK_Right, "shop: Right " + std::to_string(i + 1)));
     }
     pause(0.5);
     screenshot("shop_scrolled.png");
@@ -121,21 +132,24 @@ TEST_F(ShopRunTest, ACardBoughtInTheShopShowsInTheShopAndInTheRoundsPool)
     EXPECT_TRUE(same(at(kBeyondMask), boardColour)) << "the row is clipped at the mask's right edge";
 
     // Its page, buy, yes.
-    game->tapKey(XK_Return);
-    pause(1.0);
+    ASSERT_TRUE(pressWhenReady(XK_Return, [this] { return stageShows("dzMenuShopDetails"); }, "shop: Return"));
+    ASSERT_TRUE(game->waitFor([this] { return takesInput(); }, 30.0));
     screenshot("shop_card_page.png");
-    game->tapKey(XK_Up);
-    game->tapKey(XK_Return);
-    pause(0.8);
+    ASSERT_TRUE(pressTaken(XK_Up, "card page: Up"));
+    auto questionAsked = [this] { return shows(kQuestionNo, kSelected, 6) && shows(kQuestionYes, kResting, 6); };
+    ASSERT_TRUE(pressWhenReady(XK_Return, questionAsked, "card page: Return on buy"));
     screenshot("shop_question.png");
-    game->tapKey(XK_Right);
-    game->tapKey(XK_Return);
-    pause(3.0);
+    ASSERT_TRUE(pressWhenShown(
+        XK_Right, questionAsked, [this] { return shows(kQuestionYes, kSelected, 6); }, "question: Right"));
+    ASSERT_TRUE(pressWhenShown(
+        XK_Return, [this] { return shows(kQuestionYes, kSelected, 6); },
+        [this] { return !shows(kQuestionYes, kSelected, 6); }, "question: Return on yes"));
+    ASSERT_TRUE(game->waitFor([this] { return takesInput(); }, 30.0));
     screenshot("shop_bought.png");
 
     // Back to the shop on the same card.
-    game->tapKey(XK_Escape);
-    pause(1.5);
+    ASSERT_TRUE(pressWhenReady(XK_Escape, [this] { return stageShows("dzMenuShop"); }, "card page: Escape"));
+    ASSERT_TRUE(game->waitFor([this] { return takesInput(); }, 30.0));
     screenshot("shop_after_purchase.png");
     const Rgb bought = at(kSelectedCard);
     EXPECT_FALSE(same(bought, offered)) << "the card shows bought, not its price: " << bought[0] << "," << bought[1]
@@ -146,23 +160,30 @@ TEST_F(ShopRunTest, ACardBoughtInTheShopShowsInTheShopAndInTheRoundsPool)
     EXPECT_TRUE(linesWith(log, "refused").empty()) << log;
 
     // Out of the shop, an arcade round on arena 1, its pause board and the pool.
-    game->tapKey(XK_Escape);
-    pause(1.5);
-    game->tapKey(XK_Right);
-    pause(0.5);
-    game->tapKey(XK_Down);
-    pause(0.5);
-    game->tapKey(XK_Return);
-    pause(4.0);
-    game->tapKey(XK_Escape);
-    pause(1.5);
-    game->tapKey(XK_Down);
-    game->tapKey(XK_Down);
-    game->tapKey(XK_Return);
-    pause(1.5);
+    ASSERT_TRUE(pressToChangeStage(XK_Escape, "shop: Escape"));
+    ASSERT_TRUE(pressWhenReady(
+        XK_Right, [this] { return shows(kArenaOne, kArenaOneLit, 6) && shows(kBoardOnArenaOne, kSelectorBoard, 4); },
+        "hub: Right"));
+    ASSERT_TRUE(pressTaken(XK_Down, "hub: Down"));
+    ASSERT_TRUE(pressWhenReady(
+        XK_Return, [this] { return !linesWith(game->log(), "startGame: ARCADE_ARENA_ONE").empty(); },
+        "hub: Return on arcade"));
+    ASSERT_TRUE(game->waitFor([this] { return stageShows("dzMenuArcadeCardShuffle") && takesInput(); }, 60.0));
+    ASSERT_TRUE(pressWhenReady(XK_Escape, [this] { return stageShows("dzMenuPause"); }, "round: Escape"));
+    // The collection is the pause board's third button.
+    ASSERT_TRUE(pressTaken(XK_Down, "pause: Down"));
+    ASSERT_TRUE(pressTaken(XK_Down, "pause: Down again"));
+    ASSERT_TRUE(pressWhenReady(XK_Return, [this] { return stageShows("dzMenuCollection"); }, "pause: Return"));
+    ASSERT_TRUE(game->waitFor([this] { return takesInput(); }, 30.0));
     screenshot("shop_pool.png");
+    // The selection box is the box's own bright frame around the card, which
+    // shows its face and symbol inside it, clear of the box's colour.
     EXPECT_TRUE(shows(kPoolFirstCardBox, kHighlight, 6)) << "the pool's first card is selected";
-    EXPECT_FALSE(shows(kPoolFirstCard, kSelected, 40)) << "the selection box leaves the bought card in sight";
+    EXPECT_TRUE(shows(kPoolFirstCardFace, kGreedFace, 4)) << "the selection box leaves the card's face in sight";
+    EXPECT_TRUE(shows(kPoolFirstCard, kGreedSymbol, 6)) << "the selection box leaves the card's symbol in sight";
+    EXPECT_EQ(game->countAround(kPoolFirstCard.x, kPoolFirstCard.y, kHighlight, 24), 0)
+        << "the selection box's colour lies over the card";
+    EXPECT_TRUE(shows(kPoolSecondCard, kRocketBootsFace, 6)) << "the card bought is rocket boots";
     // An empty slot shows the board through its box.
     const Rgb poolBoard = at(kPoolBoard);
     const Rgb card = at(kPoolFirstCard);
