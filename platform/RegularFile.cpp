@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace platform {
 
@@ -115,7 +116,8 @@ bool obstacleAtTemporary(const std::string& target, const std::string& temporary
 {
     const std::string failure = "cannot write " + quoted(target) + ": ";
     struct stat status {};
-    if (::lstat(temporary.c_str(), &status) != 0) {
+    // A regular file there is another write's own temporary (the stale one was removed).
+    if (::lstat(temporary.c_str(), &status) != 0 || S_ISREG(status.st_mode)) {
         return fail(reason, failure + "cannot create " + quoted(temporary) + ": " + std::strerror(EEXIST));
     }
     const std::string what = failure + quoted(temporary) + " is " + kindOf(status.st_mode) + ", not a file";
