@@ -52,12 +52,14 @@ constexpr Probe kBeyondMask = boardPixel(238 + 226 + 6, 113);
 constexpr Probe kWalletDigits = boardPixel(60 + 8, 47);
 constexpr int kWalletDigitsWidth = 80;
 // Two bought cards: one column in the middle, the first (selected) on top;
-// its middle, its face between the symbol and the selection box, and the top
-// band of the box around it; the second card's middle.
+// its middle (the dark plate), its symbol above the plate, its face beside the
+// symbol, and the top band of the box around it; the second card's face below
+// its plate.
 constexpr Probe kPoolFirstCard = boardPixel(238, 164);
+constexpr Probe kPoolFirstCardSymbol = boardPixel(238, 190);
 constexpr Probe kPoolFirstCardFace = boardPixel(218, 187);
 constexpr Probe kPoolFirstCardBox = boardPixel(238, 164 + 38);
-constexpr Probe kPoolSecondCard = boardPixel(238, 164 - 92);
+constexpr Probe kPoolSecondCardFace = boardPixel(238, 164 - 107);
 // The pool's board beside the column of cards.
 constexpr Probe kPoolBoard = boardPixel(238 + 110, 164);
 // The purchase question's buttons, beside their captions: no, then yes.
@@ -105,9 +107,9 @@ TEST_F(ShopRunTest, ACardBoughtInTheShopShowsInTheShopAndInTheRoundsPool)
 {
     // The cards of the pool as the placeholder art paints them: greed's olive
     // face with its light diamond, rocket boots' pink face.
-    constexpr Rgb kGreedFace { 129, 110, 0 };
-    constexpr Rgb kGreedSymbol { 211, 204, 166 };
-    constexpr Rgb kRocketBootsFace { 255, 101, 234 };
+    constexpr Rgb kGreedFace { 150, 128, 0 };
+    constexpr Rgb kGreedSymbol { 218, 211, 166 };
+    constexpr Rgb kRocketBootsFace { 255, 86, 232 };
 
     ASSERT_TRUE(reachMainMenu());
     ASSERT_TRUE(pressToChangeStage(XK_Return, "main menu: Return"));
@@ -180,10 +182,10 @@ TEST_F(ShopRunTest, ACardBoughtInTheShopShowsInTheShopAndInTheRoundsPool)
     // shows its face and symbol inside it, clear of the box's colour.
     EXPECT_TRUE(shows(kPoolFirstCardBox, kHighlight, 6)) << "the pool's first card is selected";
     EXPECT_TRUE(shows(kPoolFirstCardFace, kGreedFace, 4)) << "the selection box leaves the card's face in sight";
-    EXPECT_TRUE(shows(kPoolFirstCard, kGreedSymbol, 6)) << "the selection box leaves the card's symbol in sight";
+    EXPECT_TRUE(shows(kPoolFirstCardSymbol, kGreedSymbol, 6)) << "the selection box leaves the card's symbol in sight";
     EXPECT_EQ(game->countAround(kPoolFirstCard.x, kPoolFirstCard.y, kHighlight, 24), 0)
         << "the selection box's colour lies over the card";
-    EXPECT_TRUE(shows(kPoolSecondCard, kRocketBootsFace, 6)) << "the card bought is rocket boots";
+    EXPECT_TRUE(shows(kPoolSecondCardFace, kRocketBootsFace, 6)) << "the card bought is rocket boots";
     // An empty slot shows the board through its box.
     const Rgb poolBoard = at(kPoolBoard);
     const Rgb card = at(kPoolFirstCard);
