@@ -373,7 +373,8 @@ void Soak::noteStep(const dzEntityWorld& world, float cpuMicros, float micros, l
         const auto& children = world.layer->getChildren();
         const std::size_t joined = std::min(static_cast<std::size_t>(note.layerChildren), kJoinedNamed);
         for (std::size_t i = 0; i < joined; ++i) {
-            note.joined[i] = typeid(*children.at(children.size() - 1 - i)).name();
+            const engine::Node* child = children.at(children.size() - 1 - i);
+            note.joined[i] = typeid(*child).name();
         }
     }
     *fastest = note;

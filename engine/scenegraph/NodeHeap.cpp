@@ -22,17 +22,24 @@ namespace engine::nodeheap {
 
 namespace {
 
-constexpr std::size_t HUGE_PAGE_SIZE = 2 * 1024 * 1024;
-// A region holds a few thousand sprites; the system backs only what is used.
-constexpr std::size_t REGION_SIZE = 16 * HUGE_PAGE_SIZE;
-constexpr std::size_t SIZE_CLASSES = MAX_POOLED_SIZE / BLOCK_ALIGNMENT + 1;
-
 std::atomic<uint64_t> g_handedOut { 0 };
 
 std::size_t roundedSize(std::size_t size)
 {
     return (size == 0 ? BLOCK_ALIGNMENT : size + BLOCK_ALIGNMENT - 1) & ~(BLOCK_ALIGNMENT - 1);
 }
+
+void* ordinaryBlock(std::size_t size) noexcept
+{
+    return std::aligned_alloc(BLOCK_ALIGNMENT, roundedSize(size));
+}
+
+#if TV_NODE_HEAP_POOLED
+
+constexpr std::size_t HUGE_PAGE_SIZE = 2 * 1024 * 1024;
+// A region holds a few thousand sprites; the system backs only what is used.
+constexpr std::size_t REGION_SIZE = 16 * HUGE_PAGE_SIZE;
+constexpr std::size_t SIZE_CLASSES = MAX_POOLED_SIZE / BLOCK_ALIGNMENT + 1;
 
 // The room a pooled block takes: an odd number of cache lines, so that nodes
 // of one size made one after another do not keep landing on the same cache
@@ -42,13 +49,6 @@ std::size_t pooledSize(std::size_t size)
     const std::size_t rounded = roundedSize(size);
     return (rounded / BLOCK_ALIGNMENT) % 2 == 0 ? rounded + BLOCK_ALIGNMENT : rounded;
 }
-
-void* ordinaryBlock(std::size_t size) noexcept
-{
-    return std::aligned_alloc(BLOCK_ALIGNMENT, roundedSize(size));
-}
-
-#if TV_NODE_HEAP_POOLED
 
 struct FreeBlock {
     FreeBlock* next;

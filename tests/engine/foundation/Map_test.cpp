@@ -34,7 +34,9 @@ TEST(Map, RetainsWhatItHoldsAndReleasesWhatLeaves)
 
         engine::Map<std::string, Item*> copy(map);
         EXPECT_EQ(a->getReferenceCount(), 2u);
-        copy = copy;
+        // Self-assignment leaves every reference as it was.
+        const auto& self = copy;
+        copy = self;
         EXPECT_EQ(a->getReferenceCount(), 2u);
         copy.clear();
         EXPECT_EQ(a->getReferenceCount(), 1u);

@@ -12,8 +12,6 @@ using engine::Scheduler;
 
 namespace {
 
-constexpr unsigned int kForever = Scheduler::REPEAT_FOREVER;
-
 // A target that records every call it gets, by name, in a shared log.
 class Probe : public engine::Ref {
 public:

@@ -42,7 +42,9 @@ TEST(Vector, HoldsOneReferencePerElement)
         EXPECT_TRUE(copy.empty());
         copy = moved;
         EXPECT_EQ(a->getReferenceCount(), 4u);
-        copy = copy;
+        // Self-assignment leaves every reference as it was.
+        const auto& self = copy;
+        copy = self;
         EXPECT_EQ(a->getReferenceCount(), 4u);
     }
     EXPECT_EQ(a->getReferenceCount(), 1u);
