@@ -594,7 +594,8 @@ protected:
         const std::string what = "a press of control " + std::to_string(press.control) + " made with the player at "
             + std::to_string(press.from.x) + "," + std::to_string(press.from.y)
             + (press.from.grounded ? " on the ground" : " in the air");
-        failure = dropped ? what + " had not moved it " + std::to_string(kAnswerFrames) + " frames later: the game dropped it"
+        const std::string frames = std::to_string(kAnswerFrames);
+        failure = dropped ? what + " had not moved it " + frames + " frames later: the game dropped it"
             : taken       ? what + " did not end its move within " + std::to_string(seconds) + " s"
                           : what + " never reached the game";
         return false;
