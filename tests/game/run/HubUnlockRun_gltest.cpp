@@ -48,7 +48,9 @@ TEST_F(HubUnlockRunTest, TheUnlockPlaysWithInputOffThenSelectsArenaTwoAndIsShown
     screenshot("hub_unlock_lock.png");
     EXPECT_EQ(savedArenaTwo(), 2) << "saved as the unlock starts";
 
-    // Keys go nowhere while the lock opens: back would leave for the main menu.
+    // Keys go nowhere while the lock opens: back would leave for the main
+    // menu. Pressed on purpose while the trace says the hub takes no input.
+    EXPECT_FALSE(takesInput());
     game->tapKey(XK_Escape);
     ASSERT_TRUE(game->waitFor([this] { return !lockShown(); }, 6.0));
     EXPECT_TRUE(game->waitFor([this] { return shows(kBoardOnArenaTwo, kSelectorBoard, 4); }, 3.0))

@@ -437,16 +437,18 @@ protected:
 
     // The player helper: runs right off the bottom platform of arena one
     // through the gap in its middle and out of the arena, which ends the
-    // round. The machine no longer traces the player, so a dropped press
-    // shows only as a player that did not die: false when it did not within
-    // 30 seconds (a few at full speed; a busy machine draws a frame in a good
+    // round. The machine no longer traces the player, so the press is
+    // answered by the player's death: false when it did not die within 30
+    // seconds (a few at full speed; a busy machine draws a frame in a good
     // part of a second).
     bool walkOutOfTheArena()
     {
-        game->key(XK_Right, true);
-        const bool died = game->waitFor(
-            [this] { return !linesWith(game->log(), "event event_player_died").empty(); }, 30.0);
-        game->key(XK_Right, false);
+        const bool died = holdWhenReady(
+            XK_Right, [this] { return !linesWith(game->log(), "event event_player_died").empty(); },
+            "card machine: Right out of the arena", 30.0);
+        if (died) {
+            game->key(XK_Right, false);
+        }
         return died;
     }
 
@@ -592,7 +594,8 @@ protected:
         const std::string what = "a press of control " + std::to_string(press.control) + " made with the player at "
             + std::to_string(press.from.x) + "," + std::to_string(press.from.y)
             + (press.from.grounded ? " on the ground" : " in the air");
-        failure = dropped ? what + " had not moved it " + std::to_string(kAnswerFrames) + " frames later: the game dropped it"
+        const std::string frames = std::to_string(kAnswerFrames);
+        failure = dropped ? what + " had not moved it " + frames + " frames later: the game dropped it"
             : taken       ? what + " did not end its move within " + std::to_string(seconds) + " s"
                           : what + " never reached the game";
         return false;
@@ -996,7 +999,7 @@ TEST_F(PlaythroughTest, BootToTheLeaderboardsAndBackToTheHub)
     ASSERT_TRUE(step("game_over", { "dzGameScene", "dzMenuArcadeGameOver", From::Event, "event_player_died" },
         { { "board", { 100, 300 }, kBoard, 6 }, { "retry_at_rest", kRetryButton, kSelected, 8 },
             { "barrels_flipped", { 425, 170 }, kIcon, 5 } },
-        [this] { EXPECT_TRUE(walkOutOfTheArena()) << "the player did not run out of the arena"; }));
+        [this] { EXPECT_TRUE(walkOutOfTheArena()); }));
 
     // The board's numbers, as its strips show them, are the round's: the
     // barrels the round traced and the wallet less the picked cards' costs.
