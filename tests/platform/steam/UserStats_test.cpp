@@ -204,6 +204,20 @@ std::uintmax_t storeSizeWithPadding(std::size_t padding)
     return std::filesystem::file_size(folder.path() / "storefront_stats.json");
 }
 
+// Starts the storefront over the folder and has its stats received, as the
+// game does; the result of each store then goes to `storedResult`.
+steam::UserStats& receivedStats(const tvtest::TempDir& folder, int& storedResult)
+{
+    EXPECT_TRUE(steam::Storefront::init(folder.str()));
+    steam::Storefront* storefront = steam::Storefront::get();
+    steam::UserStats& stats = storefront->userStats();
+    stats.setStatsStoredCallback(
+        [&storedResult](const steam::UserStatsStored& stored) { storedResult = stored.result; });
+    EXPECT_TRUE(stats.requestCurrentStats());
+    storefront->runCallbacks();
+    return stats;
+}
+
 } // namespace
 
 // A store at the cap is read; the change that would take it one byte past the
@@ -221,20 +235,15 @@ TEST(UserStats, AChangeThatWouldOutgrowTheSizeCapIsNotWritten)
     const std::string atTheCap = readText(store);
     ASSERT_EQ(atTheCap.size(), steam::UserStats::kMaxStoreBytes);
 
-    ASSERT_TRUE(steam::Storefront::init(folder.str()));
-    steam::Storefront* storefront = steam::Storefront::get();
-    steam::UserStats& stats = storefront->userStats();
     int storedResult = 0;
-    stats.setStatsStoredCallback([&](const steam::UserStatsStored& stored) { storedResult = stored.result; });
-    ASSERT_TRUE(stats.requestCurrentStats());
-    storefront->runCallbacks();
+    steam::UserStats& stats = receivedStats(folder, storedResult);
     int32_t deaths = 0;
     ASSERT_TRUE(stats.getStat("deaths", deaths));
     ASSERT_EQ(deaths, 9);
     ASSERT_TRUE(stats.setStat("deaths", 10));
     ASSERT_TRUE(stats.storeStats());
     testing::internal::CaptureStderr();
-    storefront->runCallbacks();
+    steam::Storefront::get()->runCallbacks();
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(storedResult, steam::kResultFail);
     EXPECT_EQ(stats.storedIntStat("deaths"), 9);
@@ -326,16 +335,11 @@ TEST(UserStats, AStoreThatCannotBeReadIsKeptAndNeverWrittenOver)
             std::filesystem::create_symlink("storefront_stats.json", store);
         }
         testing::internal::CaptureStderr();
-        ASSERT_TRUE(steam::Storefront::init(folder.str()));
-        steam::Storefront* storefront = steam::Storefront::get();
-        steam::UserStats& stats = storefront->userStats();
         int storedResult = 0;
-        stats.setStatsStoredCallback([&](const steam::UserStatsStored& stored) { storedResult = stored.result; });
-        ASSERT_TRUE(stats.requestCurrentStats());
-        storefront->runCallbacks();
+        steam::UserStats& stats = receivedStats(folder, storedResult);
         ASSERT_TRUE(stats.setStat("deaths", 1));
         ASSERT_TRUE(stats.storeStats());
-        storefront->runCallbacks();
+        steam::Storefront::get()->runCallbacks();
         const std::string log = testing::internal::GetCapturedStderr();
         EXPECT_EQ(storedResult, steam::kResultFail);
         EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
