@@ -1,5 +1,6 @@
 #include "game/app/dzCrashReport.h"
 
+#include "tests/support/HostileEntry.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,6 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -93,25 +93,11 @@ TEST_F(dzCrashReportTest, AReportNameThatIsNotAFileIsLeftAlone)
     // The child shares the folders made here.
     GTEST_FLAG_SET(death_test_style, "fast");
     tvtest::TempDir elsewhere;
-    const struct {
-        const char* kind;
-        std::filesystem::file_type type;
-    } cases[] = {
-        { "FIFO", std::filesystem::file_type::fifo },
-        { "link to a file elsewhere", std::filesystem::file_type::symlink },
-        { "folder", std::filesystem::file_type::directory },
-    };
-    for (const auto& c : cases) {
+    for (const tvtest::HostileEntry& c : tvtest::kHostileEntries) {
         SCOPED_TRACE(c.kind);
         const std::string outside = elsewhere.write("notes.txt", "the player's own notes");
         std::filesystem::remove_all(reportPath);
-        if (c.type == std::filesystem::file_type::fifo) {
-            ASSERT_EQ(mkfifo(reportPath.c_str(), 0600), 0);
-        } else if (c.type == std::filesystem::file_type::symlink) {
-            std::filesystem::create_symlink(outside, reportPath);
-        } else {
-            std::filesystem::create_directory(reportPath);
-        }
+        ASSERT_TRUE(tvtest::plantHostileEntry(reportPath, c.type, outside));
         EXPECT_EXIT(
             {
                 alarm(10);

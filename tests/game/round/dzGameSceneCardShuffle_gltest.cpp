@@ -81,6 +81,16 @@ protected:
         return nullptr;
     }
 
+    // The selector of an arcade round with five cards bought and the coins,
+    // past the drop of the machine and of its sign; null when there is none.
+    Shuffle* selectorAtRest(int coins)
+    {
+        dzGameScene* scene = startArcade(kFiveCards, coins);
+        Shuffle* selector = scene ? selectorOf(scene) : nullptr;
+        frames(40);
+        return selector;
+    }
+
     // The colour at a point of the overlay's space, as the 960-pixel test
     // window shows the middle of the 1138-point stage.
     static tvtest::Rgba colourAt(const engine::Vec2& overlayPoint)
@@ -161,13 +171,9 @@ TEST_F(CardShuffleRoundTest, FourOwnedCardsShowInTheirSlotsFromTheFirstFrame)
 
 TEST_F(CardShuffleRoundTest, FiveCardsAndThirtyFourCoinsFindTheMachineOutOfService)
 {
-    dzGameScene* scene = startArcade(kFiveCards, 34);
-    ASSERT_NE(scene, nullptr);
-    Shuffle* selector = selectorOf(scene);
+    Shuffle* selector = selectorAtRest(34);
     ASSERT_NE(selector, nullptr);
     ASSERT_TRUE(selector->hasMachine());
-    // Past the drop of the machine and of the sign.
-    frames(40);
     EXPECT_TRUE(tvtest::saveScreenshot("card_shuffle_out_of_service.png", 960, 640));
     // The board greys out; the sign hangs in front of the reel, not greyed.
     const tvtest::Rgba board = colourAt({ -80.0f, 60.0f });
@@ -197,12 +203,9 @@ TEST_F(CardShuffleRoundTest, FiveCardsAndThirtyFourCoinsFindTheMachineOutOfServi
 
 TEST_F(CardShuffleRoundTest, TheReelShowsOnlyThroughTheMachinesWindow)
 {
-    dzGameScene* scene = startArcade(kFiveCards, 500);
-    ASSERT_NE(scene, nullptr);
-    Shuffle* selector = selectorOf(scene);
+    Shuffle* selector = selectorAtRest(500);
     ASSERT_NE(selector, nullptr);
     ASSERT_NE(selector->reel, nullptr);
-    frames(40);
     // Held still, so two frames differ only by the reel.
     selector->spinning = false;
     frames(1);
@@ -247,12 +250,9 @@ TEST_F(CardShuffleRoundTest, TheReelShowsOnlyThroughTheMachinesWindow)
 // the machine at rest (0, 105).
 TEST_F(CardShuffleRoundTest, TheMachinesButtonShowsWhereItSits)
 {
-    dzGameScene* scene = startArcade(kFiveCards, 500);
-    ASSERT_NE(scene, nullptr);
-    Shuffle* selector = selectorOf(scene);
+    Shuffle* selector = selectorAtRest(500);
     ASSERT_NE(selector, nullptr);
     ASSERT_NE(selector->button, nullptr);
-    frames(40);
     EXPECT_TRUE(tvtest::saveScreenshot("card_shuffle_button.png", 960, 640));
     const engine::Vec2 centre(0.0f, 105.0f - 25.0f);
     int red = 0;

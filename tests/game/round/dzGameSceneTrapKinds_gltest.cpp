@@ -236,7 +236,6 @@ TEST_F(TrapKindsRoundTest, ThreeKindsOfShotFlyingAtOnceEachShowItsOwnColours)
     EXPECT_GE(pixelsOfColours(scene, ball, gooColours), 4) << "the goo ball";
     EXPECT_GE(pixelsOfColours(scene, nail, nailColours), 4) << "the nail";
     // Around each other shot, a kind's colours show no more than the arena shows there without the shots.
-    // (The bullet's white streak comes close to the nail's steel, so that pair is left out.)
     struct Cross {
         engine::Vec2 middle;
         engine::Vec2 owner;
@@ -250,6 +249,7 @@ TEST_F(TrapKindsRoundTest, ThreeKindsOfShotFlyingAtOnceEachShowItsOwnColours)
         { middleOf(scene, bullet), middleOf(scene, ball), gooColours, "goo colours on the bullet", 0 },
         { middleOf(scene, nail), middleOf(scene, ball), gooColours, "goo colours on the nail", 0 },
         { middleOf(scene, ball), middleOf(scene, nail), nailColours, "nail colours on the goo ball", 0 },
+        { middleOf(scene, bullet), middleOf(scene, nail), nailColours, "nail colours on the bullet", 0 },
     };
     for (Cross& cross : crosses) {
         cross.seen = pixelsOfColoursAt(cross.middle, cross.colours, cross.owner);

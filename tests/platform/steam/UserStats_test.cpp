@@ -1,6 +1,7 @@
 #include "platform/steam/Storefront.h"
 
 #include "tests/support/Sanitized.h"
+#include "tests/support/HostileEntry.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -369,32 +370,14 @@ TEST(UserStats, ATemporaryThatIsNotAFileNeitherBlocksNorRedirectsAWrite)
 {
     // The child shares the folders made here.
     GTEST_FLAG_SET(death_test_style, "fast");
-    const struct {
-        const char* kind;
-        std::filesystem::file_type type;
-    } cases[] = {
-        { "a FIFO", std::filesystem::file_type::fifo },
-        { "a link", std::filesystem::file_type::symlink },
-        { "a folder", std::filesystem::file_type::directory },
-    };
-    for (const auto& c : cases) {
+    for (const tvtest::HostileEntry& c : tvtest::kHostileEntries) {
         SCOPED_TRACE(c.kind);
         tvtest::TempDir folder;
         tvtest::TempDir elsewhere;
         const std::string outside = elsewhere.write("notes.txt", "the player's own notes");
         const std::filesystem::path store = folder.path() / "storefront_stats.json";
         const std::filesystem::path temporary = folder.path() / "storefront_stats.json.tmp";
-        switch (c.type) {
-        case std::filesystem::file_type::fifo:
-            ASSERT_EQ(mkfifo(temporary.c_str(), 0600), 0);
-            break;
-        case std::filesystem::file_type::symlink:
-            std::filesystem::create_symlink(outside, temporary);
-            break;
-        default:
-            std::filesystem::create_directory(temporary);
-            break;
-        }
+        ASSERT_TRUE(tvtest::plantHostileEntry(temporary, c.type, outside));
         EXPECT_EXIT(
             {
                 alarm(10);

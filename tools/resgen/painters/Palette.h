@@ -98,6 +98,7 @@ constexpr Rgba kSlotGold { 235, 195, 70, 255 };
 constexpr Rgba kNailSteel { 200, 205, 215, 255 };
 constexpr Rgba kBulletSteel { 80, 85, 100, 255 };
 constexpr Rgba kBulletCopper { 185, 80, 55, 255 };
+constexpr Rgba kBulletTrail { 255, 160, 80, 255 };
 constexpr Rgba kGooGreen { 70, 185, 55, 255 };
 constexpr Rgba kGooLight { 160, 230, 90, 255 };
 constexpr Rgba kBoltWhite { 250, 245, 255, 255 };

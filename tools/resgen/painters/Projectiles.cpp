@@ -206,8 +206,8 @@ bool paintProjectile(Canvas& canvas, const FrameSpec& frame)
         break;
     }
     case Shot::Bullet:
-        // A steel slug pointing down with a copper tip and a white trail.
-        b.rect(5.5f, 0, 1, 4, withAlpha(kShine, 0.7f));
+        // A steel slug pointing down with a copper tip and an orange tracer trail.
+        b.rect(5.5f, 0, 1, 4, withAlpha(kBulletTrail, 0.7f));
         b.rect(4, 3, 4, 5, kBulletSteel);
         b.oval(6, 8, 2, 3, kBulletCopper);
         b.rect(4, 3, 1, 5, shade(kBulletSteel, -0.5f));

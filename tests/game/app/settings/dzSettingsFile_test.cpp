@@ -3,13 +3,13 @@
 #include "game/app/settings/dzMd5.h"
 #include "game/app/settings/dzSettingsFile_Steam.h"
 #include "tests/game/app/settings/SettingsTestSupport.h"
+#include "tests/support/HostileEntry.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -592,28 +592,14 @@ TEST_F(SettingsFileTest, TemporaryThatIsNotAFileNeitherBlocksNorRedirectsASave)
         { "save.sav.bak", "save.sav", true },
         { "defaults.sav", "defaults.sav", false },
     };
-    const struct {
-        const char* kind;
-        std::filesystem::file_type type;
-    } kinds[] = {
-        { "a FIFO", std::filesystem::file_type::fifo },
-        { "a link", std::filesystem::file_type::symlink },
-        { "a folder", std::filesystem::file_type::directory },
-    };
     for (const auto& writer : writers) {
-        for (const auto& kind : kinds) {
+        for (const tvtest::HostileEntry& kind : tvtest::kHostileEntries) {
             SCOPED_TRACE(std::string(writer.written) + ", " + kind.kind);
             RowFolder data;
             tvtest::TempDir elsewhere;
             const std::string outside = elsewhere.write("notes.txt", "the player's own notes");
             const std::filesystem::path temporary = data / (std::string(writer.written) + ".tmp");
-            if (kind.type == std::filesystem::file_type::fifo) {
-                ASSERT_EQ(mkfifo(temporary.c_str(), 0600), 0);
-            } else if (kind.type == std::filesystem::file_type::symlink) {
-                std::filesystem::create_symlink(outside, temporary);
-            } else {
-                std::filesystem::create_directory(temporary);
-            }
+            ASSERT_TRUE(tvtest::plantHostileEntry(temporary, kind.type, outside));
             const dzSettingsFile::State firstSave
                 = std::string(writer.written) == writer.file ? dzSettingsFile::SaveFailed : dzSettingsFile::Ready;
             EXPECT_EXIT(
