@@ -85,6 +85,10 @@ constexpr Look kLooks[] = {
     { "trap", "", paintCarrier },
     // painters/Projectiles.cpp
     { "projectile", "", paintProjectile },
+    // painters/Decorations.cpp
+    { "audience", "TVL_puppet_", paintPuppet },
+    { "scenery", "", paintRide },
+    { "hub", "", paintHubProp },
     // painters/Scenery.cpp
     { "hub", "", paintHubBuilding },
     // painters/Effects.cpp

@@ -49,6 +49,13 @@ KIND_RULES = [
     # The machine's face in its states and its front; its cost and wallet signs (their words are labels).
     (r"(.+_face)_(.+)", r"\1", r"\2"),
     (r"(.+_sign)_(cost|wallet)", r"\1", r"\2"),
+    # A puppet of the crowd idling and cheering; the ferris wheel's stand, spokes, rim and cabins.
+    (r"tvl_puppet_([a-d])_(idle|cheer)_([ab])", r"puppet_\1", r"\2_\3"),
+    (r"(tvl_pherriswheel)_(.+)", r"\1", r"\2"),
+    # The hub's sea monster rising and idling; one seagull, bubble or flag in several places.
+    (r"(tvl_levelselect_seamonster)(?:_(idle))?", r"\1", r"\2"),
+    (r"(tvl_levelselect_(?:seagull|pool_bubble))(\d)", r"\1", r"\2"),
+    (r"tvl_levelselect_level(\d)_flag", r"tvl_levelselect_flag", r"\1"),
 ]
 
 

@@ -76,6 +76,14 @@ bool paintKindIcon(Canvas& canvas, const FrameSpec& frame);
 bool paintMachinePart(Canvas& canvas, const FrameSpec& frame);
 bool paintMachineSign(Canvas& canvas, const FrameSpec& frame);
 
+// Decorations.cpp: the background life. The audience's puppets (idle and cheering, four of them
+// told apart); the arenas' rides and animals (rollercoaster, pillar climber, elephant, airplane,
+// birds, the ferris wheel's parts, gears and the hot-air balloon); the hub's animations (train,
+// sea monster, seagulls, bubbles, flags, fish, tent, pinwheel, shop sign and the winking gate).
+bool paintPuppet(Canvas& canvas, const FrameSpec& frame);
+bool paintRide(Canvas& canvas, const FrameSpec& frame);
+bool paintHubProp(Canvas& canvas, const FrameSpec& frame);
+
 // Scenery.cpp: the hub's trees and buildings, cloud platforms and bands, the full-window scenery
 // layers and the logo.
 bool paintTree(Canvas& canvas, const FrameSpec& frame);

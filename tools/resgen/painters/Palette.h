@@ -186,4 +186,52 @@ constexpr Rgba kParachuteRed { 215, 45, 50, 255 };
 constexpr Rgba kIconFace { 252, 250, 240, 255 };
 constexpr Rgba kIconInk { 40, 28, 24, 255 };
 
+// The background life, quieter than the players, traps and pickups: the audience's puppets (each
+// its own shirt, none the players' blue or orange), the rides' steel, stone and cars, the animals,
+// and the hub's train, sea monster, birds, bubbles, flags, tent, sign and gate.
+constexpr Rgba kPuppetShirtA { 160, 70, 70, 255 }; // brick
+constexpr Rgba kPuppetShirtB { 85, 130, 75, 255 }; // moss
+constexpr Rgba kPuppetShirtC { 125, 85, 150, 255 }; // plum
+constexpr Rgba kPuppetShirtD { 60, 130, 135, 255 }; // teal
+constexpr Rgba kPuppetSkin { 215, 175, 140, 255 };
+constexpr Rgba kPuppetHair { 70, 45, 35, 255 };
+constexpr Rgba kPuppetCap { 45, 60, 60, 255 };
+constexpr Rgba kPuppetHat { 95, 55, 120, 255 };
+constexpr Rgba kPuppetLegs { 55, 50, 62, 255 };
+constexpr Rgba kPuppetInk { 30, 25, 30, 255 };
+constexpr Rgba kRideSteel { 135, 130, 145, 255 };
+constexpr Rgba kRideSteelDark { 70, 65, 80, 255 };
+constexpr Rgba kRideStone { 150, 135, 115, 255 };
+constexpr Rgba kRideCar { 150, 60, 60, 255 };
+constexpr Rgba kRideCarFront { 120, 45, 55, 255 };
+constexpr Rgba kClimberShirt { 90, 120, 60, 255 };
+constexpr Rgba kElephant { 130, 130, 140, 255 };
+constexpr Rgba kElephantTusk { 235, 228, 205, 255 };
+constexpr Rgba kPlaneBody { 205, 205, 210, 255 };
+constexpr Rgba kPlaneStripe { 170, 50, 55, 255 };
+constexpr Rgba kPlaneWindow { 70, 80, 95, 255 };
+constexpr Rgba kBirdInk { 45, 45, 55, 255 };
+constexpr Rgba kWheelRim { 155, 75, 60, 255 };
+constexpr Rgba kWheelLamp { 250, 236, 196, 255 };
+constexpr Rgba kWheelCabin { 70, 130, 120, 255 };
+constexpr Rgba kBalloonStripe { 170, 75, 60, 255 };
+constexpr Rgba kBalloonPanel { 225, 215, 200, 255 };
+constexpr Rgba kBasket { 120, 80, 45, 255 };
+constexpr Rgba kTrainEngine { 55, 80, 70, 255 };
+constexpr Rgba kTrainCar { 140, 60, 55, 255 };
+constexpr Rgba kSteam { 235, 235, 240, 200 };
+constexpr Rgba kSeaMonster { 70, 140, 100, 255 };
+constexpr Rgba kWaterLine { 170, 215, 235, 255 };
+constexpr Rgba kGullWhite { 240, 240, 245, 255 };
+constexpr Rgba kBubbleRim { 200, 235, 250, 230 };
+constexpr Rgba kPinwheelA { 150, 65, 150, 255 };
+constexpr Rgba kPinwheelB { 235, 230, 240, 255 };
+constexpr Rgba kTentWall { 230, 220, 200, 255 };
+constexpr Rgba kTentStripe { 170, 50, 60, 255 };
+constexpr Rgba kFlagOne { 180, 45, 50, 255 };
+constexpr Rgba kFlagTwo { 50, 140, 120, 255 };
+constexpr Rgba kFish { 150, 160, 175, 255 };
+constexpr Rgba kSignWood { 125, 85, 50, 255 };
+constexpr Rgba kGateStone { 160, 145, 130, 255 };
+
 } // namespace resgen

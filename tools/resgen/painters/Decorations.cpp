@@ -1,0 +1,569 @@
+#include "tools/resgen/painters/Painters.h"
+
+#include "tools/resgen/painters/Brush.h"
+#include "tools/resgen/painters/Common.h"
+#include "tools/resgen/painters/Palette.h"
+
+#include <algorithm>
+#include <cmath>
+
+// The background life: the audience's puppets, the arenas' rides and animals and the hub's
+// animations. Everything is drawn on a grid of the frame's own pixels; along a sequence the thing
+// itself moves (a figure waves, a car runs along its track, a wing flaps).
+
+namespace resgen {
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+bool odd(const FrameSpec& frame)
+{
+    return frame.sequenceIndex % 2 == 1;
+}
+
+// --- The audience ---------------------------------------------------------------------------
+
+// A puppet of the crowd on a 16 x 24 grid: legs, shirt, head and two arms. Each of the four has
+// its own shirt and its own head (a hair cap, a flat cap, a pointed hat, a bun); idling the arms
+// hang (or rest on the hips) and the figure sways, cheering the arms go up and the figure hops.
+struct Puppet {
+    char letter;
+    Rgba shirt;
+};
+
+void paintPuppetHead(Brush& b, char letter, float x, float y)
+{
+    b.disc(x, y, 3.6f, kPuppetSkin);
+    switch (letter) {
+    case 'a': // short hair over the top of the head
+        b.oval(x, y - 2.0f, 3.8f, 2.0f, kPuppetHair);
+        break;
+    case 'b': // a flat cap with a brim
+        b.rect(x - 3.5f, y - 4.5f, 7.0f, 2.5f, kPuppetCap);
+        b.rect(x - 1.0f, y - 2.5f, 5.5f, 1.2f, kPuppetCap);
+        break;
+    case 'c': // a tall pointed hat
+        b.tri(x - 3.8f, y - 2.0f, x + 3.8f, y - 2.0f, x, y - 8.5f, kPuppetHat);
+        break;
+    default: // a bun on top and hair at the sides
+        b.disc(x, y - 5.0f, 2.2f, kPuppetHair);
+        b.oval(x, y - 1.8f, 3.9f, 2.0f, kPuppetHair);
+        break;
+    }
+    b.rect(x - 2.0f, y - 0.5f, 1.0f, 1.0f, kPuppetInk);
+    b.rect(x + 1.0f, y - 0.5f, 1.0f, 1.0f, kPuppetInk);
+}
+
+void paintPuppetFigure(Canvas& canvas, const FrameSpec& frame, const Puppet& puppet)
+{
+    Brush b(canvas, static_cast<float>(frame.width), static_cast<float>(frame.height));
+    const bool cheer = contains(frame.name, "_cheer_");
+    const bool second = endsWith(frame.name.substr(0, frame.name.find_last_of('_')), "_b");
+    const int i = frame.sequenceIndex;
+    // Idle: a sway of one pixel either way; cheering: a hop on every other frame.
+    const float sway = cheer ? 0.0f : static_cast<float>((i % 4 == 1) - (i % 4 == 3));
+    const float hop = cheer && odd(frame) ? -2.0f : 0.0f;
+    const float cx = 8.0f + sway;
+    const float top = hop;
+
+    // Legs, a little apart when hopping.
+    const float spread = hop < 0.0f ? 1.0f : 0.0f;
+    b.rect(5.0f - spread, 18.0f + top, 2.5f, 6.0f - (hop < 0.0f ? 1.0f : 0.0f), kPuppetLegs);
+    b.rect(8.5f + spread, 18.0f + top, 2.5f, 6.0f - (hop < 0.0f ? 1.0f : 0.0f), kPuppetLegs);
+    // Shirt: the pointed hat's puppet is slim, the bun's wears a wide dress.
+    if (puppet.letter == 'd') {
+        b.tri(cx, 10.5f + top, cx - 6.0f, 20.0f + top, cx + 6.0f, 20.0f + top, puppet.shirt);
+        b.rect(cx - 2.5f, 10.5f + top, 5.0f, 4.0f, puppet.shirt);
+    } else {
+        const float half = puppet.letter == 'c' ? 2.5f : 3.5f;
+        b.rect(cx - half, 10.5f + top, half * 2.0f, 8.5f, puppet.shirt);
+    }
+    // Arms from the shoulders.
+    const float shoulderY = 12.0f + top;
+    const float lx = cx - 3.0f;
+    const float rx = cx + 3.0f;
+    const Rgba arm = shade(puppet.shirt, -0.25f);
+    if (cheer) {
+        if (second) {
+            // Clapping over the head: the hands meet, then part.
+            const float gap = odd(frame) ? 0.5f : 3.0f;
+            b.line(lx, shoulderY, cx - gap, 2.5f + top, 1.6f, arm);
+            b.line(rx, shoulderY, cx + gap, 2.5f + top, 1.6f, arm);
+        } else {
+            // Both arms up in a V that waves wider and narrower.
+            const float reach = (i % 3 == 0) ? 6.5f : (i % 3 == 1 ? 4.5f : 7.5f);
+            b.line(lx, shoulderY, cx - reach, 2.5f + top, 1.6f, arm);
+            b.line(rx, shoulderY, cx + reach, 2.5f + top, 1.6f, arm);
+        }
+    } else if (second) {
+        // Hands on the hips, one lifting to scratch the head now and then.
+        b.line(lx, shoulderY, lx - 2.0f, 15.0f, 1.6f, arm);
+        b.line(lx - 2.0f, 15.0f, lx + 0.5f, 17.0f, 1.6f, arm);
+        if (i % 3 == 2) {
+            b.line(rx, shoulderY, rx + 1.5f, 6.0f, 1.6f, arm);
+        } else {
+            b.line(rx, shoulderY, rx + 2.0f, 15.0f, 1.6f, arm);
+            b.line(rx + 2.0f, 15.0f, rx - 0.5f, 17.0f, 1.6f, arm);
+        }
+    } else {
+        // Arms hanging, swinging with the sway.
+        b.line(lx, shoulderY, lx - 1.0f - sway * 0.5f, 18.0f, 1.6f, arm);
+        b.line(rx, shoulderY, rx + 1.0f - sway * 0.5f, 18.0f, 1.6f, arm);
+    }
+    paintPuppetHead(b, puppet.letter, cx, 6.5f + top);
+}
+
+// --- The arenas' rides and animals ----------------------------------------------------------
+
+// The rollercoaster's track over a hill, on posts; a train of three cars with riders runs along it.
+float coasterTrack(float x)
+{
+    const float u = (x - 48.0f) / 20.0f;
+    return 54.0f - 32.0f * std::exp(-u * u) - 4.0f * std::sin(x / 96.0f * 2.0f * kPi);
+}
+
+void paintRollercoaster(Canvas& canvas, const FrameSpec& frame)
+{
+    Brush b(canvas, static_cast<float>(frame.width), static_cast<float>(frame.height));
+    for (float x = 6.0f; x < 96.0f; x += 14.0f) {
+        b.line(x, coasterTrack(x), x, 64.0f, 1.2f, kRideSteelDark);
+    }
+    for (float x = 0.0f; x < 96.0f; x += 2.0f) {
+        b.line(x, coasterTrack(x), x + 2.0f, coasterTrack(x + 2.0f), 2.0f, kRideSteel);
+    }
+    const float head = -12.0f + sequenceAt(frame) * 120.0f;
+    for (int car = 0; car < 3; ++car) {
+        const float x = head - car * 9.0f;
+        if (x < -4.0f || x > 100.0f) {
+            continue;
+        }
+        const float y = coasterTrack(x) - 3.5f;
+        b.disc(x, y - 4.0f, 1.6f, kPuppetSkin);
+        b.rect(x - 3.5f, y - 2.5f, 7.0f, 4.5f, car == 0 ? kRideCarFront : kRideCar);
+        b.disc(x - 2.5f, y + 2.0f, 1.0f, kRideSteelDark);
+        b.disc(x + 2.5f, y + 2.0f, 1.0f, kRideSteelDark);
+    }
+}
+
+// A stone pillar with a climber going up it, hand over hand.
+void paintPillarClimber(Canvas& canvas, const FrameSpec& frame)
+{
+    Brush b(canvas, static_cast<float>(frame.width), static_cast<float>(frame.height));
+    b.rect(8.0f, 0.0f, 8.0f, 64.0f, kRideStone);
+    b.rect(8.0f, 0.0f, 1.5f, 64.0f, shade(kRideStone, 0.25f));
+    for (float y = 4.0f; y < 64.0f; y += 8.0f) {
+        b.rect(8.0f, y, 8.0f, 1.0f, shade(kRideStone, -0.3f));
+    }
+    const float y = 54.0f - sequenceAt(frame) * 46.0f;
+    const bool reach = odd(frame);
+    const float x = 7.0f;
+    // Legs braced on the pillar, arms reaching up by turns.
+    b.line(x, y + 2.0f, x + 2.5f, y + (reach ? 5.0f : 7.0f), 1.5f, kPuppetLegs);
+    b.line(x, y + 2.0f, x - 1.0f, y + (reach ? 7.0f : 5.0f), 1.5f, kPuppetLegs);
+    b.rect(x - 2.0f, y - 4.0f, 4.0f, 6.5f, kClimberShirt);
+    b.line(x + 1.0f, y - 3.0f, x + 3.0f, y - (reach ? 9.0f : 5.0f), 1.4f, kClimberShirt);
+    b.line(x - 1.0f, y - 3.0f, x + 2.0f, y - (reach ? 5.0f : 9.0f), 1.4f, kClimberShirt);
+    b.disc(x, y - 6.0f, 2.2f, kPuppetSkin);
+    b.oval(x, y - 7.0f, 2.3f, 1.2f, kPuppetHair);
+}
+
+// An elephant from the side, facing right, swinging its trunk.
+void paintElephant(Canvas& canvas, const FrameSpec& frame)
+{
+    Brush b(canvas, static_cast<float>(frame.width), static_cast<float>(frame.height));
+    const Rgba dark = shade(kElephant, -0.3f);
+    for (float x : { 15.0f, 21.0f, 29.0f, 35.0f }) {
+        b.rect(x - 2.0f, 26.0f, 4.0f, 12.0f, x < 25.0f ? dark : kElephant);
+    }
+    b.line(10.0f, 20.0f, 6.0f, 28.0f, 1.0f, dark);
+    b.oval(24.0f, 21.0f, 14.0f, 9.5f, kElephant);
+    b.disc(38.0f, 15.0f, 7.0f, kElephant);
+    // The trunk: down and curling forward, lifted further on each frame.
+    const float lift = static_cast<float>(frame.sequenceIndex) * 5.0f;
+    b.line(42.0f, 17.0f, 45.0f, 24.0f - lift * 0.4f, 3.0f, kElephant);
+    b.line(45.0f, 24.0f - lift * 0.4f, 46.0f - lift * 0.2f, 33.0f - lift, 2.5f, kElephant);
+    b.oval(35.0f, 16.0f, 4.0f, 6.0f, dark);
+    b.disc(40.5f, 12.5f, 1.0f, kPuppetInk);
+    b.line(43.0f, 20.0f, 46.0f, 21.0f, 1.2f, kElephantTusk);
+}
+
+// A propeller plane flying left: the propeller turns and a pennant streams behind the tail.
+void paintAirplane(Canvas& canvas, const FrameSpec& frame)
+{
+    Brush b(canvas, static_cast<float>(frame.width), static_cast<float>(frame.height));
+    const int i = frame.sequenceIndex;
+    const float bob = (i % 2 == 1) ? 1.0f : 0.0f;
+    const float y = 12.0f + bob;
+    b.tri(35.0f, y, 44.0f, y - 9.0f, 45.0f, y, kPlaneBody);
+    b.oval(23.0f, y, 17.0f, 4.2f, kPlaneBody);
+    b.rect(9.0f, y - 0.5f, 30.0f, 1.5f, kPlaneStripe);
+    b.oval(24.0f, y + 2.0f, 6.0f, 2.0f, shade(kPlaneBody, -0.3f));
+    b.oval(13.0f, y - 3.0f, 3.0f, 2.0f, kPlaneWindow);
+    // The propeller at the nose: a long blade, a short one, edge on, short again.
+    const float blade[] = { 8.0f, 4.0f, 1.0f, 4.0f };
+    b.rect(4.0f, y - blade[i % 4], 1.5f, blade[i % 4] * 2.0f, kRideSteelDark);
+    b.disc(5.5f, y, 1.5f, kPlaneStripe);
+}
+
+// A small bird flapping: the wings of a V swing from up to down.
+void paintBird(Canvas& canvas, const FrameSpec& frame)
+{
+    Brush b(canvas, static_cast<float>(frame.width), static_cast<float>(frame.height));
+    const float tips[] = { 0.5f, 3.0f, 7.0f, 3.0f };
+    const float tip = tips[frame.sequenceIndex % 4];
+    b.line(6.0f, 4.0f, 1.0f, tip, 1.3f, kBirdInk);
+    b.line(6.0f, 4.0f, 11.0f, tip, 1.3f, kBirdInk);
+    b.disc(6.0f, 4.5f, 1.4f, kBirdInk);
+}
+
+// The ferris wheel: its rim with lamps, a spoke, a cabin hanging from its hook, and the A-frame
+// stand hanging from the hub. The rim's middle stays open for the spokes and the sky.
+bool paintFerrisWheel(Canvas& canvas, const FrameSpec& frame)
+{
+    const float w = static_cast<float>(frame.width);
+    const float h = static_cast<float>(frame.height);
+    Brush b(canvas, w, h);
+    if (contains(frame.name, "_circle")) {
+        const float c = w / 2.0f;
+        b.ring(c, c, c - 4.0f, c - 0.5f, kWheelRim);
+        b.ring(c, c, c - 10.0f, c - 8.5f, shade(kWheelRim, -0.2f));
+        for (int lamp = 0; lamp < 16; ++lamp) {
+            const float a = lamp * 2.0f * kPi / 16.0f;
+            b.line(c + (c - 9.0f) * std::cos(a), c + (c - 9.0f) * std::sin(a), c + (c - 4.0f) * std::cos(a),
+                c + (c - 4.0f) * std::sin(a), 1.0f, shade(kWheelRim, -0.2f));
+            b.disc(c + (c - 2.2f) * std::cos(a), c + (c - 2.2f) * std::sin(a), 1.3f, kWheelLamp);
+        }
+        b.disc(c, c, 5.0f, kRideSteelDark);
+        b.disc(c, c, 2.0f, kRideSteel);
+    } else if (contains(frame.name, "_line")) {
+        b.rect(0.0f, 0.0f, w, h, kRideSteel);
+        b.rect(0.0f, 0.0f, w, 1.0f, shade(kRideSteel, 0.3f));
+    } else if (contains(frame.name, "_cabin")) {
+        b.line(7.0f, 0.0f, 7.0f, 4.0f, 1.0f, kRideSteelDark);
+        b.tri(1.0f, 6.0f, 13.0f, 6.0f, 7.0f, 2.5f, shade(kWheelCabin, -0.35f));
+        b.rect(2.0f, 6.0f, 10.0f, 7.5f, kWheelCabin);
+        b.rect(3.5f, 7.5f, 7.0f, 2.5f, shade(kWheelCabin, 0.55f));
+    } else if (contains(frame.name, "_stand")) {
+        const float c = w / 2.0f;
+        b.line(c, 3.0f, 8.0f, h - 4.0f, 4.0f, kRideSteelDark);
+        b.line(c, 3.0f, w - 8.0f, h - 4.0f, 4.0f, kRideSteelDark);
+        b.line(c - 20.0f, h * 0.55f, c + 20.0f, h * 0.55f, 2.0f, kRideSteelDark);
+        b.line(c - 13.0f, h * 0.35f, c + 13.0f, h * 0.35f, 1.5f, kRideSteelDark);
+        b.rect(0.0f, h - 5.0f, w, 5.0f, kRideStone);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// A cog wheel: eight teeth round a rim with a hole through the middle.
+void paintGear(Canvas& canvas, const FrameSpec& frame)
+{
+    const float w = static_cast<float>(frame.width);
+    Brush b(canvas, w, static_cast<float>(frame.height));
+    const float c = w / 2.0f;
+    for (int tooth = 0; tooth < 8; ++tooth) {
+        const float a = tooth * 2.0f * kPi / 8.0f;
+        b.line(c, c, c + (c - 1.5f) * std::cos(a), c + (c - 1.5f) * std::sin(a), w * 0.16f, kRideSteelDark);
+    }
+    b.disc(c, c, c * 0.75f, kRideSteel);
+    b.ring(c, c, c * 0.25f, c * 0.4f, kRideSteelDark);
+}
+
+// A hot-air balloon: the envelope in stripes over a basket on its ropes.
+void paintHotAirBalloon(Canvas& canvas, const FrameSpec& frame)
+{
+    const float w = static_cast<float>(frame.width);
+    const float h = static_cast<float>(frame.height);
+    Brush b(canvas, w, h);
+    b.line(w * 0.32f, h * 0.62f, w * 0.42f, h * 0.86f, 1.0f, kRideSteelDark);
+    b.line(w * 0.68f, h * 0.62f, w * 0.58f, h * 0.86f, 1.0f, kRideSteelDark);
+    b.tri(w * 0.12f, h * 0.38f, w * 0.88f, h * 0.38f, w * 0.5f, h * 0.72f, kBalloonStripe);
+    b.oval(w * 0.5f, h * 0.36f, w * 0.42f, h * 0.34f, kBalloonStripe);
+    b.oval(w * 0.5f, h * 0.36f, w * 0.16f, h * 0.34f, kBalloonPanel);
+    b.rect(w * 0.38f, h * 0.86f, w * 0.24f, h * 0.13f, kBasket);
+}
+
+// --- The hub's animations -------------------------------------------------------------------
+
+// A train rolling in from the left and stopping: an engine with a funnel and two cars.
+void paintTrain(Canvas& canvas, const FrameSpec& frame)
+{
+    Brush b(canvas, static_cast<float>(frame.width), static_cast<float>(frame.height));
+    const float at = sequenceAt(frame);
+    const float x = -44.0f + at * 58.0f; // the last car's left edge
+    for (int car = 0; car < 2; ++car) {
+        const float left = x + car * 14.0f;
+        b.rect(left, 6.0f, 12.0f, 6.0f, car == 0 ? kTrainCar : shade(kTrainCar, -0.2f));
+        b.rect(left + 2.0f, 7.5f, 8.0f, 2.0f, shade(kTrainCar, 0.5f));
+        b.disc(left + 3.0f, 13.0f, 1.7f, kRideSteelDark);
+        b.disc(left + 9.0f, 13.0f, 1.7f, kRideSteelDark);
+    }
+    const float engine = x + 28.0f;
+    b.rect(engine, 7.0f, 14.0f, 5.0f, kTrainEngine);
+    b.rect(engine, 3.0f, 6.0f, 9.0f, shade(kTrainEngine, -0.25f));
+    b.rect(engine + 10.0f, 3.0f, 2.5f, 4.5f, kRideSteelDark);
+    b.tri(engine + 14.0f, 12.0f, engine + 14.0f, 9.0f, engine + 17.0f, 12.0f, kRideSteelDark);
+    for (float wheel : { 3.0f, 8.0f, 12.0f }) {
+        b.disc(engine + wheel, 13.0f, 1.9f, kRideSteelDark);
+    }
+    // Steam from the funnel while it moves.
+    if (at < 1.0f) {
+        const float puff = frame.sequenceIndex % 3;
+        b.disc(engine + 10.0f - puff * 3.0f, 2.0f - puff * 0.3f, 1.5f + puff * 0.4f, kSteam);
+    }
+}
+
+// The sea monster rising out of the water, then idling: a long neck with a head, humps behind it.
+void paintSeaMonster(Canvas& canvas, const FrameSpec& frame)
+{
+    Brush b(canvas, static_cast<float>(frame.width), static_cast<float>(frame.height));
+    const bool idle = contains(frame.name, "_idle_");
+    const float rise = idle ? 1.0f : sequenceAt(frame);
+    const float sway = idle ? static_cast<float>((frame.sequenceIndex % 3) - 1) * 1.5f : 0.0f;
+    const float water = 19.0f;
+    const float headY = water - rise * 14.0f;
+    const Rgba dark = shade(kSeaMonster, -0.3f);
+    b.oval(8.0f, water, 4.0f, 3.0f * rise + 0.5f, dark);
+    b.line(22.0f, water + 1.0f, 20.0f + sway, headY + 2.0f, 4.0f, kSeaMonster);
+    b.oval(22.0f + sway, headY, 5.0f, 3.0f, kSeaMonster);
+    if (rise > 0.3f) {
+        const bool blink = idle && frame.sequenceIndex == 3;
+        b.rect(23.0f + sway, headY - 1.5f, 1.5f, blink ? 0.6f : 1.5f, kPuppetInk);
+        b.tri(19.0f + sway, headY - 2.0f, 21.0f + sway, headY - 5.5f, 22.0f + sway, headY - 2.0f, dark);
+    }
+    // The water line with a ripple that moves.
+    for (float x = 0.0f; x < 32.0f; x += 4.0f) {
+        const float lift = std::fmod(x / 4.0f + static_cast<float>(frame.sequenceIndex), 2.0f) < 1.0f ? 0.0f : 1.0f;
+        b.line(x, water + 2.0f + lift, x + 4.0f, water + 3.0f - lift, 1.2f, kWaterLine);
+    }
+}
+
+// A seagull flapping: white wings with dark tips that swing up and down.
+void paintSeagull(Canvas& canvas, const FrameSpec& frame)
+{
+    Brush b(canvas, static_cast<float>(frame.width), static_cast<float>(frame.height));
+    const int offset = contains(frame.name, "seagull2") ? 1 : (contains(frame.name, "seagull3") ? 2 : 0);
+    const float tips[] = { 0.5f, 2.5f, 5.0f, 2.5f };
+    const float tip = tips[(frame.sequenceIndex + offset) % 4];
+    b.line(5.0f, 3.5f, 1.0f, tip, 1.4f, kGullWhite);
+    b.line(5.0f, 3.5f, 9.0f, tip, 1.4f, kGullWhite);
+    b.disc(1.0f, tip, 0.8f, kBirdInk);
+    b.disc(9.0f, tip, 0.8f, kBirdInk);
+    b.oval(5.0f, 4.0f, 2.0f, 1.2f, kGullWhite);
+}
+
+// A bubble rising from the pool and bursting at the top.
+void paintPoolBubble(Canvas& canvas, const FrameSpec& frame)
+{
+    Brush b(canvas, static_cast<float>(frame.width), static_cast<float>(frame.height));
+    const float at = sequenceAt(frame);
+    const float big = contains(frame.name, "bubble1") ? 1.0f : 0.8f;
+    if (frame.sequenceIndex + 1 >= frame.sequenceLength) {
+        for (int drop = 0; drop < 4; ++drop) {
+            const float a = drop * kPi / 2.0f + kPi / 4.0f;
+            b.disc(4.0f + 3.0f * std::cos(a), 3.0f + 3.0f * std::sin(a), 0.8f, kBubbleRim);
+        }
+        return;
+    }
+    const float r = (1.2f + at * 2.0f) * big;
+    const float y = 7.0f - r - at * 2.0f;
+    b.ring(4.0f, y, r - 0.9f, r, kBubbleRim);
+    b.disc(4.0f - r * 0.4f, y - r * 0.4f, 0.7f, kGullWhite);
+}
+
+// The shop's pinwheel turning on its post.
+void paintShopPinwheel(Canvas& canvas, const FrameSpec& frame)
+{
+    Brush b(canvas, static_cast<float>(frame.width), static_cast<float>(frame.height));
+    b.rect(15.0f, 16.0f, 2.0f, 16.0f, kBasket);
+    const float turn = static_cast<float>(frame.sequenceIndex) * kPi / 10.0f;
+    for (int blade = 0; blade < 4; ++blade) {
+        const float a = turn + blade * kPi / 2.0f;
+        const float x1 = 16.0f + 11.0f * std::cos(a);
+        const float y1 = 14.0f + 11.0f * std::sin(a);
+        const float x2 = 16.0f + 8.0f * std::cos(a + 0.7f);
+        const float y2 = 14.0f + 8.0f * std::sin(a + 0.7f);
+        b.tri(16.0f, 14.0f, x1, y1, x2, y2, blade % 2 == 0 ? kPinwheelA : kPinwheelB);
+    }
+    b.disc(16.0f, 14.0f, 1.8f, kRideSteelDark);
+}
+
+// Arena three's rollercoaster on the hub: a car looping over a small hill.
+void paintHubCoaster(Canvas& canvas, const FrameSpec& frame)
+{
+    Brush b(canvas, static_cast<float>(frame.width), static_cast<float>(frame.height));
+    auto track = [](float x) { return 32.0f - 20.0f * std::exp(-((x - 24.0f) / 10.0f) * ((x - 24.0f) / 10.0f)); };
+    for (float x = 6.0f; x < 48.0f; x += 12.0f) {
+        b.line(x, track(x), x, 40.0f, 1.0f, kRideSteelDark);
+    }
+    for (float x = 0.0f; x < 48.0f; x += 2.0f) {
+        b.line(x, track(x), x + 2.0f, track(x + 2.0f), 1.6f, kRideSteel);
+    }
+    const float x = 4.0f + sequenceAt(frame) * 40.0f;
+    const float y = track(x) - 3.0f;
+    b.disc(x, y - 3.5f, 1.4f, kPuppetSkin);
+    b.rect(x - 3.5f, y - 2.0f, 7.0f, 4.0f, kRideCarFront);
+}
+
+// Arena two's circus tent on the hub: a striped top whose pennant flutters.
+void paintCircusTent(Canvas& canvas, const FrameSpec& frame)
+{
+    Brush b(canvas, static_cast<float>(frame.width), static_cast<float>(frame.height));
+    b.rect(8.0f, 22.0f, 32.0f, 16.0f, kTentWall);
+    for (int stripe = 0; stripe < 4; ++stripe) {
+        const float x = 8.0f + stripe * 8.0f;
+        b.tri(24.0f, 6.0f, x, 23.0f, x + 8.0f, 23.0f, stripe % 2 == 0 ? kTentStripe : kTentWall);
+    }
+    b.tri(20.0f, 38.0f, 28.0f, 38.0f, 24.0f, 28.0f, kPuppetInk);
+    b.line(24.0f, 6.0f, 24.0f, 0.0f, 1.0f, kRideSteelDark);
+    const float flutter[] = { 0.0f, 2.0f, -1.5f };
+    const float tip = flutter[frame.sequenceIndex % 3];
+    b.tri(24.5f, 0.5f, 24.5f, 4.5f, 31.0f, 2.5f + tip, kFlagOne);
+}
+
+// A pennant on a pole waving: its tip swings up and down.
+void paintHubFlag(Canvas& canvas, const FrameSpec& frame)
+{
+    Brush b(canvas, static_cast<float>(frame.width), static_cast<float>(frame.height));
+    b.rect(0.5f, 0.0f, 1.0f, 10.0f, kRideSteelDark);
+    const Rgba cloth = contains(frame.name, "level2") ? kFlagTwo : kFlagOne;
+    const float tips[] = { 0.5f, 3.0f, 5.5f };
+    const float tip = tips[frame.sequenceIndex % 3];
+    b.tri(1.5f, 0.5f, 1.5f, 5.5f, 8.0f, tip + 0.5f, cloth);
+}
+
+// A fish leaping out of the water in an arc and diving back, rings spreading where it went in.
+void paintFish(Canvas& canvas, const FrameSpec& frame)
+{
+    Brush b(canvas, static_cast<float>(frame.width), static_cast<float>(frame.height));
+    const float at = sequenceAt(frame);
+    const float ripple = 2.0f + 5.0f * std::fmod(at * 3.0f, 1.0f);
+    b.ring(8.0f, 14.0f, ripple - 0.8f, ripple, withAlpha(kWaterLine, 0.8f));
+    if (at < 0.1f || at > 0.9f) {
+        return;
+    }
+    const float u = (at - 0.1f) / 0.8f;
+    const float x = 2.0f + u * 12.0f;
+    const float y = 14.0f - 12.0f * std::sin(u * kPi);
+    const float dir = std::cos(u * kPi); // up at the start, down at the end
+    b.oval(x, y, 3.0f, 1.8f, kFish);
+    b.tri(x - 2.5f, y + dir, x - 5.5f, y - 2.0f + dir * 2.0f, x - 5.5f, y + 2.0f + dir * 2.0f, shade(kFish, -0.25f));
+    b.disc(x + 1.5f, y - 0.5f, 0.6f, kPuppetInk);
+}
+
+// The shop's hanging sign swinging: a plank with a shopping bag on it, hanging from two chains.
+void paintShopSign(Canvas& canvas, const FrameSpec& frame)
+{
+    Brush b(canvas, static_cast<float>(frame.width), static_cast<float>(frame.height));
+    const float swings[] = { 0.0f, 2.0f, 0.0f, -2.0f };
+    const float s = swings[frame.sequenceIndex % 4];
+    b.line(6.0f, 0.0f, 6.0f + s, 4.0f, 1.0f, kRideSteelDark);
+    b.line(18.0f, 0.0f, 18.0f + s, 4.0f, 1.0f, kRideSteelDark);
+    b.rect(2.0f + s, 4.0f, 20.0f, 11.0f, kSignWood);
+    b.rect(9.0f + s, 8.0f, 6.0f, 5.5f, kPinwheelA);
+    b.ring(12.0f + s, 8.0f, 1.2f, 2.0f, kPinwheelA);
+}
+
+// Arena two's gate with a face that winks: one eye open, half shut, shut, half shut.
+void paintGateWink(Canvas& canvas, const FrameSpec& frame)
+{
+    Brush b(canvas, static_cast<float>(frame.width), static_cast<float>(frame.height));
+    b.oval(12.0f, 12.0f, 11.0f, 11.0f, kGateStone);
+    b.rect(1.0f, 12.0f, 22.0f, 12.0f, kGateStone);
+    b.oval(12.0f, 18.0f, 5.0f, 6.0f, kPuppetInk);
+    b.rect(7.0f, 18.0f, 10.0f, 6.0f, kPuppetInk);
+    // The left eye stays open; the right one shuts and opens again.
+    const float lid[] = { 3.5f, 1.8f, 0.0f, 1.8f };
+    const float open = lid[frame.sequenceIndex % 4];
+    b.oval(6.5f, 8.0f, 3.0f, 3.5f, kGullWhite);
+    b.disc(7.0f, 8.5f, 1.6f, kPuppetInk);
+    if (open > 0.0f) {
+        b.oval(17.5f, 8.0f, 3.0f, open, kGullWhite);
+        b.disc(18.0f, 8.5f, std::min(1.6f, open - 0.2f), kPuppetInk);
+    } else {
+        b.line(14.5f, 8.5f, 20.5f, 8.5f, 1.2f, kPuppetInk);
+    }
+}
+
+} // namespace
+
+bool paintPuppet(Canvas& canvas, const FrameSpec& frame)
+{
+    static const Puppet kPuppets[] = {
+        { 'a', kPuppetShirtA },
+        { 'b', kPuppetShirtB },
+        { 'c', kPuppetShirtC },
+        { 'd', kPuppetShirtD },
+    };
+    const std::string stem = "TVL_puppet_";
+    if (frame.name.rfind(stem, 0) != 0 || frame.name.size() <= stem.size()) {
+        return false;
+    }
+    for (const Puppet& puppet : kPuppets) {
+        if (frame.name[stem.size()] == puppet.letter) {
+            paintPuppetFigure(canvas, frame, puppet);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool paintRide(Canvas& canvas, const FrameSpec& frame)
+{
+    const std::string& name = frame.name;
+    if (contains(name, "rollercoaster")) {
+        paintRollercoaster(canvas, frame);
+    } else if (contains(name, "pillar_climber")) {
+        paintPillarClimber(canvas, frame);
+    } else if (contains(name, "background_elephant")) {
+        paintElephant(canvas, frame);
+    } else if (contains(name, "background_airplane")) {
+        paintAirplane(canvas, frame);
+    } else if (contains(name, "TVL_birds_")) {
+        paintBird(canvas, frame);
+    } else if (contains(name, "pherrisWheel_")) {
+        return paintFerrisWheel(canvas, frame);
+    } else if (contains(name, "TVL_gear.")) {
+        paintGear(canvas, frame);
+    } else if (contains(name, "TVL_balloonBg.")) {
+        paintHotAirBalloon(canvas, frame);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool paintHubProp(Canvas& canvas, const FrameSpec& frame)
+{
+    const std::string& name = frame.name;
+    if (contains(name, "levelselect_train_")) {
+        paintTrain(canvas, frame);
+    } else if (contains(name, "levelselect_seamonster_")) {
+        paintSeaMonster(canvas, frame);
+    } else if (contains(name, "levelselect_seagull")) {
+        paintSeagull(canvas, frame);
+    } else if (contains(name, "levelselect_pool_bubble")) {
+        paintPoolBubble(canvas, frame);
+    } else if (contains(name, "levelselect_shop_anim_")) {
+        paintShopPinwheel(canvas, frame);
+    } else if (contains(name, "levelselect_arena3_animation_")) {
+        paintHubCoaster(canvas, frame);
+    } else if (contains(name, "levelselect_arenacircus_")) {
+        paintCircusTent(canvas, frame);
+    } else if (contains(name, "levelselect_level1_flag_") || contains(name, "levelselect_level2_flag_")) {
+        paintHubFlag(canvas, frame);
+    } else if (contains(name, "levelselect_arena2_fish")) {
+        paintFish(canvas, frame);
+    } else if (contains(name, "menu_levelselect_sign_shop_")) {
+        paintShopSign(canvas, frame);
+    } else if (contains(name, "arena2_gate_wink_")) {
+        paintGateWink(canvas, frame);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+} // namespace resgen
