@@ -39,6 +39,15 @@ CARRIERS = ["TVL_gattler_body.png", "TVL_goo_body_spit_shoot_01.png", "TVL_light
             "TVL_waterfiller_body.png", "TVL_beehive_carrier.png", "TVL_barrelmanipulator_carrier.png",
             "TVL_loopblocker_carrier.png", "TVL_stickysmoke_carrier.png", "TVL_birdcage_animation_01.png",
             "TVL_boulder_orange_body.png", "TVL_boulder_red_body.png"]
+# The background's animations (the crowd, the arenas' rides and animals, the hub's props): each
+# frame moves on from the one before it, in grey too, in a share of its pixels (a few at least).
+ANIMATIONS = ["TVL_puppet_", "TVL_arena3_rollercoaster_", "TVL_background_", "TVL_birds_", "TVL_arena2_gate_wink_",
+              "TVL_levelselect_train_", "TVL_levelselect_seamonster", "TVL_levelselect_seagull",
+              "TVL_levelselect_pool_bubble", "TVL_levelselect_shop_anim_", "TVL_levelselect_arena3_animation_",
+              "TVL_levelselect_arenacircus_", "TVL_levelselect_level1_flag_", "TVL_levelselect_level2_flag_",
+              "TVL_levelselect_arena2_fish", "TVL_menu_levelselect_sign_shop_"]
+MIN_MOVED_SHARE = 0.01
+MIN_MOVED_PIXELS = 3
 PLAYER_ANIMATIONS = ["fall", "doublejump", "punch_a", "idle_01", "walk_01", "walk_02", "land_01", "swim_01",
                      "stunned_01", "goowalk_01"]
 
@@ -162,6 +171,26 @@ def check_text(root, frames, problems):
                 break
 
 
+def check_animations(frames, problems):
+    """Neighbouring frames of every numbered sequence of ANIMATIONS differ in grey in at least
+    MIN_MOVED_SHARE of their pixels and MIN_MOVED_PIXELS: the animation visibly plays."""
+    sequences = {}
+    for name in frames:
+        stem = name.removesuffix(".png")
+        if any(name.startswith(prefix) for prefix in ANIMATIONS) and stem[-1:].isdigit():
+            bare = stem.rstrip("0123456789")
+            sequences.setdefault(bare, []).append((int(stem[len(bare):]), name))
+    if not sequences:
+        problems.append("animations: none of the background's sequences in the sheets")
+    for bare, numbered in sorted(sequences.items()):
+        names = [name for _, name in sorted(numbered)]
+        for first, second in zip(names, names[1:]):
+            moved = sum(1 for p, q in zip(frames[first].getdata(), frames[second].getdata())
+                        if abs(brightness(p) - brightness(q)) > PIXEL_STEP)
+            if moved < max(MIN_MOVED_PIXELS, MIN_MOVED_SHARE * frames[first].width * frames[first].height):
+                problems.append(f"animation {bare}: {first} and {second} differ in {moved} pixels in grey")
+
+
 def luminance(rgb):
     def linear(c):
         c /= 255.0
@@ -225,6 +254,7 @@ def main(root):
                                 f"{grey:.0%} in grey, brightness by {gap:.1f}")
     check_text(root, frames, problems)
     check_clock(frames, problems)
+    check_animations(frames, problems)
     for problem in problems:
         print(problem)
     print(f"{len(states)} state pairs and {len(shapes)} shape pairs checked, {len(problems)} problems")

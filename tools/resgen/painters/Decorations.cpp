@@ -90,11 +90,15 @@ void paintPuppetFigure(Canvas& canvas, const FrameSpec& frame, const Puppet& pup
             const float gap = odd(frame) ? 0.5f : 3.0f;
             b.line(lx, shoulderY, cx - gap, 2.5f + top, 1.6f, arm);
             b.line(rx, shoulderY, cx + gap, 2.5f + top, 1.6f, arm);
+            b.disc(cx - gap, 2.0f + top, 1.0f, kPuppetSkin);
+            b.disc(cx + gap, 2.0f + top, 1.0f, kPuppetSkin);
         } else {
             // Both arms up in a V that waves wider and narrower.
             const float reach = (i % 3 == 0) ? 6.5f : (i % 3 == 1 ? 4.5f : 7.5f);
             b.line(lx, shoulderY, cx - reach, 2.5f + top, 1.6f, arm);
             b.line(rx, shoulderY, cx + reach, 2.5f + top, 1.6f, arm);
+            b.disc(cx - reach, 2.0f + top, 1.0f, kPuppetSkin);
+            b.disc(cx + reach, 2.0f + top, 1.0f, kPuppetSkin);
         }
     } else if (second) {
         // Hands on the hips, one lifting to scratch the head now and then.
@@ -132,7 +136,8 @@ void paintRollercoaster(Canvas& canvas, const FrameSpec& frame)
     for (float x = 0.0f; x < 96.0f; x += 2.0f) {
         b.line(x, coasterTrack(x), x + 2.0f, coasterTrack(x + 2.0f), 2.0f, kRideSteel);
     }
-    const float head = -12.0f + sequenceAt(frame) * 120.0f;
+    // The whole train stays on the track in view, from the left end to the right end.
+    const float head = 22.0f + sequenceAt(frame) * 72.0f;
     for (int car = 0; car < 3; ++car) {
         const float x = head - car * 9.0f;
         if (x < -4.0f || x > 100.0f) {
@@ -183,7 +188,8 @@ void paintElephant(Canvas& canvas, const FrameSpec& frame)
     const float lift = static_cast<float>(frame.sequenceIndex) * 5.0f;
     b.line(42.0f, 17.0f, 45.0f, 24.0f - lift * 0.4f, 3.0f, kElephant);
     b.line(45.0f, 24.0f - lift * 0.4f, 46.0f - lift * 0.2f, 33.0f - lift, 2.5f, kElephant);
-    b.oval(35.0f, 16.0f, 4.0f, 6.0f, dark);
+    // The ear flaps out as the trunk goes up.
+    b.oval(35.0f - lift * 0.1f, 16.0f, 4.0f + lift * 0.2f, 6.0f, dark);
     b.disc(40.5f, 12.5f, 1.0f, kPuppetInk);
     b.line(43.0f, 20.0f, 46.0f, 21.0f, 1.2f, kElephantTusk);
 }
@@ -292,7 +298,7 @@ void paintTrain(Canvas& canvas, const FrameSpec& frame)
 {
     Brush b(canvas, static_cast<float>(frame.width), static_cast<float>(frame.height));
     const float at = sequenceAt(frame);
-    const float x = -44.0f + at * 58.0f; // the last car's left edge
+    const float x = -28.0f + at * 42.0f; // the last car's left edge; the engine shows from the start
     for (int car = 0; car < 2; ++car) {
         const float left = x + car * 14.0f;
         b.rect(left, 6.0f, 12.0f, 6.0f, car == 0 ? kTrainCar : shade(kTrainCar, -0.2f));
@@ -367,10 +373,12 @@ void paintPoolBubble(Canvas& canvas, const FrameSpec& frame)
         }
         return;
     }
+    // Growing as it rises, wobbling a pixel either way.
     const float r = (1.2f + at * 2.0f) * big;
     const float y = 7.0f - r - at * 2.0f;
-    b.ring(4.0f, y, r - 0.9f, r, kBubbleRim);
-    b.disc(4.0f - r * 0.4f, y - r * 0.4f, 0.7f, kGullWhite);
+    const float x = odd(frame) ? 4.5f : 3.5f;
+    b.ring(x, y, r - 0.9f, r, kBubbleRim);
+    b.disc(x - r * 0.4f, y - r * 0.4f, 0.7f, kGullWhite);
 }
 
 // The shop's pinwheel turning on its post.
@@ -418,9 +426,14 @@ void paintCircusTent(Canvas& canvas, const FrameSpec& frame)
     }
     b.tri(20.0f, 38.0f, 28.0f, 38.0f, 24.0f, 28.0f, kPuppetInk);
     b.line(24.0f, 6.0f, 24.0f, 0.0f, 1.0f, kRideSteelDark);
-    const float flutter[] = { 0.0f, 2.0f, -1.5f };
+    // Pennants on the top and on both eaves, fluttering together.
+    const float flutter[] = { 0.0f, 3.0f, -2.0f };
     const float tip = flutter[frame.sequenceIndex % 3];
-    b.tri(24.5f, 0.5f, 24.5f, 4.5f, 31.0f, 2.5f + tip, kFlagOne);
+    b.tri(24.5f, 0.5f, 24.5f, 5.5f, 34.0f, 3.0f + tip, kFlagOne);
+    for (float x : { 8.0f, 40.0f }) {
+        b.line(x, 22.0f, x, 13.0f, 1.0f, kRideSteelDark);
+        b.tri(x + 0.5f, 13.0f, x + 0.5f, 17.0f, x + 7.0f, 15.0f + tip, kFlagTwo);
+    }
 }
 
 // A pennant on a pole waving: its tip swings up and down.

@@ -189,11 +189,11 @@ constexpr Rgba kIconInk { 40, 28, 24, 255 };
 // The background life, quieter than the players, traps and pickups: the audience's puppets (each
 // its own shirt, none the players' blue or orange), the rides' steel, stone and cars, the animals,
 // and the hub's train, sea monster, birds, bubbles, flags, tent, sign and gate.
-constexpr Rgba kPuppetShirtA { 160, 70, 70, 255 }; // brick
-constexpr Rgba kPuppetShirtB { 85, 130, 75, 255 }; // moss
-constexpr Rgba kPuppetShirtC { 125, 85, 150, 255 }; // plum
-constexpr Rgba kPuppetShirtD { 60, 130, 135, 255 }; // teal
-constexpr Rgba kPuppetSkin { 215, 175, 140, 255 };
+constexpr Rgba kPuppetShirtA { 135, 65, 65, 255 }; // brick
+constexpr Rgba kPuppetShirtB { 80, 112, 72, 255 }; // moss
+constexpr Rgba kPuppetShirtC { 108, 78, 128, 255 }; // plum
+constexpr Rgba kPuppetShirtD { 58, 112, 118, 255 }; // teal
+constexpr Rgba kPuppetSkin { 190, 152, 122, 255 };
 constexpr Rgba kPuppetHair { 70, 45, 35, 255 };
 constexpr Rgba kPuppetCap { 45, 60, 60, 255 };
 constexpr Rgba kPuppetHat { 95, 55, 120, 255 };
