@@ -1,8 +1,8 @@
 """Reads the generated sprite sheets with plistlib and Pillow (independent of the generator) and
 checks that the frames of every pair of states the game tells apart look clearly different, also
 in grey, that things the game tells apart by sight (barrel and coin, the game-over icons, the trap
-carrier kinds) differ by shape, that no frame carries text other than the logo, and that the
-round clock's fill stands 3:1 apart from its dial.
+carrier kinds) differ by shape, that the background's animations visibly play, that no frame
+carries text other than the logo, and that the round clock's fill stands 3:1 apart from its dial.
 Usage: check_frame_states.py <Resources folder>. Exit status 1 with every problem listed."""
 import itertools
 import pathlib
