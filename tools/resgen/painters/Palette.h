@@ -233,5 +233,8 @@ constexpr Rgba kFlagTwo { 50, 140, 120, 255 };
 constexpr Rgba kFish { 150, 160, 175, 255 };
 constexpr Rgba kSignWood { 125, 85, 50, 255 };
 constexpr Rgba kGateStone { 160, 145, 130, 255 };
+// Arena three's mountain behind the rides, with its snowy peak.
+constexpr Rgba kMountain { 80, 70, 105, 255 };
+constexpr Rgba kMountainSnow { 225, 225, 235, 255 };
 
 } // namespace resgen

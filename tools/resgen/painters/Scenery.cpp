@@ -135,6 +135,20 @@ void paintScenery(Canvas& canvas, const FrameSpec& frame, Rgba base)
         for (int x = 0; x < w; x += 12) {
             canvas.fillEllipse(x, h / 3 - 5, 12, 10, dark, outline);
         }
+    } else if (contains(name, "mountain")) {
+        // A mountain with a snowy peak, filling the frame's bottom edge.
+        const float fw = static_cast<float>(w);
+        const float fh = static_cast<float>(h);
+        canvas.fillTriangle(fw * 0.5f, 0.0f, -fw * 0.1f, fh, fw * 1.1f, fh, kMountain);
+        canvas.fillTriangle(fw * 0.5f, 0.0f, fw * 0.5f, fh, fw * 1.1f, fh, shade(kMountain, -0.2f));
+        canvas.fillTriangle(fw * 0.5f, 0.0f, fw * 0.38f, fh * 0.25f, fw * 0.62f, fh * 0.25f, kMountainSnow);
+    } else if (contains(name, "audience_pole")) {
+        // The mast the crowd's stands hang from: a steel post with a lit edge and rivets.
+        canvas.fillRect(w / 4, 0, w / 2, h, dark);
+        canvas.fillRect(w / 4, 0, 1, h, shade(base, -0.1f));
+        for (int y = 6; y < h; y += 24) {
+            canvas.fillRect(w / 4 - 2, y, w / 2 + 4, 3, shade(base, -0.5f));
+        }
     } else if (w >= 300 && h >= 200) {
         // A backdrop: sky, title picture or board fills the window, with no light edge under the
         // HUD or the start text.
