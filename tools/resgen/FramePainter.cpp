@@ -83,12 +83,15 @@ constexpr Look kLooks[] = {
     { "gore", "", paintGore },
     // painters/Traps.cpp
     { "trap", "", paintCarrier },
+    { "trap", "", paintTrapPart },
     // painters/Projectiles.cpp
     { "projectile", "", paintProjectile },
     // painters/Scenery.cpp
     { "hub", "", paintHubBuilding },
     // painters/Effects.cpp
     { "effect", "", paintEffect },
+    // painters/Lights.cpp
+    { "light", "", paintLight },
 };
 
 enum class Shape { None, Rect, Ellipse, Scenery };

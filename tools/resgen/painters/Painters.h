@@ -45,6 +45,9 @@ bool paintGore(Canvas& canvas, const FrameSpec& frame);
 
 // Traps.cpp: the trap carriers, each kind shaped by what it fires.
 bool paintCarrier(Canvas& canvas, const FrameSpec& frame);
+// The loop blockers' tubes, ram, stopper, valve, holder and pipe, the manipulator's glass and the
+// heat-seeking rocket.
+bool paintTrapPart(Canvas& canvas, const FrameSpec& frame);
 
 // Projectiles.cpp: the shots, each kind its own shape (nails, bullets, goo, bolts, beams, bees,
 // icicles, flames, blades, darts, ...).
@@ -75,6 +78,10 @@ bool paintKindIcon(Canvas& canvas, const FrameSpec& frame);
 // laid out so the board's holes show the button and the head behind it.
 bool paintMachinePart(Canvas& canvas, const FrameSpec& frame);
 bool paintMachineSign(Canvas& canvas, const FrameSpec& frame);
+
+// Lights.cpp: arena three's sun glow, arena two's light shafts, the spotlight's strip, the spawn
+// beam, the water filler's rays and a floor button's light and shine.
+bool paintLight(Canvas& canvas, const FrameSpec& frame);
 
 // Scenery.cpp: the hub's trees and buildings, cloud platforms and bands, the full-window scenery
 // layers and the logo.

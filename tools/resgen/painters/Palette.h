@@ -186,4 +186,29 @@ constexpr Rgba kParachuteRed { 215, 45, 50, 255 };
 constexpr Rgba kIconFace { 252, 250, 240, 255 };
 constexpr Rgba kIconInk { 40, 28, 24, 255 };
 
+// Trap parts: the barrel manipulator's glass (a pale pane the barrel shows through, its rim and
+// glint), the loop blocker's steel, its hazard stripes and warning lamp, and the heat-seeking
+// rocket's dark body and glowing seeker head.
+constexpr Rgba kGlassPane { 215, 238, 250, 46 };
+constexpr Rgba kGlassRim { 190, 225, 245, 215 };
+constexpr Rgba kGlassGlint { 255, 255, 255, 190 };
+constexpr Rgba kGlassBase { 85, 90, 105, 255 };
+constexpr Rgba kLoopSteel { 125, 130, 142, 255 };
+constexpr Rgba kLoopDark { 48, 50, 60, 255 };
+constexpr Rgba kHazardYellow { 235, 190, 35, 255 };
+constexpr Rgba kWarningLamp { 240, 40, 35, 255 };
+constexpr Rgba kSeekerBody { 70, 72, 82, 255 };
+constexpr Rgba kSeekerBand { 230, 95, 25, 255 };
+constexpr Rgba kSeekerHeat { 255, 70, 30, 255 };
+
+// Lights: arena three's sun, arena two's evening shafts, the spotlight, the spawn beam, the rays
+// under the water filler's surface and a floor button's light and shine. Each its own tint; the
+// painters fade them to nothing at their soft edges.
+constexpr Rgba kSunGlow { 255, 236, 170, 255 };
+constexpr Rgba kDuskRay { 255, 205, 150, 255 };
+constexpr Rgba kSpotlight { 255, 250, 215, 255 };
+constexpr Rgba kSpawnBeam { 200, 240, 255, 255 };
+constexpr Rgba kWaterRay { 150, 225, 255, 255 };
+constexpr Rgba kButtonLight { 255, 250, 225, 255 };
+
 } // namespace resgen
