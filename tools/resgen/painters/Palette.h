@@ -211,4 +211,14 @@ constexpr Rgba kSpawnBeam { 200, 240, 255, 255 };
 constexpr Rgba kWaterRay { 150, 225, 255, 255 };
 constexpr Rgba kButtonLight { 255, 250, 225, 255 };
 
+// Card marks: the glow behind a card lying in the arena and the light running round an active
+// card's edge; the spinning card's face; the soot of a rocket's scorch mark; the stage curtains'
+// velvet and gold trim; the empty card place of the arcade shuffle.
+constexpr Rgba kCardGlow { 255, 225, 120, 255 };
+constexpr Rgba kCardFace { 250, 244, 225, 255 };
+constexpr Rgba kSoot { 28, 24, 22, 255 };
+constexpr Rgba kCurtainRed { 150, 25, 35, 255 };
+constexpr Rgba kCurtainGold { 215, 170, 60, 255 };
+constexpr Rgba kCardPlace { 20, 16, 28, 110 };
+
 } // namespace resgen

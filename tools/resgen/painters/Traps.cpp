@@ -473,4 +473,22 @@ bool paintTrapPart(Canvas& canvas, const FrameSpec& frame)
     return true;
 }
 
+// A rocket's scorch mark on a platform: irregular dark soot, densest in the middle, with a few
+// grey flecks of ash.
+bool paintScorchMark(Canvas& canvas, const FrameSpec&)
+{
+    Brush b(canvas, 16, 16);
+    for (int k = 0; k < 9; ++k) {
+        const float x = 3.0f + 10.0f * scatter(k * 3 + 1);
+        const float y = 6.0f + 7.0f * scatter(k * 3 + 2);
+        const float r = 1.6f + 2.4f * scatter(k * 3 + 3);
+        b.oval(x, y, r * 1.3f, r, withAlpha(kSoot, 0.55f));
+    }
+    b.oval(8, 10, 4.5f, 3.0f, withAlpha(kSoot, 0.8f));
+    for (int k = 0; k < 5; ++k) {
+        b.rect(2.0f + 12.0f * scatter(40 + k), 5.0f + 9.0f * scatter(50 + k), 1, 1, kAshLight);
+    }
+    return true;
+}
+
 } // namespace resgen
