@@ -45,7 +45,7 @@ void paintGlow(Canvas& canvas, Rgba tint, float peak)
 
 // A shaft of light running the frame's height: its middle moves from fromX at the top to toX at
 // the bottom, its half width from fromHalf to toHalf; soft at its sides; its strength goes from
-// `top` to `bottom` along it, easing in over the first rows so its ends have no hard line either.
+// `top` to `bottom` along it, so an end of strength 0 has no hard line either.
 struct Shaft {
     float fromX;
     float toX;
@@ -59,7 +59,8 @@ void paintShaft(Canvas& canvas, Rgba tint, const Shaft& shaft)
 {
     const float h = static_cast<float>(canvas.height());
     for (int y = 0; y < canvas.height(); ++y) {
-        const float t = (y + 0.5f) / h;
+        // From exactly `top` on the first row to exactly `bottom` on the last.
+        const float t = h > 1.0f ? y / (h - 1.0f) : 0.5f;
         const float middle = shaft.fromX + (shaft.toX - shaft.fromX) * t;
         const float half = std::max(0.5f, shaft.fromHalf + (shaft.toHalf - shaft.fromHalf) * t);
         const float along = shaft.top + (shaft.bottom - shaft.top) * t;
