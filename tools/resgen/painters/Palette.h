@@ -219,6 +219,6 @@ constexpr Rgba kCardFace { 250, 244, 225, 255 };
 constexpr Rgba kSoot { 28, 24, 22, 255 };
 constexpr Rgba kCurtainRed { 150, 25, 35, 255 };
 constexpr Rgba kCurtainGold { 215, 170, 60, 255 };
-constexpr Rgba kCardPlace { 20, 16, 28, 110 };
+constexpr Rgba kCardPlace { 20, 16, 28, 220 };
 
 } // namespace resgen
