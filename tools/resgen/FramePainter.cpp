@@ -34,6 +34,9 @@ constexpr Look kLooks[] = {
     { "pressed", "", paintWidget },
     // painters/Cards.cpp
     { "card", "", paintCard },
+    { "card", "", paintCardMark },
+    { "", "TVL_cards_placeholder", paintCardMark },
+    { "", "menu_card_icon_small", paintCardMark },
     { "", "TVL_cards_back.", paintCardBack },
     { "", "TVL_cards_frame.", paintCardSlot },
     // painters/Cards.cpp
@@ -41,6 +44,7 @@ constexpr Look kLooks[] = {
     { "", "card_lock_open_", paintCardLock },
     // painters/Widgets.cpp
     { "", "pool_ornament", paintPoolOrnament },
+    { "", "TVL_curtain.", paintCurtain },
     // painters/Players.cpp
     { "director", "TVL_director_", paintDirector },
     // painters/Scenery.cpp
@@ -75,6 +79,8 @@ constexpr Look kLooks[] = {
     // painters/Pickups.cpp
     { "", "menu_icon_time", paintClock },
     { "", "icon_wallet.png", paintWallet },
+    { "", "wallet_buy_anim_", paintWallet },
+    { "", "TVL_menu_icon_button.", paintButtonIcon },
     { "hud", "TVL_clock_", paintTimerClock },
     { "", "TVL_cage.", paintCage },
     // painters/PowerUps.cpp
@@ -83,6 +89,8 @@ constexpr Look kLooks[] = {
     { "gore", "", paintGore },
     // painters/Traps.cpp
     { "trap", "", paintCarrier },
+    { "trap", "", paintTrapPart },
+    { "", "platform_scorchmark", paintScorchMark },
     // painters/Projectiles.cpp
     { "projectile", "", paintProjectile },
     // painters/Decorations.cpp
@@ -93,6 +101,8 @@ constexpr Look kLooks[] = {
     { "hub", "", paintHubBuilding },
     // painters/Effects.cpp
     { "effect", "", paintEffect },
+    // painters/Lights.cpp
+    { "light", "", paintLight },
 };
 
 enum class Shape { None, Rect, Ellipse, Scenery };

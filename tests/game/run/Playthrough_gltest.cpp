@@ -43,13 +43,24 @@ constexpr bool kCountsAllocations = false;
 
 // The placeholder art's colours: the loading screen's spinner over the title
 // picture; the hub's disabled arrow; arena one's platform tiles; the card machine's board and
-// its empty card slots: their grey (90, 90, 105) drawn see-through (opacity 110) over the
-// arena's dark green ground (62, 92, 55) at the bottom.
+// its empty card slots: their dark see-through fill drawn at opacity 110 over the arena's dark
+// green ground (62, 92, 55) at the bottom.
 constexpr Rgb kSpinner = tvtest::rgb(resgen::kTitle);
 constexpr Rgb kDisabled = tvtest::rgb(resgen::kDisabled);
 constexpr Rgb kPlatform = tvtest::rgb(resgen::kPlatform);
 constexpr Rgb kMachine = tvtest::rgb(resgen::kMachine);
-constexpr Rgb kSlot { 75, 92, 76 };
+constexpr Rgb overGround(resgen::Rgba fill, int opacity)
+{
+    const Rgb ground { 62, 92, 55 };
+    const int share = fill.a * opacity;
+    const int colour[3] = { fill.r, fill.g, fill.b };
+    Rgb seen {};
+    for (int i = 0; i < 3; ++i) {
+        seen[i] = (ground[i] * (255 * 255 - share) + colour[i] * share + 255 * 255 / 2) / (255 * 255);
+    }
+    return seen;
+}
+constexpr Rgb kSlot = overGround(resgen::kCardPlace, 110);
 constexpr Rgb kBoard = tvtest::rgb(resgen::kBoard);
 constexpr Rgb kIcon = tvtest::rgb(resgen::kBarrelWood);
 constexpr Rgb kOwnRow { 255, 102, 10 };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -137,6 +138,43 @@ TEST_F(FramePainterTest, FullWindowLayersStaySeeThroughWhileBackdropsAreOpaque)
     EXPECT_EQ(rails.pixel(284, 2).a, 255);
     const Canvas sky = paint("TVL_arena_one_sky.png", 569, 320, "sky");
     EXPECT_EQ(sky.pixel(10, 160).a, 255);
+}
+
+// Lights laid over the arena fade to nothing at their soft edges, so no box edge shows round
+// them, while they still shine inside.
+TEST_F(FramePainterTest, LightsFadeToNothingAtTheirSoftEdges)
+{
+    struct Case {
+        const char* name;
+        int width, height, index, length;
+        bool left, right, top, bottom;
+    };
+    const Case cases[] = {
+        { "TVL_level3_sun_effect.png", 120, 120, 0, 1, true, true, true, true },
+        { "TVL_level2_lightray.png", 40, 200, 0, 1, true, true, false, true },
+        { "TVL_level2_lightray2.png", 40, 200, 0, 1, true, true, false, true },
+        { "TVL_barrel_beam.png", 16, 64, 0, 1, true, true, true, false },
+        { "TVL_waterFiller_ray_03.png", 16, 96, 2, 3, true, true, false, true },
+        { "TVL_button_light.png", 16, 8, 0, 1, false, false, true, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Canvas light = paint(c.name, c.width, c.height, "light", c.index, c.length);
+        int inside = 0;
+        int edge = 0;
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                const int alpha = light.pixel(x, y).a;
+                inside = std::max(inside, alpha);
+                if ((c.left && x == 0) || (c.right && x == c.width - 1) || (c.top && y == 0)
+                    || (c.bottom && y == c.height - 1)) {
+                    edge = std::max(edge, alpha);
+                }
+            }
+        }
+        EXPECT_GE(inside, 100);
+        EXPECT_LE(edge, 8);
+    }
 }
 
 TEST_F(FramePainterTest, TheThreeArenaSkiesHaveColoursOfTheirOwn)

@@ -1,5 +1,6 @@
 #include "tools/resgen/painters/Painters.h"
 
+#include "tools/resgen/painters/Brush.h"
 #include "tools/resgen/painters/Common.h"
 #include "tools/resgen/painters/Palette.h"
 
@@ -304,6 +305,173 @@ bool paintCardSlot(Canvas& canvas, const FrameSpec&)
         for (int cy : { 0, h - corner }) {
             canvas.fillRect(cx, cy, corner, corner, gold);
         }
+    }
+    return true;
+}
+
+namespace {
+
+// How far the point lies outside the rounded rectangle (negative inside).
+float outsideRoundRect(float x, float y, float left, float top, float right, float bottom, float corner)
+{
+    const float cx = std::clamp(x, left + corner, right - corner);
+    const float cy = std::clamp(y, top + corner, bottom - corner);
+    return std::hypot(x - cx, y - cy) - corner;
+}
+
+// The glow behind a card lying in the arena: a warm halo round the card's outline that breathes
+// over the sequence, and a sparkle that hops from corner to corner.
+void paintCardGlow(Canvas& canvas, const FrameSpec& frame)
+{
+    const float w = static_cast<float>(canvas.width());
+    const float h = static_cast<float>(canvas.height());
+    const int i = frame.sequenceIndex;
+    const float reach = 2.2f + 1.3f * std::sin(3.14159265f * (i + 0.5f) / std::max(1, frame.sequenceLength));
+    for (int y = 0; y < canvas.height(); ++y) {
+        for (int x = 0; x < canvas.width(); ++x) {
+            const float d = outsideRoundRect(x + 0.5f, y + 0.5f, 3.5f, 3.5f, w - 3.5f, h - 3.5f, 2.0f);
+            const float t = std::clamp(1.0f - d / reach, 0.0f, 1.0f);
+            if (t > 0.0f) {
+                canvas.setPixel(x, y, withAlpha(kCardGlow, 0.8f * t * t));
+            }
+        }
+    }
+    Brush b(canvas, w, h);
+    const float sx = i % 2 == 0 ? 2.5f : w - 2.5f;
+    const float sy = i < 2 ? 2.5f : h - 2.5f;
+    b.star(sx, sy, 2.5f, 0.7f, 4, 0.0f, kWhite);
+}
+
+// An active card: its outline lit, with a bright spark running round it over the sequence.
+void paintCardActive(Canvas& canvas, const FrameSpec& frame)
+{
+    const float w = static_cast<float>(canvas.width());
+    const float h = static_cast<float>(canvas.height());
+    const float at = frame.sequenceLength > 0 ? static_cast<float>(frame.sequenceIndex) / frame.sequenceLength : 0.0f;
+    // The spark's place along the outline, clockwise from the top-left corner.
+    const float perimeter = 2.0f * (w + h - 4.0f);
+    float along = at * perimeter;
+    float px = 1.0f;
+    float py = 1.0f;
+    const float across = w - 2.0f;
+    const float down = h - 2.0f;
+    if (along < across) {
+        px += along;
+    } else if ((along -= across) < down) {
+        px += across;
+        py += along;
+    } else if ((along -= down) < across) {
+        px += across - along;
+        py += down;
+    } else {
+        py += down - (along - across);
+    }
+    for (int y = 0; y < canvas.height(); ++y) {
+        for (int x = 0; x < canvas.width(); ++x) {
+            const float d = std::abs(outsideRoundRect(x + 0.5f, y + 0.5f, 1.0f, 1.0f, w - 1.0f, h - 1.0f, 2.0f));
+            if (d < 1.0f) {
+                const float near = std::hypot(x + 0.5f - px, y + 0.5f - py);
+                canvas.setPixel(x, y, near < 4.0f ? kWhite : withAlpha(kCardGlow, 0.75f));
+            }
+        }
+    }
+    Brush b(canvas, w, h);
+    b.disc(px, py, 2.2f, withAlpha(kWhite, 0.6f));
+    b.star(px, py, 3.5f, 1.0f, 4, 0.0f, kWhite);
+}
+
+// A card turning over the sequence: it narrows to an edge and widens again, showing its face
+// and then its back.
+void paintSpinCard(Canvas& canvas, const FrameSpec& frame)
+{
+    const int w = canvas.width();
+    const int h = canvas.height();
+    const float turn = 6.2831853f * frame.sequenceIndex / std::max(1, frame.sequenceLength);
+    const float c = std::cos(turn);
+    const int width = std::max(2, static_cast<int>(std::lround(std::abs(c) * w)));
+    const int left = (w - width) / 2;
+    const bool face = c >= 0.0f;
+    // Turned away from the light the card darkens a little.
+    const float light = -0.35f * (1.0f - std::abs(c));
+    const Rgba ground = shade(face ? kCardFace : shade(kCard, -0.55f), light);
+    const Rgba rim = shade(face ? kSlotGold : shade(kCard, 0.3f), light);
+    canvas.fillRect(left, 0, width, h, ground);
+    canvas.strokeRect(left, 0, width, h, rim);
+    Brush b(canvas, static_cast<float>(w), static_cast<float>(h));
+    const float mid = w / 2.0f;
+    const float half = std::max(0.5f, std::abs(c) * w * 0.28f);
+    if (face) {
+        // The face's emblem: a purple diamond.
+        b.tri(mid - half, h / 2.0f, mid, h * 0.22f, mid + half, h / 2.0f, shade(kCard, light));
+        b.tri(mid - half, h / 2.0f, mid, h * 0.78f, mid + half, h / 2.0f, shade(kCard, light));
+    } else {
+        // The back's hatch, as on the card back.
+        const Rgba hatch = shade(kCard, -0.1f + light);
+        for (int y = 1; y < h - 1; ++y) {
+            for (int x = left + 1; x < left + width - 1; ++x) {
+                if ((x + y) % 4 == 0 || (x - y + 400) % 4 == 0) {
+                    canvas.setPixel(x, y, hatch);
+                }
+            }
+        }
+    }
+}
+
+// The place of a card in the arcade shuffle before one lies there: a dark see-through card shape
+// with a dashed light edge.
+void paintCardPlace(Canvas& canvas)
+{
+    const float w = static_cast<float>(canvas.width());
+    const float h = static_cast<float>(canvas.height());
+    const float corner = std::min(w, h) * 0.12f;
+    for (int y = 0; y < canvas.height(); ++y) {
+        for (int x = 0; x < canvas.width(); ++x) {
+            const float d = outsideRoundRect(x + 0.5f, y + 0.5f, 1.0f, 1.0f, w - 1.0f, h - 1.0f, corner);
+            if (d > 0.5f) {
+                continue;
+            }
+            if (d > -2.0f) {
+                // Dashes along the edge, by the position along the nearer side.
+                const bool dash = ((x + y) / 5) % 2 == 0;
+                canvas.setPixel(x, y, dash ? withAlpha(kCardFace, 0.85f) : kCardPlace);
+            } else {
+                canvas.setPixel(x, y, kCardPlace);
+            }
+        }
+    }
+}
+
+// The small card beside a price: a purple card with a light rim and a shine.
+void paintSmallCard(Canvas& canvas)
+{
+    const int w = canvas.width();
+    const int h = canvas.height();
+    const int cw = std::max(3, w * 3 / 4);
+    const int left = (w - cw) / 2;
+    canvas.fillRect(left, 0, cw, h, kCard);
+    canvas.strokeRect(left, 0, cw, h, kCardFace);
+    canvas.fillRect(left + 1, 1, std::max(1, cw / 3), std::max(1, h / 4), shade(kCard, 0.5f));
+}
+
+} // namespace
+
+// The marks that go with cards: the arena card's glow, the active card's running light, the
+// spinning card over a player, the empty card place and the small card icon.
+bool paintCardMark(Canvas& canvas, const FrameSpec& frame)
+{
+    const std::string& name = frame.name;
+    if (contains(name, "TVL_card_glow_")) {
+        paintCardGlow(canvas, frame);
+    } else if (contains(name, "TVL_card_active_animation_")) {
+        paintCardActive(canvas, frame);
+    } else if (contains(name, "TVL_icon_spincard_")) {
+        paintSpinCard(canvas, frame);
+    } else if (contains(name, "TVL_cards_placeholder")) {
+        paintCardPlace(canvas);
+    } else if (contains(name, "menu_card_icon_small")) {
+        paintSmallCard(canvas);
+    } else {
+        return false;
     }
     return true;
 }

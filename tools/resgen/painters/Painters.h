@@ -21,6 +21,8 @@ bool paintWidget(Canvas& canvas, const FrameSpec& frame);
 bool paintPushArrow(Canvas& canvas, const FrameSpec& frame);
 bool paintFlipCard(Canvas& canvas, const FrameSpec& frame);
 bool paintPoolOrnament(Canvas& canvas, const FrameSpec& frame);
+// The stage curtains at the window's sides.
+bool paintCurtain(Canvas& canvas, const FrameSpec& frame);
 
 // Cards.cpp: the fourteen cards, the card back, the arcade card slot and the padlocks.
 bool paintCard(Canvas& canvas, const FrameSpec& frame);
@@ -28,6 +30,9 @@ bool paintCardBack(Canvas& canvas, const FrameSpec& frame);
 bool paintCardSlot(Canvas& canvas, const FrameSpec& frame);
 bool paintHubLock(Canvas& canvas, const FrameSpec& frame);
 bool paintCardLock(Canvas& canvas, const FrameSpec& frame);
+// The arena card's glow, the active card's light, the spinning card, the empty card place and the
+// small card icon.
+bool paintCardMark(Canvas& canvas, const FrameSpec& frame);
 
 // Players.cpp: the players, their heads, their floor buttons, barrels and rockets, and the
 // director.
@@ -45,6 +50,11 @@ bool paintGore(Canvas& canvas, const FrameSpec& frame);
 
 // Traps.cpp: the trap carriers, each kind shaped by what it fires.
 bool paintCarrier(Canvas& canvas, const FrameSpec& frame);
+// The loop blockers' tubes, ram, stopper, valve, holder and pipe, the manipulator's glass and the
+// heat-seeking rocket.
+bool paintTrapPart(Canvas& canvas, const FrameSpec& frame);
+// The soot a rocket leaves on a platform.
+bool paintScorchMark(Canvas& canvas, const FrameSpec& frame);
 
 // Projectiles.cpp: the shots, each kind its own shape (nails, bullets, goo, bolts, beams, bees,
 // icicles, flames, blades, darts, ...).
@@ -54,12 +64,14 @@ bool paintProjectile(Canvas& canvas, const FrameSpec& frame);
 // barrel's shine).
 bool paintEffect(Canvas& canvas, const FrameSpec& frame);
 
-// Pickups.cpp: balloons, barrels, coins, the time icon and the wallet.
+// Pickups.cpp: balloons, barrels, coins, the time icon, the wallet (and its jump on a purchase) and
+// the floor button's icon.
 bool paintBalloon(Canvas& canvas, const FrameSpec& frame);
 bool paintBarrel(Canvas& canvas, const FrameSpec& frame);
 bool paintCoin(Canvas& canvas, const FrameSpec& frame);
 bool paintClock(Canvas& canvas, const FrameSpec& frame);
 bool paintWallet(Canvas& canvas, const FrameSpec& frame);
+bool paintButtonIcon(Canvas& canvas, const FrameSpec& frame);
 // The round's clock (dial, fill and shadow) and the cage.
 bool paintTimerClock(Canvas& canvas, const FrameSpec& frame);
 bool paintCage(Canvas& canvas, const FrameSpec& frame);
@@ -83,6 +95,10 @@ bool paintMachineSign(Canvas& canvas, const FrameSpec& frame);
 bool paintPuppet(Canvas& canvas, const FrameSpec& frame);
 bool paintRide(Canvas& canvas, const FrameSpec& frame);
 bool paintHubProp(Canvas& canvas, const FrameSpec& frame);
+
+// Lights.cpp: arena three's sun glow, arena two's light shafts, the spotlight's strip, the spawn
+// beam, the water filler's rays and a floor button's light and shine.
+bool paintLight(Canvas& canvas, const FrameSpec& frame);
 
 // Scenery.cpp: the hub's trees and buildings, cloud platforms and bands, the full-window scenery
 // layers and the logo.

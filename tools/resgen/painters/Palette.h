@@ -237,4 +237,39 @@ constexpr Rgba kGateStone { 160, 145, 130, 255 };
 constexpr Rgba kMountain { 80, 70, 105, 255 };
 constexpr Rgba kMountainSnow { 225, 225, 235, 255 };
 
+// Trap parts: the barrel manipulator's glass (a pale pane the barrel shows through, its rim and
+// glint), the loop blocker's steel, its hazard stripes and warning lamp, and the heat-seeking
+// rocket's dark body and glowing seeker head.
+constexpr Rgba kGlassPane { 215, 238, 250, 46 };
+constexpr Rgba kGlassRim { 190, 225, 245, 215 };
+constexpr Rgba kGlassGlint { 255, 255, 255, 190 };
+constexpr Rgba kGlassBase { 85, 90, 105, 255 };
+constexpr Rgba kLoopSteel { 125, 130, 142, 255 };
+constexpr Rgba kLoopDark { 48, 50, 60, 255 };
+constexpr Rgba kHazardYellow { 235, 190, 35, 255 };
+constexpr Rgba kWarningLamp { 240, 40, 35, 255 };
+constexpr Rgba kSeekerBody { 70, 72, 82, 255 };
+constexpr Rgba kSeekerBand { 230, 95, 25, 255 };
+constexpr Rgba kSeekerHeat { 255, 70, 30, 255 };
+
+// Lights: arena three's sun, arena two's evening shafts, the spotlight, the spawn beam, the rays
+// under the water filler's surface and a floor button's light and shine. Each its own tint; the
+// painters fade them to nothing at their soft edges.
+constexpr Rgba kSunGlow { 255, 236, 170, 255 };
+constexpr Rgba kDuskRay { 255, 205, 150, 255 };
+constexpr Rgba kSpotlight { 255, 250, 215, 255 };
+constexpr Rgba kSpawnBeam { 200, 240, 255, 255 };
+constexpr Rgba kWaterRay { 150, 225, 255, 255 };
+constexpr Rgba kButtonLight { 255, 250, 225, 255 };
+
+// Card marks: the glow behind a card lying in the arena and the light running round an active
+// card's edge; the spinning card's face; the soot of a rocket's scorch mark; the stage curtains'
+// velvet and gold trim; the empty card place of the arcade shuffle.
+constexpr Rgba kCardGlow { 255, 225, 120, 255 };
+constexpr Rgba kCardFace { 250, 244, 225, 255 };
+constexpr Rgba kSoot { 28, 24, 22, 255 };
+constexpr Rgba kCurtainRed { 150, 25, 35, 255 };
+constexpr Rgba kCurtainGold { 215, 170, 60, 255 };
+constexpr Rgba kCardPlace { 20, 16, 28, 220 };
+
 } // namespace resgen

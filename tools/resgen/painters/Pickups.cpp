@@ -121,20 +121,63 @@ bool paintClock(Canvas& canvas, const FrameSpec&)
 }
 
 // A green wallet with a dark flap and a gold clasp.
-bool paintWallet(Canvas& canvas, const FrameSpec& frame)
+namespace {
+
+// The wallet in the box from (x, y), w x h.
+void paintWalletIn(Canvas& canvas, int x, int y, int w, int h)
 {
-    if (!endsWith(frame.name, "icon_wallet.png")) {
-        return false;
-    }
-    const int w = canvas.width();
-    const int h = canvas.height();
     const Rgba leather { 45, 125, 75, 255 };
     const Rgba dark = shade(leather, -0.55f);
-    const int top = h / 5;
-    canvas.fillRect(0, top, w, h - top - h / 10, leather);
-    canvas.strokeRect(0, top, w, h - top - h / 10, dark);
-    canvas.fillTriangle(0, top, static_cast<float>(w), static_cast<float>(top), w / 2.0f, h * 0.62f, dark);
-    canvas.fillRect(w / 2 - std::max(1, w / 8), h / 2, std::max(2, w / 4), std::max(2, h / 6), { 240, 200, 40, 255 });
+    const int top = y + h / 5;
+    canvas.fillRect(x, top, w, h - h / 5 - h / 10, leather);
+    canvas.strokeRect(x, top, w, h - h / 5 - h / 10, dark);
+    canvas.fillTriangle(static_cast<float>(x), static_cast<float>(top), static_cast<float>(x + w),
+        static_cast<float>(top), x + w / 2.0f, y + h * 0.62f, dark);
+    canvas.fillRect(x + w / 2 - std::max(1, w / 8), y + h / 2, std::max(2, w / 4), std::max(2, h / 6),
+        { 240, 200, 40, 255 });
+}
+
+} // namespace
+
+bool paintWallet(Canvas& canvas, const FrameSpec& frame)
+{
+    if (endsWith(frame.name, "icon_wallet.png")) {
+        paintWalletIn(canvas, 0, 0, canvas.width(), canvas.height());
+        return true;
+    }
+    if (!contains(frame.name, "wallet_buy_anim_")) {
+        return false;
+    }
+    // A purchase: the wallet squats, jumps with a coin flying out of it and lands again.
+    struct Pose {
+        int lift;
+        int squash;
+        int coin;
+    };
+    static constexpr Pose kPoses[] = { { 0, 3, -1 }, { 3, 0, 4 }, { 4, -1, 1 }, { 2, 0, 0 }, { 0, 1, -1 } };
+    const Pose& pose = kPoses[std::min(frame.sequenceIndex, 4)];
+    const int w = canvas.width();
+    const int h = canvas.height();
+    const int bodyW = w - 2 + pose.squash;
+    const int bodyH = h * 3 / 4 - pose.squash;
+    paintWalletIn(canvas, (w - bodyW) / 2, h - bodyH - pose.lift, bodyW, bodyH);
+    if (pose.coin >= 0) {
+        const int size = std::max(3, w / 3);
+        canvas.fillEllipse(w / 2 - size / 2, pose.coin, size, size, kCoinGold, shade(kCoinGold, -0.45f));
+    }
+    return true;
+}
+
+// The floor button's icon on the boards: a red push button on its dark plate.
+bool paintButtonIcon(Canvas& canvas, const FrameSpec&)
+{
+    const int w = canvas.width();
+    const int h = canvas.height();
+    canvas.fillRect(0, h * 5 / 8, w, h - h * 5 / 8, kMachineDark);
+    canvas.fillRect(1, h * 5 / 8, w - 2, 1, shade(kMachineDark, 0.5f));
+    canvas.fillEllipse(w / 8, h / 4, w - w / 4, h * 3 / 4, kMachineButton, shade(kMachineButton, -0.5f));
+    canvas.fillRect(w / 8, h * 5 / 8, w - w / 4, std::max(1, h / 8), shade(kMachineButton, -0.35f));
+    canvas.fillEllipse(w / 4, h / 3, w / 4, h / 8, shade(kMachineButton, 0.6f), shade(kMachineButton, 0.6f));
     return true;
 }
 

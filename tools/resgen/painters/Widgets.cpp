@@ -279,4 +279,27 @@ bool paintPoolOrnament(Canvas& canvas, const FrameSpec& frame)
     return true;
 }
 
+// The stage curtains at the window's sides: red velvet in deep folds, darker towards the top,
+// with a gold trim down the edge that faces the arena (the frame's right edge; the right curtain
+// is its mirror).
+bool paintCurtain(Canvas& canvas, const FrameSpec&)
+{
+    const int w = canvas.width();
+    const int h = canvas.height();
+    for (int y = 0; y < h; ++y) {
+        const float high = 1.0f - static_cast<float>(y) / h;
+        for (int x = 0; x < w; ++x) {
+            const float fold = std::cos(6.2831853f * (x + 0.5f) / 11.0f);
+            canvas.setPixel(x, y, shade(kCurtainRed, 0.22f * fold - 0.3f * high * high));
+        }
+    }
+    canvas.fillRect(w - 3, 0, 2, h, kCurtainGold);
+    canvas.fillRect(w - 1, 0, 1, h, shade(kCurtainGold, -0.5f));
+    // A gold tie-back a third of the way up.
+    const int tie = h * 2 / 3;
+    canvas.fillRect(0, tie, w - 3, 3, kCurtainGold);
+    canvas.fillRect(0, tie + 3, w - 3, 1, shade(kCurtainGold, -0.5f));
+    return true;
+}
+
 } // namespace resgen

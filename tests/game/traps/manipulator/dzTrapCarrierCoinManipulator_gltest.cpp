@@ -1,11 +1,13 @@
 #include "game/traps/manipulator/dzTrapCarrierCoinManipulator.h"
 
 #include "game/arena/hud/dzTimer.h"
+#include "tests/engine/scenegraph/DrawingTestSupport.h"
 #include "tests/game/traps/BarrelTrapTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -190,6 +192,50 @@ TEST_F(ManipulatorTest, TheWarningJittersRoundTheHeldXAndGivesItBack)
         EXPECT_FLOAT_EQ(lowest, 475.0f) << "cycle " << cycle;
         EXPECT_FLOAT_EQ(carrier->getPositionX(), 480.0f) << "cycle " << cycle;
     }
+}
+
+// In the attack the barrel shows in the glass drawn over it: on screen, where the barrel stands
+// out, the glazed picture is nearer the bare barrel than the empty glass.
+TEST_F(ManipulatorTest, TheBarrelShowsThroughItsGlass)
+{
+    dzTrapCarrierCoinManipulator* carrier = spawnManipulator();
+    ASSERT_NE(carrier, nullptr);
+    // Held still in the middle of the window.
+    carrier->pause();
+    carrier->setPosition(480.0f, 320.0f);
+    const engine::Rect box = carrier->barrelSprite->getBoundingBox();
+    const engine::Vec2 low = carrier->convertToWorldSpace(box.origin);
+    const engine::Vec2 high = carrier->convertToWorldSpace(box.origin + engine::Vec2(box.size.width, box.size.height));
+    auto barrelPixels = [&](bool barrel, bool glass) {
+        carrier->barrelSprite->setOpacity(barrel ? 255 : 0);
+        carrier->glassSprite->setVisible(glass);
+        frame();
+        std::vector<tvtest::Rgba> pixels;
+        for (int y = static_cast<int>(std::min(low.y, high.y)) + 2; y < static_cast<int>(std::max(low.y, high.y)) - 2; ++y) {
+            for (int x = static_cast<int>(std::min(low.x, high.x)) + 2; x < static_cast<int>(std::max(low.x, high.x)) - 2; ++x) {
+                pixels.push_back(tvtest::pixelAt(x, y));
+            }
+        }
+        return pixels;
+    };
+    const std::vector<tvtest::Rgba> glazed = barrelPixels(true, true);
+    const std::vector<tvtest::Rgba> bare = barrelPixels(true, false);
+    const std::vector<tvtest::Rgba> empty = barrelPixels(false, true);
+    ASSERT_GT(bare.size(), 100u) << "the barrel's box is on screen";
+    auto distance = [](const tvtest::Rgba& a, const tvtest::Rgba& b) {
+        return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+    };
+    // Only where the barrel stands out from what lies behind it can it be seen at all.
+    size_t barrel = 0;
+    size_t seen = 0;
+    for (size_t i = 0; i < bare.size(); ++i) {
+        if (distance(bare[i], empty[i]) > 60) {
+            ++barrel;
+            seen += distance(glazed[i], bare[i]) < distance(glazed[i], empty[i]) ? 1 : 0;
+        }
+    }
+    ASSERT_GT(barrel, 100u);
+    EXPECT_GE(seen, barrel * 9 / 10) << seen << " of " << barrel << " of the barrel's pixels show";
 }
 
 } // namespace
