@@ -396,6 +396,7 @@ def check_start_text(frames, resources, sources, problems):
         grounds[name] = colours
     for name in [n for n in frames if n.startswith("TVL_platform_") and n.endswith("_on.png")]:
         grounds[name] = {dominant(frames[name])}
+    grounds.update(light_ray_grounds(frames, sources, grounds))
     for name, colours in grounds.items():
         for colour in colours:
             seen = over(white, int(opacity[0]), over((0, 0, 0), int(opacity[0]), colour))
@@ -403,6 +404,30 @@ def check_start_text(frames, resources, sources, problems):
                 problems.append(f"start text at opacity {int(opacity[0])} on {name} ({colour}): "
                                 f"{contrast(seen, colour):.2f}:1")
                 break
+
+
+# The arena backgrounds whose light rays fade in to full opacity over their backdrop.
+RAY_BACKDROPS = {
+    "game/arena/background/dzBackgroundArenaOne.cpp": "TVL_arena_one_sky.png",
+    "game/arena/background/dzBackgroundArenaTwo.cpp": "TVL_arena_two_sky.png",
+    "game/arena/background/dzBackgroundArenaThree.cpp": "TVL_level3_bg.png",
+}
+
+
+def light_ray_grounds(frames, sources, grounds):
+    """Ray frame -> its colours drawn over its backdrop where the start text stands: the rays
+    stand the height of the arena, so each of its colours may lie under the text."""
+    found = {}
+    for path, backdrop in RAY_BACKDROPS.items():
+        text = (sources.root / path).read_text(encoding="utf-8")
+        for name in sorted(set(re.findall(r'addLightRay\("([^"]+)"', text))):
+            if name not in frames:
+                sources.problems.append(f"{path}: light ray {name} is missing from the sheets")
+                continue
+            ray = Counter(p for p in frames[name].getdata() if p[3] > 0)
+            found[name] = {over(p[:3], p[3], ground) for p, _ in ray.most_common(16)
+                           for ground in grounds.get(backdrop, ())}
+    return found
 
 
 def layer_colours(resources, first_row, last_row):
