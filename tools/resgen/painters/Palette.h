@@ -98,7 +98,7 @@ constexpr Rgba kArenaThreeDome { 175, 155, 225, 255 };
 constexpr Rgba kArenaThreeCornice { 215, 205, 235, 255 };
 constexpr Rgba kArenaThreeLantern { 235, 195, 70, 255 };
 constexpr Rgba kShop { 160, 70, 190, 255 };
-constexpr Rgba kShopWood { 135, 85, 45, 255 };
+constexpr Rgba kShopWood { 105, 62, 32, 255 };
 constexpr Rgba kShopGoodsA { 225, 60, 50, 255 };
 constexpr Rgba kShopGoodsB { 245, 200, 60, 255 };
 constexpr Rgba kShopGoodsC { 90, 180, 80, 255 };
@@ -114,7 +114,7 @@ constexpr Rgba kArenaOneGlow { 255, 215, 175, 100 };
 constexpr Rgba kArenaTwoGlow { 255, 225, 110, 100 };
 constexpr Rgba kArenaThreeGlow { 190, 215, 255, 100 };
 constexpr Rgba kShopGlow { 250, 175, 245, 100 };
-constexpr Rgba kEntranceGlow { 190, 255, 170, 100 };
+constexpr Rgba kEntranceGlow { 255, 240, 185, 100 };
 // The hub's clouds and the new offer's ribbon (its light caption reads 7:1 on it).
 constexpr Rgba kCloudWhite { 250, 250, 255, 235 };
 constexpr Rgba kCloudShade { 180, 195, 220, 235 };
