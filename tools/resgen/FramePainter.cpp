@@ -93,12 +93,14 @@ constexpr Look kLooks[] = {
     { "", "platform_scorchmark", paintScorchMark },
     // painters/Projectiles.cpp
     { "projectile", "", paintProjectile },
+    // painters/Hub.cpp
+    { "hub", "", paintHubBuilding },
+    { "", "TVL_levelselect_cloud_only.", paintHubClouds },
+    { "", "TVL_menu_ribbon.", paintRibbon },
     // painters/Decorations.cpp
     { "audience", "TVL_puppet_", paintPuppet },
     { "scenery", "", paintRide },
     { "hub", "", paintHubProp },
-    // painters/Scenery.cpp
-    { "hub", "", paintHubBuilding },
     // painters/Effects.cpp
     { "effect", "", paintEffect },
     // painters/Lights.cpp

@@ -55,8 +55,11 @@ constexpr Probe mapPixel(int x, int y)
 {
     return { 480 + 2 * x, 320 - 2 * y };
 }
-// The hub's highlighted arena 1 (its overlay over the building) and the mode selector's board.
-constexpr Rgb kArenaOneLit { 217, 126, 120 };
+// The hub's highlight overlays' opacity.
+constexpr int kHubOverlayOpacity = 155;
+// The hub's highlighted arena 1 (its overlay over the building's front wall) and the mode
+// selector's board.
+constexpr Rgb kArenaOneLit = rgbUnder(resgen::kArenaOne, resgen::kArenaOneGlow, kHubOverlayOpacity);
 constexpr Rgb kSelectorBoard = rgb(resgen::kSelectorBoard);
 // Arena 1's building and the selector's board on it, away from its caption.
 constexpr Probe kArenaOne = mapPixel(4, -25);

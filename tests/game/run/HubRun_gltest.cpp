@@ -15,19 +15,20 @@ using namespace tvtest;
 
 // The placeholder art's colours: the highlighted shop (its overlay over the
 // building), arena 3 and the selector's blue and disabled arrows.
-constexpr Rgb kShopLit { 189, 126, 210 };
+constexpr Rgb kShopLit = rgbUnder(resgen::kShop, resgen::kShopGlow, kHubOverlayOpacity);
 constexpr Rgb kArenaThree = tvtest::rgb(resgen::kArenaThree);
 constexpr Rgb kArrow = tvtest::rgb(resgen::kNormal);
 constexpr Rgb kArrowDisabled = tvtest::rgb(resgen::kDisabled);
-// Off the buildings' captions, inside their shapes.
+// The shop's front panel under its counter.
 constexpr Probe kShop = mapPixel(-103, -18);
 // The selector's board away from its caption on the shop;
 // its down arrow on both.
 constexpr Probe kBoardOnShop = mapPixel(-100 - 50, 122 - 12);
 constexpr Probe kDownArrowOnArenaOne = mapPixel(-15, 68 - 14);
 constexpr Probe kDownArrowOnShop = mapPixel(-100, 122 - 14);
-// Arena 3's picture: a transparent corner of its rectangle and a drawn
-// point right of its middle, clear of the animated prop on the building.
+// Arena 3's picture: a transparent corner of its rectangle and a point of
+// its wall right of its middle, between its windows and clear of the
+// animated prop on the building.
 constexpr Probe kArenaThreeCorner = mapPixel(200 - 46, -38);
 constexpr Probe kArenaThreeMiddle = mapPixel(225, -20);
 

@@ -15,10 +15,8 @@ using namespace tvtest;
 // The multiplayer screens' row, centred 117 units (234 points) below the
 // window centre, probed below the buttons' captions: back, versus and
 // co-operative on the type screen; back and the number button (a board wider
-// than the texts it carries) on the versus one.
-// Arena 1 highlighted on the hub's map (its overlay, off its caption).
-constexpr Probe kArenaOne { 480 + 2 * 4, 320 + 2 * 25 };
-constexpr Rgb kArenaOneLit { 217, 126, 120 };
+// than the texts it carries) on the versus one. Arena 1 highlighted on the
+// hub's map is GameRunTest.h's kArenaOne showing kArenaOneLit.
 constexpr Probe kTypeBack = pixelOf(289, 68);
 constexpr Probe kTypeVersus = pixelOf(569, 68);
 constexpr Probe kTypeCoop = pixelOf(849, 68);

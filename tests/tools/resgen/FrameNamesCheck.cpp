@@ -3,8 +3,9 @@
 // ("TVL_neutral_<family>_07.png"). A frame that comes out the same both times takes its look from
 // its family alone. Such frames are listed by name, grouped, with counts.
 //
-// Usage: resgen_frame_names_check <frames.txt> <font file> <groups file> [--enforce=a,b] [--pending=c,d]
-// Enforced groups fail the check with any such frame; pending ones (art not there yet) are only
+// Usage: resgen_frame_names_check <frames.txt> <font file> <groups file> [--images=<images.txt>]
+//            [--enforce=a,b] [--pending=c,d]
+// The plain images' list, when given, is painted with the frames. Enforced groups fail the check with any such frame; pending ones (art not there yet) are only
 // reported. Exit status 1 on a failing enforced group, an unknown or empty group, or bad input.
 #include "tools/resgen/FrameList.h"
 #include "tools/resgen/FramePainter.h"
@@ -112,12 +113,17 @@ int main(int argc, char** argv)
 {
     if (argc < 4) {
         std::cerr << "usage: resgen_frame_names_check <frames.txt> <font file> <groups file> "
-                     "[--enforce=a,b] [--pending=c,d]\n";
+                     "[--images=<images.txt>] [--enforce=a,b] [--pending=c,d]\n";
         return 1;
     }
     std::vector<std::pair<std::string, bool>> checked; // group, enforced
+    std::string imageList;
     for (int i = 4; i < argc; ++i) {
         const std::string option = argv[i];
+        if (option.rfind("--images=", 0) == 0) {
+            imageList = option.substr(9);
+            continue;
+        }
         const bool enforce = option.rfind("--enforce=", 0) == 0;
         if (!enforce && option.rfind("--pending=", 0) != 0) {
             std::cerr << "unknown option '" << option << "'\n";
@@ -134,6 +140,13 @@ int main(int argc, char** argv)
     if (!resgen::readFrameList(argv[1], kMaxSide, sheets) || !readGroups(argv[3], groups)
         || !face.open(argv[2], kLogoSize)) {
         return 1;
+    }
+    if (!imageList.empty()) {
+        std::vector<resgen::SheetSpec> folders;
+        if (!resgen::readFrameList(imageList, kMaxSide, folders)) {
+            return 1;
+        }
+        sheets.insert(sheets.end(), folders.begin(), folders.end());
     }
     const resgen::FramePainter painter(face);
 

@@ -233,6 +233,14 @@ def check_contrast(frames, resources, sources, problems):
                         region_colours(image, 40, image.height - 28, 24, 4))
         for what, colour in [("sign number", digit), ("out-of-service number", out_of_service)]:
             expect_readable(problems, what, colour, name, region_colours(image, 45, image.height - 11, 14, 4))
+    # The hub's new-offer ribbon: its caption, in the buttons' colour, across the middle.
+    ribbon = "TVL_menu_ribbon.png"
+    if ribbon in frames:
+        image = frames[ribbon]
+        expect_readable(problems, "ribbon caption", button, ribbon,
+                        region_colours(image, image.width // 2, image.height // 2, 30, 4))
+    else:
+        problems.append(f"missing frame {ribbon}")
     leaderboard = "TVL_menu_board_leaderboard_2.png"
     for what, colour in [("leaderboard row", row), ("own leaderboard row", own)]:
         expect_readable(problems, what, colour, leaderboard, [dominant(frames[leaderboard])])

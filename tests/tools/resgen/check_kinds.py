@@ -2,8 +2,11 @@
 checks that within each group of art_groups.txt the kinds of thing look apart: every two kinds
 differ in at least a quarter of the pixels either of them paints, compared on their painted boxes
 brought to one size (so a kind is not told apart by its size or proportions alone). The clock's
-fill also stands out from its dial by a contrast of 3:1.
-Usage: check_kinds.py <Resources folder> <frames.txt> <groups file> [--enforce=a,b] [--pending=c,d]
+fill also stands out from its dial by a contrast of 3:1, and the hub's buildings differ in outline
+(their alpha alone) as well, so no two are one shape in two colours.
+Usage: check_kinds.py <Resources folder> <frames.txt> <groups file> [--images=<images.txt>]
+                      [--enforce=a,b] [--pending=c,d]
+The plain images' list, when given, adds its images (read from their folders) to the frames.
 Enforced groups fail the check with any problem; pending ones (art not there yet) are only
 reported. Exit status 1 on a failing enforced group, an unknown or empty group, or a missing frame."""
 import itertools
@@ -20,6 +23,9 @@ from check_frame_states import MIN_CHANGED_SHARE, PIXEL_STEP, load_frames
 MIN_ALPHA = 32
 MIN_CLOCK_CONTRAST = 3.0
 CLOCK_FILL_AND_DIAL = ("TVL_clock_fill.png", "TVL_clock_bg.png")
+# Kinds of a group that must differ in outline too, by a tenth of their painted pixels.
+OUTLINED_KINDS = {"hubmap": r"tvl_menu_arena_.+"}
+MIN_OUTLINE_SHARE = 0.1
 
 PLAYERS = "willy|najib|rajiv|max"
 # The parts or states of one thing are one kind. Each rule: a pattern over the lower-case name
@@ -57,11 +63,15 @@ KIND_RULES = [
     (r"(tvl_levelselect_(?:seagull|pool_bubble))(\d)", r"\1", r"\2"),
     (r"tvl_levelselect_level(\d)_flag", r"tvl_levelselect_flag", r"\1"),
 ]
+# Names whose number tells things apart rather than a sequence's frames: the hub's three arenas.
+NUMBERED_KINDS = [r"tvl_menu_arena_\d+"]
 
 
 def kind_of(name):
     """(kind, part, sequence number) of a frame name."""
     stem = name.lower().removesuffix(".png")
+    if any(re.fullmatch(pattern, stem) for pattern in NUMBERED_KINDS):
+        return stem, "", ""
     bare = stem.rstrip("0123456789")
     number = stem[len(bare):]
     bare = bare.rstrip("_")
@@ -79,6 +89,24 @@ def read_families(frame_list):
         if len(words) == 4 and not words[0].startswith("["):
             families[words[0]] = words[3]
     return families
+
+
+def read_images(resources, image_list):
+    """Families and pictures of the plain images: "[folder]" lines set the folder under the
+    Resources folder ("." for itself)."""
+    families, images = {}, {}
+    folder = pathlib.Path(resources)
+    for line in pathlib.Path(image_list).read_text(encoding="utf-8").splitlines():
+        words = line.split("#", 1)[0].split()
+        if len(words) == 1 and words[0].startswith("["):
+            folder = pathlib.Path(resources) / words[0].strip("[]")
+        elif len(words) == 4:
+            families[words[0]] = words[3]
+            path = folder / words[0]
+            if path.exists():
+                with Image.open(path) as image:
+                    images[words[0]] = image.convert("RGBA")
+    return families, images
 
 
 def read_groups(groups_file):
@@ -122,6 +150,12 @@ def painted_share_differing(first, second):
     return differing / painted if painted else 0.0
 
 
+def outline(image):
+    """The image's alpha as an opaque grey picture: its shape without its colours."""
+    alpha = image.getchannel("A")
+    return Image.merge("RGBA", (alpha, alpha, alpha, alpha))
+
+
 def representative(kinds, kind, part, frames):
     """The first frame of the kind's part that paints anything (an animation may fade in)."""
     names = [name for _, name in sorted(kinds[kind][part], key=lambda f: (len(f[0]), f[0]))]
@@ -142,6 +176,12 @@ def check_group(group, names, frames):
         if share < MIN_CHANGED_SHARE:
             problems.append(f"kinds {a} and {b} alike: {first} and {second} differ in {share:.0%} "
                             "of their painted pixels")
+        outlined = OUTLINED_KINDS.get(group)
+        if outlined and re.fullmatch(outlined, a) and re.fullmatch(outlined, b):
+            share = painted_share_differing(outline(frames[first]), outline(frames[second]))
+            if share < MIN_OUTLINE_SHARE:
+                problems.append(f"kinds {a} and {b} one shape: the outlines of {first} and {second} "
+                                f"differ in {share:.0%} of their painted pixels")
     if group == "clock":
         fill, dial = (dominant(frames[n]) if n in frames else None for n in CLOCK_FILL_AND_DIAL)
         ratio = contrast(fill, dial) if fill and dial else 1.0
@@ -152,14 +192,22 @@ def check_group(group, names, frames):
 
 def main(resources, frame_list, groups_file, options):
     checked = []
+    image_list = None
     for option in options:
         key, _, value = option.partition("=")
+        if key == "--images":
+            image_list = value
+            continue
         if key not in ("--enforce", "--pending"):
             print(f"unknown option '{option}'")
             return 1
         checked += [(group, key == "--enforce") for group in value.split(",") if group]
     frames = load_frames(pathlib.Path(resources))
     families = read_families(frame_list)
+    if image_list:
+        image_families, images = read_images(resources, image_list)
+        families.update(image_families)
+        frames.update(images)
     groups = read_groups(groups_file)
     ok = True
     for group, enforced in checked:

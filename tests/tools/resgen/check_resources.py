@@ -80,8 +80,14 @@ def main(root):
         page = next(line for line in path.read_text().splitlines() if line.startswith("page id"))
         with Image.open(path.parent / page.split('"')[1]) as image:
             assert image.getextrema()[3][1] == 255, path
-    with Image.open(root / "TVL_menu_arena_1.png") as button:
-        assert button.getpixel((0, 0)) == (0, 0, 0, 0)
+    # The hub's buildings take the mouse on their drawn pixels alone: a clear corner, and drawn over
+    # most of their box so a click on the building lands on it.
+    for name in ["1", "2", "3", "shop", "entrance"]:
+        with Image.open(root / f"TVL_menu_arena_{name}.png") as button:
+            button = button.convert("RGBA")
+            assert button.getpixel((0, 0)) == (0, 0, 0, 0), name
+            drawn = sum(1 for alpha in button.getchannel("A").getdata() if alpha) / (button.width * button.height)
+            assert drawn >= 0.5, f"TVL_menu_arena_{name}.png drawn over {drawn:.0%} of its box"
     print(f"{frames} frames in sheets and {len(movies)} movies read back")
 
 

@@ -100,12 +100,18 @@ bool paintHubProp(Canvas& canvas, const FrameSpec& frame);
 // beam, the water filler's rays and a floor button's light and shine.
 bool paintLight(Canvas& canvas, const FrameSpec& frame);
 
-// Scenery.cpp: the hub's trees and buildings, cloud platforms and bands, the full-window scenery
-// layers and the logo.
+// Scenery.cpp: the hub's trees, cloud platforms and bands, the full-window scenery layers and the
+// logo.
 bool paintTree(Canvas& canvas, const FrameSpec& frame);
 bool paintCloudPlatform(Canvas& canvas, const FrameSpec& frame);
 bool paintCloudBand(Canvas& canvas, const FrameSpec& frame);
+// Hub.cpp: the hub's map buttons (arena one's open-air ring, arena two's big top, arena three's
+// domed hall, the shop's market stall and the entrance's gate), each building's highlight overlay,
+// the clouds along the map's edges and the new offer's ribbon.
 bool paintHubBuilding(Canvas& canvas, const FrameSpec& frame);
+bool paintHubClouds(Canvas& canvas, const FrameSpec& frame);
+bool paintRibbon(Canvas& canvas, const FrameSpec& frame);
+
 // A scenery-family frame in the base colour: full-window layers are mostly see-through (rails,
 // posts, bands, washes) so the layers under them stay visible; backdrops fill the window.
 void paintScenery(Canvas& canvas, const FrameSpec& frame, Rgba base);

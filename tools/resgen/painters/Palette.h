@@ -81,12 +81,44 @@ constexpr Rgba kGold { 225, 175, 35, 255 };
 constexpr Rgba kSilver { 190, 195, 205, 255 };
 constexpr Rgba kBronze { 175, 105, 50, 255 };
 
-// The hub's buildings, each its own so a probe tells which one it sees.
+// The hub's buildings, each its own so a probe tells which one it sees: arena one's red stands
+// round a green field under pennants of its day sky, arena two's big top in its evening's orange
+// over a plum wall, arena three's hall in its valley's purples, the shop's purple awning and front
+// over wooden posts, the entrance's sandstone gate open on the sky and fields outside. Each building's highlight
+// washes it in its glow colour at the glow's alpha and rims it brighter.
 constexpr Rgba kArenaOne { 200, 70, 60, 255 };
-constexpr Rgba kArenaTwo { 60, 100, 210, 255 };
-constexpr Rgba kArenaThree { 220, 190, 40, 255 };
+constexpr Rgba kArenaOneField { 80, 155, 70, 255 };
+constexpr Rgba kArenaOneFlag { 110, 165, 235, 255 };
+constexpr Rgba kArenaTwo { 220, 115, 55, 255 };
+constexpr Rgba kArenaTwoWall { 120, 50, 75, 255 };
+constexpr Rgba kArenaTwoFlag { 235, 200, 70, 255 };
+constexpr Rgba kTentCream { 240, 225, 195, 255 };
+constexpr Rgba kArenaThree { 125, 90, 180, 255 };
+constexpr Rgba kArenaThreeDome { 175, 155, 225, 255 };
+constexpr Rgba kArenaThreeCornice { 215, 205, 235, 255 };
+constexpr Rgba kArenaThreeLantern { 235, 195, 70, 255 };
 constexpr Rgba kShop { 160, 70, 190, 255 };
-constexpr Rgba kEntrance { 230, 130, 40, 255 };
+constexpr Rgba kShopWood { 105, 62, 32, 255 };
+constexpr Rgba kShopGoodsA { 225, 60, 50, 255 };
+constexpr Rgba kShopGoodsB { 245, 200, 60, 255 };
+constexpr Rgba kShopGoodsC { 90, 180, 80, 255 };
+constexpr Rgba kEntrance { 195, 160, 110, 255 };
+constexpr Rgba kEntranceRoad { 215, 195, 150, 255 };
+constexpr Rgba kEntranceSky { 150, 200, 240, 255 };
+constexpr Rgba kEntranceField { 95, 165, 75, 255 };
+// The buildings' white trim, poles and dark openings.
+constexpr Rgba kHubTrim { 240, 235, 225, 255 };
+constexpr Rgba kHubPole { 90, 80, 75, 255 };
+constexpr Rgba kHubDoor { 40, 25, 35, 255 };
+constexpr Rgba kArenaOneGlow { 255, 215, 175, 100 };
+constexpr Rgba kArenaTwoGlow { 255, 225, 110, 100 };
+constexpr Rgba kArenaThreeGlow { 190, 215, 255, 100 };
+constexpr Rgba kShopGlow { 250, 175, 245, 100 };
+constexpr Rgba kEntranceGlow { 255, 240, 185, 100 };
+// The hub's clouds and the new offer's ribbon (its light caption reads 7:1 on it).
+constexpr Rgba kCloudWhite { 250, 250, 255, 235 };
+constexpr Rgba kCloudShade { 180, 195, 220, 235 };
+constexpr Rgba kRibbonRed { 155, 30, 45, 255 };
 
 // Pickups without a colour word: the barrel's wood and the coin's metal.
 constexpr Rgba kBarrelWood { 165, 100, 45, 255 };

@@ -8,45 +8,6 @@
 
 namespace resgen {
 
-namespace {
-
-// The hub's buildings and their highlight overlays each have a colour of
-// their own, so a pixel probe tells which building or overlay it sees. An
-// overlay covers the whole map (569 x 320, centred on the map's origin) and
-// is drawn where its building stands: centre (x, 0), the picture's size.
-struct HubBuilding {
-    const char* button;
-    const char* overlay;
-    Rgba colour;
-    int x;
-    int width;
-    int height;
-};
-
-const HubBuilding* findHubBuilding(const std::string& name)
-{
-    static const HubBuilding kBuildings[] = {
-        { "menu_arena_1.", "levelselect_1_overlay", kArenaOne, 4, 96, 80 },
-        { "menu_arena_2.", "levelselect_2_overlay", kArenaTwo, 107, 96, 80 },
-        { "menu_arena_3.", "levelselect_3_overlay", kArenaThree, 200, 96, 80 },
-        { "menu_arena_shop.", "levelselect_shop_overlay", kShop, -103, 72, 56 },
-        { "menu_arena_entrance.", "levelselect_entrance_overlay", kEntrance, -200, 80, 48 },
-    };
-    for (const HubBuilding& building : kBuildings) {
-        if (contains(name, building.button) || contains(name, building.overlay)) {
-            return &building;
-        }
-    }
-    return nullptr;
-}
-
-bool isHubOverlay(const std::string& name)
-{
-    return contains(name, "levelselect_") && contains(name, "_overlay");
-}
-
-} // namespace
-
 // A fir (three stacked triangles) or a round tree on a trunk, swaying with its sequence.
 bool paintTree(Canvas& canvas, const FrameSpec& frame)
 {
@@ -101,9 +62,7 @@ void paintScenery(Canvas& canvas, const FrameSpec& frame, Rgba base)
     } else if (contains(name, "cloud")) {
         // Puffs along the edges; the middle of a full-window cloud layer stays clear.
         const Rgba puff { 250, 250, 255, 200 };
-        // The hub's cloud layer keeps to thin bands at the very top and bottom, clear of the buildings
-        // and of the mode selector at every spot it stands on.
-        const int size = contains(name, "cloud_only") ? std::max(8, h / 20) : std::max(8, std::min(w, h) / 3);
+        const int size = std::max(8, std::min(w, h) / 3);
         const bool edgesOnly = h >= 300;
         for (int x = -size / 2; x < w; x += size) {
             canvas.fillEllipse(x, h - size, size + size / 2, size, puff, outline);
@@ -157,26 +116,6 @@ void paintScenery(Canvas& canvas, const FrameSpec& frame, Rgba base)
     } else {
         paintRound(canvas, frame, base, outline);
     }
-}
-
-// A hub building in its own colour; its highlight overlay, as big as the map, a light oval where
-// the building stands.
-bool paintHubBuilding(Canvas& canvas, const FrameSpec& frame)
-{
-    const HubBuilding* building = findHubBuilding(frame.name);
-    if (building == nullptr) {
-        return false;
-    }
-    const Rgba base = building->colour;
-    if (isHubOverlay(frame.name)) {
-        const int left = frame.width / 2 + building->x - building->width / 2;
-        const int top = frame.height / 2 - building->height / 2;
-        const Rgba light = shade(base, 0.5f);
-        canvas.fillEllipse(left, top, building->width, building->height, light, light);
-        return true;
-    }
-    paintRound(canvas, frame, base, shade(base, 0.55f));
-    return true;
 }
 
 // A cloud platform puffing up: three puffs that grow along the sequence.
