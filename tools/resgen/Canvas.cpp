@@ -94,25 +94,13 @@ void Canvas::fillEllipse(int x, int y, int width, int height, Rgba fill, Rgba ri
 
 void Canvas::fillTriangle(float x0, float y0, float x1, float y1, float x2, float y2, Rgba colour)
 {
-    auto edge = [](float ax, float ay, float bx, float by, float px, float py) {
-        return (bx - ax) * (py - ay) - (by - ay) * (px - ax);
-    };
-    const float area = edge(x0, y0, x1, y1, x2, y2);
-    if (area == 0.0f) {
-        return;
-    }
     const int left = std::max(0, static_cast<int>(std::floor(std::min({ x0, x1, x2 }))));
     const int right = std::min(_width, static_cast<int>(std::ceil(std::max({ x0, x1, x2 }))));
     const int top = std::max(0, static_cast<int>(std::floor(std::min({ y0, y1, y2 }))));
     const int bottom = std::min(_height, static_cast<int>(std::ceil(std::max({ y0, y1, y2 }))));
     for (int row = top; row < bottom; ++row) {
         for (int column = left; column < right; ++column) {
-            const float px = column + 0.5f;
-            const float py = row + 0.5f;
-            const float a = edge(x1, y1, x2, y2, px, py) / area;
-            const float b = edge(x2, y2, x0, y0, px, py) / area;
-            const float c = edge(x0, y0, x1, y1, px, py) / area;
-            if (a >= 0.0f && b >= 0.0f && c >= 0.0f) {
+            if (insideTriangle(x0, y0, x1, y1, x2, y2, column + 0.5f, row + 0.5f)) {
                 setPixel(column, row, colour);
             }
         }
@@ -155,6 +143,21 @@ void Canvas::extrude(int x, int y, int width, int height, int border)
             setPixel(column, row, pixel(sourceColumn, sourceRow));
         }
     }
+}
+
+bool insideTriangle(float x0, float y0, float x1, float y1, float x2, float y2, float px, float py)
+{
+    auto edge = [](float ax, float ay, float bx, float by, float qx, float qy) {
+        return (bx - ax) * (qy - ay) - (by - ay) * (qx - ax);
+    };
+    const float area = edge(x0, y0, x1, y1, x2, y2);
+    if (area == 0.0f) {
+        return false;
+    }
+    const float a = edge(x1, y1, x2, y2, px, py) / area;
+    const float b = edge(x2, y2, x0, y0, px, py) / area;
+    const float c = edge(x0, y0, x1, y1, px, py) / area;
+    return a >= 0.0f && b >= 0.0f && c >= 0.0f;
 }
 
 Rgba shade(Rgba colour, float amount)

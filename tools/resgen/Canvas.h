@@ -49,4 +49,7 @@ private:
 // The colour scaled towards white (amount > 0) or black (amount < 0), amount in -1..1; alpha kept.
 Rgba shade(Rgba colour, float amount);
 
+// Whether the point lies in the triangle (edges included); never in one without area.
+bool insideTriangle(float x0, float y0, float x1, float y1, float x2, float y2, float px, float py);
+
 } // namespace resgen

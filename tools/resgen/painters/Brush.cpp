@@ -69,20 +69,8 @@ void Brush::line(float x0, float y0, float x1, float y1, float width, Rgba colou
 
 void Brush::tri(float x0, float y0, float x1, float y1, float x2, float y2, Rgba colour)
 {
-    auto edge = [](float ax, float ay, float bx, float by, float px, float py) {
-        return (bx - ax) * (py - ay) - (by - ay) * (px - ax);
-    };
-    const float area = edge(x0, y0, x1, y1, x2, y2);
-    if (area == 0.0f) {
-        return;
-    }
     fill(std::min({ x0, x1, x2 }), std::min({ y0, y1, y2 }), std::max({ x0, x1, x2 }), std::max({ y0, y1, y2 }), colour,
-        [&](float px, float py) {
-            const float a = edge(x1, y1, x2, y2, px, py) / area;
-            const float b = edge(x2, y2, x0, y0, px, py) / area;
-            const float c = edge(x0, y0, x1, y1, px, py) / area;
-            return a >= 0.0f && b >= 0.0f && c >= 0.0f;
-        });
+        [&](float px, float py) { return insideTriangle(x0, y0, x1, y1, x2, y2, px, py); });
 }
 
 void Brush::star(float cx, float cy, float outer, float inner, int points, float turn, Rgba colour)

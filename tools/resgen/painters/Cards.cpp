@@ -24,12 +24,7 @@ int cardIndex(const std::string& name)
         { "magnet", 9 }, { "shrink", 10 }, { "mini", 10 }, { "shield", 11 }, { "shockwave", 12 }, { "comet", 12 },
         { "verticalloop", 13 }, { "vericalloop", 13 },
     };
-    for (const auto& card : kCards) {
-        if (contains(name, card.first)) {
-            return card.second;
-        }
-    }
-    return -1;
+    return firstContained(name, kCards, -1);
 }
 
 // A colour of the hue (degrees) scaled to the luminance.

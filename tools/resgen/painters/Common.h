@@ -6,12 +6,27 @@
 #include "tools/resgen/Canvas.h"
 #include "tools/resgen/FrameList.h"
 
+#include <cstddef>
 #include <string>
+#include <utility>
 
 namespace resgen {
 
 bool endsWith(const std::string& text, const std::string& tail);
 bool contains(const std::string& text, const char* part);
+
+// The value of the table's first row whose name part the name contains, or the fallback: more
+// specific parts go first.
+template <typename Value, std::size_t Rows>
+Value firstContained(const std::string& name, const std::pair<const char*, Value> (&table)[Rows], Value none)
+{
+    for (const auto& [part, value] : table) {
+        if (contains(name, part)) {
+            return value;
+        }
+    }
+    return none;
+}
 
 // 0 for the first frame of a sequence, 1 for the last.
 float sequenceAt(const FrameSpec& frame);

@@ -43,12 +43,7 @@ Effect effectOf(const std::string& name)
         { "sweeper_distort_explosion", Effect::Distort }, { "water_bubbles", Effect::Bubbles },
         { "water_splash", Effect::Splash },
     };
-    for (const auto& effect : kEffects) {
-        if (contains(name, effect.first)) {
-            return effect.second;
-        }
-    }
-    return Effect::None;
+    return firstContained(name, kEffects, Effect::None);
 }
 
 // Where a frame stands in its animation, and the two tones its parts take in turn: neighbouring

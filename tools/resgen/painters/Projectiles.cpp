@@ -37,12 +37,7 @@ Shot shotOf(const std::string& name)
         { "stickysmoke_grenade", Shot::Grenade }, { "sweeper_beam_charge", Shot::SweeperCharge },
         { "sweeper_beam", Shot::SweeperBeam }, { "waterdrup", Shot::WaterDrop },
     };
-    for (const auto& shot : kShots) {
-        if (contains(name, shot.first)) {
-            return shot.second;
-        }
-    }
-    return Shot::None;
+    return firstContained(name, kShots, Shot::None);
 }
 
 // A bolt piece on a 16 x 16 grid, top to bottom: it leaves the top centre and meets the next piece

@@ -30,12 +30,7 @@ Carrier carrierOf(const std::string& name)
         { "loopblocker_carrier", Carrier::Flame }, { "stickysmoke_carrier", Carrier::Smoke },
         { "birdcage_animation", Carrier::Birds }, { "boulder_", Carrier::Boulder },
     };
-    for (const auto& kind : kKinds) {
-        if (contains(name, kind.first)) {
-            return kind.second;
-        }
-    }
-    return Carrier::None;
+    return firstContained(name, kKinds, Carrier::None);
 }
 
 // Draws on a 32 x 32 grid scaled to the canvas, shifted down by whole pixels.
