@@ -105,6 +105,15 @@ TEST(RegularFile, ReadTakesTheFilesSizeAndStopsAtTheCap)
     EXPECT_EQ(bytes, large.substr(0, 41));
     ASSERT_EQ(platform::readRegularFile(folder.write("empty", ""), 41, &bytes), platform::FileRead::Read);
     EXPECT_EQ(bytes, "");
+
+    // A file longer than its size says, as one that grows while it is read:
+    // the kernel's files give a size of 0.
+    ASSERT_EQ(std::filesystem::file_size("/proc/self/status"), 0u);
+    ASSERT_EQ(platform::readRegularFile("/proc/self/status", cap, &bytes), platform::FileRead::Read);
+    EXPECT_GT(bytes.size(), 100u);
+    EXPECT_NE(bytes.find("\nPid:"), std::string::npos);
+    ASSERT_EQ(platform::readRegularFile("/proc/self/status", 100, &bytes), platform::FileRead::Read);
+    EXPECT_EQ(bytes.size(), 100u);
 }
 
 namespace {
