@@ -298,8 +298,15 @@ Attempt writeOnce(const std::string& target, const void* bytes, std::size_t size
 Attempt writeOrRetry(const std::string& target, const void* bytes, std::size_t size, const WriteOptions& options,
     std::string* reason)
 {
-    const Attempt attempt = writeOnce(target, bytes, size, options, reason);
-    return attempt == Attempt::ObstacleMoved ? writeOnce(target, bytes, size, options, reason) : attempt;
+    Attempt attempt = writeOnce(target, bytes, size, options, reason);
+    if (attempt == Attempt::ObstacleMoved) {
+        attempt = writeOnce(target, bytes, size, options, reason);
+    }
+    if (attempt == Attempt::ObstacleMoved) {
+        fail(reason, "cannot write " + quoted(target) + ": something stands at its temporary's name again");
+        return Attempt::Failed;
+    }
+    return attempt;
 }
 
 // Sets the link at `path` aside so that a file can be written in its place.
@@ -309,7 +316,8 @@ bool setLinkAside(const std::string& path, const std::string& why, const WriteOp
     if (aside.empty()) {
         return fail(reason, "cannot write " + quoted(path) + ": " + why + ", and the link cannot be set aside");
     }
-    note(options, quoted(path) + ": " + why + "; the link is kept as " + quoted(aside) + " and a file written in its place");
+    note(options,
+        quoted(path) + ": " + why + "; the link is kept as " + quoted(aside) + " and a file written in its place");
     return true;
 }
 

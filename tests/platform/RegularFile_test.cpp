@@ -206,7 +206,8 @@ TEST(RegularFile, TemporaryLeftAtItsNameNeverBlocksAWrite)
             EXPECT_EQ(readText(folder.path() / "save.sav.tmp.corrupt-1"), "another file");
             ASSERT_EQ(notes.size(), 1u);
             EXPECT_NE(notes[0].find("save.sav.tmp' has a second name; kept as"), std::string::npos) << notes[0];
-            EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string> { "other", "save.sav", "save.sav.tmp.corrupt-1" }));
+            EXPECT_EQ(namesIn(folder.path()),
+                (std::vector<std::string> { "other", "save.sav", "save.sav.tmp.corrupt-1" }));
         } else {
             EXPECT_TRUE(notes.empty());
             EXPECT_EQ(namesIn(folder.path()), std::vector<std::string> { "save.sav" });

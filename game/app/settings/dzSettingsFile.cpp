@@ -239,7 +239,8 @@ bool dzSettingsFile::tooLarge(const engine::Data& data)
 
 bool dzSettingsFile::isOwnPlainForm(const engine::Data& data, const Json::Value& root)
 {
-    const std::string_view text(reinterpret_cast<const char*>(data.getBytes()), static_cast<std::size_t>(data.getSize()));
+    const std::string_view text(
+        reinterpret_cast<const char*>(data.getBytes()), static_cast<std::size_t>(data.getSize()));
     return text == compactJson(root);
 }
 

@@ -347,7 +347,8 @@ TEST(UserStats, AStoreThatCannotBeReadIsKeptAndNeverWrittenOver)
         ASSERT_TRUE(steam::Storefront::init(folder.str()));
         EXPECT_EQ(steam::Storefront::get()->userStats().storedIntStat("deaths"), 1200);
         EXPECT_TRUE(steam::Storefront::get()->userStats().storedAchievement("win_dk"));
-        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(folder.path() / "storefront_stats.json.tmp")));
+        EXPECT_FALSE(
+            std::filesystem::exists(std::filesystem::symlink_status(folder.path() / "storefront_stats.json.tmp")));
         steam::Storefront::shutdown();
     }));
 }
