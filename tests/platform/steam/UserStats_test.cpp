@@ -220,6 +220,22 @@ steam::UserStats& receivedStats(const tvtest::TempDir& folder, int& storedResult
     return stats;
 }
 
+// Stores a change as the game does, which is to fail with one log line; what
+// the storefront logged.
+std::string logOfAFailedStore(const tvtest::TempDir& folder)
+{
+    testing::internal::CaptureStderr();
+    int storedResult = 0;
+    steam::UserStats& stats = receivedStats(folder, storedResult);
+    EXPECT_TRUE(stats.setStat("deaths", 1));
+    EXPECT_TRUE(stats.storeStats());
+    steam::Storefront::get()->runCallbacks();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(storedResult, steam::kResultFail);
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    return log;
+}
+
 } // namespace
 
 // A store at the cap is read; the change that would take it one byte past the
@@ -331,15 +347,7 @@ TEST(UserStats, AStoreThatCannotBeReadIsKeptAndNeverWrittenOver)
     EXPECT_TRUE(tvtest::runAsNonRoot({ folder.path() }, [&] {
         folder.write("storefront_stats.json", kept);
         std::filesystem::permissions(store, std::filesystem::perms::none);
-        testing::internal::CaptureStderr();
-        int storedResult = 0;
-        steam::UserStats& stats = receivedStats(folder, storedResult);
-        ASSERT_TRUE(stats.setStat("deaths", 1));
-        ASSERT_TRUE(stats.storeStats());
-        steam::Storefront::get()->runCallbacks();
-        const std::string log = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(storedResult, steam::kResultFail);
-        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+        const std::string log = logOfAFailedStore(folder);
         EXPECT_NE(log.find("Permission denied; it stays untouched and is not written"), std::string::npos) << log;
 
         std::filesystem::permissions(store, std::filesystem::perms::owner_read);
@@ -363,15 +371,7 @@ TEST(UserStats, ADamagedStoreThatCannotBeSetAsideIsNeverWrittenOver)
     for (int n = 1; n <= 1000; ++n) {
         folder.write("storefront_stats.json.corrupt-" + std::to_string(n), "");
     }
-    testing::internal::CaptureStderr();
-    int storedResult = 0;
-    steam::UserStats& stats = receivedStats(folder, storedResult);
-    ASSERT_TRUE(stats.setStat("deaths", 1));
-    ASSERT_TRUE(stats.storeStats());
-    steam::Storefront::get()->runCallbacks();
-    const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(storedResult, steam::kResultFail);
-    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    const std::string log = logOfAFailedStore(folder);
     EXPECT_NE(log.find("cannot be set aside; it stays untouched and is not written"), std::string::npos) << log;
     EXPECT_EQ(readText(folder.path() / "storefront_stats.json"), damaged);
     steam::Storefront::shutdown();
