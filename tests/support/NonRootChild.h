@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <functional>
 
@@ -41,7 +42,15 @@ inline bool runAsNonRoot(std::initializer_list<std::filesystem::path> folders, c
             std::fprintf(stderr, "cannot become the user %u\n", unsigned(kNonRootId));
             _exit(2);
         }
-        row();
+        // The child never returns into the test program, which would run the
+        // remaining tests a second time.
+        try {
+            row();
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << "the row threw: " << error.what();
+        } catch (...) {
+            ADD_FAILURE() << "the row threw";
+        }
         std::fflush(nullptr);
         _exit(::testing::Test::HasFailure() ? 1 : 0);
     }
