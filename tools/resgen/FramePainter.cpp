@@ -30,8 +30,6 @@ constexpr Look kLooks[] = {
     { "", "menu_btn_switch_", paintSwitch },
     { "", "collection_card_box", paintCardBox },
     { "widget", "", paintWidget },
-    { "selected", "", paintWidget },
-    { "pressed", "", paintWidget },
     // painters/Cards.cpp
     { "card", "", paintCard },
     { "card", "", paintCardMark },
@@ -67,7 +65,6 @@ constexpr Look kLooks[] = {
     { "", "TVL_challenge_cauldron_", paintCauldron },
     { "", "TVL_card_pigeon_only_", paintPigeonCard },
     { "", "challenge_balloon_", paintBalloon },
-    { "", "icon_balloon", paintBalloon },
     { "", "TVL_barrel.", paintBarrel },
     { "", "golden_barrel.", paintBarrel },
     { "", "icon_barrel", paintBarrel },

@@ -193,7 +193,7 @@ bool paintBalloon(Canvas& canvas, const FrameSpec& frame)
         paintBalloonShape(canvas, *colour, rim, 0.6f + 0.4f * at, 0, 0.0f);
         return true;
     }
-    if (contains(name, "_objective_") || contains(name, "icon_balloon")) {
+    if (contains(name, "_objective_")) {
         const int lift = frame.sequenceLength > 1
             ? static_cast<int>(std::lround(2.0f * std::sin(6.2831853f * frame.sequenceIndex / frame.sequenceLength)))
             : 0;

@@ -225,19 +225,14 @@ bool paintFlipCard(Canvas& canvas, const FrameSpec& frame)
     return true;
 }
 
-// A button in the state its suffix (or its family) names: normal blue with a raised rim and a
+// A button in the state its suffix names: normal blue with a raised rim and a
 // shadow at the bottom, selected brick red in a thick light frame, pressed dark brown sunken with a
 // shadow at the top, disabled light grey with a dashed rim, disabled and selected pale purple with a
 // thick dashed frame. Arrow buttons point their way; the hub's mode selector is a plain board.
 bool paintWidget(Canvas& canvas, const FrameSpec& frame)
 {
     const std::string& name = frame.name;
-    WidgetState state = widgetState(name);
-    if (frame.family == "selected") {
-        state = WidgetState::Selected;
-    } else if (frame.family == "pressed") {
-        state = WidgetState::Pressed;
-    }
+    const WidgetState state = widgetState(name);
     if (contains(name, "menu_btn_arrow")) {
         paintArrowButton(canvas, state, arrowDirection(name));
         return true;
