@@ -13,6 +13,11 @@ Brush::Brush(Canvas& canvas, float gridWidth, float gridHeight)
 {
 }
 
+Brush::Brush(Canvas& canvas)
+    : Brush(canvas, static_cast<float>(canvas.width()), static_cast<float>(canvas.height()))
+{
+}
+
 template <typename Inside>
 void Brush::fill(float left, float top, float right, float bottom, Rgba colour, Inside inside)
 {

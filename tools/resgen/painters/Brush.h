@@ -12,6 +12,8 @@ class Brush {
 public:
     // The canvas seen as a grid of gridWidth x gridHeight units.
     Brush(Canvas& canvas, float gridWidth, float gridHeight);
+    // The canvas seen as its own pixels.
+    explicit Brush(Canvas& canvas);
 
     void rect(float x, float y, float w, float h, Rgba colour);
     // The ellipse with centre (cx, cy) and radii rx, ry.

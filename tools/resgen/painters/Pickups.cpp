@@ -1,5 +1,6 @@
 #include "tools/resgen/painters/Painters.h"
 
+#include "tools/resgen/painters/Brush.h"
 #include "tools/resgen/painters/Common.h"
 #include "tools/resgen/painters/Palette.h"
 
@@ -28,24 +29,6 @@ void paintBalloonShape(Canvas& canvas, Rgba body, Rgba rim, float size, int lift
     if (bodyW >= 6 && bodyH >= 6) {
         canvas.fillEllipse(left + bodyW / 4, top + bodyH / 6, std::max(1, bodyW / 5), std::max(1, bodyH / 4),
             shade(body, 0.7f), shade(body, 0.7f));
-    }
-}
-
-// Pixels whose centres lie within r of (cx, cy), set to the colour or blended over what is there.
-void disc(Canvas& canvas, float cx, float cy, float r, Rgba colour, bool blend = false)
-{
-    for (int y = static_cast<int>(std::floor(cy - r)); y <= static_cast<int>(std::ceil(cy + r)); ++y) {
-        for (int x = static_cast<int>(std::floor(cx - r)); x <= static_cast<int>(std::ceil(cx + r)); ++x) {
-            const float dx = x + 0.5f - cx;
-            const float dy = y + 0.5f - cy;
-            if (dx * dx + dy * dy <= r * r) {
-                if (blend) {
-                    canvas.blendPixel(x, y, colour);
-                } else {
-                    canvas.setPixel(x, y, colour);
-                }
-            }
-        }
     }
 }
 
@@ -233,14 +216,15 @@ bool paintTimerClock(Canvas& canvas, const FrameSpec& frame)
     const float dialY = h / 2.0f + 2.5f;
     const float face = w * 5.0f / 16.0f;
     if (contains(frame.name, "_fill.")) {
-        disc(canvas, cx, h / 2.0f, face, kClockFill);
+        Brush(canvas).disc(cx, h / 2.0f, face, kClockFill);
     } else if (contains(frame.name, "_bg.")) {
         // The crown and its stem on top, a side button, the rim and the face.
         canvas.fillRect(static_cast<int>(cx) - 2, 0, 4, 2, kClockRim);
         canvas.fillRect(static_cast<int>(cx) - 1, 2, 2, 3, kClockRim);
         canvas.fillRect(w - 4, 3, 2, 2, kClockRim);
-        disc(canvas, cx, dialY, face + 1.0f, kClockRim);
-        disc(canvas, cx, dialY, face, kClockDial);
+        Brush b(canvas);
+        b.disc(cx, dialY, face + 1.0f, kClockRim);
+        b.disc(cx, dialY, face, kClockDial);
         // A tick at twelve.
         canvas.fillRect(static_cast<int>(cx) - 1, static_cast<int>(dialY - face), 2, 1, kClockRim);
     } else {
@@ -304,9 +288,10 @@ bool paintBomb(Canvas& canvas, const FrameSpec& frame)
     const float r = w * 0.4f;
     const float cx = w * 0.45f;
     const float cy = h - r - 0.5f;
-    disc(canvas, cx, cy, r + 0.6f, shade(body, -0.5f));
-    disc(canvas, cx, cy, r, body);
-    disc(canvas, cx - r * 0.35f, cy - r * 0.35f, std::max(1.0f, r * 0.28f), shade(body, 0.55f));
+    Brush b(canvas);
+    b.disc(cx, cy, r + 0.6f, shade(body, -0.5f));
+    b.disc(cx, cy, r, body);
+    b.disc(cx - r * 0.35f, cy - r * 0.35f, std::max(1.0f, r * 0.28f), shade(body, 0.55f));
     // The cap on the upper right and the fuse from it.
     const int capX = static_cast<int>(cx + r * 0.45f);
     const int capY = static_cast<int>(cy - r * 0.95f);
@@ -488,12 +473,12 @@ bool paintKindIcon(Canvas& canvas, const FrameSpec& frame)
         shape.fillRect(static_cast<int>(1 * s), static_cast<int>(5 * s), static_cast<int>(14 * s), std::max(2, static_cast<int>(2 * s)), face);
         shape.fillRect(static_cast<int>(3 * s), static_cast<int>(13 * s), std::max(1, static_cast<int>(2 * s)), h - static_cast<int>(13 * s), face);
         shape.fillRect(static_cast<int>(11 * s), static_cast<int>(13 * s), std::max(1, static_cast<int>(2 * s)), h - static_cast<int>(13 * s), face);
-        disc(shape, 6 * s, 2 * s, 1.5f * s, face);
-        disc(shape, 10 * s, 1.5f * s, 1.2f * s, face);
+        Brush(shape).disc(6 * s, 2 * s, 1.5f * s, face);
+        Brush(shape).disc(10 * s, 1.5f * s, 1.2f * s, face);
     } else if (contains(name, "_spotlight")) {
         // A lamp low on the left shining a cone up to the right.
         shape.fillTriangle(3.5f * s, 12 * s, 7 * s, 0.0f, 16 * s, 4 * s, face);
-        disc(shape, 3.5f * s, 12 * s, 3.2f * s, face);
+        Brush(shape).disc(3.5f * s, 12 * s, 3.2f * s, face);
         shape.fillRect(static_cast<int>(2 * s), static_cast<int>(14 * s), static_cast<int>(4 * s), h - static_cast<int>(14 * s), face);
     } else {
         return false;
@@ -523,7 +508,7 @@ bool paintKindIcon(Canvas& canvas, const FrameSpec& frame)
     } else if (contains(name, "_button")) {
         canvas.fillRect(0, static_cast<int>(10 * s), w, 1, kIconInk);
     } else if (contains(name, "_spotlight")) {
-        disc(canvas, 3.5f * s, 12 * s, 1.5f * s, kIconInk);
+        Brush(canvas).disc(3.5f * s, 12 * s, 1.5f * s, kIconInk);
     }
     return true;
 }
