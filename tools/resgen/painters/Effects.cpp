@@ -13,7 +13,6 @@ namespace resgen {
 namespace {
 
 constexpr float kTurn = 6.2831853f;
-constexpr float kPi = 3.14159265f;
 constexpr Rgba kShine { 255, 255, 255, 255 };
 
 enum class Effect {

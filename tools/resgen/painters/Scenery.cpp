@@ -8,28 +8,6 @@
 
 namespace resgen {
 
-// A fir (three stacked triangles) or a round tree on a trunk, swaying with its sequence.
-bool paintTree(Canvas& canvas, const FrameSpec& frame)
-{
-    const bool fir = !contains(frame.name, "tree2");
-    const float w = static_cast<float>(frame.width);
-    const float h = static_cast<float>(frame.height);
-    const Rgba trunk { 110, 70, 35, 255 };
-    const Rgba leaves = fir ? Rgba { 40, 120, 60, 255 } : Rgba { 50, 125, 45, 255 };
-    const float sway = frame.sequenceLength > 1 ? (frame.sequenceIndex % 4 < 2 ? -1.0f : 1.0f) : 0.0f;
-    canvas.fillRect(static_cast<int>(w * 0.4f), static_cast<int>(h * 0.75f), std::max(1, frame.width / 5), frame.height, trunk);
-    if (fir) {
-        for (int tier = 0; tier < 3; ++tier) {
-            const float top = h * (0.05f + tier * 0.22f);
-            const float spread = w * (0.3f + tier * 0.1f);
-            canvas.fillTriangle(w / 2 + sway, top, w / 2 - spread, top + h * 0.32f, w / 2 + spread, top + h * 0.32f, leaves);
-        }
-    } else {
-        canvas.fillEllipse(static_cast<int>(sway), 0, frame.width, frame.height * 4 / 5, leaves, shade(leaves, -0.35f));
-    }
-    return true;
-}
-
 // The game's name in light letters with a dark shadow, centred on a framed plate.
 void paintLogo(Canvas& canvas, const FrameSpec& frame, const GlyphFace& face, const std::string& text)
 {
