@@ -123,7 +123,7 @@ void paintPadlock(Canvas& canvas, float open, Rgba closedBody, Rgba openBody)
 {
     const int w = canvas.width();
     const int h = canvas.height();
-    const Rgba steel { 185, 185, 200, 255 };
+    const Rgba steel = kPadlockSteel;
     const Rgba clear = kClear;
     const int bodyTop = h * 9 / 20;
     const int lift = static_cast<int>(std::lround(open * h * 0.18f));

@@ -13,6 +13,8 @@
 namespace resgen {
 
 constexpr float kPi = 3.14159265f;
+// A full turn in radians.
+constexpr float kTurn = 6.2831853f;
 
 bool endsWith(const std::string& text, const std::string& tail);
 bool contains(const std::string& text, const char* part);

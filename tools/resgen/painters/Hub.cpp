@@ -551,8 +551,8 @@ bool paintTree(Canvas& canvas, const FrameSpec& frame)
     const bool fir = !contains(frame.name, "tree2");
     const float w = static_cast<float>(frame.width);
     const float h = static_cast<float>(frame.height);
-    const Rgba trunk { 110, 70, 35, 255 };
-    const Rgba leaves = fir ? Rgba { 40, 120, 60, 255 } : Rgba { 50, 125, 45, 255 };
+    const Rgba trunk = kTreeTrunk;
+    const Rgba leaves = fir ? kFir : kTreeLeaves;
     const float sway = frame.sequenceLength > 1 ? (frame.sequenceIndex % 4 < 2 ? -1.0f : 1.0f) : 0.0f;
     canvas.fillRect(static_cast<int>(w * 0.4f), static_cast<int>(h * 0.75f), std::max(1, frame.width / 5),
         frame.height, trunk);

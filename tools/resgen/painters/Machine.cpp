@@ -260,7 +260,7 @@ bool paintMachineSign(Canvas& canvas, const FrameSpec&)
 {
     const int w = canvas.width();
     const int h = canvas.height();
-    const Rgba band { 45, 50, 62, 255 };
+    const Rgba band = kMachineSignBand;
     canvas.fillRect(0, 0, w, h, band);
     canvas.strokeRect(0, 0, w, h, shade(band, 0.5f));
     const int top = h / 2;

@@ -22,7 +22,7 @@ void paintBalloonShape(Canvas& canvas, Rgba body, Rgba rim, float size, int lift
     const int knotY = h * 3 / 4 - lift + static_cast<int>(std::lround(h * 0.2f * sag));
     const int top = std::max(0, knotY - bodyH);
     const int left = std::max(0, (w - bodyW) / 2);
-    const Rgba string { 90, 90, 100, 255 };
+    const Rgba string = kBalloonString;
     canvas.fillRect(w / 2, knotY, 1, std::max(0, h - knotY), string);
     canvas.fillTriangle(w / 2.0f - 2, knotY + 2.0f, w / 2.0f + 2, knotY + 2.0f, w / 2.0f, knotY - 1.0f, rim);
     canvas.fillEllipse(left, top, std::min(w, bodyW), std::max(2, knotY - top), body, rim);
@@ -95,11 +95,11 @@ bool paintClock(Canvas& canvas, const FrameSpec&)
 {
     const int w = canvas.width();
     const int h = canvas.height();
-    const Rgba ink { 35, 35, 45, 255 };
-    canvas.fillEllipse(0, 0, w, h, { 240, 240, 232, 255 }, ink);
-    canvas.fillEllipse(1, 1, w - 2, h - 2, { 240, 240, 232, 255 }, ink);
+    const Rgba ink = kClockRim;
+    canvas.fillEllipse(0, 0, w, h, kClockIconFace, ink);
+    canvas.fillEllipse(1, 1, w - 2, h - 2, kClockIconFace, ink);
     canvas.fillRect(w / 2 - 1, h / 5, 2, h / 2 - h / 5 + 1, ink);
-    canvas.fillRect(w / 2, h / 2 - 1, w * 3 / 10, 2, { 200, 40, 40, 255 });
+    canvas.fillRect(w / 2, h / 2 - 1, w * 3 / 10, 2, kClockIconHand);
     return true;
 }
 
@@ -109,15 +109,15 @@ namespace {
 // The wallet in the box from (x, y), w x h.
 void paintWalletIn(Canvas& canvas, int x, int y, int w, int h)
 {
-    const Rgba leather { 45, 125, 75, 255 };
+    const Rgba leather = kWalletLeather;
     const Rgba dark = shade(leather, -0.55f);
     const int top = y + h / 5;
     canvas.fillRect(x, top, w, h - h / 5 - h / 10, leather);
     canvas.strokeRect(x, top, w, h - h / 5 - h / 10, dark);
     canvas.fillTriangle(static_cast<float>(x), static_cast<float>(top), static_cast<float>(x + w),
         static_cast<float>(top), x + w / 2.0f, y + h * 0.62f, dark);
-    canvas.fillRect(x + w / 2 - std::max(1, w / 8), y + h / 2, std::max(2, w / 4), std::max(2, h / 6),
-        { 240, 200, 40, 255 });
+    canvas.fillRect(
+        x + w / 2 - std::max(1, w / 8), y + h / 2, std::max(2, w / 4), std::max(2, h / 6), kWalletClasp);
 }
 
 } // namespace
@@ -199,7 +199,7 @@ bool paintBalloon(Canvas& canvas, const FrameSpec& frame)
     }
     // Failed: the body sags and greys.
     auto mix = [at](std::uint8_t a, std::uint8_t b) { return static_cast<std::uint8_t>(std::lround(a + (b - a) * at)); };
-    const Rgba grey { 120, 115, 105, 255 };
+    const Rgba grey = kBalloonFailGrey;
     const Rgba body { mix(target.r, grey.r), mix(target.g, grey.g), mix(target.b, grey.b), 255 };
     paintBalloonShape(canvas, body, shade(body, -0.5f), 1.0f - 0.3f * at, 0, 0.6f * at);
     return true;
@@ -225,7 +225,7 @@ bool paintBomb(Canvas& canvas, const FrameSpec& frame)
     const int capX = static_cast<int>(cx + r * 0.45f);
     const int capY = static_cast<int>(cy - r * 0.95f);
     canvas.fillRect(capX, capY, 2, 2, shade(kBombBody, 0.3f));
-    const Rgba fuse { 150, 120, 80, 255 };
+    const Rgba fuse = kBombFuse;
     if (defused) {
         canvas.setPixel(capX + 1, capY - 1, fuse);
         return true;
@@ -257,8 +257,8 @@ bool paintParachute(Canvas& canvas, const FrameSpec&)
         const int steps = 24;
         for (int k = 0; k <= steps; ++k) {
             const float t = static_cast<float>(k) / steps;
-            canvas.setPixel(static_cast<int>(x + (bx - x) * t), static_cast<int>(domeH - 1 + (by - domeH + 1) * t),
-                { 90, 80, 70, 255 });
+            canvas.setPixel(static_cast<int>(x + (bx - x) * t),
+                static_cast<int>(domeH - 1 + (by - domeH + 1) * t), kParachuteLine);
         }
     }
     for (int y = 0; y < domeH; ++y) {
@@ -357,8 +357,8 @@ bool paintPigeonCard(Canvas& canvas, const FrameSpec& frame)
     canvas.fillRect(cardX, 5, 10, h - 5, face ? kWhitePixel : kCard);
     canvas.strokeRect(cardX, 5, 10, h - 5, face ? kCard : kWhitePixel);
     canvas.fillRect(cardX + 2, h - 3, 6, 1, shade(kCard, face ? 0.4f : -0.4f));
-    const Rgba grey { 140, 145, 160, 255 };
-    const Rgba ink { 60, 62, 80, 255 };
+    const Rgba grey = kPigeonGrey;
+    const Rgba ink = kPigeonInk;
     // Wings from the shoulders out to both sides.
     const int wing = frame.sequenceIndex % 4;
     const int tipY = wing == 0 ? 0 : wing == 2 ? 6 : 3;

@@ -39,7 +39,7 @@ void paintScenery(Canvas& canvas, const FrameSpec& frame, Rgba base)
         canvas.fillGradient(0, 0, w, h, { wash.r, wash.g, wash.b, 0 }, wash);
     } else if (contains(name, "cloud")) {
         // Puffs along the edges; the middle of a full-window cloud layer stays clear.
-        const Rgba puff { 250, 250, 255, 200 };
+        const Rgba puff = kCloudPuff;
         const int size = std::max(8, std::min(w, h) / 3);
         const bool edgesOnly = h >= 300;
         for (int x = -size / 2; x < w; x += size) {
@@ -101,8 +101,8 @@ bool paintCloudPlatform(Canvas& canvas, const FrameSpec& frame)
 {
     const float at = sequenceAt(frame);
     const int size = std::max(2, static_cast<int>(std::lround(frame.height * (0.3f + 0.4f * at))));
-    const Rgba puff { 250, 250, 255, 230 };
-    const Rgba rim { 170, 185, 210, 230 };
+    const Rgba puff = kCloudPlatform;
+    const Rgba rim = kCloudPlatformRim;
     for (int i = 0; i < 3; ++i) {
         const int x = (frame.width - size) * i / 2;
         canvas.fillEllipse(x, frame.height - size - (i == 1 ? size / 3 : 0), size, size, puff, rim);
