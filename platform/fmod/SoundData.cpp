@@ -103,6 +103,10 @@ bool decodeWav(const std::string& path, SoundData* sound, std::string* error)
         reason = std::to_string(info.channels) + " channels (1 or 2 are supported)";
     } else if (info.samplerate <= 0 || info.frames <= 0) {
         reason = "no samples";
+    } else if (static_cast<uint64_t>(info.frames)
+        > kMaxSoundDecodedBytes / (sizeof(int16_t) * static_cast<unsigned>(info.channels))) {
+        reason = std::to_string(info.frames) + " frames decode to more than any real sound (over "
+            + std::to_string(kMaxSoundDecodedBytes) + " bytes)";
     }
     if (!reason.empty()) {
         sf_close(file);
