@@ -243,6 +243,7 @@ TEST_F(RealClockSystemTest, TheEngineLoopAllocatesNothing)
     const std::string bankPath = s_dir->write("counted.bank", R"({"events": [
         {"path": "event:/short", "kind": "oneshot", "length": 20},
         {"path": "event:/long", "kind": "oneshot", "length": 40}]})");
+    g_quietStops = 0;
     System* system = nullptr;
     System::create(&system);
     ASSERT_EQ(system->initialize(32, 0, 0, nullptr), OK);
