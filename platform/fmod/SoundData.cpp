@@ -1,6 +1,6 @@
 #include "platform/fmod/SoundData.h"
 
-#include "platform/LogText.h"
+#include "base/LogText.h"
 #include "platform/RegularFile.h"
 
 #include <sndfile.h>
@@ -16,7 +16,7 @@ namespace {
 bool fail(const std::string& path, const std::string& reason, SoundData* sound, std::string* error)
 {
     *sound = SoundData();
-    *error = "sound '" + platform::escapedForLog(path) + "': " + reason;
+    *error = "sound '" + base::escapedForLog(path) + "': " + reason;
     return false;
 }
 

@@ -1,12 +1,12 @@
 #include "platform/fmod/System.h"
 
+#include "base/LogText.h"
 #include "platform/fmod/Bank.h"
 #include "platform/fmod/BankContents.h"
 #include "platform/fmod/BankManifest.h"
 #include "platform/fmod/Bus.h"
 #include "platform/fmod/EventDescription.h"
 #include "platform/fmod/EventInstance.h"
-#include "platform/LogText.h"
 
 #include <algorithm>
 #include <chrono>
@@ -362,7 +362,7 @@ void System::loadBank(Bank* bank, std::unique_lock<std::mutex>& lock)
         for (const EventDefinition& event : contents.manifest.events) {
             if (_events.count(event.path)) {
                 contents.error
-                    = "event '" + platform::escapedForLog(event.path) + "' is already loaded from another bank";
+                    = "event '" + base::escapedForLog(event.path) + "' is already loaded from another bank";
                 break;
             }
         }

@@ -6,9 +6,9 @@
 #include "platform/fmod/SoundData.h"
 #include "tests/support/NewCalls.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WavFile.h"
 
 #include <gtest/gtest.h>
-#include <sndfile.h>
 
 #include <atomic>
 #include <chrono>
@@ -56,18 +56,12 @@ template <typename Predicate> bool waitFor(Predicate done)
 
 void writeTone(const std::string& path, int milliseconds)
 {
-    SF_INFO info {};
-    info.samplerate = 22050;
-    info.channels = 1;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-    ASSERT_NE(file, nullptr);
-    std::vector<short> samples(info.samplerate * milliseconds / 1000);
+    const int rate = 22050;
+    std::vector<int16_t> samples(rate * milliseconds / 1000);
     for (size_t i = 0; i < samples.size(); ++i) {
-        samples[i] = static_cast<short>(12000 * std::sin(2 * M_PI * 440 * i / info.samplerate));
+        samples[i] = static_cast<int16_t>(12000 * std::sin(2 * M_PI * 440 * i / rate));
     }
-    sf_writef_short(file, samples.data(), static_cast<sf_count_t>(samples.size()));
-    sf_close(file);
+    tvtest::writeWav16(path, rate, samples);
 }
 
 // The real clock with OpenAL's file-writing device in place of a sound card,

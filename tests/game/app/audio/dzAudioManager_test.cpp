@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -248,12 +249,11 @@ TEST_F(AudioManagerTest, ASoundPastTheBudgetFailsItsBankWithOneLine)
     tvtest::writeGsmWav(dir, "sounds/long.wav", 53000);
     tvtest::writeGsmWav(dir, "sounds/short.wav", 10);
     const auto bankOf = [](const std::string& name, const std::string& sound) {
+        const char* spellings[] = { "sounds/", "sounds/./", "sounds/../sounds//" };
         std::string events;
-        int index = 0;
-        for (const char* spelling : { "sounds/", "sounds/./", "sounds/../sounds//" }) {
-            events += std::string(index ? "," : "") + R"({"path": "event:/)" + name + "/"
-                + std::to_string(index++) + R"(", "kind": "oneshot", "length": 5, "sound": ")" + spelling
-                + sound + "\"}";
+        for (size_t i = 0; i < std::size(spellings); ++i) {
+            events += std::string(i ? "," : "") + R"({"path": "event:/)" + name + "/" + std::to_string(i)
+                + R"(", "kind": "oneshot", "length": 5, "sound": ")" + spellings[i] + sound + "\"}";
         }
         return R"({"events": [)" + events + "]}";
     };
