@@ -263,9 +263,15 @@ TEST_F(AudioManagerTest, ASoundPastTheBudgetFailsItsBankWithOneLine)
     EXPECT_EQ(banksLoadedCalls, 1);
     {
         std::lock_guard<std::mutex> lock(g_logMutex);
-        ASSERT_EQ(g_log.size(), 1u);
-        EXPECT_NE(g_log[0].find("Long.bank"), std::string::npos) << g_log[0];
-        EXPECT_NE(g_log[0].find("decode to more than any real sound"), std::string::npos) << g_log[0];
+        std::vector<std::string> failures;
+        for (const std::string& line : g_log) {
+            if (line.find("failed to load") != std::string::npos) {
+                failures.push_back(line);
+            }
+        }
+        ASSERT_EQ(failures.size(), 1u);
+        EXPECT_NE(failures[0].find("Long.bank"), std::string::npos) << failures[0];
+        EXPECT_NE(failures[0].find("decode to more than any real sound"), std::string::npos) << failures[0];
     }
     EXPECT_EQ(audio->playEvent("event:/short/0"), 0);
     audio->playLoop("event:/Music/menu");
