@@ -13,7 +13,7 @@ namespace resgen {
 namespace {
 
 enum class Carrier {
-    None, Gattler, Goo, Lightning, Nails, Dropper, Rocket, HeatSeeker, Tripod, Worm, Shredder, Sweeper,
+    None, Gattler, Goo, Lightning, Nails, Dropper, Rocket, HeatSeeker, Holster, Tripod, Worm, Shredder, Sweeper,
     WaterCannon, WaterFiller, Beehive, Manipulator, Flame, Smoke, Birds, Boulder
 };
 
@@ -23,7 +23,7 @@ Carrier carrierOf(const std::string& name)
         { "gattler_body", Carrier::Gattler }, { "goo_body", Carrier::Goo }, { "lightning_body", Carrier::Lightning },
         { "nailgun_body", Carrier::Nails }, { "obstacleDropper_body", Carrier::Dropper },
         { "rocket_body_heatseeking", Carrier::HeatSeeker }, { "rocket_body", Carrier::Rocket },
-        { "rocket_holster", Carrier::Rocket }, { "tripod_rocket", Carrier::Tripod }, { "sandwurm_body", Carrier::Worm },
+        { "rocket_holster", Carrier::Holster }, { "tripod_rocket", Carrier::Tripod }, { "sandwurm_body", Carrier::Worm },
         { "shredder_body", Carrier::Shredder }, { "sweeper_body", Carrier::Sweeper },
         { "water_cannon_body", Carrier::WaterCannon }, { "waterfiller_body", Carrier::WaterFiller },
         { "beehive_carrier", Carrier::Beehive }, { "barrelmanipulator_carrier", Carrier::Manipulator },
@@ -137,6 +137,21 @@ bool paintCarrier(Canvas& canvas, const FrameSpec& frame)
             pen.oval(0, 14 + 2 * at, 32, 18, { 0, 0, 0, 0 }, { 250, 120, 40, 255 });
             pen.rect(15, 12, 2, 20, { 250, 120, 40, 255 });
             pen.rect(2, 22, 28, 2, { 250, 120, 40, 255 });
+        }
+        break;
+    }
+    case Carrier::Holster: {
+        // The empty launcher the rocket sits in: a clamp on the rail, two straps and an open
+        // tube whose dark mouth faces where the rocket flies.
+        pen.rect(4, 0, 24, 5, kHolsterSteel);
+        pen.rect(4, 4, 24, 1, shade(kHolsterSteel, -0.5f));
+        pen.rect(8, 5, 16, 22, shade(kHolsterSteel, -0.25f));
+        pen.rect(11, 5, 10, 22, kHolsterBore);
+        pen.oval(8, 24, 16, 7, shade(kHolsterSteel, -0.25f), shade(kHolsterSteel, -0.6f));
+        pen.oval(11, 25, 10, 5, kHolsterBore, kHolsterBore);
+        for (const float y : { 9.0f, 18.0f }) {
+            pen.rect(6, y, 20, 3, kHolsterSteel);
+            pen.rect(6, y + 2, 20, 1, shade(kHolsterSteel, -0.5f));
         }
         break;
     }

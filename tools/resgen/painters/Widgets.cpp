@@ -1,5 +1,6 @@
 #include "tools/resgen/painters/Painters.h"
 
+#include "tools/resgen/painters/Brush.h"
 #include "tools/resgen/painters/Common.h"
 #include "tools/resgen/painters/Palette.h"
 
@@ -299,6 +300,32 @@ bool paintCurtain(Canvas& canvas, const FrameSpec&)
     const int tie = h * 2 / 3;
     canvas.fillRect(0, tie, w - 3, 3, kCurtainGold);
     canvas.fillRect(0, tie + 3, w - 3, 1, shade(kCurtainGold, -0.5f));
+    return true;
+}
+
+// The loading scene's spinner (the scene turns it): eight dots round a ring, fading from the
+// brightest, so the turn shows.
+bool paintLoadingIndicator(Canvas& canvas, const FrameSpec&)
+{
+    Brush b(canvas, 16, 16);
+    for (int k = 0; k < 8; ++k) {
+        const float a = 6.2831853f * k / 8;
+        const float r = k == 0 ? 1.9f : 1.4f;
+        b.disc(8 + 5.5f * std::cos(a), 8 + 5.5f * std::sin(a), r, withAlpha(kCream, 1.0f - k * 0.1f));
+    }
+    return true;
+}
+
+// The credits board's fades at the top and bottom of the scrolling list: the board's wood, opaque
+// at the outer edge and clear towards the list.
+bool paintCreditsFade(Canvas& canvas, const FrameSpec& frame)
+{
+    const bool top = contains(frame.name, "_top.");
+    if (!top && !contains(frame.name, "_bottom.")) {
+        return false;
+    }
+    const Rgba clear { kBoard.r, kBoard.g, kBoard.b, 0 };
+    canvas.fillGradient(0, 0, frame.width, frame.height, top ? kBoard : clear, top ? clear : kBoard);
     return true;
 }
 
