@@ -24,15 +24,13 @@ void bottle(Brush& b, Rgba brew, float slosh)
 {
     const Rgba glassRim = shade(kPotionGlass, -0.6f);
     b.rect(3, 0, 2, 2, kPotionCork);
-    b.rect(2.5f, 2, 3, 2, glassRim);
-    b.rect(3, 2, 2, 2, kPotionGlass);
+    b.rect(2.5f, 2, 3, 2.5f, glassRim);
+    b.rect(3, 2, 2, 2.5f, kPotionGlass);
     b.oval(4, 8, 4, 4, glassRim);
-    b.oval(4, 8, 3.2f, 3.2f, kPotionGlass);
-    const Rgba deep = shade(brew, -0.3f);
-    b.oval(4, 8.6f, 3.2f, 2.6f, brew);
-    b.tri(0.8f, 7.4f - slosh, 7.2f, 7.4f + slosh, 4, 8.6f, brew);
-    b.rect(1.5f, 10, 5, 1, deep);
-    b.rect(2, 5.5f, 1, 1.5f, kWhitePixel);
+    b.oval(4, 8, 3.3f, 3.3f, brew);
+    b.tri(0.6f, 6.2f - slosh, 7.4f, 6.2f + slosh, 4, 4.6f, kPotionGlass);
+    b.rect(1.5f, 10.5f, 5, 0.8f, shade(brew, -0.3f));
+    b.rect(2, 6.5f, 1, 1.5f, kWhitePixel);
 }
 
 } // namespace
@@ -43,34 +41,34 @@ bool paintFloorButton(Canvas& canvas, const FrameSpec& frame)
     if (colour == nullptr) {
         return false;
     }
-    // On a 16 x 8 grid: a steel plate along the bottom and the coloured cap over it.
+    // On a 16 x 8 grid: a thin steel plate along the bottom and the coloured cap over it.
     Brush b(canvas, 16, 8);
-    b.rect(0, 6, 16, 2, kButtonPlate);
-    b.rect(0, 6, 16, 0.5f, shade(kButtonPlate, 0.35f));
+    b.rect(1, 7, 14, 1, kButtonPlate);
     const Rgba rim = shade(*colour, -0.6f);
     if (contains(frame.name, "_down_")) {
-        // Pressed: the cap sunk into the plate, lower, flatter and in shadow.
-        b.rect(2.5f, 4, 11, 2, rim);
-        b.rect(3, 4.5f, 10, 1.5f, shade(*colour, -0.4f));
+        // Pressed: the cap sunk to the plate, lower and flatter, in shadow.
+        b.rect(1.5f, 4, 13, 3, rim);
+        b.rect(2.5f, 5, 11, 2, shade(*colour, -0.2f));
         return true;
     }
-    b.oval(8, 4, 5.5f, 3.5f, rim);
-    b.rect(2.5f, 4, 11, 2, rim);
-    b.oval(8, 4, 4.8f, 2.9f, *colour);
-    b.rect(3.2f, 4, 9.6f, 1.5f, *colour);
+    b.oval(8, 4.5f, 7, 3.5f, rim);
+    b.rect(1, 4.5f, 14, 2.5f, rim);
+    b.oval(8, 4.5f, 6.2f, 2.8f, *colour);
+    b.rect(1.8f, 4.5f, 12.4f, 1.6f, *colour);
     const int step = lightUpStep(frame.name);
     if (step == 0) {
-        b.rect(5, 1.5f, 3, 1, shade(*colour, 0.5f));
+        b.rect(5, 2, 3, 1, shade(*colour, 0.5f));
         return true;
     }
-    // Lighting up: the cap glows from its middle outward and rays rise over it, more each frame.
+    // Lighting up: a glow spreads over the cap from its middle and rays rise over it, more each
+    // frame.
     const float at = std::clamp((step - 1) / 5.0f, 0.0f, 1.0f);
-    b.oval(8, 4, 1.2f + 3.6f * at, 0.8f + 2.1f * at, shade(*colour, 0.45f + 0.35f * at));
-    b.oval(8, 4, 0.6f + 2.0f * at, 0.5f + 1.0f * at, kWhitePixel);
+    b.oval(8, 4.5f, 1.0f + 2.2f * at, 0.8f + 0.8f * at, shade(*colour, 0.3f));
+    b.oval(8, 4.5f, 0.6f + 1.0f * at, 0.5f + 0.4f * at, kWhitePixel);
     if (step >= 3) {
         const float reach = 1.0f + 2.0f * (step - 3) / 3.0f;
         for (const float x : { 3.0f, 8.0f, 13.0f }) {
-            b.line(x, 1.0f, x + (x - 8) * 0.15f, 1.0f - reach, 0.8f, withAlpha(kWhitePixel, 0.9f));
+            b.line(x, 1.5f, x + (x - 8) * 0.15f, 1.5f - reach, 0.8f, kWhitePixel);
         }
     }
     return true;
@@ -82,38 +80,13 @@ bool paintPotion(Canvas& canvas, const FrameSpec& frame)
     if (brew == nullptr) {
         return false;
     }
-    const float w = static_cast<float>(frame.width);
-    const float h = static_cast<float>(frame.height);
     if (contains(frame.name, "_icon")) {
-        // The icon: the bottle centred in its wider frame with a dark outline all round.
-        Canvas shape(8, 12);
-        Brush inner(shape, 8, 12);
-        bottle(inner, *brew, 0.0f);
-        const int left = (frame.width - 8) / 2;
-        for (int y = 0; y < 12; ++y) {
-            for (int x = -1; x <= 8; ++x) {
-                bool edge = false;
-                for (const auto& [dx, dy] : { std::pair { 1, 0 }, { -1, 0 }, { 0, 1 }, { 0, -1 } }) {
-                    const int sx = x + dx;
-                    const int sy = y + dy;
-                    edge = edge || (sx >= 0 && sx < 8 && sy >= 0 && sy < 12 && shape.pixel(sx, sy).a != 0);
-                }
-                const bool inside = x >= 0 && x < 8 && shape.pixel(x, y).a != 0;
-                if (edge && !inside) {
-                    canvas.setPixel(left + x, y, kIconOutline);
-                }
-            }
-        }
-        for (int y = 0; y < 12; ++y) {
-            for (int x = 0; x < 8; ++x) {
-                if (shape.pixel(x, y).a != 0) {
-                    canvas.setPixel(left + x, y, shape.pixel(x, y));
-                }
-            }
-        }
+        // The icon: the bottle a little wider, filling its frame.
+        Brush b(canvas, 8, 12);
+        bottle(b, *brew, 0.0f);
         return true;
     }
-    Brush b(canvas, w * 8 / frame.width, h * 12 / frame.height);
+    Brush b(canvas, 8, 12);
     if (!contains(frame.name, "_broken_")) {
         // Whole: the brew sloshes from side to side along the loop.
         const float slosh = std::sin(6.2831853f * frame.sequenceIndex / std::max(1, frame.sequenceLength));

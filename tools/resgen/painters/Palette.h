@@ -309,8 +309,6 @@ constexpr Rgba kButtonPlate { 85, 90, 100, 255 };
 // The cauldron challenge's potion bottles: pale glass with a cork.
 constexpr Rgba kPotionGlass { 215, 235, 240, 200 };
 constexpr Rgba kPotionCork { 150, 100, 55, 255 };
-// The dark outline round a small icon.
-constexpr Rgba kIconOutline { 25, 20, 30, 255 };
 // Platform lamps, lit and out; a burned platform's charred wood and embers.
 constexpr Rgba kLampOn { 255, 225, 120, 255 };
 constexpr Rgba kLampOff { 60, 50, 45, 255 };

@@ -64,7 +64,7 @@ bool paintPlatformTile(Canvas& canvas, const FrameSpec& frame)
     const bool lit = contains(name, "_on.");
     // Lit tiles keep the wood's colour (the see-through start text over the top platforms reads on
     // it); switched-off ones are dark.
-    const Rgba wood = lit ? kPlatform : shade(kPlatform, -0.4f);
+    const Rgba wood = lit ? kPlatform : shade(kPlatform, -0.5f);
     const Rgba grain = shade(wood, -0.25f);
     const Rgba post = shade(wood, -0.55f);
     canvas.fillRect(0, 0, w, h, wood);
