@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 
 namespace {
@@ -225,4 +226,14 @@ TEST_F(FramePainterTest, AColourWordOfTheNamePaintsTheFrameOnlyAsAWholeWord)
     const Rgba shredder = paint("TVL_shredder_spark_01.png", 24, 24, "effect", 5, 6).pixel(12, 12);
     const Rgba effect = paint("TVL_plain_spark_01.png", 24, 24, "effect", 5, 6).pixel(12, 12);
     EXPECT_TRUE(same(shredder, effect));
+}
+
+TEST_F(FramePainterTest, OnlyFramesNoPainterTakesAreRecordedAsPlain)
+{
+    paint("TVL_arena_one_sky.png", 569, 320, "sky");
+    paint("TVL_planted_gizmo.png", 16, 16, "pickup");
+    paint("TVL_challenge_button_down_red.png", 16, 8, "pickup");
+    paint("TVL_platform_left_on.png", 16, 16, "platform");
+    paint("TVL_director_speechbubble_bottom.png", 160, 12, "bubble");
+    EXPECT_EQ(_painter.plainFrames(), (std::set<std::string> { "TVL_arena_one_sky.png", "TVL_planted_gizmo.png" }));
 }

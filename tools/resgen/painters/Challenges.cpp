@@ -28,7 +28,7 @@ void bottle(Brush& b, Rgba brew, float slosh)
     b.rect(3, 2, 2, 2.5f, kPotionGlass);
     b.oval(4, 8, 4, 4, glassRim);
     b.oval(4, 8, 3.3f, 3.3f, brew);
-    b.tri(0.6f, 6.2f - slosh, 7.4f, 6.2f + slosh, 4, 4.6f, kPotionGlass);
+    b.tri(1.5f, 5.6f - 0.5f * slosh, 6.5f, 5.6f + 0.5f * slosh, 4, 4.6f, kPotionGlass);
     b.rect(1.5f, 10.5f, 5, 0.8f, shade(brew, -0.3f));
     b.rect(2, 6.5f, 1, 1.5f, kWhitePixel);
 }
@@ -51,25 +51,29 @@ bool paintFloorButton(Canvas& canvas, const FrameSpec& frame)
         b.rect(2.5f, 5, 11, 2, shade(*colour, -0.2f));
         return true;
     }
-    b.oval(8, 4.5f, 7, 3.5f, rim);
-    b.rect(1, 4.5f, 14, 2.5f, rim);
+    // A lit cap's edge glows in its colour too.
+    const int step = lightUpStep(frame.name);
+    const Rgba edge = step == 0 ? rim : shade(*colour, -0.25f);
+    b.oval(8, 4.5f, 7, 3.5f, edge);
+    b.rect(1, 4.5f, 14, 2.5f, edge);
     b.oval(8, 4.5f, 6.2f, 2.8f, *colour);
     b.rect(1.8f, 4.5f, 12.4f, 1.6f, *colour);
-    const int step = lightUpStep(frame.name);
     if (step == 0) {
         b.rect(5, 2, 3, 1, shade(*colour, 0.5f));
         return true;
     }
-    // Lighting up: a glow spreads over the cap from its middle and rays rise over it, more each
-    // frame.
-    const float at = std::clamp((step - 1) / 5.0f, 0.0f, 1.0f);
-    b.oval(8, 4.5f, 1.0f + 2.2f * at, 0.8f + 0.8f * at, shade(*colour, 0.3f));
-    b.oval(8, 4.5f, 0.6f + 1.0f * at, 0.5f + 0.4f * at, kWhitePixel);
-    if (step >= 3) {
-        const float reach = 1.0f + 2.0f * (step - 3) / 3.0f;
-        for (const float x : { 3.0f, 8.0f, 13.0f }) {
-            b.line(x, 1.5f, x + (x - 8) * 0.15f, 1.5f - reach, 0.8f, kWhitePixel);
-        }
+    // Lighting up: a white line of light spreads along the cap's middle with a glow round it, a
+    // column more on each side every frame, and rays rise over it from the third frame on.
+    const int reach = std::min(step, 6);
+    // The glow is the colour half way to white, a lighter grey than the cap whatever its colour.
+    const Rgba glow { static_cast<std::uint8_t>((colour->r + 255) / 2), static_cast<std::uint8_t>((colour->g + 255) / 2),
+        static_cast<std::uint8_t>((colour->b + 255) / 2), 255 };
+    canvas.fillRect(8 - reach, 3, 2 * reach, 1, glow);
+    canvas.fillRect(8 - reach, 5, 2 * reach, 1, glow);
+    canvas.fillRect(8 - reach, 4, 2 * reach, 1, kWhitePixel);
+    for (int k = 0; k < reach - 2; ++k) {
+        const int x = 4 + 4 * (k % 3);
+        canvas.fillRect(x, k < 3 ? 1 : 0, 1, k < 3 ? 1 : 2, kWhitePixel);
     }
     return true;
 }
@@ -88,9 +92,11 @@ bool paintPotion(Canvas& canvas, const FrameSpec& frame)
     }
     Brush b(canvas, 8, 12);
     if (!contains(frame.name, "_broken_")) {
-        // Whole: the brew sloshes from side to side along the loop.
-        const float slosh = std::sin(6.2831853f * frame.sequenceIndex / std::max(1, frame.sequenceLength));
-        bottle(b, *brew, slosh);
+        // Whole: the brew sloshes from side to side along the loop and a bubble rises in it.
+        const int i = frame.sequenceIndex;
+        bottle(b, *brew, i % 2 == 0 ? 1.5f : -1.5f);
+        canvas.setPixel(3 + i % 3, 10 - i, shade(*brew, 0.6f));
+        canvas.setPixel(4 + i % 3, 10 - i, shade(*brew, 0.6f));
         return true;
     }
     // Breaking: cracked, then burst into shards over a spreading spill, then the spill alone.
@@ -98,11 +104,15 @@ bool paintPotion(Canvas& canvas, const FrameSpec& frame)
     const Rgba spill = shade(*brew, -0.15f);
     switch (frame.sequenceIndex) {
     case 0:
-        bottle(b, *brew, 0.0f);
-        b.line(1.5f, 6, 3.5f, 8, 0.7f, glassRim);
-        b.line(3.5f, 8, 2.5f, 10, 0.7f, glassRim);
-        b.line(6.5f, 5.5f, 5, 8.5f, 0.7f, glassRim);
-        b.rect(2.5f, 11, 3, 1, spill);
+        // Cracked: the neck snapped off to the side, a piece of the body gone, the brew gushing.
+        b.oval(4, 8, 4, 4, glassRim);
+        b.oval(4, 8, 3.3f, 3.3f, *brew);
+        canvas.fillTriangle(4, 8, 8, 3, 8, 9, kClear);
+        b.line(1.5f, 6, 3.5f, 8.5f, 0.7f, glassRim);
+        b.line(3.5f, 8.5f, 2.5f, 10.5f, 0.7f, glassRim);
+        b.rect(6, 2, 2, 1.5f, kPotionCork);
+        b.disc(6.5f, 9.5f, 1.0f, spill);
+        b.rect(0.5f, 11, 7, 1, spill);
         break;
     case 1:
         b.oval(4, 11.2f, 3.8f, 0.9f, spill);

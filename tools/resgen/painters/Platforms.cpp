@@ -10,20 +10,18 @@ namespace {
 
 enum class Piece { Left, MiddleA, MiddleB, Right };
 
-// Opens a rounded end in the plank: the corner pixels on the given side cleared and the end post
-// drawn dark.
+// The end post of a left or right end: dark, three pixels wide, with rounded corners.
 void endCap(Canvas& canvas, bool left, Rgba post)
 {
     const int w = canvas.width();
     const int h = canvas.height();
-    const int edge = left ? 0 : w - 2;
-    canvas.fillRect(edge, 1, 2, h - 2, post);
+    canvas.fillRect(left ? 0 : w - 3, 0, 3, h, post);
     const int corner = left ? 0 : w - 1;
-    for (const int y : { 0, h - 1 }) {
+    for (const int y : { 0, 1, h - 2, h - 1 }) {
         canvas.setPixel(corner, y, kClear);
     }
-    canvas.setPixel(left ? 1 : w - 2, 0, post);
-    canvas.setPixel(left ? 1 : w - 2, h - 1, post);
+    canvas.setPixel(left ? 1 : w - 2, 0, kClear);
+    canvas.setPixel(left ? 1 : w - 2, h - 1, kClear);
 }
 
 } // namespace
@@ -65,31 +63,32 @@ bool paintPlatformTile(Canvas& canvas, const FrameSpec& frame)
     // Lit tiles keep the wood's colour (the see-through start text over the top platforms reads on
     // it); switched-off ones are dark.
     const Rgba wood = lit ? kPlatform : shade(kPlatform, -0.5f);
-    const Rgba grain = shade(wood, -0.25f);
+    const Rgba lower = shade(wood, -0.2f);
     const Rgba post = shade(wood, -0.55f);
     canvas.fillRect(0, 0, w, h, wood);
     canvas.fillRect(0, h - 2, w, 2, post);
-    canvas.fillRect(0, 3, w, 1, shade(wood, 0.2f));
-    canvas.fillRect(0, 9, w, 1, grain);
-    // Lamps along the top edge, between them the plank's dark lip.
+    // Lamps along the top edge on the plank's dark lip.
     canvas.fillRect(0, 0, w, 3, post);
     for (int x = 1; x < w; x += 4) {
         canvas.fillRect(x, 1, 2, 1, lit ? kLampOn : kLampOff);
     }
+    // Two boards: the middles lay them in turn, the lower one darker under A, the upper under B,
+    // with the joint and a nail in other places; an end is one board with its post and a bolt.
     switch (piece) {
     case Piece::Left:
-        endCap(canvas, true, post);
-        break;
     case Piece::Right:
-        endCap(canvas, false, post);
+        endCap(canvas, piece == Piece::Left, post);
+        canvas.fillRect(piece == Piece::Left ? 5 : w - 7, 7, 2, 2, shade(wood, 0.45f));
         break;
     case Piece::MiddleA:
-        canvas.fillRect(5, 4, 1, h - 6, post);
-        canvas.fillRect(10, 6, 2, 2, shade(wood, 0.45f));
+        canvas.fillRect(0, 9, w, h - 11, lower);
+        canvas.fillRect(5, 3, 1, 6, post);
+        canvas.fillRect(11, 10, 2, 2, shade(wood, 0.45f));
         break;
     case Piece::MiddleB:
-        canvas.fillRect(11, 4, 1, h - 6, post);
-        canvas.fillRect(3, 11, 2, 2, shade(wood, 0.45f));
+        canvas.fillRect(0, 3, w, 5, lower);
+        canvas.fillRect(10, 8, 1, h - 10, post);
+        canvas.fillRect(3, 4, 2, 2, shade(wood, 0.45f));
         break;
     }
     return true;
