@@ -1,12 +1,15 @@
 // Paints every frame of the named groups (art_groups.txt) twice with resgen's painter: under its own
 // name and under a neutral one of the same family, size and sequence place
 // ("TVL_neutral_<family>_07.png"). A frame that comes out the same both times takes its look from
-// its family alone. Such frames are listed by name, grouped, with counts.
+// its family alone. Such frames are listed by name, grouped, with counts. Every frame must be in a
+// group of the file or on resgen's plain frames list (whose frames the groups leave out): a frame
+// in neither is listed.
 //
 // Usage: resgen_frame_names_check <frames.txt> <font file> <groups file> [--images=<images.txt>]
-//            [--enforce=a,b] [--pending=c,d]
-// The plain images' list, when given, is painted with the frames. Enforced groups fail the check with any such frame; pending ones (art not there yet) are only
-// reported. Exit status 1 on a failing enforced group, an unknown or empty group, or bad input.
+//            [--plain=<plain_frames.txt>] [--enforce=a,b] [--pending=c,d]
+// The plain images' list, when given, is painted with the frames. Enforced groups fail the check
+// with any such frame; pending ones (art not there yet) are only reported. Exit status 1 on a
+// failing enforced group, an unknown or empty group, a frame in no group, or bad input.
 #include "tools/resgen/FrameList.h"
 #include "tools/resgen/FramePainter.h"
 #include "tools/resgen/GlyphFace.h"
@@ -16,6 +19,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -107,21 +111,70 @@ bool samePicture(const resgen::Canvas& a, const resgen::Canvas& b)
         && std::memcmp(a.data(), b.data(), static_cast<std::size_t>(a.width()) * a.height() * 4) == 0;
 }
 
+// The names of resgen's plain frames list, one a line; "#" starts a comment.
+bool readPlainList(const std::string& file, std::set<std::string>& names)
+{
+    std::ifstream in(file);
+    if (!in) {
+        std::cerr << "cannot read the plain frames list '" << file << "'\n";
+        return false;
+    }
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line.substr(0, line.find('#')));
+        std::string name;
+        if (words >> name) {
+            names.insert(name);
+        }
+    }
+    return true;
+}
+
+// Prints the frames that are in no group and not on the plain list; true when there is none.
+bool everyFrameGrouped(const std::vector<resgen::SheetSpec>& sheets, const std::map<std::string, Group>& groups,
+    const std::set<std::string>& plain)
+{
+    std::vector<std::string> loose;
+    for (const resgen::SheetSpec& sheet : sheets) {
+        for (const resgen::FrameSpec& frame : sheet.frames) {
+            bool grouped = plain.count(frame.name) != 0;
+            for (auto group = groups.begin(); !grouped && group != groups.end(); ++group) {
+                grouped = group->second.holds(frame);
+            }
+            if (!grouped) {
+                loose.push_back(frame.name);
+            }
+        }
+    }
+    if (!loose.empty()) {
+        std::cout << loose.size() << " frames are in no group and not on the plain list:\n";
+        for (const std::string& name : loose) {
+            std::cout << "  " << name << "\n";
+        }
+    }
+    return loose.empty();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 4) {
         std::cerr << "usage: resgen_frame_names_check <frames.txt> <font file> <groups file> "
-                     "[--images=<images.txt>] [--enforce=a,b] [--pending=c,d]\n";
+                     "[--images=<images.txt>] [--plain=<plain_frames.txt>] [--enforce=a,b] [--pending=c,d]\n";
         return 1;
     }
     std::vector<std::pair<std::string, bool>> checked; // group, enforced
     std::string imageList;
+    std::string plainList;
     for (int i = 4; i < argc; ++i) {
         const std::string option = argv[i];
         if (option.rfind("--images=", 0) == 0) {
             imageList = option.substr(9);
+            continue;
+        }
+        if (option.rfind("--plain=", 0) == 0) {
+            plainList = option.substr(8);
             continue;
         }
         const bool enforce = option.rfind("--enforce=", 0) == 0;
@@ -148,9 +201,13 @@ int main(int argc, char** argv)
         }
         sheets.insert(sheets.end(), folders.begin(), folders.end());
     }
+    std::set<std::string> plain;
+    if (!plainList.empty() && !readPlainList(plainList, plain)) {
+        return 1;
+    }
     const resgen::FramePainter painter(face);
 
-    bool ok = true;
+    bool ok = plainList.empty() || everyFrameGrouped(sheets, groups, plain);
     int painted = 0;
     for (const auto& [name, enforced] : checked) {
         const auto group = groups.find(name);
@@ -163,7 +220,7 @@ int main(int argc, char** argv)
         std::vector<std::string> same;
         for (const resgen::SheetSpec& sheet : sheets) {
             for (const resgen::FrameSpec& frame : sheet.frames) {
-                if (!group->second.holds(frame)) {
+                if (!group->second.holds(frame) || plain.count(frame.name) != 0) {
                     continue;
                 }
                 ++frames;

@@ -169,13 +169,17 @@ def check_group(group, names, frames):
         kind, part, number = kind_of(name)
         kinds.setdefault(kind, {}).setdefault(part, []).append((number, name))
     for a, b in itertools.combinations(sorted(kinds), 2):
+        # Part for part where the kinds share parts (every move of two power-ups), else their first.
         common = sorted(set(kinds[a]) & set(kinds[b]))
-        part_a, part_b = (common[0], common[0]) if common else (min(kinds[a]), min(kinds[b]))
+        pairs = [(part, part) for part in common] or [(min(kinds[a]), min(kinds[b]))]
+        for part_a, part_b in pairs:
+            first, second = representative(kinds, a, part_a, frames), representative(kinds, b, part_b, frames)
+            share = painted_share_differing(frames[first], frames[second])
+            if share < MIN_CHANGED_SHARE:
+                problems.append(f"kinds {a} and {b} alike: {first} and {second} differ in {share:.0%} "
+                                "of their painted pixels")
+        part_a, part_b = pairs[0]
         first, second = representative(kinds, a, part_a, frames), representative(kinds, b, part_b, frames)
-        share = painted_share_differing(frames[first], frames[second])
-        if share < MIN_CHANGED_SHARE:
-            problems.append(f"kinds {a} and {b} alike: {first} and {second} differ in {share:.0%} "
-                            "of their painted pixels")
         outlined = OUTLINED_KINDS.get(group)
         if outlined and re.fullmatch(outlined, a) and re.fullmatch(outlined, b):
             share = painted_share_differing(outline(frames[first]), outline(frames[second]))
