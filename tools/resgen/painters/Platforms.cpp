@@ -63,7 +63,7 @@ bool paintPlatformTile(Canvas& canvas, const FrameSpec& frame)
     // Lit tiles keep the wood's colour (the see-through start text over the top platforms reads on
     // it); switched-off ones are dark.
     const Rgba wood = lit ? kPlatform : shade(kPlatform, -0.5f);
-    const Rgba lower = shade(wood, -0.2f);
+    const Rgba lower = shade(wood, lit ? -0.2f : -0.45f);
     const Rgba post = shade(wood, -0.55f);
     canvas.fillRect(0, 0, w, h, wood);
     canvas.fillRect(0, h - 2, w, 2, post);
