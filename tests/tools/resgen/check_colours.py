@@ -466,6 +466,52 @@ def hud_band_colours(resources):
     return layer_colours(resources, 10, 40)
 
 
+MIN_GRAPHIC_CONTRAST = 3.0
+TILE_STATES = ["normal", "selected", "pressed", "disabled", "disabled_selected"]
+
+
+def check_campaign_icons(frames, sources, problems):
+    """A challenge's kind icon, drawn at its opacity where the campaign tile places it, stands 3:1
+    from the tile beneath it in every state of the tile: the icon's commonest seen colour against
+    the tile's commonest colour under the icon."""
+    path = "game/ui/widgets/dzChallengeButton.cpp"
+    opacity = sources.numbers(path, r"kIconOpacity = (\d+);", 1)
+    place = sources.numbers(path, r"kIconPosition\(([-\d.]+)f, ([-\d.]+)f\)", 2)
+    if opacity is None or place is None:
+        return
+    icons = sorted(n for n in frames if n.startswith("TVL_levelselect_icon_"))
+    if not icons:
+        problems.append("no campaign icon frames found")
+    for state in TILE_STATES:
+        tile_name = f"TVL_menu_btn_campaign_{state}.png"
+        if tile_name not in frames:
+            problems.append(f"missing tile frame {tile_name}")
+            continue
+        tile = frames[tile_name]
+        for name in icons:
+            icon = frames[name]
+            # The icon's centre in the tile's pixels (the button's points, y up, are the tile's).
+            left = round(float(place[0]) - icon.width / 2)
+            top = round(tile.height - float(place[1]) - icon.height / 2)
+            seen, under = Counter(), Counter()
+            for y in range(icon.height):
+                for x in range(icon.width):
+                    r, g, b, a = icon.getpixel((x, y))
+                    tx, ty = left + x, top + y
+                    if a < 128 or not (0 <= tx < tile.width and 0 <= ty < tile.height):
+                        continue
+                    ground = tile.getpixel((tx, ty))[:3]
+                    seen[over((r, g, b), a * int(opacity[0]) // 255, ground)] += 1
+                    under[ground] += 1
+            if not seen:
+                problems.append(f"{name} shows nothing on {tile_name}")
+                continue
+            face, ground = seen.most_common(1)[0][0], under.most_common(1)[0][0]
+            ratio = contrast(face, ground)
+            if ratio < MIN_GRAPHIC_CONTRAST:
+                problems.append(f"campaign icon {name} on {tile_name}: {face} on {ground}, {ratio:.2f}:1")
+
+
 GAME_OVER_BOARDS = ["TVL_menu_board_arcade_gameover.png", "TVL_menu_board_coop_gameover.png",
                     "TVL_menu_board_vs_gameover.png"]
 BUTTON_STATES = [f"TVL_menu_btn_big_{state}.png" for state in ["normal", "selected", "pressed"]]
@@ -573,6 +619,7 @@ def main(resources, source_root):
     check_switch_tracks(frames, problems)
     check_start_text(frames, resources, sources, problems)
     check_scanned_text_colours(frames, source_root, problems)
+    check_campaign_icons(frames, sources, problems)
     for problem in problems:
         print(problem)
     print(f"{named} colour-named frames and the texts' backgrounds checked, {len(problems)} problems")

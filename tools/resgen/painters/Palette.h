@@ -215,7 +215,7 @@ constexpr Rgba kBombDefused { 120, 135, 150, 255 };
 constexpr Rgba kSpark { 255, 225, 90, 255 };
 constexpr Rgba kCauldronPlate { 30, 24, 24, 255 };
 constexpr Rgba kParachuteRed { 215, 45, 50, 255 };
-constexpr Rgba kIconFace { 252, 250, 240, 255 };
+constexpr Rgba kIconFace { 255, 255, 255, 255 };
 constexpr Rgba kIconInk { 40, 28, 24, 255 };
 
 // The background life, quieter than the players, traps and pickups: the audience's puppets (each
