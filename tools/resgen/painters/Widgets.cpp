@@ -268,6 +268,12 @@ bool paintWidget(Canvas& canvas, const FrameSpec& frame)
         const int y = frame.height - 29;
         canvas.fillRect(x + 1, y, 16, 18, socket);
         canvas.fillRect(x, y + 1, 18, 16, socket);
+        if (state == WidgetState::Selected) {
+            // The selection's light round the socket's top half, clear of the number below.
+            canvas.fillRect(x - 1, y - 2, 20, 2, kHighlight);
+            canvas.fillRect(x - 1, y, 1, 14, kHighlight);
+            canvas.fillRect(x + 18, y, 1, 14, kHighlight);
+        }
     }
     if (contains(name, "numberselector")) {
         // A light window behind the dark number, left of its arrows.
