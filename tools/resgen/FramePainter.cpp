@@ -140,13 +140,10 @@ struct StandIn {
 constexpr StandIn kMovieStandIns[] = {
     { "_hero.", "TVL_willy_idle_01.png", "player" },
     { "_runner.", "TVL_willy_walk_02.png", "player" },
-    { "_director.", "TVL_director_neutral.png", "director" },
     { "_barrel.", "TVL_barrel.png", "pickup" },
     { "_carrier.", "TVL_gattler_body.png", "trap" },
     { "_burst.", "TVL_rocket_explosion_04.png", "effect" },
     { "_spark.", "TVL_fireworks_03.png", "effect" },
-    { "_spotlight.", "TVL_spotlight_lightray.png", "light" },
-    { "_lightray.", "TVL_spotlight_lightray.png", "light" },
     { "_coaster.", "TVL_arena3_rollercoaster_01.png", "scenery" },
     { "_balloon.", "TVL_challenge_balloon_white_spawn_08.png", "pickup" },
     { "_cloud.", "TVL_clouds_white.png", "sky" },

@@ -237,3 +237,42 @@ TEST_F(FramePainterTest, OnlyFramesNoPainterTakesAreRecordedAsPlain)
     paint("TVL_director_speechbubble_bottom.png", 160, 12, "bubble");
     EXPECT_EQ(_painter.plainFrames(), (std::set<std::string> { "TVL_arena_one_sky.png", "TVL_planted_gizmo.png" }));
 }
+
+// A pressed follow-up button shows its cap lower and darker than the raised one, and its light-up
+// frames light more of the cap each frame.
+TEST_F(FramePainterTest, AFloorButtonSinksWhenPressedAndItsLightGrows)
+{
+    const auto capTop = [](const Canvas& canvas) {
+        for (int y = 0; y < canvas.height(); ++y) {
+            for (int x = 0; x < canvas.width(); ++x) {
+                if (canvas.pixel(x, y).a != 0) {
+                    return y;
+                }
+            }
+        }
+        return canvas.height();
+    };
+    const auto light = [](const Canvas& canvas) {
+        int sum = 0;
+        for (int y = 0; y < canvas.height(); ++y) {
+            for (int x = 0; x < canvas.width(); ++x) {
+                const Rgba p = canvas.pixel(x, y);
+                sum += (p.r + p.g + p.b) * p.a / 255;
+            }
+        }
+        return sum;
+    };
+    for (const std::string colour : { "red", "yellow", "blue", "green" }) {
+        const Canvas up = paint("TVL_challenge_button_up_" + colour + ".png", 16, 8, "pickup");
+        const Canvas down = paint("TVL_challenge_button_down_" + colour + ".png", 16, 8, "pickup");
+        EXPECT_GT(capTop(down), capTop(up) + 1) << colour;
+        EXPECT_LT(light(down), light(up)) << colour;
+        int before = light(up);
+        for (int step = 1; step <= 6; ++step) {
+            const std::string name = "TVL_challenge_button_" + colour + "_lightup_0" + std::to_string(step) + ".png";
+            const int now = light(paint(name, 16, 8, "pickup", step - 1, 6));
+            EXPECT_GT(now, before) << name;
+            before = now;
+        }
+    }
+}

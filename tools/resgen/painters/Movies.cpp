@@ -5,6 +5,7 @@
 #include "tools/resgen/painters/Palette.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace resgen {
 
@@ -30,6 +31,40 @@ void paintCrowdRow(Canvas& canvas, const FrameSpec& frame)
     }
 }
 
+// The director standing: his body with his head over its shoulders.
+void paintStandingDirector(Canvas& canvas, const FrameSpec& frame)
+{
+    FrameSpec part = frame;
+    part.family = "director";
+    part.sequenceIndex = 0;
+    part.sequenceLength = 1;
+    part.name = "TVL_director_neutral_talk_body_01.png";
+    paintDirector(canvas, part);
+    Canvas head(frame.width, frame.height);
+    part.name = "TVL_director_neutral_talk_head_01.png";
+    paintDirector(head, part);
+    for (int y = 0; y < frame.height; ++y) {
+        for (int x = 0; x < frame.width; ++x) {
+            canvas.blendPixel(x, y, head.pixel(x, y));
+        }
+    }
+}
+
+// A beam of light from the top, widening downwards, bright along its middle and soft at its sides.
+void paintBeam(Canvas& canvas, const FrameSpec& frame)
+{
+    const float w = static_cast<float>(frame.width);
+    for (int y = 0; y < frame.height; ++y) {
+        const float half = w * (0.15f + 0.35f * y / frame.height);
+        for (int x = 0; x < frame.width; ++x) {
+            const float off = std::abs(x + 0.5f - w / 2) / half;
+            if (off < 1.0f) {
+                canvas.setPixel(x, y, withAlpha(kLight, 1.0f - off * off));
+            }
+        }
+    }
+}
+
 } // namespace
 
 bool paintMovieProp(Canvas& canvas, const FrameSpec& frame)
@@ -39,6 +74,10 @@ bool paintMovieProp(Canvas& canvas, const FrameSpec& frame)
     const float h = static_cast<float>(frame.height);
     if (contains(name, "_crowd.")) {
         paintCrowdRow(canvas, frame);
+    } else if (contains(name, "_director.")) {
+        paintStandingDirector(canvas, frame);
+    } else if (contains(name, "_spotlight.") || contains(name, "_lightray.")) {
+        paintBeam(canvas, frame);
     } else if (contains(name, "_star.")) {
         Brush b(canvas, 16, 16);
         b.star(8, 8, 7.5f, 3.2f, 5, -1.5707963f, shade(kPickup, -0.45f));

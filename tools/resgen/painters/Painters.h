@@ -132,8 +132,8 @@ bool paintPotion(Canvas& canvas, const FrameSpec& frame);
 // Platforms.cpp: the platform tiles (ends and middles, lit and off) and the burned ends.
 bool paintPlatformTile(Canvas& canvas, const FrameSpec& frame);
 
-// Movies.cpp: props of the movies that no other painter draws: a row of the crowd, a star and the
-// winners' podium.
+// Movies.cpp: props of the movies that no other painter draws: a row of the crowd, the director
+// standing, a beam of light, a star and the winners' podium.
 bool paintMovieProp(Canvas& canvas, const FrameSpec& frame);
 
 // SpeechBubble.cpp: the director's speech bubble's top, middle and bottom with its tail.
