@@ -80,8 +80,8 @@ bool paintMovieProp(Canvas& canvas, const FrameSpec& frame)
         paintBeam(canvas, frame);
     } else if (contains(name, "_star.")) {
         Brush b(canvas, 16, 16);
-        b.star(8, 8, 7.5f, 3.2f, 5, -1.5707963f, shade(kPickup, -0.45f));
-        b.star(8, 8, 6.2f, 2.6f, 5, -1.5707963f, kPickup);
+        b.star(8, 8, 7.5f, 3.2f, 5, -kTurn / 4, shade(kPickup, -0.45f));
+        b.star(8, 8, 6.2f, 2.6f, 5, -kTurn / 4, kPickup);
         b.disc(6.5f, 6.5f, 1.0f, shade(kPickup, 0.6f));
     } else if (contains(name, "_podium.")) {
         // A winners' podium: the middle step highest, gold, silver and bronze along its top.
