@@ -34,7 +34,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -146,25 +145,6 @@ bool copyFolder(const fs::path& inputs, const std::string& folder, std::initiali
     return ok;
 }
 
-// The names of the plain frames list, one a line; "#" starts a comment.
-bool readPlainList(const fs::path& listFile, std::set<std::string>& names)
-{
-    std::ifstream in(listFile);
-    if (!in) {
-        resgen::reportError("cannot read the plain frames list '" + listFile.string() + "'");
-        return false;
-    }
-    std::string line;
-    while (std::getline(in, line)) {
-        line = line.substr(0, line.find('#'));
-        const std::size_t first = line.find_first_not_of(" \t\r");
-        if (first != std::string::npos) {
-            names.insert(line.substr(first, line.find_last_not_of(" \t\r") - first + 1));
-        }
-    }
-    return true;
-}
-
 // Every frame painted in its family's plain look is on the list, and every name on the list is
 // such a frame.
 bool onlyListedPlain(const resgen::FramePainter& painter, const std::set<std::string>& listed, const fs::path& listFile)
@@ -199,7 +179,7 @@ int main(int argc, char** argv)
     const resgen::OutputFolder output(argv[3]);
     const fs::path plainList = argv[4];
     std::set<std::string> listedPlain;
-    if (!readPlainList(plainList, listedPlain)) {
+    if (!resgen::readNameList(plainList, listedPlain)) {
         return 1;
     }
 

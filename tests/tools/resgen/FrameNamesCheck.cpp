@@ -116,25 +116,6 @@ bool samePicture(const resgen::Canvas& a, const resgen::Canvas& b)
         && std::memcmp(a.data(), b.data(), static_cast<std::size_t>(a.width()) * a.height() * 4) == 0;
 }
 
-// The names of resgen's plain frames list, one a line; "#" starts a comment.
-bool readPlainList(const std::string& file, std::set<std::string>& names)
-{
-    std::ifstream in(file);
-    if (!in) {
-        std::cerr << "cannot read the plain frames list '" << file << "'\n";
-        return false;
-    }
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream words(line.substr(0, line.find('#')));
-        std::string name;
-        if (words >> name) {
-            names.insert(name);
-        }
-    }
-    return true;
-}
-
 // A pixel is painted from this alpha on; two pixels differ when a channel (premultiplied) moves by
 // more than kPixelStep; two kinds must differ in kMinChangedShare of the pixels either paints.
 constexpr int kMinAlpha = 32;
@@ -384,7 +365,7 @@ int main(int argc, char** argv)
         sheets.insert(sheets.end(), folders.begin(), folders.end());
     }
     std::set<std::string> plain;
-    if (!plainList.empty() && !readPlainList(plainList, plain)) {
+    if (!plainList.empty() && !resgen::readNameList(plainList, plain)) {
         return 1;
     }
     KindRules rules;
