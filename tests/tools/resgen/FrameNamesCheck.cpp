@@ -17,11 +17,13 @@
 #include "tools/resgen/FramePainter.h"
 #include "tools/resgen/GlyphFace.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
-#include <algorithm>
 #include <map>
 #include <regex>
 #include <set>

@@ -5,7 +5,8 @@
 #include "tools/resgen/painters/Palette.h"
 
 #include <algorithm>
-#include <cmath>
+#include <cstdint>
+#include <cstdlib>
 
 namespace resgen {
 
