@@ -111,4 +111,22 @@ bool readFrameList(const std::filesystem::path& file, int maxSide, std::vector<S
     return ok;
 }
 
+bool readNameList(const std::filesystem::path& file, std::set<std::string>& names)
+{
+    std::string text;
+    if (!readFile(file, text)) {
+        return false;
+    }
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line.substr(0, line.find('#')));
+        std::string name;
+        if (words >> name) {
+            names.insert(name);
+        }
+    }
+    return true;
+}
+
 } // namespace resgen

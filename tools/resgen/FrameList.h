@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,5 +30,9 @@ struct SheetSpec {
 // before the first sheet, a name that is not "*.png", a size outside 1..maxSide, or a name listed
 // twice (in one sheet or in two).
 bool readFrameList(const std::filesystem::path& file, int maxSide, std::vector<SheetSpec>& sheets);
+
+// Reads a list of frame names, one a line ('#' starts a comment, blank lines are skipped), into
+// names. False, reported, when the file cannot be read.
+bool readNameList(const std::filesystem::path& file, std::set<std::string>& names);
 
 } // namespace resgen

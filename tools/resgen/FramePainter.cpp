@@ -4,7 +4,9 @@
 #include "tools/resgen/painters/Painters.h"
 #include "tools/resgen/painters/Palette.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 
 namespace resgen {
 
@@ -16,12 +18,16 @@ constexpr const char* kGameName = "Tovsholt";
 // (any when empty) match the frame and whose painter takes it. A painter may decline a frame
 // that is not its own (a card row without a known card, a player row of neither player...), and
 // the rows after it are tried. The logo is painted apart (it needs the logo face), and a frame no
-// row takes gets its family's look (kFamilies, below).
+// row takes gets its family's plain look (kFamilies, below): resgen accepts that only for the
+// frames of its plain list.
 struct Look {
     const char* family;
     const char* namePart;
     bool (*painter)(Canvas&, const FrameSpec&);
 };
+
+bool paintSceneryLayer(Canvas& canvas, const FrameSpec& frame);
+bool paintMovieStandIn(Canvas& canvas, const FrameSpec& frame);
 
 constexpr Look kLooks[] = {
     // painters/Machine.cpp (its button frames are of the widget families)
@@ -34,6 +40,8 @@ constexpr Look kLooks[] = {
     { "", "TVL_curtain.", paintCurtain },
     { "flipcard", "", paintFlipCard },
     { "", "TVL_arrow_", paintPushArrow },
+    { "title", "TVL_loading_indicator.", paintLoadingIndicator },
+    { "board", "TVL_menu_credits_fade_", paintCreditsFade },
     // painters/Cards.cpp
     { "card", "", paintCard },
     { "card", "", paintCardMark },
@@ -72,6 +80,13 @@ constexpr Look kLooks[] = {
     // painters/Round.cpp
     { "hud", "TVL_clock_", paintTimerClock },
     { "", "TVL_cage.", paintCage },
+    // painters/Challenges.cpp
+    { "pickup", "TVL_challenge_button_", paintFloorButton },
+    { "", "TVL_challenge_potion_", paintPotion },
+    // painters/Platforms.cpp
+    { "platform", "platform_", paintPlatformTile },
+    // painters/SpeechBubble.cpp
+    { "bubble", "TVL_director_speechbubble_", paintSpeechBubble },
     // painters/PowerUps.cpp
     { "powerup", "", paintPowerUp },
     // painters/Gore.cpp
@@ -92,10 +107,38 @@ constexpr Look kLooks[] = {
     // painters/Decorations.cpp
     { "audience", "TVL_puppet_", paintPuppet },
     { "scenery", "", paintRide },
+    // painters/Scenery.cpp
+    { "scenery", "TVL_Flag_", paintArenaFlag },
+    { "scenery", "", paintSceneryLayer },
+    { "sky", "", paintSceneryLayer },
     // painters/Effects.cpp
     { "effect", "", paintEffect },
     // painters/Lights.cpp
     { "light", "", paintLight },
+    // painters/Movies.cpp, then the movies' stand-ins (below)
+    { "", "TVL_cutscenes_", paintMovieProp },
+    { "", "", paintMovieStandIn },
+};
+
+// The movies' images drawn as the game's own frames of the same thing: the image whose name
+// holds the part is painted as the named frame of that family, at the image's size.
+struct StandIn {
+    const char* namePart;
+    const char* frameName;
+    const char* family;
+};
+
+constexpr StandIn kMovieStandIns[] = {
+    { "_hero.", "TVL_willy_idle_01.png", "player" },
+    { "_runner.", "TVL_willy_walk_02.png", "player" },
+    { "_barrel.", "TVL_barrel.png", "pickup" },
+    { "_carrier.", "TVL_gattler_body.png", "trap" },
+    { "_burst.", "TVL_rocket_explosion_04.png", "effect" },
+    { "_spark.", "TVL_fireworks_03.png", "effect" },
+    { "_coaster.", "TVL_arena3_rollercoaster_01.png", "scenery" },
+    { "_balloon.", "TVL_challenge_balloon_white_spawn_08.png", "pickup" },
+    { "_cloud.", "TVL_clouds_white.png", "sky" },
+    { "splashscreen_star.", "TVL_cutscenes_star.png", "pickup" },
 };
 
 enum class Shape { None, Rect, Ellipse, Scenery };
@@ -153,6 +196,19 @@ const Family* findFamily(const std::string& name)
     return nullptr;
 }
 
+// The frame's colour: the one its name names, else its family's.
+Rgba baseColour(const FrameSpec& frame, const Family& family)
+{
+    const Rgba* named = namedColour(frame.name);
+    return named != nullptr && frame.family != "blank" ? *named : family.colour;
+}
+
+bool paintSceneryLayer(Canvas& canvas, const FrameSpec& frame)
+{
+    const Family* family = findFamily(frame.family);
+    return family != nullptr && paintScenery(canvas, frame, baseColour(frame, *family));
+}
+
 bool paintLook(Canvas& canvas, const FrameSpec& frame)
 {
     for (const Look& look : kLooks) {
@@ -169,20 +225,31 @@ bool paintLook(Canvas& canvas, const FrameSpec& frame)
     return false;
 }
 
+bool paintMovieStandIn(Canvas& canvas, const FrameSpec& frame)
+{
+    static const char* const kMovies[] = { "TVL_cutscenes_", "TVL_splashscreen_", "TVL_titlescreen_", "TVL_menu_main_" };
+    if (std::none_of(std::begin(kMovies), std::end(kMovies), [&](const char* movie) { return frame.name.rfind(movie, 0) == 0; })) {
+        return false;
+    }
+    for (const StandIn& standIn : kMovieStandIns) {
+        if (contains(frame.name, standIn.namePart)) {
+            FrameSpec as = frame;
+            as.name = standIn.frameName;
+            as.family = standIn.family;
+            as.sequenceIndex = 0;
+            as.sequenceLength = 1;
+            return paintLook(canvas, as);
+        }
+    }
+    return false;
+}
+
 void paintFamilyLook(Canvas& canvas, const FrameSpec& frame, const Family& family)
 {
-    Rgba base = family.colour;
-    if (const Rgba* named = namedColour(frame.name); named != nullptr && frame.family != "blank") {
-        base = *named;
-    }
+    Rgba base = baseColour(frame, family);
     if (frame.family == "title" && frame.width >= 300) {
         // The title picture is light enough for its dark prompt.
         base = shade(base, 0.45f);
-    }
-    if (frame.family == "platform") {
-        // Lit tiles keep the wood's colour (the see-through start text over the top platforms
-        // reads on it), switched-off and burned ones are dark.
-        base = shade(base, (contains(frame.name, "_off.") || contains(frame.name, "burned")) ? -0.4f : 0.0f);
     }
     const Rgba outline = shade(base, 0.55f);
     const int w = frame.width;
@@ -200,7 +267,11 @@ void paintFamilyLook(Canvas& canvas, const FrameSpec& frame, const Family& famil
         paintRound(canvas, frame, base, outline);
         break;
     case Shape::Scenery:
-        paintScenery(canvas, frame, base);
+        if (w >= 300 && h >= 200) {
+            paintBackdrop(canvas, frame, base);
+        } else {
+            paintRound(canvas, frame, base, outline);
+        }
         break;
     }
 }
@@ -232,6 +303,7 @@ Canvas FramePainter::paint(const FrameSpec& frame) const
     }
     if (!paintLook(canvas, frame)) {
         paintFamilyLook(canvas, frame, *family);
+        _plainFrames.insert(frame.name);
     }
     return canvas;
 }

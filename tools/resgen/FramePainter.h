@@ -5,6 +5,7 @@
 #include "tools/resgen/GlyphFace.h"
 
 #include <map>
+#include <set>
 #include <string>
 
 namespace resgen {
@@ -12,8 +13,8 @@ namespace resgen {
 // Draws the placeholder picture of a frame. No frame carries its own name: the only text painted
 // is the game's name on its logo. Every state the game shows is told apart by shape as well as
 // colour, so it also reads in grey. The table in FramePainter.cpp says which painter of
-// tools/resgen/painters/ draws each frame; a frame none of them takes is a shape in its family's
-// colour. The colours are named in painters/Palette.h.
+// tools/resgen/painters/ draws each frame; a frame none of them takes is a plain shape in its
+// family's colour, and is recorded (plainFrames). The colours are named in painters/Palette.h.
 class FramePainter {
 public:
     // The logo face must stay open while the painter is used.
@@ -33,9 +34,13 @@ public:
     // The frames painted so far that carry text: frame name -> "kind text" ("logo Tovsholt").
     const std::map<std::string, std::string>& textFrames() const { return _textFrames; }
 
+    // The frames painted so far that no painter took: they show their family's plain look.
+    const std::set<std::string>& plainFrames() const { return _plainFrames; }
+
 private:
     const GlyphFace& _logo;
     mutable std::map<std::string, std::string> _textFrames;
+    mutable std::set<std::string> _plainFrames;
 };
 
 } // namespace resgen

@@ -1,6 +1,6 @@
 // Makes the game's Resources folder from the readable inputs in resources/:
 //
-//   resgen <resources folder> <font folder> <output folder>
+//   resgen <resources folder> <font folder> <output folder> <plain frames list>
 //
 // frames.txt     sprite sheets of placeholder frames -> spritesheets/.../*.plist + *.png
 // images.txt     plain images, listed like frames with their folder as the "[sheet]" -> <folder>/<name>
@@ -14,6 +14,11 @@
 //
 // text_frames.txt lists every painted frame that carries text, one "name kind text" a line: only
 // the logo shows the game's name, no frame shows its own name.
+//
+// Every frame (of the sheets, the plain images and the movies) is drawn by a painter, except the
+// frames of the plain frames list (tools/resgen/plain_frames.txt: one name a line, "#" comments),
+// which show their family's plain look. A frame no painter takes that is not on the list fails
+// the run, and so does a name on the list that is no such frame.
 //
 // The same inputs and fonts give the same bytes on every run. Exit status 1 when anything failed,
 // with every cause on stderr.
@@ -29,6 +34,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -138,17 +145,43 @@ bool copyFolder(const fs::path& inputs, const std::string& folder, std::initiali
     return ok;
 }
 
+// Every frame painted in its family's plain look is on the list, and every name on the list is
+// such a frame.
+bool onlyListedPlain(const resgen::FramePainter& painter, const std::set<std::string>& listed, const fs::path& listFile)
+{
+    bool ok = true;
+    for (const std::string& name : painter.plainFrames()) {
+        if (listed.count(name) == 0) {
+            resgen::reportError("frame '" + name + "' is drawn by no painter: give it a painter in "
+                "tools/resgen/FramePainter.cpp or, if its plain look is right, list it in '" + listFile.string() + "'");
+            ok = false;
+        }
+    }
+    for (const std::string& name : listed) {
+        if (painter.plainFrames().count(name) == 0) {
+            resgen::reportError(listFile.string() + ": '" + name + "' is no frame drawn plain (a painter takes it, or no such frame)");
+            ok = false;
+        }
+    }
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 4) {
-        resgen::reportError("usage: resgen <resources folder> <font folder> <output folder>");
+    if (argc != 5) {
+        resgen::reportError("usage: resgen <resources folder> <font folder> <output folder> <plain frames list>");
         return 1;
     }
     const fs::path inputs = argv[1];
     const fs::path fontFolder = argv[2];
     const resgen::OutputFolder output(argv[3]);
+    const fs::path plainList = argv[4];
+    std::set<std::string> listedPlain;
+    if (!resgen::readNameList(plainList, listedPlain)) {
+        return 1;
+    }
 
     resgen::GlyphFace logoFace;
     if (!logoFace.open(fontFolder / kLogoFace, kLogoSize)) {
@@ -169,5 +202,6 @@ int main(int argc, char** argv)
         texts += name + " " + text + "\n";
     }
     ok = output.writeText("text_frames.txt", texts) && ok;
+    ok = onlyListedPlain(painter, listedPlain, plainList) && ok;
     return ok ? 0 : 1;
 }

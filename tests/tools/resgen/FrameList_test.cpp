@@ -98,4 +98,14 @@ TEST(FrameList, TheGameListIsCompleteAndDrawable)
     }
 }
 
+TEST(FrameList, ReadsANameListAndReportsAMissingOne)
+{
+    tvtest::TempDir dir;
+    const std::string file = dir.write("plain.txt", "# header\nTVL_a.png\n\n  TVL_b.png   # why\n# TVL_c.png\n");
+    std::set<std::string> names;
+    ASSERT_TRUE(resgen::readNameList(file, names));
+    EXPECT_EQ(names, (std::set<std::string> { "TVL_a.png", "TVL_b.png" }));
+    EXPECT_FALSE(resgen::readNameList(dir.path() / "missing.txt", names));
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 
 namespace {
@@ -225,4 +226,53 @@ TEST_F(FramePainterTest, AColourWordOfTheNamePaintsTheFrameOnlyAsAWholeWord)
     const Rgba shredder = paint("TVL_shredder_spark_01.png", 24, 24, "effect", 5, 6).pixel(12, 12);
     const Rgba effect = paint("TVL_plain_spark_01.png", 24, 24, "effect", 5, 6).pixel(12, 12);
     EXPECT_TRUE(same(shredder, effect));
+}
+
+TEST_F(FramePainterTest, OnlyFramesNoPainterTakesAreRecordedAsPlain)
+{
+    paint("TVL_arena_one_sky.png", 569, 320, "sky");
+    paint("TVL_planted_gizmo.png", 16, 16, "pickup");
+    paint("TVL_challenge_button_down_red.png", 16, 8, "pickup");
+    paint("TVL_platform_left_on.png", 16, 16, "platform");
+    paint("TVL_director_speechbubble_bottom.png", 160, 12, "bubble");
+    EXPECT_EQ(_painter.plainFrames(), (std::set<std::string> { "TVL_arena_one_sky.png", "TVL_planted_gizmo.png" }));
+}
+
+// A pressed follow-up button shows its cap lower and darker than the raised one, and its light-up
+// frames light more of the cap each frame.
+TEST_F(FramePainterTest, AFloorButtonSinksWhenPressedAndItsLightGrows)
+{
+    const auto capTop = [](const Canvas& canvas) {
+        for (int y = 0; y < canvas.height(); ++y) {
+            for (int x = 0; x < canvas.width(); ++x) {
+                if (canvas.pixel(x, y).a != 0) {
+                    return y;
+                }
+            }
+        }
+        return canvas.height();
+    };
+    const auto light = [](const Canvas& canvas) {
+        int sum = 0;
+        for (int y = 0; y < canvas.height(); ++y) {
+            for (int x = 0; x < canvas.width(); ++x) {
+                const Rgba p = canvas.pixel(x, y);
+                sum += (p.r + p.g + p.b) * p.a / 255;
+            }
+        }
+        return sum;
+    };
+    for (const std::string colour : { "red", "yellow", "blue", "green" }) {
+        const Canvas up = paint("TVL_challenge_button_up_" + colour + ".png", 16, 8, "pickup");
+        const Canvas down = paint("TVL_challenge_button_down_" + colour + ".png", 16, 8, "pickup");
+        EXPECT_GT(capTop(down), capTop(up) + 1) << colour;
+        EXPECT_LT(light(down), light(up)) << colour;
+        int before = light(up);
+        for (int step = 1; step <= 6; ++step) {
+            const std::string name = "TVL_challenge_button_" + colour + "_lightup_0" + std::to_string(step) + ".png";
+            const int now = light(paint(name, 16, 8, "pickup", step - 1, 6));
+            EXPECT_GT(now, before) << name;
+            before = now;
+        }
+    }
 }

@@ -5,7 +5,9 @@ checks the colours a player reads:
 - every text can be read on what lies beneath it: a contrast ratio of at least 4.5:1 (relative
   luminance) between the text colour the game gives and the frame beneath, for every enabled
   button state, every board, the leaderboard rows and the HUD counters over each arena's backdrop.
-Text colours are read from the game's sources, so a changed colour is checked as it is.
+Text colours are read from the game's sources, so a changed colour is checked as it is; every
+colour the sources give (engine::Color3B) is found by scanning them and must be known below
+(COLOUR_USES): a text colour with the frames it stands on, or a tint with its reason.
 Usage: check_colours.py <Resources folder> <source root>. Exit status 1 with every problem listed."""
 import colorsys
 import pathlib
@@ -464,6 +466,146 @@ def hud_band_colours(resources):
     return layer_colours(resources, 10, 40)
 
 
+MIN_GRAPHIC_CONTRAST = 3.0
+TILE_STATES = ["normal", "selected", "pressed", "disabled", "disabled_selected"]
+
+
+def check_campaign_icons(frames, sources, problems):
+    """A challenge's kind icon, drawn at its opacity where the campaign tile places it, stands 3:1
+    from the tile beneath it in every state of the tile: the icon's commonest seen colour against
+    the tile's commonest colour under the icon."""
+    path = "game/ui/widgets/dzChallengeButton.cpp"
+    opacity = sources.numbers(path, r"kIconOpacity = (\d+);", 1)
+    place = sources.numbers(path, r"kIconPosition\(([-\d.]+)f, ([-\d.]+)f\)", 2)
+    if opacity is None or place is None:
+        return
+    icons = sorted(n for n in frames if n.startswith("TVL_levelselect_icon_"))
+    if not icons:
+        problems.append("no campaign icon frames found")
+    for state in TILE_STATES:
+        tile_name = f"TVL_menu_btn_campaign_{state}.png"
+        if tile_name not in frames:
+            problems.append(f"missing tile frame {tile_name}")
+            continue
+        tile = frames[tile_name]
+        for name in icons:
+            icon = frames[name]
+            # The icon's centre in the tile's pixels (the button's points, y up, are the tile's).
+            left = round(float(place[0]) - icon.width / 2)
+            top = round(tile.height - float(place[1]) - icon.height / 2)
+            seen, under = Counter(), Counter()
+            for y in range(icon.height):
+                for x in range(icon.width):
+                    r, g, b, a = icon.getpixel((x, y))
+                    tx, ty = left + x, top + y
+                    if a < 128 or not (0 <= tx < tile.width and 0 <= ty < tile.height):
+                        continue
+                    ground = tile.getpixel((tx, ty))[:3]
+                    seen[over((r, g, b), a * int(opacity[0]) // 255, ground)] += 1
+                    under[ground] += 1
+            if not seen:
+                problems.append(f"{name} shows nothing on {tile_name}")
+                continue
+            face, ground = seen.most_common(1)[0][0], under.most_common(1)[0][0]
+            ratio = contrast(face, ground)
+            if ratio < MIN_GRAPHIC_CONTRAST:
+                problems.append(f"campaign icon {name} on {tile_name}: {face} on {ground}, {ratio:.2f}:1")
+
+
+GAME_OVER_BOARDS = ["TVL_menu_board_arcade_gameover.png", "TVL_menu_board_coop_gameover.png",
+                    "TVL_menu_board_vs_gameover.png"]
+BUTTON_STATES = [f"TVL_menu_btn_big_{state}.png" for state in ["normal", "selected", "pressed"]]
+# Every colour the game's sources give, by (source file, constant name or "r, g, b" or the named
+# colour): ("text", [frames its text stands on]) is checked at 4.5:1 on each frame's commonest
+# colour; ("tint", reason) colours no text, or a text checked where said.
+COLOUR_USES = {
+    ("game/ui/widgets/dzFlipCardStripScore.cpp", "kCaptionColor"): ("text", GAME_OVER_BOARDS),
+    ("game/frontend/dzBoardParts.cpp", "kCaptionColor"): ("text", GAME_OVER_BOARDS + ["TVL_menu_board_pause.png"]),
+    ("game/ui/widgets/dzDialog.cpp", "kTextColor"): ("text", ["TVL_menu_board_dialog.png"]),
+    ("game/frontend/dzDirectorNode.cpp", "0, 0, 0"): ("text", ["TVL_director_speechbubble_middle.png"]),
+    ("game/frontend/dzMenuShopDetails.cpp", "kBodyColour"): ("text", ["TVL_menu_board_shop_2.png"]),
+    ("game/frontend/dzShopWallet.cpp", "255, 241, 204"): ("text", ["TVL_menu_board_shop_2.png"]),
+    ("game/frontend/dzMenuArcadeLeaderboards.cpp", "kTextColor"): ("text", ["TVL_menu_board_leaderboard_2.png"]),
+    ("game/frontend/dzMenuArcadeLeaderboards.cpp", "kOwnColor"): ("text", ["TVL_menu_board_leaderboard_2.png"]),
+    ("game/ui/widgets/dzWidgetLook.h", "kDzButtonTextColor"): ("text", BUTTON_STATES),
+    ("game/ui/widgets/dzGameModeButton.cpp", "0, 0, 0"): ("text", ["TVL_menu_btn_gameselector_normal.png"]),
+    ("game/ui/widgets/dzFlipCard.cpp", "kFaceColor"): ("text", ["TVL_menu_scorecard_big_01.png",
+                                                                "TVL_menu_scorecard_small_01.png"]),
+    ("game/frontend/dzTitleScreen.cpp", "0, 0, 0"): ("text", ["TVL_titlescreen.png"]),
+    ("game/arena/hud/dzHUDCounter.cpp", "255, 255, 255"): ("text", ARENA_BACKDROPS),
+    ("game/frontend/dzMenuArcadeCardShuffle.cpp", "kSignTitleColour"): ("tint", "checked on the signs above"),
+    ("game/frontend/dzMenuArcadeCardShuffle.cpp", "kSignNumberColour"): ("tint", "checked on the signs above"),
+    ("game/frontend/dzMenuArcadeCardShuffle.cpp", "kOutOfServiceColour"): ("tint", "checked on the signs above"),
+    ("game/frontend/dzMenuCard.cpp", "kWhite"): ("tint", "the prices, checked on every shop card above"),
+    ("game/frontend/dzMenuCard.cpp", "kRed"): ("tint", "the prices, checked on every shop card above"),
+    ("game/ui/widgets/dzNumberButton.cpp", "0, 0, 0"): ("tint", "the number, checked on the selector above"),
+    ("game/ui/widgets/dzWidgetLook.h", "kDzButtonTextDisabledColor"): ("tint", "a disabled button's caption"),
+    ("game/ui/widgets/dzLabelButton.h", "kDisabledColor"): ("tint", "a disabled button's caption"),
+    ("game/ui/widgets/dzLabelNumber.cpp", "0, 0, 0"): ("tint", "the digits' first colour; their users set theirs"),
+    ("game/frontend/dzCmdLabel.cpp", "255, 255, 255"): ("tint", "the label's first colour; the director's node sets its own"),
+    ("game/frontend/dzCutScene.cpp", "255, 255, 255"): ("tint", "the subtitles over the movies, shadowed in black"),
+    ("game/modes/dzGmVersusButtonsManager.cpp", "74, 94, 122"): ("tint", "the versus \"+1\", outlined in black"),
+    ("game/modes/dzGmVersusButtonsManager.cpp", "156, 92, 45"): ("tint", "the versus \"+1\", outlined in black"),
+    ("game/frontend/dzMenuShop.cpp", "241, 235, 181"): ("tint", "the line across a bought card's price"),
+    ("game/frontend/dzBoardParts.cpp", "0, 0, 0"): ("tint", "the dimmed backdrop behind a board"),
+    ("game/ui/widgets/dzDialog.cpp", "0, 0, 0"): ("tint", "the dimmed backdrop behind the dialog"),
+    ("game/frontend/dzMenuCard.cpp", "0, 0, 0"): ("tint", "the shade over a card out of reach and its shadow"),
+    ("game/frontend/dzSceneChange.cpp", "0, 0, 0"): ("tint", "the fade between scenes"),
+    ("game/round/dzGameScene.cpp", "0, 0, 0"): ("tint", "the fade out of the round"),
+    ("game/arena/gore/dzLimb.cpp", "kPuddleColour"): ("tint", "blood puddles"),
+    ("game/arena/grid/dzGridCell.cpp", "255, 255, 255"): ("tint", "a platform tile back to its own colours"),
+    ("game/arena/player/gbxPlayer.cpp", "WHITE"): ("tint", "the screen's flash"),
+    ("game/modes/dzGmFollowupManager.cpp", "WHITE"): ("tint", "the follow-up buttons back to their colours"),
+    ("game/modes/dzGmFollowupManager.cpp", "RED"): ("tint", "a wrongly pressed follow-up button"),
+    ("game/traps/goo/dzTrapCarrierGoo.cpp", "255, 255, 255"): ("tint", "the carrier back to its colours"),
+    ("game/traps/lightning/dzTrapCarrierLightning.cpp", "255, 255, 255"): ("tint", "tiles back to their colours; the flash"),
+    ("game/traps/manipulator/dzTrapCarrierCoinManipulator.cpp", "WHITE"): ("tint", "the screen's flash"),
+    ("game/traps/projectiles/dzTrapPojectileWaterDrup.cpp", "kWaterColour"): ("tint", "the water's drops"),
+    ("game/traps/rockets/dzTrapCarrierRocketRow.cpp", "kWarningColour"): ("tint", "a rocket tube's warning"),
+    ("game/traps/rockets/dzTrapCarrierRocketRow.cpp", "kRestColour"): ("tint", "a rocket tube at rest"),
+    ("game/traps/sweeper/dzTrapCarrierSweeper.cpp", "255, 255, 255"): ("tint", "the screen's flash"),
+    ("game/traps/water/dzTrapCarrierWaterCannon.cpp", "255, 255, 255"): ("tint", "the carrier back to its colours"),
+}
+COLOUR_CONSTANT = re.compile(r"Color3B\s+(k\w+)\s*[{(]\s*(\d+),\s*(\d+),\s*(\d+)\s*[})]")
+COLOUR_LITERAL = re.compile(r"Color3B\(\s*(\d+),\s*(\d+),\s*(\d+)\s*\)")
+COLOUR_NAMED = re.compile(r"Color3B::([A-Z]+)")
+NAMED_COLOURS = {"WHITE": (255, 255, 255), "BLACK": (0, 0, 0), "RED": (255, 0, 0)}
+
+
+def scan_colours(source_root):
+    """(source file, key) -> colour of every engine::Color3B the game's sources give."""
+    found = {}
+    root = pathlib.Path(source_root)
+    for path in sorted(list(root.glob("game/**/*.cpp")) + list(root.glob("game/**/*.h"))):
+        text = path.read_text(encoding="utf-8")
+        where = path.relative_to(root).as_posix()
+        for m in COLOUR_CONSTANT.finditer(text):
+            found[(where, m.group(1))] = tuple(int(v) for v in m.groups()[1:])
+        for m in COLOUR_LITERAL.finditer(text):
+            found[(where, ", ".join(m.groups()))] = tuple(int(v) for v in m.groups())
+        for m in COLOUR_NAMED.finditer(text):
+            found[(where, m.group(1))] = NAMED_COLOURS.get(m.group(1))
+    return found
+
+
+def check_scanned_text_colours(frames, source_root, problems):
+    """Every colour of the sources is known, and every text colour reads on the frames it stands on."""
+    found = scan_colours(source_root)
+    for key, colour in sorted(found.items()):
+        use = COLOUR_USES.get(key)
+        if use is None:
+            problems.append(f"colour {key[1]} of {key[0]} ({colour}) is unknown: add it to COLOUR_USES, "
+                            "as a text with the frames it stands on or as a tint")
+        elif use[0] == "text":
+            for name in use[1]:
+                if name not in frames:
+                    problems.append(f"{key[0]} {key[1]}: missing frame {name}")
+                    continue
+                expect_readable(problems, f"text {key[1]} of {key[0]}", colour, name, [dominant(frames[name])])
+    for key in sorted(set(COLOUR_USES) - set(found)):
+        problems.append(f"COLOUR_USES names {key[1]} of {key[0]}, which the sources no longer give")
+
+
 def main(resources, source_root):
     problems = []
     frames = load_frames(pathlib.Path(resources))
@@ -476,6 +618,8 @@ def main(resources, source_root):
     check_board_texts(frames, sources, problems)
     check_switch_tracks(frames, problems)
     check_start_text(frames, resources, sources, problems)
+    check_scanned_text_colours(frames, source_root, problems)
+    check_campaign_icons(frames, sources, problems)
     for problem in problems:
         print(problem)
     print(f"{named} colour-named frames and the texts' backgrounds checked, {len(problems)} problems")

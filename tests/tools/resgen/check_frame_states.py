@@ -45,7 +45,8 @@ ANIMATIONS = ["TVL_puppet_", "TVL_arena3_rollercoaster_", "TVL_background_", "TV
               "TVL_levelselect_train_", "TVL_levelselect_seamonster", "TVL_levelselect_seagull",
               "TVL_levelselect_pool_bubble", "TVL_levelselect_shop_anim_", "TVL_levelselect_arena3_animation_",
               "TVL_levelselect_arenacircus_", "TVL_levelselect_level1_flag_", "TVL_levelselect_level2_flag_",
-              "TVL_levelselect_arena2_fish", "TVL_menu_levelselect_sign_shop_"]
+              "TVL_levelselect_arena2_fish", "TVL_menu_levelselect_sign_shop_", "TVL_Flag_",
+              "TVL_challenge_button_", "TVL_challenge_potion_"]
 MIN_MOVED_SHARE = 0.01
 MIN_MOVED_PIXELS = 3
 PLAYER_ANIMATIONS = ["fall", "doublejump", "punch_a", "idle_01", "walk_01", "walk_02", "land_01", "swim_01",
@@ -125,6 +126,14 @@ def state_pairs(frames):
         pairs.append(("lock and tree", "TVL_menu_lock0001.png", tree))
     for tile in ["TVL_platform_middle_0_on.png", "TVL_platform_middle_0_off.png", "TVL_platform_left_on.png"]:
         pairs.append(("card slot and floor", "TVL_cards_frame.png", tile))
+    # A platform's tiles switched on and off; the follow-up buttons up, pressed and lit up (their
+    # light-up frames play as an animation, below).
+    for tile in ["left", "middle_0", "middle_1", "right"]:
+        pairs.append(("platform on/off", f"TVL_platform_{tile}_on.png", f"TVL_platform_{tile}_off.png"))
+    for colour in ["red", "yellow", "blue", "green"]:
+        up = f"TVL_challenge_button_up_{colour}.png"
+        pairs.append(("follow-up button up/down", up, f"TVL_challenge_button_down_{colour}.png"))
+        pairs.append(("follow-up button lit", up, f"TVL_challenge_button_{colour}_lightup_06.png"))
     return pairs
 
 
@@ -138,6 +147,14 @@ def shape_pairs():
         pairs.append(("game-over icons", a, b))
     for a, b in itertools.combinations(CARRIERS, 2):
         pairs.append(("trap carriers", a, b))
+    # The platform's ends and middles; the rocket's holster and its body; a potion whole and broken
+    # (its breaking frames play as an animation).
+    tiles = [f"TVL_platform_{tile}_on.png" for tile in ["left", "middle_0", "middle_1", "right"]]
+    pairs += [("platform tiles", a, b) for a, b in itertools.combinations(tiles, 2)]
+    pairs.append(("rocket holster and body", "TVL_rocket_holster.png", "TVL_rocket_body_recoil_01.png"))
+    for colour in ["red", "yellow", "blue"]:
+        pairs.append(("potion broken", f"TVL_challenge_potion_{colour}_01.png",
+                      f"TVL_challenge_potion_{colour}_broken_01.png"))
     for stem, names in [("TVL_cards_tier_1_", CARDS), ("TVL_cards_menu_", MENU_CARDS),
                         ("TVL_cardselector_card_", SELECTOR_CARDS)]:
         for a, b in itertools.combinations(names, 2):

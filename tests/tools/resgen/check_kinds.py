@@ -27,44 +27,24 @@ CLOCK_FILL_AND_DIAL = ("TVL_clock_fill.png", "TVL_clock_bg.png")
 OUTLINED_KINDS = {"hubmap": r"tvl_menu_arena_.+"}
 MIN_OUTLINE_SHARE = 0.1
 
-PLAYERS = "willy|najib|rajiv|max"
-# The parts or states of one thing are one kind. Each rule: a pattern over the lower-case name
-# without ".png" and its sequence number, the kind it makes and the part (so that two kinds are
-# compared part for part). The first rule that matches the whole name applies; a name no rule
-# matches is a kind of its own.
-KIND_RULES = [
-    # A card's overlay in every move; the jetpack with its body.
-    (r"tvl_willy_powerup_([a-z]+?)(_body)?_tier_\d+_(.+)", r"powerup_\1", r"\3\2"),
-    # A player's limbs, by the death they show.
-    (rf"tvl_({PLAYERS})_gib_([a-z]+)_(.+)", r"gib_\2", r"\1_\3"),
-    # The same thing for either player.
-    (rf"tvl_({PLAYERS})_(.+)", r"\2", r"\1"),
-    # One kind icon on the campaign list and on the challenge button.
-    (r"tvl_(levelselect|challenge)_icon_(.+)", r"icon_\2", r"\1"),
-    # The clock's dial, fill and shadow.
-    (r"(tvl_clock)_(bg|fill|shadow)", r"\1", r"\2"),
-    # A beam's or bolt's ends and middle.
-    (r"(.+)_(start|mid|end)", r"\1", r"\2"),
-    # Two sizes or directions of one thing: puddles, an icicle melting up or down, left and right hands.
-    (r"(.+)_(one|two|up|down)", r"\1", r"\2"),
-    (r"(.+)_hand(left|right)", r"\1_hand", r"\2"),
-    # The freeze from the front and from the side.
-    (r"(tvl_icicle_freeze)_(effect|side)", r"\1", r"\2"),
-    # A head and its body: the sand worm's shot.
-    (r"(.+)_(head|body)(.*)", r"\1", r"\2\3"),
-    # The machine's face in its states and its front; its cost and wallet signs (their words are labels).
-    (r"(.+_face)_(.+)", r"\1", r"\2"),
-    (r"(.+_sign)_(cost|wallet)", r"\1", r"\2"),
-    # A puppet of the crowd idling and cheering; the ferris wheel's stand, spokes, rim and cabins.
-    (r"tvl_puppet_([a-d])_(idle|cheer)_([ab])", r"puppet_\1", r"\2_\3"),
-    (r"(tvl_pherriswheel)_(.+)", r"\1", r"\2"),
-    # The hub's sea monster rising and idling; one seagull, bubble or flag in several places.
-    (r"(tvl_levelselect_seamonster)(?:_(idle))?", r"\1", r"\2"),
-    (r"(tvl_levelselect_(?:seagull|pool_bubble))(\d)", r"\1", r"\2"),
-    (r"tvl_levelselect_level(\d)_flag", r"tvl_levelselect_flag", r"\1"),
-]
-# Names whose number tells things apart rather than a sequence's frames: the hub's three arenas.
-NUMBERED_KINDS = [r"tvl_menu_arena_\d+"]
+KIND_RULES_FILE = pathlib.Path(__file__).with_name("kind_rules.txt")
+
+
+def read_kind_rules(path=KIND_RULES_FILE):
+    """(numbered patterns, [(pattern, kind, part)]) of the kind rules file (see its header)."""
+    numbered, rules = [], []
+    for line in pathlib.Path(path).read_text(encoding="utf-8").splitlines():
+        words = line.split("#", 1)[0].split()
+        if len(words) == 2 and words[0] == "numbered":
+            numbered.append(words[1])
+        elif len(words) == 3:
+            rules.append((words[0], words[1], "" if words[2] == "-" else words[2]))
+        elif words:
+            raise ValueError(f"{path}: bad rule line '{line}'")
+    return numbered, rules
+
+
+NUMBERED_KINDS, KIND_RULES = read_kind_rules()
 
 
 def kind_of(name):
@@ -78,7 +58,7 @@ def kind_of(name):
     for pattern, kind, part in KIND_RULES:
         match = re.fullmatch(pattern, bare)
         if match:
-            return match.expand(kind), match.expand(part), number
+            return match.expand(kind), match.expand(part) if part else "", number
     return bare, "", number
 
 
@@ -169,13 +149,17 @@ def check_group(group, names, frames):
         kind, part, number = kind_of(name)
         kinds.setdefault(kind, {}).setdefault(part, []).append((number, name))
     for a, b in itertools.combinations(sorted(kinds), 2):
+        # Part for part where the kinds share parts (every move of two power-ups), else their first.
         common = sorted(set(kinds[a]) & set(kinds[b]))
-        part_a, part_b = (common[0], common[0]) if common else (min(kinds[a]), min(kinds[b]))
+        pairs = [(part, part) for part in common] or [(min(kinds[a]), min(kinds[b]))]
+        for part_a, part_b in pairs:
+            first, second = representative(kinds, a, part_a, frames), representative(kinds, b, part_b, frames)
+            share = painted_share_differing(frames[first], frames[second])
+            if share < MIN_CHANGED_SHARE:
+                problems.append(f"kinds {a} and {b} alike: {first} and {second} differ in {share:.0%} "
+                                "of their painted pixels")
+        part_a, part_b = pairs[0]
         first, second = representative(kinds, a, part_a, frames), representative(kinds, b, part_b, frames)
-        share = painted_share_differing(frames[first], frames[second])
-        if share < MIN_CHANGED_SHARE:
-            problems.append(f"kinds {a} and {b} alike: {first} and {second} differ in {share:.0%} "
-                            "of their painted pixels")
         outlined = OUTLINED_KINDS.get(group)
         if outlined and re.fullmatch(outlined, a) and re.fullmatch(outlined, b):
             share = painted_share_differing(outline(frames[first]), outline(frames[second]))

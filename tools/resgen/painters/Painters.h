@@ -21,6 +21,9 @@ bool paintWidget(Canvas& canvas, const FrameSpec& frame);
 bool paintPushArrow(Canvas& canvas, const FrameSpec& frame);
 bool paintFlipCard(Canvas& canvas, const FrameSpec& frame);
 bool paintPoolOrnament(Canvas& canvas, const FrameSpec& frame);
+// The loading scene's spinner and the credits list's fades.
+bool paintLoadingIndicator(Canvas& canvas, const FrameSpec& frame);
+bool paintCreditsFade(Canvas& canvas, const FrameSpec& frame);
 // The stage curtains at the window's sides.
 bool paintCurtain(Canvas& canvas, const FrameSpec& frame);
 
@@ -114,9 +117,29 @@ bool paintTree(Canvas& canvas, const FrameSpec& frame);
 bool paintHubLock(Canvas& canvas, const FrameSpec& frame);
 bool paintHubProp(Canvas& canvas, const FrameSpec& frame);
 
-// A scenery-family frame in the base colour: full-window layers are mostly see-through (rails,
-// posts, bands, washes) so the layers under them stay visible; backdrops fill the window.
-void paintScenery(Canvas& canvas, const FrameSpec& frame, Rgba base);
+// Arena one's pennants.
+bool paintArenaFlag(Canvas& canvas, const FrameSpec& frame);
+// A scenery layer in the base colour: full-window layers are mostly see-through (rails, posts,
+// bands, washes) so the layers under them stay visible; also the mountain, its clouds and the
+// crowd's mast.
+bool paintScenery(Canvas& canvas, const FrameSpec& frame, Rgba base);
+// A backdrop filling the window (a sky, the title picture): a gradient of the base colour.
+void paintBackdrop(Canvas& canvas, const FrameSpec& frame, Rgba base);
+
+// Challenges.cpp: the follow-up challenge's floor buttons (up, pressed, lighting up) and the
+// cauldron challenge's potion bottles (whole, breaking) and their icons.
+bool paintFloorButton(Canvas& canvas, const FrameSpec& frame);
+bool paintPotion(Canvas& canvas, const FrameSpec& frame);
+
+// Platforms.cpp: the platform tiles (ends and middles, lit and off) and the burned ends.
+bool paintPlatformTile(Canvas& canvas, const FrameSpec& frame);
+
+// Movies.cpp: props of the movies that no other painter draws: a row of the crowd, the director
+// standing, a beam of light, a star and the winners' podium.
+bool paintMovieProp(Canvas& canvas, const FrameSpec& frame);
+
+// SpeechBubble.cpp: the director's speech bubble's top, middle and bottom with its tail.
+bool paintSpeechBubble(Canvas& canvas, const FrameSpec& frame);
 // The logo: a plate with the text in the face.
 void paintLogo(Canvas& canvas, const FrameSpec& frame, const GlyphFace& face, const std::string& text);
 

@@ -215,7 +215,7 @@ constexpr Rgba kBombDefused { 120, 135, 150, 255 };
 constexpr Rgba kSpark { 255, 225, 90, 255 };
 constexpr Rgba kCauldronPlate { 30, 24, 24, 255 };
 constexpr Rgba kParachuteRed { 215, 45, 50, 255 };
-constexpr Rgba kIconFace { 252, 250, 240, 255 };
+constexpr Rgba kIconFace { 255, 255, 255, 255 };
 constexpr Rgba kIconInk { 40, 28, 24, 255 };
 
 // The background life, quieter than the players, traps and pickups: the audience's puppets (each
@@ -303,6 +303,24 @@ constexpr Rgba kSoot { 28, 24, 22, 255 };
 constexpr Rgba kCurtainRed { 150, 25, 35, 255 };
 constexpr Rgba kCurtainGold { 215, 170, 60, 255 };
 constexpr Rgba kCardPlace { 20, 16, 28, 220 };
+
+// The follow-up challenge's floor buttons stand on a steel plate.
+constexpr Rgba kButtonPlate { 85, 90, 100, 255 };
+// The cauldron challenge's potion bottles: pale glass with a cork.
+constexpr Rgba kPotionGlass { 215, 235, 240, 200 };
+constexpr Rgba kPotionCork { 150, 100, 55, 255 };
+// Platform lamps, lit and out; a burned platform's charred wood and embers.
+constexpr Rgba kLampOn { 255, 225, 120, 255 };
+constexpr Rgba kLampOff { 60, 50, 45, 255 };
+constexpr Rgba kCharcoal { 35, 28, 25, 255 };
+constexpr Rgba kEmber { 250, 120, 40, 255 };
+// The director's speech bubble's outline (its fill is kCream).
+constexpr Rgba kBubbleInk { 70, 55, 45, 255 };
+// The rocket carrier's empty launcher.
+constexpr Rgba kHolsterSteel { 120, 125, 130, 255 };
+constexpr Rgba kHolsterBore { 25, 25, 30, 255 };
+// Arena one's flag poles.
+constexpr Rgba kFlagPole { 110, 110, 115, 255 };
 
 // Shared by the traps, shots and effects: pure white for glints and shines, a near-black ink for
 // dark parts, the sand of the worm and its shots and the water of the cannon and the filler.

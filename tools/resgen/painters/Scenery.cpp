@@ -25,8 +25,8 @@ void paintLogo(Canvas& canvas, const FrameSpec& frame, const GlyphFace& face, co
 }
 
 // Full-window layers are washes, puff bands, rails, posts, roofs and stands that leave the middle
-// clear; a backdrop fills the window; a smaller frame is a round shape.
-void paintScenery(Canvas& canvas, const FrameSpec& frame, Rgba base)
+// clear; the mountain, its clouds and the crowd's mast are single things.
+bool paintScenery(Canvas& canvas, const FrameSpec& frame, Rgba base)
 {
     const std::string& name = frame.name;
     const int w = frame.width;
@@ -86,14 +86,40 @@ void paintScenery(Canvas& canvas, const FrameSpec& frame, Rgba base)
         for (int y = 6; y < h; y += 24) {
             canvas.fillRect(w / 4 - 2, y, w / 2 + 4, 3, shade(base, -0.5f));
         }
-    } else if (w >= 300 && h >= 200) {
-        // A backdrop: sky, title picture or board fills the window, with no light edge under the
-        // HUD or the start text.
-        const bool sky = frame.family == "sky" || frame.family == "dusk" || frame.family == "valley";
-        canvas.fillGradient(0, 0, w, h, shade(base, sky ? -0.05f : 0.1f), shade(base, -0.25f));
     } else {
-        paintRound(canvas, frame, base, outline);
+        return false;
     }
+    return true;
+}
+
+void paintBackdrop(Canvas& canvas, const FrameSpec& frame, Rgba base)
+{
+    const bool sky = frame.family == "sky" || frame.family == "dusk" || frame.family == "valley";
+    canvas.fillGradient(0, 0, frame.width, frame.height, shade(base, sky ? -0.05f : 0.1f), shade(base, -0.25f));
+}
+
+// Arena one's pennants: a cloth in the named colour on a grey pole, waving along the sequence.
+bool paintArenaFlag(Canvas& canvas, const FrameSpec& frame)
+{
+    const Rgba* cloth = namedColour(frame.name);
+    if (cloth == nullptr) {
+        return false;
+    }
+    const int w = frame.width;
+    const int h = frame.height;
+    canvas.fillRect(0, 0, 2, h, kFlagPole);
+    canvas.fillRect(0, 0, 1, h, shade(kFlagPole, 0.3f));
+    const float phase = kTurn * frame.sequenceIndex / std::max(1, frame.sequenceLength);
+    const int clothH = h / 2;
+    for (int x = 2; x < w; ++x) {
+        const int lift = static_cast<int>(std::lround(1.5f * std::sin(phase + 0.7f * x) * (x - 1) / (w - 2)));
+        const int top = 1 + lift;
+        // The cloth narrows to its tip.
+        const int height = clothH - (x - 2) * clothH / (2 * (w - 2));
+        canvas.fillRect(x, top, 1, height, (x + frame.sequenceIndex) % 4 < 2 ? *cloth : shade(*cloth, -0.2f));
+        canvas.setPixel(x, top + height - 1, shade(*cloth, -0.5f));
+    }
+    return true;
 }
 
 // A cloud platform puffing up: three puffs that grow along the sequence.

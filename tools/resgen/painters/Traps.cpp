@@ -13,7 +13,7 @@ namespace resgen {
 namespace {
 
 enum class Carrier {
-    None, Gattler, Goo, Lightning, Nails, Dropper, Rocket, HeatSeeker, Tripod, Worm, Shredder, Sweeper,
+    None, Gattler, Goo, Lightning, Nails, Dropper, Rocket, HeatSeeker, Holster, Tripod, Worm, Shredder, Sweeper,
     WaterCannon, WaterFiller, Beehive, Manipulator, Flame, Smoke, Birds, Boulder
 };
 
@@ -23,7 +23,7 @@ Carrier carrierOf(const std::string& name)
         { "gattler_body", Carrier::Gattler }, { "goo_body", Carrier::Goo }, { "lightning_body", Carrier::Lightning },
         { "nailgun_body", Carrier::Nails }, { "obstacleDropper_body", Carrier::Dropper },
         { "rocket_body_heatseeking", Carrier::HeatSeeker }, { "rocket_body", Carrier::Rocket },
-        { "rocket_holster", Carrier::Rocket }, { "tripod_rocket", Carrier::Tripod }, { "sandwurm_body", Carrier::Worm },
+        { "rocket_holster", Carrier::Holster }, { "tripod_rocket", Carrier::Tripod }, { "sandwurm_body", Carrier::Worm },
         { "shredder_body", Carrier::Shredder }, { "sweeper_body", Carrier::Sweeper },
         { "water_cannon_body", Carrier::WaterCannon }, { "waterfiller_body", Carrier::WaterFiller },
         { "beehive_carrier", Carrier::Beehive }, { "barrelmanipulator_carrier", Carrier::Manipulator },
@@ -106,6 +106,21 @@ bool paintCarrier(Canvas& canvas, const FrameSpec& frame)
             b.blockOval(16, 23 + 2 * at, 16, 9, kClear, kSeekerSight);
             b.block(15, 12, 2, 20, kSeekerSight);
             b.block(2, 22, 28, 2, kSeekerSight);
+        }
+        break;
+    }
+    case Carrier::Holster: {
+        // The empty launcher the rocket sits in: a clamp on the rail, two straps and an open
+        // tube whose dark mouth faces where the rocket flies.
+        b.block(4, 0, 24, 5, kHolsterSteel);
+        b.block(4, 4, 24, 1, shade(kHolsterSteel, -0.5f));
+        b.block(8, 5, 16, 22, shade(kHolsterSteel, -0.25f));
+        b.block(11, 5, 10, 22, kHolsterBore);
+        b.blockOval(16, 27.5f, 8, 3.5f, shade(kHolsterSteel, -0.25f), shade(kHolsterSteel, -0.6f));
+        b.blockOval(16, 27.5f, 5, 2.5f, kHolsterBore, kHolsterBore);
+        for (const float y : { 9.0f, 18.0f }) {
+            b.block(6, y, 20, 3, kHolsterSteel);
+            b.block(6, y + 2, 20, 1, shade(kHolsterSteel, -0.5f));
         }
         break;
     }

@@ -1,5 +1,6 @@
 #include "tools/resgen/painters/Painters.h"
 
+#include "tools/resgen/painters/Brush.h"
 #include "tools/resgen/painters/Common.h"
 #include "tools/resgen/painters/Palette.h"
 
@@ -253,6 +254,23 @@ bool paintWidget(Canvas& canvas, const FrameSpec& frame)
     }
     paintWidgetState(canvas, state, stateColour(state));
     paintStripes(canvas, frame, shade(stateColour(state), -0.4f));
+    if (contains(name, "menu_btn_campaign_")) {
+        // The challenge's kind icon is drawn faint (the game's opacity) centred 20 points right and
+        // 20 up from the tile's lower left corner: a dark socket under it keeps it 3:1 in every state.
+        const Rgba tone = stateColour(state);
+        const auto dark = [](std::uint8_t c) { return static_cast<std::uint8_t>(20 + c / 10); };
+        const Rgba socket { dark(tone.r), dark(tone.g), dark(tone.b), 255 };
+        const int x = 11;
+        const int y = frame.height - 29;
+        canvas.fillRect(x + 1, y, 16, 18, socket);
+        canvas.fillRect(x, y + 1, 18, 16, socket);
+        if (state == WidgetState::Selected) {
+            // The selection's light round the socket's top half, clear of the number below.
+            canvas.fillRect(x - 1, y - 2, 20, 2, kHighlight);
+            canvas.fillRect(x - 1, y, 1, 14, kHighlight);
+            canvas.fillRect(x + 18, y, 1, 14, kHighlight);
+        }
+    }
     if (contains(name, "numberselector")) {
         // A light window behind the dark number, left of its arrows.
         const int x = frame.width / 2 + (contains(name, "_retry_") ? -5 : 1) - 11;
@@ -295,6 +313,32 @@ bool paintCurtain(Canvas& canvas, const FrameSpec&)
     const int tie = h * 2 / 3;
     canvas.fillRect(0, tie, w - 3, 3, kCurtainGold);
     canvas.fillRect(0, tie + 3, w - 3, 1, shade(kCurtainGold, -0.5f));
+    return true;
+}
+
+// The loading scene's spinner (the scene turns it): eight dots round a ring, fading from the
+// brightest, so the turn shows.
+bool paintLoadingIndicator(Canvas& canvas, const FrameSpec&)
+{
+    Brush b(canvas, 16, 16);
+    for (int k = 0; k < 8; ++k) {
+        const float a = kTurn * k / 8;
+        const float r = k == 0 ? 1.9f : 1.4f;
+        b.disc(8 + 5.5f * std::cos(a), 8 + 5.5f * std::sin(a), r, withAlpha(kCream, 1.0f - k * 0.1f));
+    }
+    return true;
+}
+
+// The credits board's fades at the top and bottom of the scrolling list: the board's wood, opaque
+// at the outer edge and clear towards the list.
+bool paintCreditsFade(Canvas& canvas, const FrameSpec& frame)
+{
+    const bool top = contains(frame.name, "_top.");
+    if (!top && !contains(frame.name, "_bottom.")) {
+        return false;
+    }
+    const Rgba clear { kBoard.r, kBoard.g, kBoard.b, 0 };
+    canvas.fillGradient(0, 0, frame.width, frame.height, top ? kBoard : clear, top ? clear : kBoard);
     return true;
 }
 
