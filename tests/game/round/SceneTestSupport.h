@@ -19,6 +19,7 @@
 #include "game/round/dzGameScene.h"
 #include "game/round/dzRoundBoards.h"
 #include "tests/support/RoundRunner.h"
+#include "tests/support/ScreenGeometry.h"
 
 #include <gtest/gtest.h>
 
@@ -146,6 +147,17 @@ protected:
             return nullptr;
         }
         return static_cast<dzGameScene*>(running->getChildren().front());
+    }
+
+    // The box of a node's content in the running round's window, which shows
+    // the arena one pixel per point.
+    static engine::Rect arenaWindowBox(const engine::Node* node)
+    {
+        const engine::Rect world = worldBox(node);
+        const engine::Node* arena = roundOnStage()->arenaRoot;
+        const engine::Vec2 low = arena->convertToNodeSpace(engine::Vec2(world.getMinX(), world.getMinY()));
+        const engine::Vec2 high = arena->convertToNodeSpace(engine::Vec2(world.getMaxX(), world.getMaxY()));
+        return engine::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
     }
 
     static engine::Scene* runningScene() { return engine::Director::getInstance()->getRunningScene(); }
