@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 
@@ -332,9 +333,29 @@ TEST_F(VersusButtonsTest, StopLeavesOnlyTheWinnerStanding)
     }
 }
 
+// Whether the colour is the text's own colour or a shade of it towards black
+// (the text's edge blending into its outline).
+bool darkerShade(const tvtest::Rgba& colour, const tvtest::Rgba& text)
+{
+    double along = 0.0;
+    double length = 0.0;
+    for (size_t i = 0; i < 3; ++i) {
+        along += colour[i] * text[i];
+        length += text[i] * text[i];
+    }
+    const double k = along / length;
+    for (size_t i = 0; i < 3; ++i) {
+        if (k > 1.05 || std::abs(colour[i] - k * text[i]) > 10.0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The "+1" over a capturer keeps its player's slate or brown, dim on every
 // arena's sky, and reads as large text through a black outline all round:
-// every pixel beside its text that is not text itself stands 3:1 against it.
+// every pixel beside its text that is not text itself (or its edge blending
+// into the outline) stands 3:1 against it.
 TEST_F(VersusButtonsTest, TheCapturesPlusOneReadsOnEveryArenasSky)
 {
     struct Case {
@@ -383,7 +404,7 @@ TEST_F(VersusButtonsTest, TheCapturesPlusOneReadsOnEveryArenasSky)
                     ++text;
                     for (const auto& [dx, dy] : { std::pair { 1, 0 }, { -1, 0 }, { 0, 1 }, { 0, -1 } }) {
                         const tvtest::Rgba beside = tvtest::pixelAt(x + dx, y + dy);
-                        weak += !tvtest::near(beside, c.text, 10) && tvtest::contrastRatio(beside, c.text) < 3.0 ? 1 : 0;
+                        weak += !darkerShade(beside, c.text) && tvtest::contrastRatio(beside, c.text) < 3.0 ? 1 : 0;
                     }
                 }
             }

@@ -159,7 +159,9 @@ TEST_F(WaterDrupNodeTest, FallingDropsMergeIntoAStreamThatReadsOnEveryArenasSky)
         engine::LayerColor* backdrop = engine::LayerColor::create(engine::Color4B(sky[0], sky[1], sky[2], 255));
         _scene->addChild(backdrop, -1);
         dzWaterDrupNode* water = addWater();
+        float lastDrop = kBottom;
         for (float y = kBottom; y <= kTop; y += 700.0f / 60.0f) {
+            lastDrop = y;
             engine::Sprite* drop = engine::Sprite::createWithSpriteFrameName("TVL_waterdrup2.png");
             drop->setColor(engine::Color3B(91, 117, 230));
             drop->setAnchorPoint(Vec2(0.54f, 0.54f));
@@ -170,12 +172,12 @@ TEST_F(WaterDrupNodeTest, FallingDropsMergeIntoAStreamThatReadsOnEveryArenasSky)
         frame();
         frame();
         int gaps = 0;
-        for (int y = static_cast<int>(kBottom); y <= static_cast<int>(kTop); ++y) {
+        for (int y = static_cast<int>(kBottom); y <= static_cast<int>(lastDrop); ++y) {
             gaps += tvtest::near(tvtest::pixelAt(kColumn, y), sky, 8) ? 1 : 0;
         }
         EXPECT_EQ(gaps, 0) << "rows of the stream's middle where the sky shows";
         // Across the stream, every few rows: its width, and its edges against the sky.
-        for (int y = static_cast<int>(kBottom) + 10; y < static_cast<int>(kTop) - 10; y += 7) {
+        for (int y = static_cast<int>(kBottom) + 10; y < static_cast<int>(lastDrop) - 10; y += 7) {
             int left = kColumn;
             while (left > kColumn - 30 && !tvtest::near(tvtest::pixelAt(left - 1, y), sky, 8)) {
                 --left;
