@@ -137,7 +137,7 @@ TEST_F(SpotlightChallengeRoundTest, TheMeterReadsUnderTheBeamWhileItFills)
     const tvtest::Rgba red
         = commonest(pixels, [](const tvtest::Rgba& p) { return p[0] > p[1] + 50 && p[0] > p[2] + 50; });
     const tvtest::Rgba cream = commonest(pixels, [](const tvtest::Rgba& p) {
-        return std::min({ p[0], p[1], p[2] }) > 150 && p[0] - p[2] < 60;
+        return std::min({ p[0], p[1], p[2] }) > 150 && p[0] >= p[2] && p[0] - p[2] < 60;
     });
     ASSERT_NE(red[3], 0) << "no red fill";
     ASSERT_NE(cream[3], 0) << "no cream dial";
