@@ -30,8 +30,10 @@ constexpr Look kLooks[] = {
     { "", "menu_btn_switch_", paintSwitch },
     { "", "collection_card_box", paintCardBox },
     { "widget", "", paintWidget },
-    { "selected", "", paintWidget },
-    { "pressed", "", paintWidget },
+    { "", "pool_ornament", paintPoolOrnament },
+    { "", "TVL_curtain.", paintCurtain },
+    { "flipcard", "", paintFlipCard },
+    { "", "TVL_arrow_", paintPushArrow },
     // painters/Cards.cpp
     { "card", "", paintCard },
     { "card", "", paintCardMark },
@@ -39,23 +41,13 @@ constexpr Look kLooks[] = {
     { "", "menu_card_icon_small", paintCardMark },
     { "", "TVL_cards_back.", paintCardBack },
     { "", "TVL_cards_frame.", paintCardSlot },
-    // painters/Cards.cpp
-    { "", "menu_lock", paintHubLock },
     { "", "card_lock_open_", paintCardLock },
-    // painters/Widgets.cpp
-    { "", "pool_ornament", paintPoolOrnament },
-    { "", "TVL_curtain.", paintCurtain },
     // painters/Players.cpp
     { "director", "TVL_director_", paintDirector },
-    // painters/Scenery.cpp
-    { "", "levelselect_tree", paintTree },
-    // painters/Players.cpp
     { "player", "", paintPlayer },
     { "icon", "_head.", paintHeadIcon },
     { "", "mp_button_", paintPlayerThing },
     { "", "mp_barrel_", paintPlayerThing },
-    // painters/Widgets.cpp
-    { "flipcard", "", paintFlipCard },
     // painters/Scenery.cpp
     { "", "platform_clouds_popup", paintCloudPlatform },
     { "", "_clouds_", paintCloudBand },
@@ -67,20 +59,17 @@ constexpr Look kLooks[] = {
     { "", "TVL_challenge_cauldron_", paintCauldron },
     { "", "TVL_card_pigeon_only_", paintPigeonCard },
     { "", "challenge_balloon_", paintBalloon },
-    { "", "icon_balloon", paintBalloon },
     { "", "TVL_barrel.", paintBarrel },
     { "", "golden_barrel.", paintBarrel },
     { "", "icon_barrel", paintBarrel },
     { "", "TVL_coins_", paintCoin },
     { "", "icon_coin", paintCoin },
     { "", "coin_icon", paintCoin },
-    // painters/Widgets.cpp
-    { "", "TVL_arrow_", paintPushArrow },
-    // painters/Pickups.cpp
     { "", "menu_icon_time", paintClock },
     { "", "icon_wallet.png", paintWallet },
     { "", "wallet_buy_anim_", paintWallet },
     { "", "TVL_menu_icon_button.", paintButtonIcon },
+    // painters/Round.cpp
     { "hud", "TVL_clock_", paintTimerClock },
     { "", "TVL_cage.", paintCage },
     // painters/PowerUps.cpp
@@ -94,13 +83,15 @@ constexpr Look kLooks[] = {
     // painters/Projectiles.cpp
     { "projectile", "", paintProjectile },
     // painters/Hub.cpp
+    { "", "menu_lock", paintHubLock },
+    { "", "levelselect_tree", paintTree },
     { "hub", "", paintHubBuilding },
+    { "hub", "", paintHubProp },
     { "", "TVL_levelselect_cloud_only.", paintHubClouds },
     { "", "TVL_menu_ribbon.", paintRibbon },
     // painters/Decorations.cpp
     { "audience", "TVL_puppet_", paintPuppet },
     { "scenery", "", paintRide },
-    { "hub", "", paintHubProp },
     // painters/Effects.cpp
     { "effect", "", paintEffect },
     // painters/Lights.cpp

@@ -13,16 +13,21 @@ Brush::Brush(Canvas& canvas, float gridWidth, float gridHeight)
 {
 }
 
+Brush::Brush(Canvas& canvas)
+    : Brush(canvas, static_cast<float>(canvas.width()), static_cast<float>(canvas.height()))
+{
+}
+
 template <typename Inside>
 void Brush::fill(float left, float top, float right, float bottom, Rgba colour, Inside inside)
 {
-    const int x0 = std::max(0, static_cast<int>(std::floor(left * _sx)));
-    const int y0 = std::max(0, static_cast<int>(std::floor(top * _sy)));
-    const int x1 = std::min(_canvas.width(), static_cast<int>(std::ceil(right * _sx)) + 1);
-    const int y1 = std::min(_canvas.height(), static_cast<int>(std::ceil(bottom * _sy)) + 1);
+    const int x0 = std::max(0, static_cast<int>(std::floor(left * _sx)) + _dx);
+    const int y0 = std::max(0, static_cast<int>(std::floor(top * _sy)) + _dy);
+    const int x1 = std::min(_canvas.width(), static_cast<int>(std::ceil(right * _sx)) + 1 + _dx);
+    const int y1 = std::min(_canvas.height(), static_cast<int>(std::ceil(bottom * _sy)) + 1 + _dy);
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
-            if (inside((x + 0.5f) / _sx, (y + 0.5f) / _sy)) {
+            if (inside((x - _dx + 0.5f) / _sx, (y - _dy + 0.5f) / _sy)) {
                 _canvas.blendPixel(x, y, colour);
             }
         }
@@ -85,6 +90,37 @@ void Brush::star(float cx, float cy, float outer, float inner, int points, float
             colour);
     }
     disc(cx, cy, inner, colour);
+}
+
+void Brush::block(float x, float y, float w, float h, Rgba colour)
+{
+    const int left = pixelX(x);
+    const int top = pixelY(y);
+    _canvas.fillRect(left, top, std::max(1, pixelX(x + w) - left), std::max(1, pixelY(y + h) - top), colour);
+}
+
+void Brush::blockOval(float cx, float cy, float rx, float ry, Rgba fill, Rgba rim)
+{
+    const int left = pixelX(cx - rx);
+    const int top = pixelY(cy - ry);
+    _canvas.fillEllipse(
+        left, top, std::max(1, pixelX(cx + rx) - left), std::max(1, pixelY(cy + ry) - top), fill, rim);
+}
+
+void Brush::shift(int dx, int dy)
+{
+    _dx = dx;
+    _dy = dy;
+}
+
+int Brush::pixelX(float x) const
+{
+    return static_cast<int>(std::lround(x * _sx)) + _dx;
+}
+
+int Brush::pixelY(float y) const
+{
+    return static_cast<int>(std::lround(y * _sy)) + _dy;
 }
 
 float scatter(int seed)

@@ -195,48 +195,6 @@ void paintCardAt(Canvas& canvas, int k, Rgba base, Rgba ink, const CardLayout& l
     }
 }
 
-// A padlock, its shackle lifted and swung open by `open` (0 to 1); the body turns from the closed
-// colour to the open one as it opens.
-void paintPadlock(Canvas& canvas, float open, Rgba closedBody, Rgba openBody)
-{
-    const int w = canvas.width();
-    const int h = canvas.height();
-    const Rgba steel { 185, 185, 200, 255 };
-    const Rgba clear = kClear;
-    const int bodyTop = h * 9 / 20;
-    const int lift = static_cast<int>(std::lround(open * h * 0.18f));
-    const int shackleW = w * 3 / 5;
-    const int shackleX = (w - shackleW) / 2 + static_cast<int>(std::lround(open * w * 0.2f));
-    const int thickness = std::max(2, w / 7);
-    Canvas shackle(w, h);
-    shackle.fillEllipse(shackleX, 1 + 0, shackleW, bodyTop, steel, steel);
-    shackle.fillEllipse(shackleX + thickness, thickness + 1, shackleW - 2 * thickness, bodyTop - 2 * thickness, clear, clear);
-    shackle.fillRect(shackleX, bodyTop / 2, thickness, bodyTop / 2 + 2, steel);
-    shackle.fillRect(shackleX + shackleW - thickness, bodyTop / 2, thickness, bodyTop / 2 + 2, steel);
-    if (open > 0.5f) {
-        // The free leg has left the body.
-        shackle.fillRect(shackleX, bodyTop * 3 / 4, thickness, bodyTop, clear);
-    }
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const Rgba p = shackle.pixel(x, y);
-            if (p.a != 0 && y - lift >= 0) {
-                canvas.setPixel(x, y - lift, p);
-            }
-        }
-    }
-    auto mix = [open](std::uint8_t a, std::uint8_t b) {
-        return static_cast<std::uint8_t>(std::lround(a + (b - a) * open));
-    };
-    const Rgba body { mix(closedBody.r, openBody.r), mix(closedBody.g, openBody.g), mix(closedBody.b, openBody.b), 255 };
-    canvas.fillRect(0, bodyTop, w, h - bodyTop, body);
-    canvas.strokeRect(0, bodyTop, w, h - bodyTop, shade(body, -0.5f));
-    const int hole = std::max(2, w / 5);
-    const Rgba dark = shade(body, -0.75f);
-    canvas.fillEllipse((w - hole) / 2, bodyTop + (h - bodyTop) / 4, hole, hole, dark, dark);
-    canvas.fillRect((w - hole / 2) / 2, bodyTop + (h - bodyTop) / 4 + hole / 2, std::max(1, hole / 2), hole, dark);
-}
-
 } // namespace
 
 
@@ -248,16 +206,6 @@ bool paintCard(Canvas& canvas, const FrameSpec& frame)
         return false;
     }
     paintNumberedCard(canvas, k, cardLayout(frame));
-    return true;
-}
-
-// The hub's lock keeps its red body while its shackle opens over the first two thirds of its
-// sequence, then fades away.
-bool paintHubLock(Canvas& canvas, const FrameSpec& frame)
-{
-    const float at = sequenceAt(frame);
-    paintPadlock(canvas, std::min(1.0f, at / 0.66f), kLockRed, kLockRed);
-    fade(canvas, at <= 0.66f ? 1.0f : 1.0f - (at - 0.66f) / 0.34f);
     return true;
 }
 

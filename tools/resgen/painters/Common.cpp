@@ -23,6 +23,11 @@ float sequenceAt(const FrameSpec& frame)
     return frame.sequenceLength > 1 ? static_cast<float>(frame.sequenceIndex) / (frame.sequenceLength - 1) : 0.0f;
 }
 
+bool odd(const FrameSpec& frame)
+{
+    return frame.sequenceIndex % 2 == 1;
+}
+
 void fade(Canvas& canvas, float amount)
 {
     for (int y = 0; y < canvas.height(); ++y) {
@@ -112,6 +117,49 @@ void paintStripes(Canvas& canvas, const FrameSpec& frame, Rgba ink)
             }
         }
     }
+}
+
+void paintPadlock(Canvas& canvas, float open, Rgba closedBody, Rgba openBody)
+{
+    const int w = canvas.width();
+    const int h = canvas.height();
+    const Rgba steel = kPadlockSteel;
+    const Rgba clear = kClear;
+    const int bodyTop = h * 9 / 20;
+    const int lift = static_cast<int>(std::lround(open * h * 0.18f));
+    const int shackleW = w * 3 / 5;
+    const int shackleX = (w - shackleW) / 2 + static_cast<int>(std::lround(open * w * 0.2f));
+    const int thickness = std::max(2, w / 7);
+    Canvas shackle(w, h);
+    shackle.fillEllipse(shackleX, 1 + 0, shackleW, bodyTop, steel, steel);
+    shackle.fillEllipse(
+        shackleX + thickness, thickness + 1, shackleW - 2 * thickness, bodyTop - 2 * thickness, clear, clear);
+    shackle.fillRect(shackleX, bodyTop / 2, thickness, bodyTop / 2 + 2, steel);
+    shackle.fillRect(shackleX + shackleW - thickness, bodyTop / 2, thickness, bodyTop / 2 + 2, steel);
+    if (open > 0.5f) {
+        // The free leg has left the body.
+        shackle.fillRect(shackleX, bodyTop * 3 / 4, thickness, bodyTop, clear);
+    }
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const Rgba p = shackle.pixel(x, y);
+            if (p.a != 0 && y - lift >= 0) {
+                canvas.setPixel(x, y - lift, p);
+            }
+        }
+    }
+    auto mix = [open](std::uint8_t a, std::uint8_t b) {
+        return static_cast<std::uint8_t>(std::lround(a + (b - a) * open));
+    };
+    const Rgba body { mix(closedBody.r, openBody.r), mix(closedBody.g, openBody.g),
+        mix(closedBody.b, openBody.b), 255 };
+    canvas.fillRect(0, bodyTop, w, h - bodyTop, body);
+    canvas.strokeRect(0, bodyTop, w, h - bodyTop, shade(body, -0.5f));
+    const int hole = std::max(2, w / 5);
+    const Rgba dark = shade(body, -0.75f);
+    canvas.fillEllipse((w - hole) / 2, bodyTop + (h - bodyTop) / 4, hole, hole, dark, dark);
+    canvas.fillRect(
+        (w - hole / 2) / 2, bodyTop + (h - bodyTop) / 4 + hole / 2, std::max(1, hole / 2), hole, dark);
 }
 
 } // namespace resgen

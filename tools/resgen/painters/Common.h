@@ -12,6 +12,10 @@
 
 namespace resgen {
 
+constexpr float kPi = 3.14159265f;
+// A full turn in radians.
+constexpr float kTurn = 6.2831853f;
+
 bool endsWith(const std::string& text, const std::string& tail);
 bool contains(const std::string& text, const char* part);
 
@@ -30,6 +34,8 @@ Value firstContained(const std::string& name, const std::pair<const char*, Value
 
 // 0 for the first frame of a sequence, 1 for the last.
 float sequenceAt(const FrameSpec& frame);
+// Whether the frame is an odd one of its sequence (every other frame).
+bool odd(const FrameSpec& frame);
 
 // Scales every pixel's alpha by the amount (0 to 1).
 void fade(Canvas& canvas, float amount);
@@ -47,5 +53,9 @@ void paintRound(Canvas& canvas, const FrameSpec& frame, Rgba base, Rgba rim);
 
 // Diagonal stripes whose phase moves along a sequence (nothing for a single frame).
 void paintStripes(Canvas& canvas, const FrameSpec& frame, Rgba ink);
+
+// A padlock (the hub's and a card's), its shackle lifted and swung open by `open` (0 to 1); the
+// body turns from the closed colour to the open one as it opens.
+void paintPadlock(Canvas& canvas, float open, Rgba closedBody, Rgba openBody);
 
 } // namespace resgen

@@ -12,10 +12,6 @@ namespace resgen {
 
 namespace {
 
-constexpr float kTurn = 6.2831853f;
-constexpr float kPi = 3.14159265f;
-constexpr Rgba kShine { 255, 255, 255, 255 };
-
 enum class Effect {
     None, BarrelPoof, GooSplat, AirBubble, GoldenBurst, BarrelBurst, Shine, Dissolve, BoulderDust, ButtonBurst,
     CometImpact, CometFire, JetFlame, CardPoof, ShieldShards, DisappearSmoke, Fireworks, MuzzleFlare, Ricochet,
@@ -107,8 +103,12 @@ void dustPuffs(Brush& b, const Step& s, float w, float h, float spread, float si
 void paintFireworks(Brush& b, const Step& s, float w)
 {
     static const Rgba kSparks[] = {
-        { 230, 50, 50, 255 }, { 80, 210, 90, 255 }, { 160, 100, 240, 255 }, { 250, 250, 250, 255 },
-        { 90, 220, 230, 255 }, { 190, 230, 70, 255 },
+        kFireworkRed,
+        kFireworkGreen,
+        kFireworkViolet,
+        kFireworkWhite,
+        kFireworkCyan,
+        kFireworkLime,
     };
     const float c = w / 2;
     if (s.at < 0.2f) {
@@ -154,8 +154,8 @@ bool paintEffect(Canvas& canvas, const FrameSpec& frame)
     switch (effect) {
     case Effect::BarrelPoof:
         // A cream cloud with wood splinters, swelling and thinning.
-        cloud(b, s, cx, cy, r * (0.45f + 0.45f * t), 6, withAlpha({ 250, 240, 215, 255 }, 1.0f - 0.45f * t),
-            withAlpha({ 215, 195, 160, 255 }, 1.0f - 0.45f * t));
+        cloud(b, s, cx, cy, r * (0.45f + 0.45f * t), 6, withAlpha(kPoofCream, 1.0f - 0.45f * t),
+            withAlpha(kPoofCreamShade, 1.0f - 0.45f * t));
         debris(b, s, cx, cy, r * (0.5f + 0.4f * t), 5, 4, 1.5f, kBarrelWood, shade(kBarrelWood, -0.4f), 11);
         break;
     case Effect::GooSplat:
@@ -167,8 +167,8 @@ bool paintEffect(Canvas& canvas, const FrameSpec& frame)
         }
         break;
     case Effect::AirBubble:
-        bubble(b, cx, cy, r * 0.6f, { 215, 240, 255, 255 });
-        bubble(b, cx + r * 0.6f, cy - r * 0.6f, r * 0.22f, { 215, 240, 255, 255 });
+        bubble(b, cx, cy, r * 0.6f, kAirBubble);
+        bubble(b, cx + r * 0.6f, cy - r * 0.6f, r * 0.22f, kAirBubble);
         break;
     case Effect::GoldenBurst: {
         const Rgba gold = named != nullptr ? *named : kGold;
@@ -184,7 +184,7 @@ bool paintEffect(Canvas& canvas, const FrameSpec& frame)
     case Effect::BarrelBurst: {
         // Fire bursts the barrel, its staves fly; the fire turns to smoke.
         const float grow = std::min(1.0f, 0.4f + 1.5f * t);
-        const Rgba fire = t < 0.5f ? kFlameRed : Rgba { 110, 90, 80, 255 };
+        const Rgba fire = t < 0.5f ? kFlameRed : kBurstSmoke;
         burst(b, s, cx, cy, r * 0.8f * grow, 8, fire);
         b.disc(cx, cy, r * 0.3f * grow, t < 0.5f ? kFlameCore : shade(fire, 0.2f));
         debris(b, s, cx, cy, r * (0.45f + 0.5f * t), 6, 7, 2.5f, kBarrelWood, shade(kBarrelWood, -0.45f), 3);
@@ -195,13 +195,13 @@ bool paintEffect(Canvas& canvas, const FrameSpec& frame)
         const float size = 1.5f + 4.5f * std::sin(kPi * (s.index + 1) / (frame.sequenceLength + 1));
         const float x = w * 0.62f;
         const float y = h * 0.38f;
-        b.star(x, y, size, size * 0.3f, 4, kPi / 8 * s.index, s.tone(0, kShine, { 255, 240, 170, 255 }));
-        b.disc(x, y, std::max(0.8f, size * 0.25f), s.tone(1, kShine, { 255, 240, 170, 255 }));
+        b.star(x, y, size, size * 0.3f, 4, kPi / 8 * s.index, s.tone(0, kShine, kGlintGold));
+        b.disc(x, y, std::max(0.8f, size * 0.25f), s.tone(1, kShine, kGlintGold));
         break;
     }
     case Effect::Dissolve: {
         // A lilac cloud crumbles into drifting specks.
-        const Rgba lilac { 185, 150, 225, 255 };
+        const Rgba lilac = kDissolveLilac;
         for (int k = 0; k < 40; ++k) {
             if (scatter(k * 7) < t * 0.9f) {
                 continue;
@@ -214,9 +214,9 @@ bool paintEffect(Canvas& canvas, const FrameSpec& frame)
         break;
     }
     case Effect::BoulderDust:
-        dustPuffs(b, s, w, h, r * (0.3f + 0.55f * t), r * 0.35f, 4, { 130, 108, 85, 255 }, { 95, 78, 60, 255 });
+        dustPuffs(b, s, w, h, r * (0.3f + 0.55f * t), r * 0.35f, 4, kBoulderDust, kBoulderDustDark);
         for (int k = 0; k < 3; ++k) {
-            b.disc(cx + (k - 1) * r * (0.4f + 0.6f * t), h * (0.35f + 0.2f * t), 1.5f, { 80, 70, 60, 255 });
+            b.disc(cx + (k - 1) * r * (0.4f + 0.6f * t), h * (0.35f + 0.2f * t), 1.5f, kBoulderGrit);
         }
         break;
     case Effect::ButtonBurst: {
@@ -237,7 +237,7 @@ bool paintEffect(Canvas& canvas, const FrameSpec& frame)
     }
     case Effect::CometImpact: {
         // A shock wave along the ground: a half ring that widens, with sparks.
-        const Rgba hot { 215, 45, 25, 255 };
+        const Rgba hot = kCometHot;
         const float ring = r * (0.35f + 0.6f * t);
         b.ring(cx, h - 2, ring - 3, ring, s.tone(0, hot, shade(hot, 0.4f)));
         b.ring(cx, h - 2, ring - 4.5f, ring - 3, kShine);
@@ -259,16 +259,16 @@ bool paintEffect(Canvas& canvas, const FrameSpec& frame)
     }
     case Effect::JetFlame: {
         // A narrow jet of gas flame pointing down.
-        const Rgba gas { 120, 200, 255, 255 };
+        const Rgba gas = kJetGas;
         const float length = h * (0.7f + 0.12f * (s.index % 3));
         b.tri(cx - 4, 0, cx + 4, 0, cx, length, gas);
-        b.tri(cx - 2, 0, cx + 2, 0, cx, length * 0.65f, s.tone(0, kShine, { 200, 235, 255, 255 }));
+        b.tri(cx - 2, 0, cx + 2, 0, cx, length * 0.65f, s.tone(0, kShine, kJetGasCore));
         break;
     }
     case Effect::CardPoof:
         // A white cloud with violet sparkles.
-        cloud(b, s, cx, cy, r * (0.5f + 0.4f * t), 5, withAlpha({ 248, 248, 252, 255 }, 1.0f - 0.4f * t),
-            withAlpha({ 205, 205, 220, 255 }, 1.0f - 0.4f * t));
+        cloud(b, s, cx, cy, r * (0.5f + 0.4f * t), 5, withAlpha(kCardPoof, 1.0f - 0.4f * t),
+            withAlpha(kCardPoofShade, 1.0f - 0.4f * t));
         for (int k = 0; k < 3; ++k) {
             const float a = kTurn * k / 3 + 0.9f * s.index;
             b.star(cx + r * 0.7f * std::cos(a), cy + r * 0.7f * std::sin(a), 3.0f, 0.9f, 4, 0.0f, kPurple);
@@ -276,7 +276,7 @@ bool paintEffect(Canvas& canvas, const FrameSpec& frame)
         break;
     case Effect::ShieldShards: {
         // The shield bursts into a ring of shards.
-        const Rgba teal { 60, 200, 190, 255 };
+        const Rgba teal = kShieldShard;
         const float d = r * (0.45f + 0.45f * t);
         b.ring(cx, cy, d - 1.5f, d, withAlpha(teal, 0.5f * (1 - t)));
         for (int k = 0; k < 8; ++k) {
@@ -296,7 +296,7 @@ bool paintEffect(Canvas& canvas, const FrameSpec& frame)
             const float a = kTurn * k / 3 + 1.1f * s.index;
             const float y = cy + r * 0.3f - r * 0.5f * t - k * 2;
             b.disc(cx + r * 0.4f * std::cos(a), y + r * 0.2f * std::sin(a), r * (0.45f - 0.08f * k),
-                withAlpha(s.tone(k, { 215, 215, 225, 255 }, { 170, 170, 185, 255 }), 1.0f - 0.5f * t));
+                withAlpha(s.tone(k, kVanishSmoke, kVanishSmokeDark), 1.0f - 0.5f * t));
         }
         break;
     case Effect::Fireworks:
@@ -304,7 +304,7 @@ bool paintEffect(Canvas& canvas, const FrameSpec& frame)
         break;
     case Effect::MuzzleFlare: {
         const float size = r * (0.6f + 0.15f * s.index);
-        b.star(cx, cy, size, size * 0.35f, 6, kPi / 6 * s.index, { 240, 90, 40, 255 });
+        b.star(cx, cy, size, size * 0.35f, 6, kPi / 6 * s.index, kMuzzleFlare);
         b.star(cx, cy, size * 0.55f, size * 0.25f, 6, kPi / 6 * (s.index + 1), kFlameCore);
         b.disc(cx, cy, 2.0f, kShine);
         break;
@@ -315,8 +315,8 @@ bool paintEffect(Canvas& canvas, const FrameSpec& frame)
             const float a = kPi + kPi * (k + 0.5f) / 5;
             const float d0 = r * 0.9f * t;
             const float d1 = d0 + r * 0.45f;
-            b.line(cx + d0 * std::cos(a), h - 2 + d0 * std::sin(a), cx + d1 * std::cos(a), h - 2 + d1 * std::sin(a),
-                1.6f, s.tone(k, { 255, 245, 200, 255 }, { 250, 120, 60, 255 }));
+            b.line(cx + d0 * std::cos(a), h - 2 + d0 * std::sin(a), cx + d1 * std::cos(a),
+                h - 2 + d1 * std::sin(a), 1.6f, s.tone(k, kRicochetSpark, kRicochetSparkHot));
         }
         break;
     case Effect::Freeze: {
@@ -336,18 +336,18 @@ bool paintEffect(Canvas& canvas, const FrameSpec& frame)
         for (int k = 0; k < 6; ++k) {
             const float a = kTurn * k / 6 + 0.5f * s.index;
             b.disc(cx + (3 + 4 * t) * std::cos(a), cy + (1.5f + 2 * t) * std::sin(a), 2.2f - t,
-                s.tone(k, { 215, 205, 185, 255 }, { 170, 160, 140, 255 }));
+                s.tone(k, kDoubleJumpDust, kDoubleJumpDustDark));
         }
         break;
     case Effect::JumpDust:
-        dustPuffs(b, s, w, h, 2 + 4 * t, 2.8f - 0.8f * t, 2, { 180, 155, 120, 255 }, { 140, 118, 90, 255 });
+        dustPuffs(b, s, w, h, 2 + 4 * t, 2.8f - 0.8f * t, 2, kJumpDust, kJumpDustDark);
         break;
     case Effect::LandDust:
-        dustPuffs(b, s, w, h, 3 + 4 * t, 2.2f, 4, { 150, 128, 100, 255 }, { 115, 96, 74, 255 });
+        dustPuffs(b, s, w, h, 3 + 4 * t, 2.2f, 4, kLandDust, kLandDustDark);
         break;
     case Effect::PlatformBurst: {
         // The tile bursts: a flash, then chunks of platform and dark smoke.
-        b.disc(cx, cy, r * (0.3f + 0.4f * t), withAlpha({ 70, 60, 55, 255 }, 1.0f - 0.5f * t));
+        b.disc(cx, cy, r * (0.3f + 0.4f * t), withAlpha(kPlatformSmoke, 1.0f - 0.5f * t));
         if (t < 0.3f) {
             burst(b, s, cx, cy, r * 0.6f, 6, kFlameRed);
         }
@@ -356,7 +356,7 @@ bool paintEffect(Canvas& canvas, const FrameSpec& frame)
             const float d = r * (0.3f + 0.6f * t);
             const float x = cx + d * std::cos(a);
             const float y = cy + d * std::sin(a) + 4 * t * t;
-            b.rect(x - 2, y - 2, 4, 4, s.tone(k, { 170, 105, 50, 255 }, { 120, 75, 35, 255 }));
+            b.rect(x - 2, y - 2, 4, 4, s.tone(k, kPlatformChunk, kPlatformChunkDark));
         }
         break;
     }
@@ -370,9 +370,9 @@ bool paintEffect(Canvas& canvas, const FrameSpec& frame)
     case Effect::RocketBurst: {
         // A fireball with a bright heart inside a growing ring of dark smoke.
         const float grow = 0.45f + 0.55f * t;
-        b.disc(cx, cy, r * grow, s.tone(0, { 80, 70, 70, 255 }, { 110, 95, 90, 255 }));
+        b.disc(cx, cy, r * grow, s.tone(0, kRocketSmoke, kRocketSmokeLight));
         if (t < 0.8f) {
-            burst(b, s, cx, cy, r * 0.75f * grow, 10, { 250, 70, 20, 255 });
+            burst(b, s, cx, cy, r * 0.75f * grow, 10, kRocketFire);
             b.disc(cx, cy, r * 0.35f * grow, kFlameCore);
         }
         break;
@@ -382,12 +382,12 @@ bool paintEffect(Canvas& canvas, const FrameSpec& frame)
         for (int k = 0; k < 3; ++k) {
             const float y = h - 4 - (k * 5 + t * 6);
             b.disc(cx + (k % 2 == 0 ? -2.0f : 2.0f), y, 3.0f + k + 2 * t,
-                withAlpha(s.tone(k, { 90, 82, 80, 255 }, { 40, 36, 38, 255 }), 1.0f - 0.3f * t));
+                withAlpha(s.tone(k, kScorchSmoke, kScorchSmokeDark), 1.0f - 0.3f * t));
         }
         break;
     case Effect::ShredderDust:
         // Grey grit and white sparks behind the rolling blade.
-        dustPuffs(b, s, w, h, r * (0.2f + 0.5f * t), r * 0.28f, 3, { 170, 170, 165, 255 }, { 125, 125, 122, 255 });
+        dustPuffs(b, s, w, h, r * (0.2f + 0.5f * t), r * 0.28f, 3, kShredderGrit, kShredderGritDark);
         for (int k = 0; k < 4; ++k) {
             b.line(cx, h - 3, cx + (k - 1.5f) * 5, h - 10 - 6 * scatter(k + s.index * 5), 1.0f, kShine);
         }
@@ -400,7 +400,7 @@ bool paintEffect(Canvas& canvas, const FrameSpec& frame)
         }
         break;
     case Effect::Distort: {
-        const Rgba violet { 170, 120, 250, 255 };
+        const Rgba violet = kDistortViolet;
         b.star(cx, cy, r * (0.6f + 0.15f * s.index), r * 0.4f, 12, 0.2f * s.index, violet);
         b.disc(cx, cy, r * 0.3f, s.tone(0, shade(violet, 0.5f), kSweeperCyan));
         break;
@@ -410,12 +410,12 @@ bool paintEffect(Canvas& canvas, const FrameSpec& frame)
         for (int k = 0; k < 4; ++k) {
             const float x = cx + (k - 1.5f) * r * 0.45f;
             const float y = std::fmod(h - 3 - (t + k * 0.37f) * h, h - 4) + 3;
-            bubble(b, x, y < 3 ? y + h - 6 : y, 2.0f + (k % 2), { 90, 170, 245, 255 });
+            bubble(b, x, y < 3 ? y + h - 6 : y, 2.0f + (k % 2), kWaterBubble);
         }
         break;
     case Effect::Splash: {
         // A crown of water rising and falling, drops thrown out.
-        const Rgba water { 70, 160, 245, 255 };
+        const Rgba water = kSplashWater;
         const float rise = std::sin(kPi * std::min(1.0f, t * 1.1f + 0.1f));
         b.oval(cx, h - 2, r * (0.5f + 0.4f * t), 2.5f, water);
         for (int k = 0; k < 5; ++k) {

@@ -10,8 +10,6 @@ namespace resgen {
 
 namespace {
 
-constexpr float kTurn = 6.2831853f;
-
 // The colours of one kind of gib: outline, fill, highlight and the dark of eye sockets and gaps.
 struct GibInk {
     Rgba outline;

@@ -273,6 +273,219 @@ void paintCloud(Brush& b, float x, float width, float baseY, float height, int s
     }
 }
 
+// The hub's animations, drawn on a grid of the frame's own pixels; along a sequence the thing
+// itself moves.
+
+// A train rolling in from the left and stopping: an engine with a funnel and two cars.
+void paintTrain(Canvas& canvas, const FrameSpec& frame)
+{
+    Brush b(canvas, static_cast<float>(frame.width), static_cast<float>(frame.height));
+    const float at = sequenceAt(frame);
+    const float x = -28.0f + at * 42.0f; // the last car's left edge; the engine shows from the start
+    for (int car = 0; car < 2; ++car) {
+        const float left = x + car * 14.0f;
+        b.rect(left, 6.0f, 12.0f, 6.0f, car == 0 ? kTrainCar : shade(kTrainCar, -0.2f));
+        b.rect(left + 2.0f, 7.5f, 8.0f, 2.0f, shade(kTrainCar, 0.5f));
+        b.disc(left + 3.0f, 13.0f, 1.7f, kRideSteelDark);
+        b.disc(left + 9.0f, 13.0f, 1.7f, kRideSteelDark);
+    }
+    const float engine = x + 28.0f;
+    b.rect(engine, 7.0f, 14.0f, 5.0f, kTrainEngine);
+    b.rect(engine, 3.0f, 6.0f, 9.0f, shade(kTrainEngine, -0.25f));
+    b.rect(engine + 10.0f, 3.0f, 2.5f, 4.5f, kRideSteelDark);
+    b.tri(engine + 14.0f, 12.0f, engine + 14.0f, 9.0f, engine + 17.0f, 12.0f, kRideSteelDark);
+    for (float wheel : { 3.0f, 8.0f, 12.0f }) {
+        b.disc(engine + wheel, 13.0f, 1.9f, kRideSteelDark);
+    }
+    // Steam from the funnel while it moves.
+    if (at < 1.0f) {
+        const float puff = frame.sequenceIndex % 3;
+        b.disc(engine + 10.0f - puff * 3.0f, 2.0f - puff * 0.3f, 1.5f + puff * 0.4f, kSteam);
+    }
+}
+
+// The sea monster rising out of the water, then idling: a long neck with a head, humps behind it.
+void paintSeaMonster(Canvas& canvas, const FrameSpec& frame)
+{
+    Brush b(canvas, static_cast<float>(frame.width), static_cast<float>(frame.height));
+    const bool idle = contains(frame.name, "_idle_");
+    const float rise = idle ? 1.0f : sequenceAt(frame);
+    const float sway = idle ? static_cast<float>((frame.sequenceIndex % 3) - 1) * 1.5f : 0.0f;
+    const float water = 19.0f;
+    const float headY = water - rise * 14.0f;
+    const Rgba dark = shade(kSeaMonster, -0.3f);
+    b.oval(8.0f, water, 4.0f, 3.0f * rise + 0.5f, dark);
+    b.line(22.0f, water + 1.0f, 20.0f + sway, headY + 2.0f, 4.0f, kSeaMonster);
+    b.oval(22.0f + sway, headY, 5.0f, 3.0f, kSeaMonster);
+    if (rise > 0.3f) {
+        const bool blink = idle && frame.sequenceIndex == 3;
+        b.rect(23.0f + sway, headY - 1.5f, 1.5f, blink ? 0.6f : 1.5f, kPuppetInk);
+        b.tri(19.0f + sway, headY - 2.0f, 21.0f + sway, headY - 5.5f, 22.0f + sway, headY - 2.0f, dark);
+    }
+    // The water line with a ripple that moves.
+    for (float x = 0.0f; x < 32.0f; x += 4.0f) {
+        const float lift
+            = std::fmod(x / 4.0f + static_cast<float>(frame.sequenceIndex), 2.0f) < 1.0f ? 0.0f : 1.0f;
+        b.line(x, water + 2.0f + lift, x + 4.0f, water + 3.0f - lift, 1.2f, kWaterLine);
+    }
+}
+
+// A seagull flapping: white wings with dark tips that swing up and down.
+void paintSeagull(Canvas& canvas, const FrameSpec& frame)
+{
+    Brush b(canvas, static_cast<float>(frame.width), static_cast<float>(frame.height));
+    const int offset = contains(frame.name, "seagull2") ? 1 : (contains(frame.name, "seagull3") ? 2 : 0);
+    const float tips[] = { 0.5f, 2.5f, 5.0f, 2.5f };
+    const float tip = tips[(frame.sequenceIndex + offset) % 4];
+    b.line(5.0f, 3.5f, 1.0f, tip, 1.4f, kGullWhite);
+    b.line(5.0f, 3.5f, 9.0f, tip, 1.4f, kGullWhite);
+    b.disc(1.0f, tip, 0.8f, kBirdInk);
+    b.disc(9.0f, tip, 0.8f, kBirdInk);
+    b.oval(5.0f, 4.0f, 2.0f, 1.2f, kGullWhite);
+}
+
+// A bubble rising from the pool and bursting at the top.
+void paintPoolBubble(Canvas& canvas, const FrameSpec& frame)
+{
+    Brush b(canvas, static_cast<float>(frame.width), static_cast<float>(frame.height));
+    const float at = sequenceAt(frame);
+    const float big = contains(frame.name, "bubble1") ? 1.0f : 0.8f;
+    if (frame.sequenceIndex + 1 >= frame.sequenceLength) {
+        for (int drop = 0; drop < 4; ++drop) {
+            const float a = drop * kPi / 2.0f + kPi / 4.0f;
+            b.disc(4.0f + 3.0f * std::cos(a), 3.0f + 3.0f * std::sin(a), 0.8f, kBubbleRim);
+        }
+        return;
+    }
+    // Growing as it rises, wobbling a pixel either way.
+    const float r = (1.2f + at * 2.0f) * big;
+    const float y = 7.0f - r - at * 2.0f;
+    const float x = odd(frame) ? 4.5f : 3.5f;
+    b.ring(x, y, r - 0.9f, r, kBubbleRim);
+    b.disc(x - r * 0.4f, y - r * 0.4f, 0.7f, kGullWhite);
+}
+
+// The shop's pinwheel turning on its post.
+void paintShopPinwheel(Canvas& canvas, const FrameSpec& frame)
+{
+    Brush b(canvas, static_cast<float>(frame.width), static_cast<float>(frame.height));
+    b.rect(15.0f, 16.0f, 2.0f, 16.0f, kBasket);
+    const float turn = static_cast<float>(frame.sequenceIndex) * kPi / 10.0f;
+    for (int blade = 0; blade < 4; ++blade) {
+        const float a = turn + blade * kPi / 2.0f;
+        const float x1 = 16.0f + 11.0f * std::cos(a);
+        const float y1 = 14.0f + 11.0f * std::sin(a);
+        const float x2 = 16.0f + 8.0f * std::cos(a + 0.7f);
+        const float y2 = 14.0f + 8.0f * std::sin(a + 0.7f);
+        b.tri(16.0f, 14.0f, x1, y1, x2, y2, blade % 2 == 0 ? kPinwheelA : kPinwheelB);
+    }
+    b.disc(16.0f, 14.0f, 1.8f, kRideSteelDark);
+}
+
+// Arena three's rollercoaster on the hub: a car looping over a small hill.
+void paintHubCoaster(Canvas& canvas, const FrameSpec& frame)
+{
+    Brush b(canvas, static_cast<float>(frame.width), static_cast<float>(frame.height));
+    auto track
+        = [](float x) { return 32.0f - 20.0f * std::exp(-((x - 24.0f) / 10.0f) * ((x - 24.0f) / 10.0f)); };
+    for (float x = 6.0f; x < 48.0f; x += 12.0f) {
+        b.line(x, track(x), x, 40.0f, 1.0f, kRideSteelDark);
+    }
+    for (float x = 0.0f; x < 48.0f; x += 2.0f) {
+        b.line(x, track(x), x + 2.0f, track(x + 2.0f), 1.6f, kRideSteel);
+    }
+    const float x = 4.0f + sequenceAt(frame) * 40.0f;
+    const float y = track(x) - 3.0f;
+    b.disc(x, y - 3.5f, 1.4f, kPuppetSkin);
+    b.rect(x - 3.5f, y - 2.0f, 7.0f, 4.0f, kRideCarFront);
+}
+
+// Arena two's circus tent on the hub: a striped top whose pennant flutters.
+void paintCircusTent(Canvas& canvas, const FrameSpec& frame)
+{
+    Brush b(canvas, static_cast<float>(frame.width), static_cast<float>(frame.height));
+    b.rect(8.0f, 22.0f, 32.0f, 16.0f, kTentWall);
+    for (int stripe = 0; stripe < 4; ++stripe) {
+        const float x = 8.0f + stripe * 8.0f;
+        b.tri(24.0f, 6.0f, x, 23.0f, x + 8.0f, 23.0f, stripe % 2 == 0 ? kTentStripe : kTentWall);
+    }
+    b.tri(20.0f, 38.0f, 28.0f, 38.0f, 24.0f, 28.0f, kPuppetInk);
+    b.line(24.0f, 6.0f, 24.0f, 0.0f, 1.0f, kRideSteelDark);
+    // Pennants on the top and on both eaves, fluttering together.
+    const float flutter[] = { 0.0f, 3.0f, -2.0f };
+    const float tip = flutter[frame.sequenceIndex % 3];
+    b.tri(24.5f, 0.5f, 24.5f, 5.5f, 34.0f, 3.0f + tip, kFlagOne);
+    for (float x : { 8.0f, 40.0f }) {
+        b.line(x, 22.0f, x, 13.0f, 1.0f, kRideSteelDark);
+        b.tri(x + 0.5f, 13.0f, x + 0.5f, 17.0f, x + 7.0f, 15.0f + tip, kFlagTwo);
+    }
+}
+
+// A pennant on a pole waving: its tip swings up and down.
+void paintHubFlag(Canvas& canvas, const FrameSpec& frame)
+{
+    Brush b(canvas, static_cast<float>(frame.width), static_cast<float>(frame.height));
+    b.rect(0.5f, 0.0f, 1.0f, 10.0f, kRideSteelDark);
+    const Rgba cloth = contains(frame.name, "level2") ? kFlagTwo : kFlagOne;
+    const float tips[] = { 0.5f, 3.0f, 5.5f };
+    const float tip = tips[frame.sequenceIndex % 3];
+    b.tri(1.5f, 0.5f, 1.5f, 5.5f, 8.0f, tip + 0.5f, cloth);
+}
+
+// A fish leaping out of the water in an arc and diving back, rings spreading where it went in.
+void paintFish(Canvas& canvas, const FrameSpec& frame)
+{
+    Brush b(canvas, static_cast<float>(frame.width), static_cast<float>(frame.height));
+    const float at = sequenceAt(frame);
+    const float ripple = 2.0f + 5.0f * std::fmod(at * 3.0f, 1.0f);
+    b.ring(8.0f, 14.0f, ripple - 0.8f, ripple, withAlpha(kWaterLine, 0.8f));
+    if (at < 0.1f || at > 0.9f) {
+        return;
+    }
+    const float u = (at - 0.1f) / 0.8f;
+    const float x = 2.0f + u * 12.0f;
+    const float y = 14.0f - 12.0f * std::sin(u * kPi);
+    const float dir = std::cos(u * kPi); // up at the start, down at the end
+    b.oval(x, y, 3.0f, 1.8f, kFish);
+    b.tri(x - 2.5f, y + dir, x - 5.5f, y - 2.0f + dir * 2.0f, x - 5.5f, y + 2.0f + dir * 2.0f,
+        shade(kFish, -0.25f));
+    b.disc(x + 1.5f, y - 0.5f, 0.6f, kPuppetInk);
+}
+
+// The shop's hanging sign swinging: a plank with a shopping bag on it, hanging from two chains.
+void paintShopSign(Canvas& canvas, const FrameSpec& frame)
+{
+    Brush b(canvas, static_cast<float>(frame.width), static_cast<float>(frame.height));
+    const float swings[] = { 0.0f, 2.0f, 0.0f, -2.0f };
+    const float s = swings[frame.sequenceIndex % 4];
+    b.line(6.0f, 0.0f, 6.0f + s, 4.0f, 1.0f, kRideSteelDark);
+    b.line(18.0f, 0.0f, 18.0f + s, 4.0f, 1.0f, kRideSteelDark);
+    b.rect(2.0f + s, 4.0f, 20.0f, 11.0f, kSignWood);
+    b.rect(9.0f + s, 8.0f, 6.0f, 5.5f, kPinwheelA);
+    b.ring(12.0f + s, 8.0f, 1.2f, 2.0f, kPinwheelA);
+}
+
+// Arena two's gate with a face that winks: one eye open, half shut, shut, half shut.
+void paintGateWink(Canvas& canvas, const FrameSpec& frame)
+{
+    Brush b(canvas, static_cast<float>(frame.width), static_cast<float>(frame.height));
+    b.oval(12.0f, 12.0f, 11.0f, 11.0f, kGateStone);
+    b.rect(1.0f, 12.0f, 22.0f, 12.0f, kGateStone);
+    b.oval(12.0f, 18.0f, 5.0f, 6.0f, kPuppetInk);
+    b.rect(7.0f, 18.0f, 10.0f, 6.0f, kPuppetInk);
+    // The left eye stays open; the right one shuts and opens again.
+    const float lid[] = { 3.5f, 1.8f, 0.0f, 1.8f };
+    const float open = lid[frame.sequenceIndex % 4];
+    b.oval(6.5f, 8.0f, 3.0f, 3.5f, kGullWhite);
+    b.disc(7.0f, 8.5f, 1.6f, kPuppetInk);
+    if (open > 0.0f) {
+        b.oval(17.5f, 8.0f, 3.0f, open, kGullWhite);
+        b.disc(18.0f, 8.5f, std::min(1.6f, open - 0.2f), kPuppetInk);
+    } else {
+        b.line(14.5f, 8.5f, 20.5f, 8.5f, 1.2f, kPuppetInk);
+    }
+}
+
 } // namespace
 
 bool paintHubBuilding(Canvas& canvas, const FrameSpec& frame)
@@ -329,6 +542,74 @@ bool paintRibbon(Canvas& canvas, const FrameSpec& frame)
     b.rect(10.0f, 1.0f, w - 20.0f, 17.0f, kRibbonRed);
     b.rect(10.0f, 2.0f, w - 20.0f, 1.0f, shade(kRibbonRed, 0.35f));
     b.rect(10.0f, 16.0f, w - 20.0f, 1.0f, shade(kRibbonRed, -0.3f));
+    return true;
+}
+
+// A fir (three stacked triangles) or a round tree on a trunk, swaying with its sequence.
+bool paintTree(Canvas& canvas, const FrameSpec& frame)
+{
+    const bool fir = !contains(frame.name, "tree2");
+    const float w = static_cast<float>(frame.width);
+    const float h = static_cast<float>(frame.height);
+    const Rgba trunk = kTreeTrunk;
+    const Rgba leaves = fir ? kFir : kTreeLeaves;
+    const float sway = frame.sequenceLength > 1 ? (frame.sequenceIndex % 4 < 2 ? -1.0f : 1.0f) : 0.0f;
+    canvas.fillRect(static_cast<int>(w * 0.4f), static_cast<int>(h * 0.75f), std::max(1, frame.width / 5),
+        frame.height, trunk);
+    if (fir) {
+        for (int tier = 0; tier < 3; ++tier) {
+            const float top = h * (0.05f + tier * 0.22f);
+            const float spread = w * (0.3f + tier * 0.1f);
+            canvas.fillTriangle(
+                w / 2 + sway, top, w / 2 - spread, top + h * 0.32f, w / 2 + spread, top + h * 0.32f, leaves);
+        }
+    } else {
+        canvas.fillEllipse(
+            static_cast<int>(sway), 0, frame.width, frame.height * 4 / 5, leaves, shade(leaves, -0.35f));
+    }
+    return true;
+}
+
+// The hub's lock keeps its red body while its shackle opens over the first two thirds of its
+// sequence, then fades away.
+bool paintHubLock(Canvas& canvas, const FrameSpec& frame)
+{
+    const float at = sequenceAt(frame);
+    paintPadlock(canvas, std::min(1.0f, at / 0.66f), kLockRed, kLockRed);
+    fade(canvas, at <= 0.66f ? 1.0f : 1.0f - (at - 0.66f) / 0.34f);
+    return true;
+}
+
+// The hub's animations: train, sea monster, seagulls, bubbles, pinwheel, rollercoaster, tent, flags,
+// fish, shop sign and the winking gate.
+bool paintHubProp(Canvas& canvas, const FrameSpec& frame)
+{
+    const std::string& name = frame.name;
+    if (contains(name, "levelselect_train_")) {
+        paintTrain(canvas, frame);
+    } else if (contains(name, "levelselect_seamonster_")) {
+        paintSeaMonster(canvas, frame);
+    } else if (contains(name, "levelselect_seagull")) {
+        paintSeagull(canvas, frame);
+    } else if (contains(name, "levelselect_pool_bubble")) {
+        paintPoolBubble(canvas, frame);
+    } else if (contains(name, "levelselect_shop_anim_")) {
+        paintShopPinwheel(canvas, frame);
+    } else if (contains(name, "levelselect_arena3_animation_")) {
+        paintHubCoaster(canvas, frame);
+    } else if (contains(name, "levelselect_arenacircus_")) {
+        paintCircusTent(canvas, frame);
+    } else if (contains(name, "levelselect_level1_flag_") || contains(name, "levelselect_level2_flag_")) {
+        paintHubFlag(canvas, frame);
+    } else if (contains(name, "levelselect_arena2_fish")) {
+        paintFish(canvas, frame);
+    } else if (contains(name, "menu_levelselect_sign_shop_")) {
+        paintShopSign(canvas, frame);
+    } else if (contains(name, "arena2_gate_wink_")) {
+        paintGateWink(canvas, frame);
+    } else {
+        return false;
+    }
     return true;
 }
 

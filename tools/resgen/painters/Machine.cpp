@@ -1,5 +1,6 @@
 #include "tools/resgen/painters/Painters.h"
 
+#include "tools/resgen/painters/Brush.h"
 #include "tools/resgen/painters/Common.h"
 #include "tools/resgen/painters/Palette.h"
 
@@ -46,33 +47,6 @@ constexpr int kGlassBottom = boardY(-57);
 void clearRect(Canvas& canvas, int x, int y, int w, int h)
 {
     canvas.fillRect(x, y, w, h, kClear);
-}
-
-void disc(Canvas& canvas, float cx, float cy, float r, Rgba colour)
-{
-    for (int y = static_cast<int>(cy - r - 1); y <= static_cast<int>(cy + r + 1); ++y) {
-        for (int x = static_cast<int>(cx - r - 1); x <= static_cast<int>(cx + r + 1); ++x) {
-            const float dx = x + 0.5f - cx;
-            const float dy = y + 0.5f - cy;
-            if (dx * dx + dy * dy <= r * r) {
-                canvas.setPixel(x, y, colour);
-            }
-        }
-    }
-}
-
-void ring(Canvas& canvas, float cx, float cy, float outer, float inner, Rgba colour)
-{
-    for (int y = static_cast<int>(cy - outer - 1); y <= static_cast<int>(cy + outer + 1); ++y) {
-        for (int x = static_cast<int>(cx - outer - 1); x <= static_cast<int>(cx + outer + 1); ++x) {
-            const float dx = x + 0.5f - cx;
-            const float dy = y + 0.5f - cy;
-            const float d = dx * dx + dy * dy;
-            if (d <= outer * outer && d >= inner * inner) {
-                canvas.setPixel(x, y, colour);
-            }
-        }
-    }
 }
 
 void rivet(Canvas& canvas, int x, int y)
@@ -164,7 +138,7 @@ void paintFace(Canvas& canvas, bool open)
     for (const int cx : { w / 2 - 10, w / 2 + 10 }) {
         if (open) {
             canvas.fillEllipse(cx - 7, 7, 14, 14, kWhitePixel, ink);
-            disc(canvas, cx + 0.5f, 15.0f, 3.0f, ink);
+            Brush(canvas).disc(cx + 0.5f, 15.0f, 3.0f, ink);
         } else {
             canvas.fillRect(cx - 6, 14, 12, 2, ink);
             canvas.fillRect(cx - 5, 16, 2, 1, ink);
@@ -283,10 +257,11 @@ void paintOutOfService(Canvas& canvas)
     }
     const float cx = w / 2.0f;
     const float cy = h / 2.0f;
-    disc(canvas, cx, cy, 10.0f, kLockRed);
-    disc(canvas, cx, cy, 7.0f, kWhitePixel);
+    Brush b(canvas);
+    b.disc(cx, cy, 10.0f, kLockRed);
+    b.disc(cx, cy, 7.0f, kWhitePixel);
     canvas.fillRect(static_cast<int>(cx) - 7, static_cast<int>(cy) - 2, 14, 4, kLockRed);
-    ring(canvas, cx, cy, 11.0f, 10.0f, kMachineDark);
+    b.ring(cx, cy, 10.0f, 11.0f, kMachineDark);
 }
 
 } // namespace
@@ -297,7 +272,7 @@ bool paintMachineSign(Canvas& canvas, const FrameSpec&)
 {
     const int w = canvas.width();
     const int h = canvas.height();
-    const Rgba band { 45, 50, 62, 255 };
+    const Rgba band = kMachineSignBand;
     canvas.fillRect(0, 0, w, h, band);
     canvas.strokeRect(0, 0, w, h, shade(band, 0.5f));
     const int top = h / 2;

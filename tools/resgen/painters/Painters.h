@@ -24,11 +24,10 @@ bool paintPoolOrnament(Canvas& canvas, const FrameSpec& frame);
 // The stage curtains at the window's sides.
 bool paintCurtain(Canvas& canvas, const FrameSpec& frame);
 
-// Cards.cpp: the fourteen cards, the card back, the arcade card slot and the padlocks.
+// Cards.cpp: the fourteen cards, the card back, the arcade card slot and a card's padlock.
 bool paintCard(Canvas& canvas, const FrameSpec& frame);
 bool paintCardBack(Canvas& canvas, const FrameSpec& frame);
 bool paintCardSlot(Canvas& canvas, const FrameSpec& frame);
-bool paintHubLock(Canvas& canvas, const FrameSpec& frame);
 bool paintCardLock(Canvas& canvas, const FrameSpec& frame);
 // The arena card's glow, the active card's light, the spinning card, the empty card place and the
 // small card icon.
@@ -72,9 +71,6 @@ bool paintCoin(Canvas& canvas, const FrameSpec& frame);
 bool paintClock(Canvas& canvas, const FrameSpec& frame);
 bool paintWallet(Canvas& canvas, const FrameSpec& frame);
 bool paintButtonIcon(Canvas& canvas, const FrameSpec& frame);
-// The round's clock (dial, fill and shadow) and the cage.
-bool paintTimerClock(Canvas& canvas, const FrameSpec& frame);
-bool paintCage(Canvas& canvas, const FrameSpec& frame);
 // Challenge pickups and icons: bombs, the cauldrons and their parachute, the bird trap's pigeon
 // card and the challenge kinds' icons.
 bool paintBomb(Canvas& canvas, const FrameSpec& frame);
@@ -83,34 +79,40 @@ bool paintCauldron(Canvas& canvas, const FrameSpec& frame);
 bool paintPigeonCard(Canvas& canvas, const FrameSpec& frame);
 bool paintKindIcon(Canvas& canvas, const FrameSpec& frame);
 
+// Round.cpp: the round's clock (dial, fill and shadow) and the cage.
+bool paintTimerClock(Canvas& canvas, const FrameSpec& frame);
+bool paintCage(Canvas& canvas, const FrameSpec& frame);
+
 // Machine.cpp: the card machine's parts (board, button, head, hands, chains, cursor and signs),
 // laid out so the board's holes show the button and the head behind it.
 bool paintMachinePart(Canvas& canvas, const FrameSpec& frame);
 bool paintMachineSign(Canvas& canvas, const FrameSpec& frame);
 
-// Decorations.cpp: the background life. The audience's puppets (idle and cheering, four of them
-// told apart); the arenas' rides and animals (rollercoaster, pillar climber, elephant, airplane,
-// birds, the ferris wheel's parts, gears and the hot-air balloon); the hub's animations (train,
-// sea monster, seagulls, bubbles, flags, fish, tent, pinwheel, shop sign and the winking gate).
+// Decorations.cpp: the arenas' background life. The audience's puppets (idle and cheering, four of
+// them told apart); the rides and animals (rollercoaster, pillar climber, elephant, airplane,
+// birds, the ferris wheel's parts, gears and the hot-air balloon).
 bool paintPuppet(Canvas& canvas, const FrameSpec& frame);
 bool paintRide(Canvas& canvas, const FrameSpec& frame);
-bool paintHubProp(Canvas& canvas, const FrameSpec& frame);
 
 // Lights.cpp: arena three's sun glow, arena two's light shafts, the spotlight's strip, the spawn
 // beam, the water filler's rays and a floor button's light and shine.
 bool paintLight(Canvas& canvas, const FrameSpec& frame);
 
-// Scenery.cpp: the hub's trees, cloud platforms and bands, the full-window scenery layers and the
-// logo.
-bool paintTree(Canvas& canvas, const FrameSpec& frame);
+// Scenery.cpp: cloud platforms and bands, the full-window scenery layers and the logo.
 bool paintCloudPlatform(Canvas& canvas, const FrameSpec& frame);
 bool paintCloudBand(Canvas& canvas, const FrameSpec& frame);
+
 // Hub.cpp: the hub's map buttons (arena one's open-air ring, arena two's big top, arena three's
 // domed hall, the shop's market stall and the entrance's gate), each building's highlight overlay,
-// the clouds along the map's edges and the new offer's ribbon.
+// the clouds along the map's edges, the new offer's ribbon, the trees, the arena's lock and the
+// animations (train, sea monster, seagulls, bubbles, flags, fish, tent, pinwheel, rollercoaster,
+// shop sign and the winking gate).
 bool paintHubBuilding(Canvas& canvas, const FrameSpec& frame);
 bool paintHubClouds(Canvas& canvas, const FrameSpec& frame);
 bool paintRibbon(Canvas& canvas, const FrameSpec& frame);
+bool paintTree(Canvas& canvas, const FrameSpec& frame);
+bool paintHubLock(Canvas& canvas, const FrameSpec& frame);
+bool paintHubProp(Canvas& canvas, const FrameSpec& frame);
 
 // A scenery-family frame in the base colour: full-window layers are mostly see-through (rails,
 // posts, bands, washes) so the layers under them stay visible; backdrops fill the window.

@@ -145,9 +145,8 @@ constexpr Rgba kDartBody { 235, 235, 240, 255 };
 constexpr Rgba kSweeperCyan { 120, 240, 250, 255 };
 constexpr Rgba kWaterDrop { 140, 200, 250, 255 };
 constexpr Rgba kSmokeGrey { 150, 150, 155, 255 };
-// The yellow boulder's dull sandstone (a coin is a bright, shining gold) and the grit it sheds.
+// The yellow boulder's dull sandstone (a coin is a bright, shining gold).
 constexpr Rgba kBoulderSandstone { 205, 170, 80, 255 };
-constexpr Rgba kBoulderGrit { 120, 100, 80, 255 };
 
 // Power-up overlays, each card its own colour: the shield's ring and badge, the magnet's red and
 // its field lines, the greed coins' rim, the athlete's band and chevrons, the cyclops eye, the
@@ -308,5 +307,172 @@ constexpr Rgba kSoot { 28, 24, 22, 255 };
 constexpr Rgba kCurtainRed { 150, 25, 35, 255 };
 constexpr Rgba kCurtainGold { 215, 170, 60, 255 };
 constexpr Rgba kCardPlace { 20, 16, 28, 220 };
+
+// Shared by the traps, shots and effects: pure white for glints and shines, a near-black ink for
+// dark parts, the sand of the worm and its shots and the water of the cannon and the filler.
+constexpr Rgba kShine { 255, 255, 255, 255 };
+constexpr Rgba kInk { 30, 30, 35, 255 };
+constexpr Rgba kSand { 205, 175, 110, 255 };
+constexpr Rgba kSandDark { 170, 140, 85, 255 };
+constexpr Rgba kWater { 150, 210, 255, 255 };
+
+// Trap carriers, each kind its own colours: the gattler's steel and muzzle glow, the goo tank, the
+// lightning and nail gun housings with their bolt and nails, the dropper's wood and weight, the
+// rocket's and the heat seeker's tubes with their red nose and the seeker's sight, the tripod, the
+// shredder's blade, the sweeper's housing, the water cannon and filler, the beehive with its bees,
+// the manipulator's housing and magnet, the flame thrower's pipe and flame, the sticky smoke and
+// its grenade, the birdcage and its bird's beak, the boulder and its cup; the carriers' white.
+constexpr Rgba kTrapWhite { 245, 245, 240, 255 };
+constexpr Rgba kGattlerSteel { 120, 125, 135, 255 };
+constexpr Rgba kMuzzleGlow { 250, 210, 60, 255 };
+constexpr Rgba kGooTank { 80, 175, 50, 255 };
+constexpr Rgba kLightningHousing { 40, 40, 90, 255 };
+constexpr Rgba kLightningBolt { 250, 230, 60, 255 };
+constexpr Rgba kNailgunHousing { 90, 110, 145, 255 };
+constexpr Rgba kNailgunNails { 220, 220, 230, 255 };
+constexpr Rgba kDropperWood { 150, 100, 50, 255 };
+constexpr Rgba kDropperWeight { 120, 120, 125, 255 };
+constexpr Rgba kRocketTube { 95, 120, 60, 255 };
+constexpr Rgba kHeatSeekerTube { 60, 60, 70, 255 };
+constexpr Rgba kRocketNose { 210, 40, 35, 255 };
+constexpr Rgba kSeekerSight { 250, 120, 40, 255 };
+constexpr Rgba kTripodLegs { 70, 70, 60, 255 };
+constexpr Rgba kTripodHead { 150, 150, 90, 255 };
+constexpr Rgba kShredderBlade { 170, 170, 180, 255 };
+constexpr Rgba kSweeperHousing { 110, 55, 150, 255 };
+constexpr Rgba kWaterCannon { 35, 100, 200, 255 };
+constexpr Rgba kWaterFillerTank { 30, 150, 160, 255 };
+constexpr Rgba kBeehiveWax { 215, 160, 40, 255 };
+constexpr Rgba kBeeYellow { 250, 220, 60, 255 };
+constexpr Rgba kManipulatorHousing { 125, 130, 150, 255 };
+constexpr Rgba kManipulatorMagnet { 215, 35, 45, 255 };
+constexpr Rgba kFlamePipe { 100, 85, 75, 255 };
+constexpr Rgba kFlameOrange { 245, 120, 20, 255 };
+constexpr Rgba kFlameYellow { 250, 225, 60, 255 };
+constexpr Rgba kStickySmoke { 175, 175, 180, 255 };
+constexpr Rgba kGrenadeShell { 50, 90, 45, 255 };
+constexpr Rgba kBirdcageBars { 200, 160, 50, 255 };
+constexpr Rgba kBeak { 240, 150, 40, 255 };
+constexpr Rgba kBoulderStone { 140, 130, 120, 255 };
+constexpr Rgba kBoulderCup { 110, 75, 40, 255 };
+
+// Shots: the laser's core, the steel crate and its rivets, the bees' wings and bands, damp and
+// melting icicles, the spiked mine, the players' darts (pale and dark, each with
+// its band), the rocket's exhaust, the smoke barrel's tin and label, the grenade's pin and the
+// sweeper's charge.
+constexpr Rgba kLaserCore { 255, 210, 210, 255 };
+constexpr Rgba kCrateSteel { 105, 110, 120, 255 };
+constexpr Rgba kCrateRivet { 220, 220, 225, 255 };
+constexpr Rgba kBeeWing { 235, 245, 255, 230 };
+constexpr Rgba kBeeBand { 230, 170, 40, 255 };
+constexpr Rgba kIceDamp { 165, 205, 240, 255 };
+constexpr Rgba kIceMelt { 160, 205, 240, 255 };
+constexpr Rgba kMineBody { 60, 60, 70, 255 };
+constexpr Rgba kMineCore { 90, 90, 100, 255 };
+constexpr Rgba kDartPale { 225, 225, 230, 255 };
+constexpr Rgba kDartDark { 55, 55, 65, 255 };
+constexpr Rgba kDartPaleBand { 90, 30, 120, 255 };
+constexpr Rgba kDartDarkBand { 140, 230, 120, 255 };
+constexpr Rgba kRocketExhaust { 250, 230, 120, 255 };
+constexpr Rgba kSmokeBarrelTin { 95, 120, 85, 255 };
+constexpr Rgba kSmokeBarrelLabel { 210, 215, 200, 255 };
+constexpr Rgba kGrenadePin { 200, 190, 170, 255 };
+constexpr Rgba kSweeperCharge { 190, 150, 250, 255 };
+
+// Effects, each in its own tones (light, then dark): the fireworks' sparks, the barrel's poof, air
+// bubbles, the barrel burst's smoke, the barrel's glint, the dissolving cloud, the boulder's dust
+// and grit, the comet's heat, the jetpack's gas, the card's poof, the shield's shards, the
+// vanishing smoke, the muzzle flare, ricochet sparks, the jump and landing dust, the platform's
+// burst, the rocket's burst, the scorch smoke, the shredder's grit, the sweeper's distortion and
+// the water's bubbles and splash.
+constexpr Rgba kFireworkRed { 230, 50, 50, 255 };
+constexpr Rgba kFireworkGreen { 80, 210, 90, 255 };
+constexpr Rgba kFireworkViolet { 160, 100, 240, 255 };
+constexpr Rgba kFireworkWhite { 250, 250, 250, 255 };
+constexpr Rgba kFireworkCyan { 90, 220, 230, 255 };
+constexpr Rgba kFireworkLime { 190, 230, 70, 255 };
+constexpr Rgba kPoofCream { 250, 240, 215, 255 };
+constexpr Rgba kPoofCreamShade { 215, 195, 160, 255 };
+constexpr Rgba kAirBubble { 215, 240, 255, 255 };
+constexpr Rgba kBurstSmoke { 110, 90, 80, 255 };
+constexpr Rgba kGlintGold { 255, 240, 170, 255 };
+constexpr Rgba kDissolveLilac { 185, 150, 225, 255 };
+constexpr Rgba kBoulderDust { 130, 108, 85, 255 };
+constexpr Rgba kBoulderDustDark { 95, 78, 60, 255 };
+constexpr Rgba kBoulderGrit { 80, 70, 60, 255 };
+constexpr Rgba kCometHot { 215, 45, 25, 255 };
+constexpr Rgba kJetGas { 120, 200, 255, 255 };
+constexpr Rgba kJetGasCore { 200, 235, 255, 255 };
+constexpr Rgba kCardPoof { 248, 248, 252, 255 };
+constexpr Rgba kCardPoofShade { 205, 205, 220, 255 };
+constexpr Rgba kShieldShard { 60, 200, 190, 255 };
+constexpr Rgba kVanishSmoke { 215, 215, 225, 255 };
+constexpr Rgba kVanishSmokeDark { 170, 170, 185, 255 };
+constexpr Rgba kMuzzleFlare { 240, 90, 40, 255 };
+constexpr Rgba kRicochetSpark { 255, 245, 200, 255 };
+constexpr Rgba kRicochetSparkHot { 250, 120, 60, 255 };
+constexpr Rgba kDoubleJumpDust { 215, 205, 185, 255 };
+constexpr Rgba kDoubleJumpDustDark { 170, 160, 140, 255 };
+constexpr Rgba kJumpDust { 180, 155, 120, 255 };
+constexpr Rgba kJumpDustDark { 140, 118, 90, 255 };
+constexpr Rgba kLandDust { 150, 128, 100, 255 };
+constexpr Rgba kLandDustDark { 115, 96, 74, 255 };
+constexpr Rgba kPlatformSmoke { 70, 60, 55, 255 };
+constexpr Rgba kPlatformChunk { 170, 105, 50, 255 };
+constexpr Rgba kPlatformChunkDark { 120, 75, 35, 255 };
+constexpr Rgba kRocketSmoke { 80, 70, 70, 255 };
+constexpr Rgba kRocketSmokeLight { 110, 95, 90, 255 };
+constexpr Rgba kRocketFire { 250, 70, 20, 255 };
+constexpr Rgba kScorchSmoke { 90, 82, 80, 255 };
+constexpr Rgba kScorchSmokeDark { 40, 36, 38, 255 };
+constexpr Rgba kShredderGrit { 170, 170, 165, 255 };
+constexpr Rgba kShredderGritDark { 125, 125, 122, 255 };
+constexpr Rgba kDistortViolet { 170, 120, 250, 255 };
+constexpr Rgba kWaterBubble { 90, 170, 245, 255 };
+constexpr Rgba kSplashWater { 70, 160, 245, 255 };
+
+// Pickups and icons: the balloon's string and a failed balloon's grey, the time icon's face and
+// hand (its rim is the round clock's), the wallet's leather and clasp, the bomb's fuse, the
+// parachute's lines and the bird trap's pigeon.
+constexpr Rgba kBalloonString { 90, 90, 100, 255 };
+constexpr Rgba kBalloonFailGrey { 120, 115, 105, 255 };
+constexpr Rgba kClockIconFace { 240, 240, 232, 255 };
+constexpr Rgba kClockIconHand { 200, 40, 40, 255 };
+constexpr Rgba kWalletLeather { 45, 125, 75, 255 };
+constexpr Rgba kWalletClasp { 240, 200, 40, 255 };
+constexpr Rgba kBombFuse { 150, 120, 80, 255 };
+constexpr Rgba kParachuteLine { 90, 80, 70, 255 };
+constexpr Rgba kPigeonGrey { 140, 145, 160, 255 };
+constexpr Rgba kPigeonInk { 60, 62, 80, 255 };
+
+// The players' eyes, legs and player one's white trim; the director's skin.
+constexpr Rgba kEyeInk { 30, 30, 40, 255 };
+constexpr Rgba kPlayerOneLegs { 30, 50, 110, 255 };
+constexpr Rgba kPlayerTwoLegs { 120, 65, 20, 255 };
+constexpr Rgba kPlayerOneTrim { 250, 250, 250, 255 };
+constexpr Rgba kDirectorSkin { 235, 190, 150, 255 };
+
+// Widgets: the arrow buttons' light arrow (grey while disabled), the switch's knob rim and its
+// dark knob while off, the card box's rim, the arena's push arrow and its edge, and the number
+// selector's light window.
+constexpr Rgba kArrowInk { 255, 241, 205, 255 };
+constexpr Rgba kArrowInkDisabled { 90, 90, 90, 255 };
+constexpr Rgba kSwitchKnobRim { 200, 230, 205, 255 };
+constexpr Rgba kSwitchKnobOff { 35, 35, 45, 255 };
+constexpr Rgba kCardBoxRim { 120, 95, 70, 255 };
+constexpr Rgba kPushArrow { 250, 215, 40, 255 };
+constexpr Rgba kPushArrowEdge { 60, 45, 10, 255 };
+constexpr Rgba kNumberWindow { 245, 240, 225, 255 };
+
+// Scenery's cloud puffs and the cloud platform's puffs and rim; the hub's trees; the padlock's
+// steel shackle; the machine signs' band.
+constexpr Rgba kCloudPuff { 250, 250, 255, 200 };
+constexpr Rgba kCloudPlatform { 250, 250, 255, 230 };
+constexpr Rgba kCloudPlatformRim { 170, 185, 210, 230 };
+constexpr Rgba kTreeTrunk { 110, 70, 35, 255 };
+constexpr Rgba kFir { 40, 120, 60, 255 };
+constexpr Rgba kTreeLeaves { 50, 125, 45, 255 };
+constexpr Rgba kPadlockSteel { 185, 185, 200, 255 };
+constexpr Rgba kMachineSignBand { 45, 50, 62, 255 };
 
 } // namespace resgen

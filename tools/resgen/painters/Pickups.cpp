@@ -1,5 +1,6 @@
 #include "tools/resgen/painters/Painters.h"
 
+#include "tools/resgen/painters/Brush.h"
 #include "tools/resgen/painters/Common.h"
 #include "tools/resgen/painters/Palette.h"
 
@@ -21,31 +22,13 @@ void paintBalloonShape(Canvas& canvas, Rgba body, Rgba rim, float size, int lift
     const int knotY = h * 3 / 4 - lift + static_cast<int>(std::lround(h * 0.2f * sag));
     const int top = std::max(0, knotY - bodyH);
     const int left = std::max(0, (w - bodyW) / 2);
-    const Rgba string { 90, 90, 100, 255 };
+    const Rgba string = kBalloonString;
     canvas.fillRect(w / 2, knotY, 1, std::max(0, h - knotY), string);
     canvas.fillTriangle(w / 2.0f - 2, knotY + 2.0f, w / 2.0f + 2, knotY + 2.0f, w / 2.0f, knotY - 1.0f, rim);
     canvas.fillEllipse(left, top, std::min(w, bodyW), std::max(2, knotY - top), body, rim);
     if (bodyW >= 6 && bodyH >= 6) {
         canvas.fillEllipse(left + bodyW / 4, top + bodyH / 6, std::max(1, bodyW / 5), std::max(1, bodyH / 4),
             shade(body, 0.7f), shade(body, 0.7f));
-    }
-}
-
-// Pixels whose centres lie within r of (cx, cy), set to the colour or blended over what is there.
-void disc(Canvas& canvas, float cx, float cy, float r, Rgba colour, bool blend = false)
-{
-    for (int y = static_cast<int>(std::floor(cy - r)); y <= static_cast<int>(std::ceil(cy + r)); ++y) {
-        for (int x = static_cast<int>(std::floor(cx - r)); x <= static_cast<int>(std::ceil(cx + r)); ++x) {
-            const float dx = x + 0.5f - cx;
-            const float dy = y + 0.5f - cy;
-            if (dx * dx + dy * dy <= r * r) {
-                if (blend) {
-                    canvas.blendPixel(x, y, colour);
-                } else {
-                    canvas.setPixel(x, y, colour);
-                }
-            }
-        }
     }
 }
 
@@ -112,11 +95,11 @@ bool paintClock(Canvas& canvas, const FrameSpec&)
 {
     const int w = canvas.width();
     const int h = canvas.height();
-    const Rgba ink { 35, 35, 45, 255 };
-    canvas.fillEllipse(0, 0, w, h, { 240, 240, 232, 255 }, ink);
-    canvas.fillEllipse(1, 1, w - 2, h - 2, { 240, 240, 232, 255 }, ink);
+    const Rgba ink = kClockRim;
+    canvas.fillEllipse(0, 0, w, h, kClockIconFace, ink);
+    canvas.fillEllipse(1, 1, w - 2, h - 2, kClockIconFace, ink);
     canvas.fillRect(w / 2 - 1, h / 5, 2, h / 2 - h / 5 + 1, ink);
-    canvas.fillRect(w / 2, h / 2 - 1, w * 3 / 10, 2, { 200, 40, 40, 255 });
+    canvas.fillRect(w / 2, h / 2 - 1, w * 3 / 10, 2, kClockIconHand);
     return true;
 }
 
@@ -126,15 +109,15 @@ namespace {
 // The wallet in the box from (x, y), w x h.
 void paintWalletIn(Canvas& canvas, int x, int y, int w, int h)
 {
-    const Rgba leather { 45, 125, 75, 255 };
+    const Rgba leather = kWalletLeather;
     const Rgba dark = shade(leather, -0.55f);
     const int top = y + h / 5;
     canvas.fillRect(x, top, w, h - h / 5 - h / 10, leather);
     canvas.strokeRect(x, top, w, h - h / 5 - h / 10, dark);
     canvas.fillTriangle(static_cast<float>(x), static_cast<float>(top), static_cast<float>(x + w),
         static_cast<float>(top), x + w / 2.0f, y + h * 0.62f, dark);
-    canvas.fillRect(x + w / 2 - std::max(1, w / 8), y + h / 2, std::max(2, w / 4), std::max(2, h / 6),
-        { 240, 200, 40, 255 });
+    canvas.fillRect(
+        x + w / 2 - std::max(1, w / 8), y + h / 2, std::max(2, w / 4), std::max(2, h / 6), kWalletClasp);
 }
 
 } // namespace
@@ -193,7 +176,7 @@ bool paintBalloon(Canvas& canvas, const FrameSpec& frame)
         paintBalloonShape(canvas, *colour, rim, 0.6f + 0.4f * at, 0, 0.0f);
         return true;
     }
-    if (contains(name, "_objective_") || contains(name, "icon_balloon")) {
+    if (contains(name, "_objective_")) {
         const int lift = frame.sequenceLength > 1
             ? static_cast<int>(std::lround(2.0f * std::sin(6.2831853f * frame.sequenceIndex / frame.sequenceLength)))
             : 0;
@@ -216,79 +199,9 @@ bool paintBalloon(Canvas& canvas, const FrameSpec& frame)
     }
     // Failed: the body sags and greys.
     auto mix = [at](std::uint8_t a, std::uint8_t b) { return static_cast<std::uint8_t>(std::lround(a + (b - a) * at)); };
-    const Rgba grey { 120, 115, 105, 255 };
+    const Rgba grey = kBalloonFailGrey;
     const Rgba body { mix(target.r, grey.r), mix(target.g, grey.g), mix(target.b, grey.b), 255 };
     paintBalloonShape(canvas, body, shade(body, -0.5f), 1.0f - 0.3f * at, 0, 0.6f * at);
-    return true;
-}
-
-// The round's clock, a stopwatch: the fill (a disc the radial dial reveals sector by sector) is
-// drawn 2.5 pixels below the background's centre, so the background's dial is centred there too.
-// The shadow, drawn over both, is a soft dark edge under the dial's lower right, clear of it.
-bool paintTimerClock(Canvas& canvas, const FrameSpec& frame)
-{
-    const int w = canvas.width();
-    const int h = canvas.height();
-    const float cx = w / 2.0f;
-    const float dialY = h / 2.0f + 2.5f;
-    const float face = w * 5.0f / 16.0f;
-    if (contains(frame.name, "_fill.")) {
-        disc(canvas, cx, h / 2.0f, face, kClockFill);
-    } else if (contains(frame.name, "_bg.")) {
-        // The crown and its stem on top, a side button, the rim and the face.
-        canvas.fillRect(static_cast<int>(cx) - 2, 0, 4, 2, kClockRim);
-        canvas.fillRect(static_cast<int>(cx) - 1, 2, 2, 3, kClockRim);
-        canvas.fillRect(w - 4, 3, 2, 2, kClockRim);
-        disc(canvas, cx, dialY, face + 1.0f, kClockRim);
-        disc(canvas, cx, dialY, face, kClockDial);
-        // A tick at twelve.
-        canvas.fillRect(static_cast<int>(cx) - 1, static_cast<int>(dialY - face), 2, 1, kClockRim);
-    } else {
-        const float r = face + 1.0f;
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                const float dx = x + 0.5f - cx;
-                const float dy = y + 0.5f - dialY;
-                const float d = std::sqrt(dx * dx + dy * dy);
-                if (d <= r) {
-                    continue;
-                }
-                // Below and right of the dial, fading out over two pixels.
-                const float side = (dx + dy) / (d * 1.41421356f);
-                const float reach = 1.0f - (d - r) / 2.0f;
-                if (side > 0.0f && reach > 0.0f) {
-                    canvas.setPixel(x, y, { 0, 0, 0, static_cast<std::uint8_t>(std::lround(110.0f * side * reach)) });
-                }
-            }
-        }
-    }
-    return true;
-}
-
-// The cage: an iron frame with a handle on top and thin bars four pixels apart, so the player
-// inside shows between them.
-bool paintCage(Canvas& canvas, const FrameSpec&)
-{
-    const int w = canvas.width();
-    const int h = canvas.height();
-    const Rgba iron = kCageIron;
-    const Rgba light = shade(iron, 0.45f);
-    const Rgba dark = shade(iron, -0.5f);
-    // Bars between the top and bottom rails.
-    for (int x = 1; x < w - 1; x += 5) {
-        canvas.fillRect(x, 3, 1, h - 6, iron);
-    }
-    canvas.fillRect(0, 3, 2, h - 6, iron);
-    canvas.fillRect(w - 2, 3, 2, h - 6, iron);
-    canvas.fillRect(0, 3, 1, h - 6, light);
-    // The rails.
-    for (const int y : { 2, h - 3 }) {
-        canvas.fillRect(0, y, w, 2, iron);
-        canvas.fillRect(0, y, w, 1, light);
-        canvas.fillRect(0, y + 1 + (y == 2 ? 1 : 0), w, 1, dark);
-    }
-    // The handle.
-    canvas.strokeRect(w / 2 - 3, 0, 6, 3, dark);
     return true;
 }
 
@@ -304,14 +217,15 @@ bool paintBomb(Canvas& canvas, const FrameSpec& frame)
     const float r = w * 0.4f;
     const float cx = w * 0.45f;
     const float cy = h - r - 0.5f;
-    disc(canvas, cx, cy, r + 0.6f, shade(body, -0.5f));
-    disc(canvas, cx, cy, r, body);
-    disc(canvas, cx - r * 0.35f, cy - r * 0.35f, std::max(1.0f, r * 0.28f), shade(body, 0.55f));
+    Brush b(canvas);
+    b.disc(cx, cy, r + 0.6f, shade(body, -0.5f));
+    b.disc(cx, cy, r, body);
+    b.disc(cx - r * 0.35f, cy - r * 0.35f, std::max(1.0f, r * 0.28f), shade(body, 0.55f));
     // The cap on the upper right and the fuse from it.
     const int capX = static_cast<int>(cx + r * 0.45f);
     const int capY = static_cast<int>(cy - r * 0.95f);
     canvas.fillRect(capX, capY, 2, 2, shade(kBombBody, 0.3f));
-    const Rgba fuse { 150, 120, 80, 255 };
+    const Rgba fuse = kBombFuse;
     if (defused) {
         canvas.setPixel(capX + 1, capY - 1, fuse);
         return true;
@@ -343,8 +257,8 @@ bool paintParachute(Canvas& canvas, const FrameSpec&)
         const int steps = 24;
         for (int k = 0; k <= steps; ++k) {
             const float t = static_cast<float>(k) / steps;
-            canvas.setPixel(static_cast<int>(x + (bx - x) * t), static_cast<int>(domeH - 1 + (by - domeH + 1) * t),
-                { 90, 80, 70, 255 });
+            canvas.setPixel(static_cast<int>(x + (bx - x) * t),
+                static_cast<int>(domeH - 1 + (by - domeH + 1) * t), kParachuteLine);
         }
     }
     for (int y = 0; y < domeH; ++y) {
@@ -443,8 +357,8 @@ bool paintPigeonCard(Canvas& canvas, const FrameSpec& frame)
     canvas.fillRect(cardX, 5, 10, h - 5, face ? kWhitePixel : kCard);
     canvas.strokeRect(cardX, 5, 10, h - 5, face ? kCard : kWhitePixel);
     canvas.fillRect(cardX + 2, h - 3, 6, 1, shade(kCard, face ? 0.4f : -0.4f));
-    const Rgba grey { 140, 145, 160, 255 };
-    const Rgba ink { 60, 62, 80, 255 };
+    const Rgba grey = kPigeonGrey;
+    const Rgba ink = kPigeonInk;
     // Wings from the shoulders out to both sides.
     const int wing = frame.sequenceIndex % 4;
     const int tipY = wing == 0 ? 0 : wing == 2 ? 6 : 3;
@@ -488,12 +402,12 @@ bool paintKindIcon(Canvas& canvas, const FrameSpec& frame)
         shape.fillRect(static_cast<int>(1 * s), static_cast<int>(5 * s), static_cast<int>(14 * s), std::max(2, static_cast<int>(2 * s)), face);
         shape.fillRect(static_cast<int>(3 * s), static_cast<int>(13 * s), std::max(1, static_cast<int>(2 * s)), h - static_cast<int>(13 * s), face);
         shape.fillRect(static_cast<int>(11 * s), static_cast<int>(13 * s), std::max(1, static_cast<int>(2 * s)), h - static_cast<int>(13 * s), face);
-        disc(shape, 6 * s, 2 * s, 1.5f * s, face);
-        disc(shape, 10 * s, 1.5f * s, 1.2f * s, face);
+        Brush(shape).disc(6 * s, 2 * s, 1.5f * s, face);
+        Brush(shape).disc(10 * s, 1.5f * s, 1.2f * s, face);
     } else if (contains(name, "_spotlight")) {
         // A lamp low on the left shining a cone up to the right.
         shape.fillTriangle(3.5f * s, 12 * s, 7 * s, 0.0f, 16 * s, 4 * s, face);
-        disc(shape, 3.5f * s, 12 * s, 3.2f * s, face);
+        Brush(shape).disc(3.5f * s, 12 * s, 3.2f * s, face);
         shape.fillRect(static_cast<int>(2 * s), static_cast<int>(14 * s), static_cast<int>(4 * s), h - static_cast<int>(14 * s), face);
     } else {
         return false;
@@ -523,7 +437,7 @@ bool paintKindIcon(Canvas& canvas, const FrameSpec& frame)
     } else if (contains(name, "_button")) {
         canvas.fillRect(0, static_cast<int>(10 * s), w, 1, kIconInk);
     } else if (contains(name, "_spotlight")) {
-        disc(canvas, 3.5f * s, 12 * s, 1.5f * s, kIconInk);
+        Brush(canvas).disc(3.5f * s, 12 * s, 1.5f * s, kIconInk);
     }
     return true;
 }

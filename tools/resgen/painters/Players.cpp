@@ -44,8 +44,8 @@ void paintHead(Canvas& canvas, int x, int y, int size, int player)
         stripe(canvas, x, y, size, std::max(2, size / 2), shade(kPlayerTwo, -0.45f));
     }
     const int eye = std::max(1, size / 8);
-    canvas.fillRect(x + size / 4, y + size * 5 / 8, eye, eye, { 30, 30, 40, 255 });
-    canvas.fillRect(x + size * 5 / 8, y + size * 5 / 8, eye, eye, { 30, 30, 40, 255 });
+    canvas.fillRect(x + size / 4, y + size * 5 / 8, eye, eye, kEyeInk);
+    canvas.fillRect(x + size * 5 / 8, y + size * 5 / 8, eye, eye, kEyeInk);
 }
 
 } // namespace
@@ -61,7 +61,7 @@ bool paintPlayer(Canvas& canvas, const FrameSpec& frame)
     const int w = frame.width;
     const int h = frame.height;
     const Rgba colour = player == 1 ? kPlayerOne : kPlayerTwo;
-    const Rgba legs = player == 1 ? Rgba { 30, 50, 110, 255 } : Rgba { 120, 65, 20, 255 };
+    const Rgba legs = player == 1 ? kPlayerOneLegs : kPlayerTwoLegs;
     const int head = std::min(w * 3 / 4, h * 2 / 5);
     paintHead(canvas, (w - head) / 2, 0, head, player);
     const int bodyTop = head;
@@ -71,7 +71,8 @@ bool paintPlayer(Canvas& canvas, const FrameSpec& frame)
     if (player == 2) {
         stripe(canvas, (w - bodyW) / 2, bodyTop, bodyW, bodyH, shade(colour, -0.45f));
     } else {
-        canvas.fillRect((w - bodyW) / 2, bodyTop + bodyH - std::max(1, bodyH / 5), bodyW, std::max(1, bodyH / 5), { 250, 250, 250, 255 });
+        canvas.fillRect((w - bodyW) / 2, bodyTop + bodyH - std::max(1, bodyH / 5), bodyW,
+            std::max(1, bodyH / 5), kPlayerOneTrim);
     }
     const int legTop = bodyTop + bodyH;
     const int legW = std::max(1, w / 5);
@@ -114,7 +115,7 @@ bool paintPlayerThing(Canvas& canvas, const FrameSpec& frame)
         canvas.strokeRect(0, 0, w, h, dark);
     } else {
         canvas.fillEllipse(0, 0, w, h, colour, dark);
-        canvas.fillRect(w / 4, h / 3, std::max(1, w / 2), std::max(1, h / 6), { 250, 250, 250, 255 });
+        canvas.fillRect(w / 4, h / 3, std::max(1, w / 2), std::max(1, h / 6), kPlayerOneTrim);
     }
     return true;
 }
@@ -140,7 +141,7 @@ bool paintDirector(Canvas& canvas, const FrameSpec& frame)
         }
     }
     const Rgba suit = kDirector;
-    const Rgba skin { 235, 190, 150, 255 };
+    const Rgba skin = kDirectorSkin;
     const Rgba dark = shade(suit, -0.6f);
     const int w = frame.width;
     const int h = frame.height;

@@ -11,8 +11,6 @@ namespace resgen {
 
 namespace {
 
-constexpr float kTurn = 6.2831853f;
-
 // The overlay is the player's child, centred on (16, 16) of the player's 16 x 20 frame: its left
 // edge runs down the player's middle and the player's head (painted by paintPlayer) begins on its
 // row 6. So an emblem lies over the front half of the player (the side it faces) and beside it,

@@ -12,10 +12,6 @@ namespace resgen {
 
 namespace {
 
-constexpr float kTurn = 6.2831853f;
-constexpr Rgba kInk { 30, 30, 35, 255 };
-constexpr Rgba kShine { 255, 255, 255, 255 };
-
 enum class Shot {
     None, Goo, GooBall, Bolt, Obstacle, Bees, Boulder, BoulderGlare, Laser, Bullet, IcicleDamp, IcicleMelt, Flame,
     Blocker, PlayerRocket, Nail, Rocket, WormHead, WormBody, Blade, SmokePuff, SmokeBarrel, Grenade, SweeperCharge,
@@ -80,7 +76,7 @@ void paintLaser(Brush& b, const std::string& name, int index)
     const float start = contains(name, "_start") ? 5.0f : 0.0f;
     const float end = contains(name, "_end") ? 10.0f : 16.0f;
     b.rect(start, 4 - half, end - start, half * 2, kLaserRed);
-    b.rect(start, 3.3f, end - start, 1.4f, { 255, 210, 210, 255 });
+    b.rect(start, 3.3f, end - start, 1.4f, kLaserCore);
     // Rings slide along the beam.
     for (float x = start + (index * 4) % 8; x < end; x += 8) {
         b.rect(x, 4 - half - 0.5f, 1.5f, half * 2 + 1, shade(kLaserRed, -0.45f));
@@ -109,7 +105,7 @@ void paintObstacle(Canvas& canvas)
     Brush b(canvas, static_cast<float>(canvas.width()), static_cast<float>(canvas.height()));
     const float w = static_cast<float>(canvas.width());
     const float h = static_cast<float>(canvas.height());
-    const Rgba steel { 105, 110, 120, 255 };
+    const Rgba steel = kCrateSteel;
     const Rgba frame = shade(steel, -0.45f);
     b.rect(0, 0, w, h, frame);
     b.rect(3, 3, w - 6, h - 6, steel);
@@ -122,7 +118,7 @@ void paintObstacle(Canvas& canvas)
     b.line(w - 5, 9, 5, h - 9, 3, frame);
     for (const float x : { 6.0f, w - 6.0f }) {
         for (const float y : { 6.0f, h - 6.0f }) {
-            b.disc(x, y, 1.6f, { 220, 220, 225, 255 });
+            b.disc(x, y, 1.6f, kCrateRivet);
         }
     }
 }
@@ -176,9 +172,9 @@ bool paintProjectile(Canvas& canvas, const FrameSpec& frame)
             const float x = 6 + 3.3f * std::cos(a);
             const float y = 6 + 3.0f * std::sin(a);
             const bool up = (i + k) % 2 == 0;
-            b.oval(x, y + (up ? -1.6f : 1.2f), 1.3f, 1.0f, { 235, 245, 255, 230 });
+            b.oval(x, y + (up ? -1.6f : 1.2f), 1.3f, 1.0f, kBeeWing);
             b.oval(x, y, 1.8f, 1.3f, kInk);
-            b.rect(x - 0.4f, y - 1.3f, 0.8f, 2.6f, { 230, 170, 40, 255 });
+            b.rect(x - 0.4f, y - 1.3f, 0.8f, 2.6f, kBeeBand);
         }
         break;
     case Shot::Boulder: {
@@ -212,11 +208,11 @@ bool paintProjectile(Canvas& canvas, const FrameSpec& frame)
     case Shot::BoulderGlare:
         // Grit shaken off the boulder's shoulder, kept upright as it rolls: a thin dust puff and
         // three pebbles.
-        b.disc(3.5f, 8, 3.0f, withAlpha(kBoulderGrit, 0.35f));
-        b.disc(6, 6.5f, 2.0f, withAlpha(kBoulderGrit, 0.3f));
-        b.disc(2.5f, 7, 1.1f, kBoulderGrit);
-        b.disc(5.5f, 5, 0.9f, kBoulderGrit);
-        b.disc(4.5f, 9.5f, 0.8f, shade(kBoulderGrit, -0.3f));
+        b.disc(3.5f, 8, 3.0f, withAlpha(kBoulderDust, 0.35f));
+        b.disc(6, 6.5f, 2.0f, withAlpha(kBoulderDust, 0.3f));
+        b.disc(2.5f, 7, 1.1f, kBoulderDust);
+        b.disc(5.5f, 5, 0.9f, kBoulderDust);
+        b.disc(4.5f, 9.5f, 0.8f, kBoulderDustDark);
         break;
     case Shot::Laser: {
         Brush laser(canvas, 16, 8);
@@ -234,7 +230,7 @@ bool paintProjectile(Canvas& canvas, const FrameSpec& frame)
     case Shot::IcicleDamp: {
         // A drop gathers at the point, falls and a new one forms.
         // It glistens: its ice turns light and dark in turn.
-        paintIcicle(b, 9.0f, i % 2 == 0 ? kIce : Rgba { 165, 205, 240, 255 }, kIceEdge);
+        paintIcicle(b, 9.0f, i % 2 == 0 ? kIce : kIceDamp, kIceEdge);
         const float drop = std::fmod(at * 2.0f, 1.0f);
         b.disc(6, 9 + 2.5f * drop, 0.8f + 0.7f * drop, kWaterDrop);
         break;
@@ -243,7 +239,7 @@ bool paintProjectile(Canvas& canvas, const FrameSpec& frame)
         // Melting: the icicle shortens (up: from the point; down: it slides) into a puddle.
         const bool up = contains(name, "_up");
         const float length = 11.0f - 6.0f * at;
-        const Rgba ice { 160, 205, 240, 255 };
+        const Rgba ice = kIceMelt;
         paintIcicle(b, length, ice, shade(ice, -0.35f));
         b.oval(6, up ? 1 : 11, 2 + 3.5f * at, 1 + 0.3f * at, kWaterDrop);
         b.disc(up ? 3 : 9, 5 + 3 * at, 0.9f, kWaterDrop);
@@ -264,8 +260,8 @@ bool paintProjectile(Canvas& canvas, const FrameSpec& frame)
     }
     case Shot::Blocker:
         // A dark spiked mine with a red warning light.
-        b.star(6, 6, 6.0f, 3.6f, 8, 0.0f, { 60, 60, 70, 255 });
-        b.disc(6, 6, 3.8f, { 90, 90, 100, 255 });
+        b.star(6, 6, 6.0f, 3.6f, 8, 0.0f, kMineBody);
+        b.disc(6, 6, 3.8f, kMineCore);
         b.disc(6, 6, 2.0f, kRed);
         b.disc(5.4f, 5.4f, 0.7f, kShine);
         break;
@@ -273,8 +269,8 @@ bool paintProjectile(Canvas& canvas, const FrameSpec& frame)
         // The bomb's darts, nose down: a pale one and a dark one, their stripes apart.
         Brush d(canvas, 8, 8);
         const bool pale = contains(name, "_a.");
-        const Rgba body = pale ? Rgba { 225, 225, 230, 255 } : Rgba { 55, 55, 65, 255 };
-        const Rgba band = pale ? Rgba { 90, 30, 120, 255 } : Rgba { 140, 230, 120, 255 };
+        const Rgba body = pale ? kDartPale : kDartDark;
+        const Rgba band = pale ? kDartPaleBand : kDartDarkBand;
         d.tri(1, 0, 7, 0, 4, 3, shade(body, pale ? -0.5f : 0.5f));
         d.rect(2.5f, 0, 3, 6, body);
         d.rect(2.5f, pale ? 1 : 3, 3, 1.2f, band);
@@ -293,7 +289,7 @@ bool paintProjectile(Canvas& canvas, const FrameSpec& frame)
     }
     case Shot::Rocket:
         // A slim white dart, nose down, red nose and band, dark fins and a small flame behind.
-        b.tri(2, 0, 10, 0, 6, 2.5f, { 250, 230, 120, 255 });
+        b.tri(2, 0, 10, 0, 6, 2.5f, kRocketExhaust);
         b.tri(3, 1, 9, 1, 6, 5, shade(kDartBody, -0.6f));
         b.rect(4.5f, 1, 3, 8, kDartBody);
         b.rect(4.5f, 4, 3, 1, kLaserRed);
@@ -301,7 +297,7 @@ bool paintProjectile(Canvas& canvas, const FrameSpec& frame)
         break;
     case Shot::WormHead: {
         // The worm's laughing head: a sand ball, its mouth open and shut.
-        const Rgba sand = i % 2 == 0 ? Rgba { 205, 175, 110, 255 } : Rgba { 170, 140, 85, 255 };
+        const Rgba sand = i % 2 == 0 ? kSand : kSandDark;
         b.disc(6, 6, 5.8f, shade(sand, -0.5f));
         b.disc(6, 6, 5.0f, sand);
         const float open = i % 2 == 0 ? 2.5f : 1.0f;
@@ -313,7 +309,7 @@ bool paintProjectile(Canvas& canvas, const FrameSpec& frame)
         break;
     }
     case Shot::WormBody: {
-        const Rgba sand { 205, 175, 110, 255 };
+        const Rgba sand = kSand;
         b.disc(6, 6, 5.0f, shade(sand, -0.5f));
         b.disc(6, 6, 4.2f, shade(sand, -0.15f));
         b.ring(6, 6, 2.0f, 2.8f, shade(sand, -0.5f));
@@ -335,20 +331,20 @@ bool paintProjectile(Canvas& canvas, const FrameSpec& frame)
     }
     case Shot::SmokeBarrel: {
         // A canister: dark green with pale bands and a valve.
-        const Rgba tin { 95, 120, 85, 255 };
+        const Rgba tin = kSmokeBarrelTin;
         b.rect(2, 2, 8, 10, shade(tin, -0.45f));
         b.rect(3, 2, 6, 10, tin);
-        b.rect(2, 4, 8, 1, { 210, 215, 200, 255 });
-        b.rect(2, 9, 8, 1, { 210, 215, 200, 255 });
+        b.rect(2, 4, 8, 1, kSmokeBarrelLabel);
+        b.rect(2, 9, 8, 1, kSmokeBarrelLabel);
         b.rect(5, 0, 2, 2, kInk);
         break;
     }
     case Shot::Grenade: {
-        const Rgba shell { 50, 90, 45, 255 };
+        const Rgba shell = kGrenadeShell;
         b.disc(6, 7, 4.8f, shade(shell, -0.5f));
         b.disc(6, 7, 4.0f, shell);
         b.rect(5, 1.5f, 2, 2, kInk);
-        b.line(7, 2, 9.5f, 0.5f, 0.8f, { 200, 190, 170, 255 });
+        b.line(7, 2, 9.5f, 0.5f, 0.8f, kGrenadePin);
         b.star(10, 0.8f, 2.2f, 0.7f, 4, 0.3f * i, kFlameCore);
         b.disc(4.5f, 5.5f, 1.0f, shade(shell, 0.5f));
         break;
@@ -367,7 +363,7 @@ bool paintProjectile(Canvas& canvas, const FrameSpec& frame)
     case Shot::SweeperCharge: {
         // Charging: a thin dashed line whose dashes grow and march down.
         Brush s(canvas, 16, 32);
-        const Rgba charge { 190, 150, 250, 255 };
+        const Rgba charge = kSweeperCharge;
         const float width = 2.0f + 1.5f * i;
         for (float y = static_cast<float>((i * 3) % 8); y < 32; y += 8) {
             s.rect(8 - width / 2, y, width, 4, charge);

@@ -8,28 +8,6 @@
 
 namespace resgen {
 
-// A fir (three stacked triangles) or a round tree on a trunk, swaying with its sequence.
-bool paintTree(Canvas& canvas, const FrameSpec& frame)
-{
-    const bool fir = !contains(frame.name, "tree2");
-    const float w = static_cast<float>(frame.width);
-    const float h = static_cast<float>(frame.height);
-    const Rgba trunk { 110, 70, 35, 255 };
-    const Rgba leaves = fir ? Rgba { 40, 120, 60, 255 } : Rgba { 50, 125, 45, 255 };
-    const float sway = frame.sequenceLength > 1 ? (frame.sequenceIndex % 4 < 2 ? -1.0f : 1.0f) : 0.0f;
-    canvas.fillRect(static_cast<int>(w * 0.4f), static_cast<int>(h * 0.75f), std::max(1, frame.width / 5), frame.height, trunk);
-    if (fir) {
-        for (int tier = 0; tier < 3; ++tier) {
-            const float top = h * (0.05f + tier * 0.22f);
-            const float spread = w * (0.3f + tier * 0.1f);
-            canvas.fillTriangle(w / 2 + sway, top, w / 2 - spread, top + h * 0.32f, w / 2 + spread, top + h * 0.32f, leaves);
-        }
-    } else {
-        canvas.fillEllipse(static_cast<int>(sway), 0, frame.width, frame.height * 4 / 5, leaves, shade(leaves, -0.35f));
-    }
-    return true;
-}
-
 // The game's name in light letters with a dark shadow, centred on a framed plate.
 void paintLogo(Canvas& canvas, const FrameSpec& frame, const GlyphFace& face, const std::string& text)
 {
@@ -61,7 +39,7 @@ void paintScenery(Canvas& canvas, const FrameSpec& frame, Rgba base)
         canvas.fillGradient(0, 0, w, h, { wash.r, wash.g, wash.b, 0 }, wash);
     } else if (contains(name, "cloud")) {
         // Puffs along the edges; the middle of a full-window cloud layer stays clear.
-        const Rgba puff { 250, 250, 255, 200 };
+        const Rgba puff = kCloudPuff;
         const int size = std::max(8, std::min(w, h) / 3);
         const bool edgesOnly = h >= 300;
         for (int x = -size / 2; x < w; x += size) {
@@ -123,8 +101,8 @@ bool paintCloudPlatform(Canvas& canvas, const FrameSpec& frame)
 {
     const float at = sequenceAt(frame);
     const int size = std::max(2, static_cast<int>(std::lround(frame.height * (0.3f + 0.4f * at))));
-    const Rgba puff { 250, 250, 255, 230 };
-    const Rgba rim { 170, 185, 210, 230 };
+    const Rgba puff = kCloudPlatform;
+    const Rgba rim = kCloudPlatformRim;
     for (int i = 0; i < 3; ++i) {
         const int x = (frame.width - size) * i / 2;
         canvas.fillEllipse(x, frame.height - size - (i == 1 ? size / 3 : 0), size, size, puff, rim);

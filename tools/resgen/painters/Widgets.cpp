@@ -103,8 +103,9 @@ void paintArrowButton(Canvas& canvas, WidgetState state, int direction)
     const float w = static_cast<float>(canvas.width());
     const float h = static_cast<float>(canvas.height());
     paintWidgetState(canvas, state, stateColour(state));
-    const Rgba ink = state == WidgetState::Disabled || state == WidgetState::DisabledSelected ? Rgba { 90, 90, 90, 255 }
-                                                                                             : Rgba { 255, 241, 205, 255 };
+    const Rgba ink = state == WidgetState::Disabled || state == WidgetState::DisabledSelected
+        ? kArrowInkDisabled
+        : kArrowInk;
     const float m = std::max(1.5f, std::min(w, h) * 0.2f);
     switch (direction) {
     case 0:
@@ -154,10 +155,10 @@ bool paintSwitch(Canvas& canvas, const FrameSpec& frame)
     const int knob = h - 4;
     const int knobX = on ? w - 2 - knob : 2;
     if (on) {
-        canvas.fillEllipse(knobX, 2, knob, knob, { 255, 255, 255, 255 }, { 200, 230, 205, 255 });
-        canvas.fillRect(knobX - knob / 2 - 2, h / 2 - knob / 4, 2, knob / 2, { 255, 255, 255, 255 });
+        canvas.fillEllipse(knobX, 2, knob, knob, kShine, kSwitchKnobRim);
+        canvas.fillRect(knobX - knob / 2 - 2, h / 2 - knob / 4, 2, knob / 2, kShine);
     } else {
-        const Rgba ring { 35, 35, 45, 255 };
+        const Rgba ring = kSwitchKnobOff;
         canvas.fillEllipse(knobX, 2, knob, knob, ring, ring);
         canvas.fillEllipse(knobX + knob / 4, 2 + knob / 4, knob / 2, knob / 2, track, track);
     }
@@ -175,12 +176,12 @@ bool paintCardBox(Canvas& canvas, const FrameSpec& frame)
     const int w = canvas.width();
     const int h = canvas.height();
     const int thickness = selected ? std::max(2, std::min(w, h) / 10) : 2;
-    const Rgba rim = selected ? kHighlight : Rgba { 120, 95, 70, 255 };
+    const Rgba rim = selected ? kHighlight : kCardBoxRim;
     for (int i = 0; i < thickness; ++i) {
         canvas.strokeRect(i, i, w - 2 * i, h - 2 * i, rim);
     }
     if (selected) {
-        canvas.strokeRect(thickness, thickness, w - 2 * thickness, h - 2 * thickness, { 255, 255, 255, 255 });
+        canvas.strokeRect(thickness, thickness, w - 2 * thickness, h - 2 * thickness, kShine);
     }
     return true;
 }
@@ -192,8 +193,8 @@ bool paintPushArrow(Canvas& canvas, const FrameSpec& frame)
     const float w = static_cast<float>(frame.width);
     const float h = static_cast<float>(frame.height);
     const float reach = 1.0f + 2.0f * sequenceAt(frame);
-    const Rgba ink { 250, 215, 40, 255 };
-    const Rgba dark { 60, 45, 10, 255 };
+    const Rgba ink = kPushArrow;
+    const Rgba dark = kPushArrowEdge;
     for (const auto& [colour, grow] : { std::pair { dark, 1.0f }, std::pair { ink, 0.0f } }) {
         const float head = h * 0.35f + grow;
         canvas.fillTriangle(4.0f - reach - grow, h / 2, w * 0.4f, h / 2 - head, w * 0.4f, h / 2 + head, colour);
@@ -225,19 +226,14 @@ bool paintFlipCard(Canvas& canvas, const FrameSpec& frame)
     return true;
 }
 
-// A button in the state its suffix (or its family) names: normal blue with a raised rim and a
+// A button in the state its suffix names: normal blue with a raised rim and a
 // shadow at the bottom, selected brick red in a thick light frame, pressed dark brown sunken with a
 // shadow at the top, disabled light grey with a dashed rim, disabled and selected pale purple with a
 // thick dashed frame. Arrow buttons point their way; the hub's mode selector is a plain board.
 bool paintWidget(Canvas& canvas, const FrameSpec& frame)
 {
     const std::string& name = frame.name;
-    WidgetState state = widgetState(name);
-    if (frame.family == "selected") {
-        state = WidgetState::Selected;
-    } else if (frame.family == "pressed") {
-        state = WidgetState::Pressed;
-    }
+    const WidgetState state = widgetState(name);
     if (contains(name, "menu_btn_arrow")) {
         paintArrowButton(canvas, state, arrowDirection(name));
         return true;
@@ -260,7 +256,7 @@ bool paintWidget(Canvas& canvas, const FrameSpec& frame)
     if (contains(name, "numberselector")) {
         // A light window behind the dark number, left of its arrows.
         const int x = frame.width / 2 + (contains(name, "_retry_") ? -5 : 1) - 11;
-        const Rgba window { 245, 240, 225, 255 };
+        const Rgba window = kNumberWindow;
         canvas.fillRect(x, 6, 22, frame.height - 12, window);
         canvas.strokeRect(x, 6, 22, frame.height - 12, shade(stateColour(state), -0.5f));
     }
