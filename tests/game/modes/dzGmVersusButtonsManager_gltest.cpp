@@ -404,7 +404,9 @@ TEST_F(VersusButtonsTest, TheCapturesPlusOneReadsOnEveryArenasSky)
                     ++text;
                     for (const auto& [dx, dy] : { std::pair { 1, 0 }, { -1, 0 }, { 0, 1 }, { 0, -1 } }) {
                         const tvtest::Rgba beside = tvtest::pixelAt(x + dx, y + dy);
-                        weak += !darkerShade(beside, c.text) && tvtest::contrastRatio(beside, c.text) < 3.0 ? 1 : 0;
+                        const bool readable
+                            = darkerShade(beside, c.text) || tvtest::contrastRatio(beside, c.text) >= 3.0;
+                        weak += readable ? 0 : 1;
                     }
                 }
             }

@@ -155,8 +155,10 @@ TEST_F(WaterDrupNodeTest, FallingDropsMergeIntoAStreamThatReadsOnEveryArenasSky)
     constexpr float kBottom = 200.0f;
     for (const tvtest::Rgba& sky :
         { tvtest::rgba(resgen::kSky), tvtest::rgba(resgen::kDusk), tvtest::rgba(resgen::kValley) }) {
-        SCOPED_TRACE("sky " + std::to_string(sky[0]) + "," + std::to_string(sky[1]) + "," + std::to_string(sky[2]));
-        engine::LayerColor* backdrop = engine::LayerColor::create(engine::Color4B(sky[0], sky[1], sky[2], 255));
+        SCOPED_TRACE(
+            "sky " + std::to_string(sky[0]) + "," + std::to_string(sky[1]) + "," + std::to_string(sky[2]));
+        engine::LayerColor* backdrop
+            = engine::LayerColor::create(engine::Color4B(sky[0], sky[1], sky[2], 255));
         _scene->addChild(backdrop, -1);
         dzWaterDrupNode* water = addWater();
         float lastDrop = kBottom;
@@ -189,8 +191,9 @@ TEST_F(WaterDrupNodeTest, FallingDropsMergeIntoAStreamThatReadsOnEveryArenasSky)
             EXPECT_GE(right - left + 1, 6) << "the stream's width at row " << y;
             for (const int edge : { left, right }) {
                 const tvtest::Rgba seen = tvtest::pixelAt(edge, y);
-                EXPECT_GE(tvtest::contrastRatio(seen, sky), 3.0) << "at " << edge << "," << y << ": " << int(seen[0]) << ","
-                                                    << int(seen[1]) << "," << int(seen[2]);
+                EXPECT_GE(tvtest::contrastRatio(seen, sky), 3.0)
+                    << "at " << edge << "," << y << ": " << int(seen[0]) << "," << int(seen[1]) << ","
+                    << int(seen[2]);
             }
         }
         water->removeFromParent();
