@@ -285,23 +285,14 @@ TEST_F(CardShuffleRoundTest, ThePlayerShowsThroughTheBoardAsHeClimbsToTheButtonA
         placeBody(engine::Vec2(480.0f, 470.0f - box.halfSize.y - at.belowButton));
         frame();
         EXPECT_TRUE(tvtest::saveScreenshot(std::string("card_shuffle_player_") + at.name + ".png", 960, 640));
-        const engine::Rect box = arenaWindowBox(player);
-        const engine::Vec2 low(box.getMinX(), box.getMinY());
-        const engine::Vec2 high(box.getMaxX(), box.getMaxY());
-        std::vector<tvtest::Rgba> shown;
-        for (int y = static_cast<int>(low.y); y < static_cast<int>(high.y); ++y) {
-            for (int x = static_cast<int>(low.x); x < static_cast<int>(high.x); ++x) {
-                shown.push_back(tvtest::pixelAt(x, y));
-            }
-        }
+        const engine::Rect seen = arenaWindowBox(player);
+        const std::vector<tvtest::Rgba> shown = pixelsIn(seen);
         player->setVisible(false);
         frame();
-        size_t i = 0;
+        const std::vector<tvtest::Rgba> hidden = pixelsIn(seen);
         int changed = 0;
-        for (int y = static_cast<int>(low.y); y < static_cast<int>(high.y); ++y) {
-            for (int x = static_cast<int>(low.x); x < static_cast<int>(high.x); ++x) {
-                changed += tvtest::near(shown[i++], tvtest::pixelAt(x, y), 24) ? 0 : 1;
-            }
+        for (size_t i = 0; i < shown.size(); ++i) {
+            changed += tvtest::near(shown[i], hidden[i], 24) ? 0 : 1;
         }
         player->setVisible(true);
         EXPECT_GT(changed, static_cast<int>(shown.size()) / 4) << "the player behind the board";

@@ -1,6 +1,5 @@
 #include "game/round/dzGameScene.h"
 
-#include "engine/director/Director.h"
 #include "engine/scenegraph/Sprite.h"
 #include "game/arena/hud/dzHUDCounter.h"
 #include "game/arena/hud/dzTimer.h"
@@ -119,21 +118,11 @@ TEST_F(SpotlightChallengeRoundTest, TheMeterReadsUnderTheBeamWhileItFills)
     }
     ASSERT_GE(challenge->fill, 0.4f * challenge->fillDuration) << "the light was not found";
     ASSERT_FLOAT_EQ(challenge->timer->getScale(), 2.5f) << "the player stands in the light";
-    engine::Director::getInstance()->pause();
     frame();
     EXPECT_TRUE(tvtest::saveScreenshot("spotlight_meter_under_beam.png", 960, 640));
     const engine::Sprite* dial = challenge->timer->background;
     ASSERT_NE(dial, nullptr);
-    const engine::Rect box = arenaWindowBox(dial);
-    const engine::Vec2 low(box.getMinX(), box.getMinY());
-    const engine::Vec2 high(box.getMaxX(), box.getMaxY());
-    std::vector<tvtest::Rgba> pixels;
-    for (int y = static_cast<int>(low.y); y < static_cast<int>(high.y); ++y) {
-        for (int x = static_cast<int>(low.x); x < static_cast<int>(high.x); ++x) {
-            pixels.push_back(tvtest::pixelAt(x, y));
-        }
-    }
-    engine::Director::getInstance()->resume();
+    const std::vector<tvtest::Rgba> pixels = pixelsIn(arenaWindowBox(dial));
     const tvtest::Rgba red
         = commonest(pixels, [](const tvtest::Rgba& p) { return p[0] > p[1] + 50 && p[0] > p[2] + 50; });
     const tvtest::Rgba cream = commonest(pixels, [](const tvtest::Rgba& p) {
