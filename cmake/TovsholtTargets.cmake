@@ -33,12 +33,19 @@ endfunction()
 # whenever the block of the GL driver's LLVM library lands there. Without it
 # the blocks still count: the loader allocates them, and the leak check holds
 # what the loader allocates reachable with all it points to
-# (tests/cmake/DynamicTlsLeakCheck.cpp).
+# (tests/cmake/DynamicTlsLeakCheck.cpp). In the ThreadSanitizer build: the
+# suppressions, which hold only the GL driver's and the audio library's own
+# reports, and the software rasteriser without threads of its own, whose
+# workers' reports all lie inside the driver.
 function(tv_test_environment out)
     set(_environment ENVIRONMENT "TOVSHOLT_DATA_DIR=${CMAKE_BINARY_DIR}/test-data")
     if(TOVSHOLT_SANITIZE STREQUAL "address")
         list(APPEND _environment ENVIRONMENT_MODIFICATION
             "LSAN_OPTIONS=set:suppressions=${PROJECT_SOURCE_DIR}/tests/lsan_suppressions.txt:intercept_tls_get_addr=0")
+    elseif(TOVSHOLT_SANITIZE STREQUAL "thread")
+        list(APPEND _environment ENVIRONMENT_MODIFICATION
+            "TSAN_OPTIONS=set:suppressions=${PROJECT_SOURCE_DIR}/tests/tsan_suppressions.txt"
+            "LP_NUM_THREADS=set:0")
     endif()
     set(${out} ${_environment} PARENT_SCOPE)
 endfunction()

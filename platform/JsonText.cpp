@@ -1,6 +1,6 @@
 #include "platform/JsonText.h"
 
-#include "platform/LogText.h"
+#include "base/LogText.h"
 
 #include <json/json.h>
 
@@ -25,7 +25,7 @@ bool parseJsonText(const std::string& text, Json::Value* root, std::string* erro
     }
     // The reader's message spans lines; a log line needs one.
     std::replace(reasons.begin(), reasons.end(), '\n', ' ');
-    *error = "not JSON: " + escapedForLog(reasons);
+    *error = "not JSON: " + base::escapedForLog(reasons);
     return false;
 }
 

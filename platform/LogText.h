@@ -1,16 +1,11 @@
 #pragma once
 
-#include <string>
-#include <string_view>
+// The platform's stand-ins quote file text in their errors through the
+// escaping every room shares.
+#include "base/LogText.h"
 
 namespace platform {
 
-// The text with every control character written as an escape, so a file's
-// own text quoted in a log line never breaks the line or drives a terminal:
-// line feed, carriage return and tab as "\n", "\r" and "\t", every other
-// byte of a C0 control (below 0x20), DEL (0x7f), a C1 control (U+0080 to
-// U+009F, and so the 8-bit CSI) or of anything that is not valid UTF-8 as
-// "\x" and two hexadecimal digits. Valid UTF-8 text otherwise stays as it is.
-std::string escapedForLog(std::string_view text);
+using base::escapedForLog;
 
 } // namespace platform

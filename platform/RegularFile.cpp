@@ -2,10 +2,15 @@
 
 #include "platform/LogText.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -16,6 +21,12 @@ namespace {
 
 // Set-aside names tried before giving up.
 constexpr int kMaxAsideNames = 1000;
+// How long a write waits for another process's write of the same file.
+constexpr auto kLockWait = std::chrono::seconds(5);
+// Times the temporary may be lost to other writes before a write gives up.
+constexpr int kMaxTakeRounds = 1000;
+// The least a read's buffer grows by once the file is longer than it said.
+constexpr std::size_t kMinGrowth = 4096;
 
 class FileDescriptor {
 public:
@@ -38,6 +49,13 @@ public:
         const int fd = _fd;
         _fd = -1;
         return ::close(fd) == 0;
+    }
+    // Hands the descriptor over; it is no longer closed here.
+    int release()
+    {
+        const int fd = _fd;
+        _fd = -1;
+        return fd;
     }
 
 private:
@@ -90,49 +108,30 @@ std::string folderOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Where a write of `path` goes: the file a link to a regular file names, else
-// the path itself. False when such a link cannot be resolved.
-bool writeTarget(const std::string& path, std::string* target, std::string* reason)
+// The file a link at `path` names, when it is a link to a regular file;
+// empty otherwise (also when the link cannot be resolved).
+std::string linkedFile(const std::string& path)
 {
-    *target = path;
     struct stat link {};
     struct stat file {};
     if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode) || ::stat(path.c_str(), &file) != 0
         || !S_ISREG(file.st_mode)) {
-        return true;
+        return {};
     }
     char* resolved = ::realpath(path.c_str(), nullptr);
     if (resolved == nullptr) {
-        return fail(reason, "cannot follow the link " + quoted(path) + ": " + std::strerror(errno));
+        return {};
     }
-    *target = resolved;
+    std::string target = resolved;
     std::free(resolved);
-    return true;
+    return target;
 }
 
-// Something other than a regular file stands at the temporary's name: this
-// write of `target` fails, and it is moved out of the way of the next one.
-bool obstacleAtTemporary(const std::string& target, const std::string& temporary, std::string* reason)
+void note(const WriteOptions& options, const std::string& line)
 {
-    const std::string failure = "cannot write " + quoted(target) + ": ";
-    struct stat status {};
-    // A regular file there is another write's own temporary (the stale one was removed).
-    if (::lstat(temporary.c_str(), &status) != 0 || S_ISREG(status.st_mode)) {
-        return fail(reason, failure + "cannot create " + quoted(temporary) + ": " + std::strerror(EEXIST));
+    if (options.note) {
+        options.note(line);
     }
-    const std::string what = failure + quoted(temporary) + " is " + kindOf(status.st_mode) + ", not a file";
-    for (int n = 1; n <= kMaxAsideNames; ++n) {
-        const std::string aside = temporary + ".corrupt-" + std::to_string(n);
-        struct stat taken {};
-        if (::lstat(aside.c_str(), &taken) == 0 || errno != ENOENT) {
-            continue;
-        }
-        if (::rename(temporary.c_str(), aside.c_str()) != 0) {
-            break;
-        }
-        return fail(reason, what + " (kept as " + quoted(aside) + ")");
-    }
-    return fail(reason, what + ", and cannot be set aside");
 }
 
 bool writeAll(int fd, const void* bytes, std::size_t size)
@@ -166,6 +165,162 @@ bool syncFolder(const std::string& folder, std::string* reason)
     return true;
 }
 
+// Open errors that mean the name holds no regular file: a link loop, a
+// socket or a device without its driver, a folder opened for writing.
+bool isNotAFileError(int error)
+{
+    return error == ELOOP || error == ENXIO || error == ENODEV || error == EISDIR;
+}
+
+enum class Attempt { Written, ObstacleMoved, FolderRefused, Failed };
+
+// Locks the temporary against another process writing the same file, waiting
+// for that write to end; false when it has not ended by `deadline`. A file
+// system without locks leaves it unlocked.
+bool lockTemporary(int fd, std::chrono::steady_clock::time_point deadline)
+{
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        const timespec pause { 0, 1000000 };
+        ::nanosleep(&pause, nullptr);
+    }
+    return true;
+}
+
+// Moves what stands at the temporary's name (not a file of its own) out of
+// the way, so that the write can be tried again.
+Attempt obstacleAtTemporary(const std::string& target, const std::string& temporary, const struct stat& status,
+    const WriteOptions& options, std::string* reason)
+{
+    const std::string what = S_ISREG(status.st_mode)
+        ? quoted(temporary) + " has a second name"
+        : quoted(temporary) + " is " + kindOf(status.st_mode) + ", not a file";
+    const std::string aside = setAside(temporary);
+    if (aside.empty()) {
+        fail(reason, "cannot write " + quoted(target) + ": " + what + ", and cannot be set aside");
+        return Attempt::Failed;
+    }
+    note(options, what + "; kept as " + quoted(aside));
+    return Attempt::ObstacleMoved;
+}
+
+// Opens, locks and empties the temporary of `target`: created afresh, or one
+// a cut-off write left, once no other write holds it. -1 with `attempt` set
+// when it cannot be had.
+int takeTemporary(const std::string& target, const std::string& temporary, const WriteOptions& options,
+    Attempt* attempt, std::string* reason)
+{
+    const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+    *attempt = Attempt::Failed;
+    for (int round = 0; round < kMaxTakeRounds; ++round) {
+        // O_EXCL: fails on anything already at the name, a link included, so
+        // nothing there is opened by this call.
+        int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) {
+            const int error = errno;
+            fail(reason, "cannot create " + quoted(temporary) + ": " + std::strerror(error));
+            if (error == EACCES || error == EPERM || error == EROFS) {
+                *attempt = Attempt::FolderRefused;
+            }
+            return -1;
+        }
+        if (fd < 0) {
+            struct stat status {};
+            if (::lstat(temporary.c_str(), &status) != 0) {
+                continue;
+            }
+            if (!S_ISREG(status.st_mode) || status.st_nlink != 1) {
+                *attempt = obstacleAtTemporary(target, temporary, status, options, reason);
+                return -1;
+            }
+            // Something else may have taken the name since: O_NOFOLLOW
+            // refuses a link and O_NONBLOCK keeps a FIFO from being waited on.
+            fd = ::open(temporary.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+            if (fd < 0) {
+                continue;
+            }
+        }
+        FileDescriptor file(fd);
+        struct stat held {};
+        if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
+            continue;
+        }
+        if (!lockTemporary(fd, deadline)) {
+            fail(reason, "cannot write " + quoted(target) + ": another write of it does not end");
+            return -1;
+        }
+        // The write that held it may have published it or removed it meanwhile.
+        struct stat named {};
+        if (::lstat(temporary.c_str(), &named) != 0 || named.st_dev != held.st_dev || named.st_ino != held.st_ino) {
+            continue;
+        }
+        if (::ftruncate(fd, 0) != 0) {
+            fail(reason, "cannot empty " + quoted(temporary) + ": " + std::strerror(errno));
+            return -1;
+        }
+        return file.release();
+    }
+    fail(reason, "cannot write " + quoted(target) + ": its temporary keeps changing hands");
+    return -1;
+}
+
+Attempt writeOnce(const std::string& target, const void* bytes, std::size_t size, const WriteOptions& options,
+    std::string* reason)
+{
+    const std::string temporary = target + ".tmp";
+    Attempt attempt = Attempt::Failed;
+    FileDescriptor file(takeTemporary(target, temporary, options, &attempt, reason));
+    if (file.get() < 0) {
+        return attempt;
+    }
+    // The lock is held until the temporary is renamed: no other write touches it.
+    if (!writeAll(file.get(), bytes, size) || ::fsync(file.get()) != 0
+        || ::rename(temporary.c_str(), target.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        fail(reason, "cannot write " + quoted(target) + ": " + std::strerror(error));
+        return Attempt::Failed;
+    }
+    file.close();
+    std::string unsynced;
+    if (!syncFolder(folderOf(target), &unsynced)) {
+        note(options, "wrote " + quoted(target) + " but " + unsynced);
+    }
+    return Attempt::Written;
+}
+
+// One write, tried once more when an obstacle was moved out of its way.
+Attempt writeOrRetry(const std::string& target, const void* bytes, std::size_t size, const WriteOptions& options,
+    std::string* reason)
+{
+    Attempt attempt = writeOnce(target, bytes, size, options, reason);
+    if (attempt == Attempt::ObstacleMoved) {
+        attempt = writeOnce(target, bytes, size, options, reason);
+    }
+    if (attempt == Attempt::ObstacleMoved) {
+        fail(reason, "cannot write " + quoted(target) + ": something stands at its temporary's name again");
+        return Attempt::Failed;
+    }
+    return attempt;
+}
+
+// Sets the link at `path` aside so that a file can be written in its place.
+bool setLinkAside(const std::string& path, const std::string& why, const WriteOptions& options, std::string* reason)
+{
+    const std::string aside = setAside(path);
+    if (aside.empty()) {
+        return fail(reason, "cannot write " + quoted(path) + ": " + why + ", and the link cannot be set aside");
+    }
+    note(options,
+        quoted(path) + ": " + why + "; the link is kept as " + quoted(aside) + " and a file written in its place");
+    return true;
+}
+
 } // namespace
 
 FileRead readRegularFile(const std::string& path, std::size_t limit, std::string* bytes, std::string* reason)
@@ -174,7 +329,10 @@ FileRead readRegularFile(const std::string& path, std::size_t limit, std::string
     // Without O_NONBLOCK opening a FIFO waits for a writer that never comes.
     const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (file.get() < 0) {
-        return errno == ENOENT || errno == ENOTDIR ? FileRead::Missing : failed(reason, path, "open", errno);
+        if (errno == ENOENT || errno == ENOTDIR) {
+            return FileRead::Missing;
+        }
+        return isNotAFileError(errno) ? FileRead::NotRegular : failed(reason, path, "open", errno);
     }
     struct stat status {};
     if (::fstat(file.get(), &status) != 0) {
@@ -183,10 +341,15 @@ FileRead readRegularFile(const std::string& path, std::size_t limit, std::string
     if (!S_ISREG(status.st_mode)) {
         return FileRead::NotRegular;
     }
-    bytes->resize(limit);
+    // Room for the file and one byte more, which shows its end; it grows
+    // should the file grow while it is read.
+    bytes->resize(std::min(limit, static_cast<std::size_t>(status.st_size) + 1));
     std::size_t got = 0;
     while (got < limit) {
-        const ssize_t count = ::read(file.get(), bytes->data() + got, limit - got);
+        if (got == bytes->size()) {
+            bytes->resize(std::min(limit, std::max(kMinGrowth, 2 * got)));
+        }
+        const ssize_t count = ::read(file.get(), bytes->data() + got, bytes->size() - got);
         if (count < 0 && errno == EINTR) {
             continue;
         }
@@ -204,36 +367,61 @@ FileRead readRegularFile(const std::string& path, std::size_t limit, std::string
     return FileRead::Read;
 }
 
-bool writeFileAtomically(const std::string& path, const void* bytes, std::size_t size, std::string* reason)
+bool writeFileAtomically(
+    const std::string& path, const void* bytes, std::size_t size, std::string* reason, const WriteOptions& options)
 {
-    std::string target;
-    if (!writeTarget(path, &target, reason)) {
+    const std::string linked = linkedFile(path);
+    if (linked.empty()) {
+        return writeOrRetry(path, bytes, size, options, reason) == Attempt::Written;
+    }
+    if (!options.throughLink) {
+        return setLinkAside(path, "it links to " + quoted(linked) + ", which is not known to hold it", options, reason)
+            && writeOrRetry(path, bytes, size, options, reason) == Attempt::Written;
+    }
+    const Attempt attempt = writeOrRetry(linked, bytes, size, options, reason);
+    if (attempt != Attempt::FolderRefused) {
+        return attempt == Attempt::Written;
+    }
+    // Progress kept here beats progress lost at every save.
+    return setLinkAside(path, "the folder of " + quoted(linked) + ", which it links to, cannot be written", options,
+               reason)
+        && writeOrRetry(path, bytes, size, options, reason) == Attempt::Written;
+}
+
+bool renameWithoutReplacing(const std::string& from, const std::string& to)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
         return false;
     }
-    const std::string temporary = target + ".tmp";
-    struct stat left {};
-    if (::lstat(temporary.c_str(), &left) == 0 && S_ISREG(left.st_mode)) {
-        ::unlink(temporary.c_str());
+    // The file system cannot refuse a replacing rename; a second name made
+    // with link() is refused when the name is taken.
+    if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), 0) == 0) {
+        ::unlink(from.c_str());
+        return true;
     }
-    // O_EXCL and O_NOFOLLOW: a link at the name is never followed; O_NONBLOCK:
-    // nothing there is waited on.
-    FileDescriptor file(
-        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
-    if (file.get() < 0) {
-        if (errno == EEXIST) {
-            return obstacleAtTemporary(target, temporary, reason);
+    struct stat status {};
+    if (errno != EPERM || ::lstat(from.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+        return false;
+    }
+    // A folder has no second name; its rename replaces at most an empty folder.
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+std::string setAside(const std::string& path)
+{
+    for (int n = 1; n <= kMaxAsideNames; ++n) {
+        const std::string aside = path + ".corrupt-" + std::to_string(n);
+        if (renameWithoutReplacing(path, aside)) {
+            return aside;
         }
-        return fail(reason, "cannot create " + quoted(temporary) + ": " + std::strerror(errno));
+        if (errno != EEXIST) {
+            break;
+        }
     }
-    bool ok = writeAll(file.get(), bytes, size);
-    ok = ::fsync(file.get()) == 0 && ok;
-    ok = file.close() && ok;
-    if (!ok || ::rename(temporary.c_str(), target.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        return fail(reason, "cannot write " + quoted(target) + ": " + std::strerror(error));
-    }
-    return syncFolder(folderOf(target), reason);
+    return {};
 }
 
 int openRegularFileForWriting(const char* path)

@@ -1,9 +1,10 @@
 #include "engine/rendering/Image.h"
 
+#include "base/LogText.h"
 #include "engine/foundation/Configuration.h"
 #include "engine/foundation/Data.h"
-#include "engine/foundation/io/FileUtils.h"
 #include "engine/foundation/Log.h"
+#include "engine/foundation/io/FileUtils.h"
 #include "engine/foundation/io/ZipUtils.h"
 #include "engine/rendering/decoders/ATITC.h"
 #include "engine/rendering/decoders/ETC1.h"
@@ -289,7 +290,8 @@ bool Image::fail(const char* format, ...) const
     va_start(args, format);
     std::vsnprintf(reason, sizeof reason, format, args);
     va_end(args);
-    logMessage("cannot decode image '%s': %s", _filePath.empty() ? "<memory>" : _filePath.c_str(), reason);
+    logMessage("cannot decode image '%s': %s",
+        _filePath.empty() ? "<memory>" : base::escapedForLog(_filePath).c_str(), reason);
     return false;
 }
 

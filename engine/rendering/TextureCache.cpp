@@ -1,10 +1,10 @@
 #include "engine/rendering/TextureCache.h"
 
+#include "base/LogText.h"
 #include "engine/director/Director.h"
-#include "engine/foundation/io/FileUtils.h"
 #include "engine/foundation/Log.h"
-#include "platform/LogText.h"
 #include "engine/foundation/Scheduler.h"
+#include "engine/foundation/io/FileUtils.h"
 #include "engine/rendering/Image.h"
 #include "engine/rendering/Texture2D.h"
 
@@ -49,7 +49,7 @@ Texture2D* TextureCache::addImage(const std::string& path)
 {
     const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);
     if (fullPath.empty()) {
-        logMessage("TextureCache: image '%s' not found", platform::escapedForLog(path).c_str());
+        logMessage("TextureCache: image '%s' not found", base::escapedForLog(path).c_str());
         return nullptr;
     }
     auto it = _textures.find(fullPath);
@@ -59,7 +59,7 @@ Texture2D* TextureCache::addImage(const std::string& path)
 
     auto* image = new Image();
     if (!image->initWithImageFile(fullPath)) {
-        logMessage("TextureCache: cannot decode '%s'", platform::escapedForLog(fullPath).c_str());
+        logMessage("TextureCache: cannot decode '%s'", base::escapedForLog(fullPath).c_str());
         image->release();
         return nullptr;
     }
@@ -67,7 +67,7 @@ Texture2D* TextureCache::addImage(const std::string& path)
     const bool made = texture->initWithImage(image);
     image->release();
     if (!made) {
-        logMessage("TextureCache: cannot make a texture of '%s'", platform::escapedForLog(fullPath).c_str());
+        logMessage("TextureCache: cannot make a texture of '%s'", base::escapedForLog(fullPath).c_str());
         texture->release();
         return nullptr;
     }
@@ -83,12 +83,12 @@ Texture2D* TextureCache::addImage(Image* image, const std::string& key)
         return it->second;
     }
     if (!image) {
-        logMessage("TextureCache: no image for the key '%s'", platform::escapedForLog(key).c_str());
+        logMessage("TextureCache: no image for the key '%s'", base::escapedForLog(key).c_str());
         return nullptr;
     }
     auto* texture = new Texture2D();
     if (!texture->initWithImage(image)) {
-        logMessage("TextureCache: cannot make a texture for the key '%s'", platform::escapedForLog(key).c_str());
+        logMessage("TextureCache: cannot make a texture for the key '%s'", base::escapedForLog(key).c_str());
         texture->release();
         return nullptr;
     }
@@ -109,7 +109,7 @@ void TextureCache::addImageAsync(const std::string& path, const AsyncCallback& c
         return;
     }
     if (fullPath.empty()) {
-        logMessage("TextureCache: image '%s' not found", platform::escapedForLog(path).c_str());
+        logMessage("TextureCache: image '%s' not found", base::escapedForLog(path).c_str());
         if (callback) {
             callback(nullptr);
         }
@@ -206,11 +206,11 @@ void TextureCache::addImageAsyncCallBack(float /*dt*/)
             made->autorelease();
             texture = made;
         } else {
-            logMessage("TextureCache: cannot make a texture of '%s'", platform::escapedForLog(filename).c_str());
+            logMessage("TextureCache: cannot make a texture of '%s'", base::escapedForLog(filename).c_str());
             made->release();
         }
     } else if (info->failed) {
-        logMessage("TextureCache: cannot decode '%s'", platform::escapedForLog(filename).c_str());
+        logMessage("TextureCache: cannot decode '%s'", base::escapedForLog(filename).c_str());
     }
     if (info->image) {
         info->image->release();

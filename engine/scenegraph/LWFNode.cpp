@@ -1,12 +1,12 @@
 #include "engine/scenegraph/LWFNode.h"
 
+#include "base/LogText.h"
 #include "engine/foundation/Log.h"
 #include "engine/foundation/io/FileUtils.h"
 #include "engine/rendering/Texture2D.h"
 #include "engine/scenegraph/Sprite.h"
 #include "engine/scenegraph/SpriteFrame.h"
 #include "engine/scenegraph/SpriteFrameCache.h"
-#include "platform/LogText.h"
 
 #include <filesystem>
 #include <system_error>
@@ -87,13 +87,13 @@ bool LWFNode::takeFrames(const std::string& path, std::vector<SpriteFrame*>* lay
         SpriteFrame* frame = cache->getSpriteFrameByName(layer.image);
         if (!frame) {
             logMessage("LWFNode: movie '%s': frame '%s' is not in its sheet '%s'", path.c_str(),
-                platform::escapedForLog(layer.image).c_str(), platform::escapedForLog(sheet).c_str());
+                base::escapedForLog(layer.image).c_str(), base::escapedForLog(sheet).c_str());
             return false;
         }
         Texture2D* texture = frame->getTexture();
         if (!texture || (_texture && texture != _texture)) {
-            logMessage("LWFNode: movie '%s': frame '%s' lies outside the texture of its sheet '%s'", path.c_str(),
-                platform::escapedForLog(layer.image).c_str(), platform::escapedForLog(sheet).c_str());
+            logMessage("LWFNode: movie '%s': frame '%s' lies outside the texture of its sheet '%s'",
+                path.c_str(), base::escapedForLog(layer.image).c_str(), base::escapedForLog(sheet).c_str());
             return false;
         }
         if (!_texture) {

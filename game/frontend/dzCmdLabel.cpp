@@ -1,5 +1,6 @@
 #include "game/frontend/dzCmdLabel.h"
 
+#include "base/LogText.h"
 #include "engine/foundation/Log.h"
 #include "engine/foundation/String.h"
 #include "engine/rendering/TextureAtlas.h"
@@ -327,7 +328,7 @@ std::string dzCmdLabel::listCommands() const
             case Cmd::kText: {
                 std::string text;
                 engine::StringUtils::UTF16ToUTF8(command->text, text);
-                out << "READ_TEXT:" << text << '\n';
+                out << "READ_TEXT:" << base::escapedForLog(text) << '\n';
                 break;
             }
             case Cmd::kSpeed:
@@ -338,7 +339,8 @@ std::string dzCmdLabel::listCommands() const
                 break;
             default: {
                 const auto* custom = static_cast<const CmdCustom*>(command.get());
-                out << "CUSTOM COMMAND:" << custom->name << ':' << custom->argument << '\n';
+                out << "CUSTOM COMMAND:" << base::escapedForLog(custom->name) << ':'
+                    << base::escapedForLog(custom->argument) << '\n';
                 break;
             }
             }

@@ -1,6 +1,6 @@
 #include "platform/fmod/SoundData.h"
 
-#include "platform/LogText.h"
+#include "base/LogText.h"
 #include "platform/RegularFile.h"
 
 #include <sndfile.h>
@@ -16,7 +16,7 @@ namespace {
 bool fail(const std::string& path, const std::string& reason, SoundData* sound, std::string* error)
 {
     *sound = SoundData();
-    *error = "sound '" + platform::escapedForLog(path) + "': " + reason;
+    *error = "sound '" + base::escapedForLog(path) + "': " + reason;
     return false;
 }
 
@@ -103,6 +103,10 @@ bool decodeWav(const std::string& path, SoundData* sound, std::string* error)
         reason = std::to_string(info.channels) + " channels (1 or 2 are supported)";
     } else if (info.samplerate <= 0 || info.frames <= 0) {
         reason = "no samples";
+    } else if (static_cast<uint64_t>(info.frames)
+        > kMaxSoundDecodedBytes / (sizeof(int16_t) * static_cast<unsigned>(info.channels))) {
+        reason = std::to_string(info.frames) + " frames decode to more than any real sound (over "
+            + std::to_string(kMaxSoundDecodedBytes) + " bytes)";
     }
     if (!reason.empty()) {
         sf_close(file);

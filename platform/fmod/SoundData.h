@@ -19,13 +19,18 @@ struct SoundData {
 
 // Real sound files are at most a few hundred KiB.
 constexpr std::size_t kMaxSoundFileBytes = std::size_t(16) << 20;
+// The decoded samples of one sound: room for any PCM file within
+// kMaxSoundFileBytes (8-bit samples double in size), not for a compressed one
+// that expands far past it.
+constexpr std::size_t kMaxSoundDecodedBytes = 2 * kMaxSoundFileBytes;
 
 // Reads a WAV file (any sample format libsndfile reads inside a RIFF/WAVE
 // container) with one or two channels. Only a regular file is read (a FIFO or
-// a device, also behind a link, is refused and never waited on), and one
-// larger than kMaxSoundFileBytes is refused after reading that much. On
-// failure returns false and sets *error to a sentence naming the file; *sound
-// is then left empty.
+// a device, also behind a link, is refused and never waited on), one larger
+// than kMaxSoundFileBytes is refused after reading that much, and one whose
+// header gives more frames than fit in kMaxSoundDecodedBytes is refused
+// before any is decoded. On failure returns false and sets *error to a
+// sentence naming the file; *sound is then left empty.
 bool decodeWav(const std::string& path, SoundData* sound, std::string* error);
 
 } // namespace FMOD::Studio

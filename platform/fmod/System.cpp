@@ -1,13 +1,12 @@
 #include "platform/fmod/System.h"
 
+#include "base/LogText.h"
 #include "platform/fmod/Bank.h"
+#include "platform/fmod/BankContents.h"
 #include "platform/fmod/BankManifest.h"
 #include "platform/fmod/Bus.h"
 #include "platform/fmod/EventDescription.h"
 #include "platform/fmod/EventInstance.h"
-#include "platform/fmod/SoundData.h"
-#include "platform/LogText.h"
-#include "platform/RegularFile.h"
 
 #include <algorithm>
 #include <chrono>
@@ -21,59 +20,6 @@ int64_t monotonicNs()
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
         std::chrono::steady_clock::now().time_since_epoch())
         .count();
-}
-
-std::string folderOf(const std::string& path)
-{
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-// Real banks are a few KiB; a larger file is read no further.
-constexpr std::size_t kMaxBankBytes = std::size_t(1) << 20;
-
-// What the engine thread reads for a bank, without the lock.
-struct BankContents {
-    BankManifest manifest;
-    std::map<std::string, SoundData> sounds; // by resolved file name
-    std::string error;
-};
-
-BankContents readBank(const std::string& path)
-{
-    BankContents contents;
-    std::string text;
-    std::string reason;
-    switch (platform::readRegularFile(path, kMaxBankBytes + 1, &text, &reason)) {
-    case platform::FileRead::Read:
-        break;
-    case platform::FileRead::Missing:
-        contents.error = "cannot open the file: there is none";
-        return contents;
-    case platform::FileRead::NotRegular:
-        contents.error = "cannot open the file: it is not a regular file";
-        return contents;
-    case platform::FileRead::Failed:
-        contents.error = reason;
-        return contents;
-    }
-    if (text.size() > kMaxBankBytes) {
-        contents.error = "the file is larger than any real bank (over " + std::to_string(kMaxBankBytes)
-            + " bytes)";
-        return contents;
-    }
-    if (!parseBankManifest(text, folderOf(path), &contents.manifest, &contents.error)) {
-        return contents;
-    }
-    for (const EventDefinition& event : contents.manifest.events) {
-        if (event.soundFile.empty() || contents.sounds.count(event.soundFile)) {
-            continue;
-        }
-        if (!decodeWav(event.soundFile, &contents.sounds[event.soundFile], &contents.error)) {
-            return contents;
-        }
-    }
-    return contents;
 }
 
 } // namespace
@@ -118,6 +64,12 @@ Result System::initialize(int maxChannels, unsigned studioFlags, unsigned, void*
         _output.open(maxChannels);
     }
     _buses.emplace(kMasterBus, std::unique_ptr<Bus>(new Bus(this, kMasterBus)));
+    // The engine thread's rounds allocate nothing: their lists get room here,
+    // before the thread runs, for a start and an end report of every voice.
+    const auto reports = static_cast<std::size_t>(maxChannels) * 2;
+    _callbacks.reserve(reports);
+    _calls.reserve(reports);
+    _ending.reserve(static_cast<std::size_t>(maxChannels));
     _initialized = true;
     _engineThread = std::thread(&System::runEngineThread, this);
     return OK;
@@ -404,13 +356,13 @@ void System::loadBank(Bank* bank, std::unique_lock<std::mutex>& lock)
     bank->_readStarted = true;
     const std::string path = bank->_path;
     lock.unlock();
-    BankContents contents = readBank(path);
+    BankContents contents = readBankContents(path);
     lock.lock();
     if (contents.error.empty()) {
         for (const EventDefinition& event : contents.manifest.events) {
             if (_events.count(event.path)) {
                 contents.error
-                    = "event '" + platform::escapedForLog(event.path) + "' is already loaded from another bank";
+                    = "event '" + base::escapedForLog(event.path) + "' is already loaded from another bank";
                 break;
             }
         }

@@ -57,8 +57,9 @@ public:
     // returns. A file that cannot be read or understood puts the bank in the
     // Error state (Bank::getLoadingError says why), and so does one that is
     // not a regular file (a FIFO, a device, also behind a link: never waited
-    // on), one larger than 1 MiB (read no further; real banks are a few KiB)
-    // and one naming a sound file that decodeWav refuses. A path already
+    // on), one larger than 1 MiB (read no further; real banks are a few KiB),
+    // one naming a sound file that decodeWav refuses and one that memory runs
+    // out for (see readBankContents). A path already
     // loaded or loading gives ERR_ALREADY_LOADED and no bank.
     Result loadBankFile(const char* path, unsigned flags, Bank** bank);
 

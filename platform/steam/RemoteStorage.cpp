@@ -1,5 +1,6 @@
 #include "platform/steam/RemoteStorage.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -98,7 +99,7 @@ platform::FileRead RemoteStorage::readFile(
     return read;
 }
 
-bool RemoteStorage::fileWrite(const std::string& name, const void* bytes, int32_t size)
+bool RemoteStorage::fileWrite(const std::string& name, const void* bytes, int32_t size, bool throughLink)
 {
     if (!checkName(name, "FileWrite") || size < 0 || (bytes == nullptr && size > 0)) {
         return false;
@@ -109,7 +110,14 @@ bool RemoteStorage::fileWrite(const std::string& name, const void* bytes, int32_
         return false;
     }
     std::string reason;
-    if (platform::writeFileAtomically(pathOf(name), bytes, static_cast<std::size_t>(size), &reason)) {
+    platform::WriteOptions options;
+    options.throughLink = throughLink;
+    options.note = [this](const std::string& line) {
+        if (_notes.insert(line).second) {
+            std::fprintf(stderr, "RemoteStorage: %s\n", line.c_str());
+        }
+    };
+    if (platform::writeFileAtomically(pathOf(name), bytes, static_cast<std::size_t>(size), &reason, options)) {
         _unwritable.erase(name);
         return true;
     }
@@ -121,17 +129,17 @@ bool RemoteStorage::fileWrite(const std::string& name, const void* bytes, int32_
 
 bool RemoteStorage::fileRename(const std::string& from, const std::string& to)
 {
-    if (!checkName(from, "FileRename") || !checkName(to, "FileRename") || nameInUse(to)) {
+    if (!checkName(from, "FileRename") || !checkName(to, "FileRename")) {
         return false;
     }
-    std::error_code error;
-    fs::rename(pathOf(from), pathOf(to), error);
-    if (error) {
-        std::fprintf(stderr, "RemoteStorage: cannot rename '%s' to '%s': %s\n", from.c_str(), to.c_str(),
-            error.message().c_str());
-        return false;
+    if (platform::renameWithoutReplacing(pathOf(from), pathOf(to))) {
+        return true;
     }
-    return true;
+    if (errno != EEXIST) {
+        std::fprintf(
+            stderr, "RemoteStorage: cannot rename '%s' to '%s': %s\n", from.c_str(), to.c_str(), std::strerror(errno));
+    }
+    return false;
 }
 
 } // namespace steam

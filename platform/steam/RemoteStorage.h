@@ -37,10 +37,14 @@ public:
         const std::string& name, std::size_t limit, std::string* bytes, std::string* reason) const;
     // Replaces the file with the bytes; false when nothing was written. A
     // failed write of a name is logged once, until a write of it succeeds
-    // again, so an unusable folder does not log every save.
-    bool fileWrite(const std::string& name, const void* bytes, int32_t size);
+    // again, so an unusable folder does not log every save; so is each other
+    // line about the write (see platform::writeFileAtomically). A link to a
+    // regular file under the name is written through only with
+    // `throughLink` (the caller read its own file through it); otherwise it is
+    // set aside and a file written in its place.
+    bool fileWrite(const std::string& name, const void* bytes, int32_t size, bool throughLink = false);
     // Renames what stands under `from` (a file or a folder); refuses to
-    // replace anything that stands under `to`.
+    // replace anything that stands under `to`, also when it appears meanwhile.
     bool fileRename(const std::string& from, const std::string& to);
 
     const std::string& folder() const { return _folder; }
@@ -57,6 +61,8 @@ private:
     int32_t _readLimit = -1;
     // Names whose last write failed and was logged.
     std::set<std::string> _unwritable;
+    // Lines about writes already logged.
+    std::set<std::string> _notes;
 };
 
 } // namespace steam

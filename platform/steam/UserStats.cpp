@@ -18,8 +18,6 @@ namespace steam {
 
 namespace {
 
-// Damaged stores are kept under at most this many numbered names.
-constexpr int kMaxAsideNames = 1000;
 // How the JSON writer spells an infinite number, which its reader refuses.
 constexpr std::string_view kInfinity = "1e+9999";
 
@@ -36,13 +34,20 @@ std::string withoutInfinities(std::string text)
     return text;
 }
 
+constexpr const char* kStoreSections[] = { "stats", "floats", "achievements", "leaderboards" };
+
+bool isStoreSection(const std::string& name)
+{
+    return std::find(std::begin(kStoreSections), std::end(kStoreSections), name) != std::end(kStoreSections);
+}
+
 // Why a parsed store cannot be read; empty when it can.
 std::string storeDamage(const Json::Value& root)
 {
     if (!root.isObject()) {
         return "the document is not a JSON object";
     }
-    for (const char* member : { "stats", "floats", "achievements", "leaderboards" }) {
+    for (const char* member : kStoreSections) {
         const Json::Value& value = root[member];
         if (!value.isNull() && !value.isObject()) {
             return std::string("\"") + member + "\" is not an object";
@@ -413,6 +418,10 @@ void UserStats::loadStore()
         setStoreAside(damage);
         return;
     }
+    _storeOwn = true;
+    for (const std::string& name : root.getMemberNames()) {
+        _storeOwn = _storeOwn && isStoreSection(name);
+    }
     for (const std::string& name : root["stats"].getMemberNames()) {
         if (root["stats"][name].isInt()) {
             _stored.ints[name] = root["stats"][name].asInt();
@@ -445,24 +454,20 @@ void UserStats::loadStore()
     }
 }
 
-void UserStats::setStoreAside(const std::string& damage) const
+void UserStats::setStoreAside(const std::string& damage)
 {
-    for (int n = 1; n <= kMaxAsideNames; ++n) {
-        const std::string aside = _storePath + ".corrupt-" + std::to_string(n);
-        std::error_code error;
-        if (std::filesystem::exists(std::filesystem::symlink_status(aside, error))) {
-            continue;
-        }
-        std::filesystem::rename(_storePath, aside, error);
-        if (error) {
-            break;
-        }
-        std::fprintf(stderr, "UserStats: '%s' is damaged (%s); kept as '%s', starting with empty stats\n",
-            _storePath.c_str(), damage.c_str(), aside.c_str());
+    const std::string aside = platform::setAside(_storePath);
+    if (aside.empty()) {
+        // Writing a new store over it would lose what it holds.
+        _storeKept = true;
+        std::fprintf(stderr,
+            "UserStats: '%s' is damaged (%s) and cannot be set aside; it stays untouched and is not written, "
+            "starting with empty stats\n",
+            _storePath.c_str(), damage.c_str());
         return;
     }
-    std::fprintf(stderr, "UserStats: '%s' is damaged (%s) and cannot be set aside; starting with empty stats\n",
-        _storePath.c_str(), damage.c_str());
+    std::fprintf(stderr, "UserStats: '%s' is damaged (%s); kept as '%s', starting with empty stats\n",
+        _storePath.c_str(), damage.c_str(), aside.c_str());
 }
 
 bool UserStats::writeStore() const
@@ -509,7 +514,14 @@ bool UserStats::writeStore() const
         reason = "'" + _storePath + "' would be " + std::to_string(text.size()) + " bytes, more than the "
             + std::to_string(kMaxStoreBytes) + " it may hold; not written";
     }
-    const bool written = fits && platform::writeFileAtomically(_storePath, text.data(), text.size(), &reason);
+    platform::WriteOptions options;
+    options.throughLink = _storeOwn;
+    options.note = [this](const std::string& line) {
+        if (_notes.insert(line).second) {
+            std::fprintf(stderr, "UserStats: %s\n", line.c_str());
+        }
+    };
+    const bool written = fits && platform::writeFileAtomically(_storePath, text.data(), text.size(), &reason, options);
     if (!written && !_storeUnwritable) {
         std::fprintf(stderr, "UserStats: %s; its later failed writes are not logged\n", reason.c_str());
     }

@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,16 +57,18 @@ enum class LeaderboardRequest { Global = 0, GlobalAroundUser = 1, Friends = 2 };
 // user, kept in "storefront_stats.json" in the storage folder (written
 // atomically after every change that the storefront accepts). A store that
 // is not JSON of the expected shape, is larger than kMaxStoreBytes or is not a
-// regular file (a FIFO, or a link to a device) is set aside as
+// regular file (a FIFO, a socket, a link loop or a link to a device) is set aside as
 // "storefront_stats.json.corrupt-<n>" with one log line, and the stats start
 // empty; a single value of the wrong kind (a float beyond float range among
-// them) is dropped alone. A store that stands there but cannot be read (no
-// permission, a link loop, an I/O error) is kept untouched with one log line:
-// the stats start empty and no change is written for the rest of the run. A
-// change that would make the store larger than kMaxStoreBytes is not written:
-// the store on disk stays as it was and the change fails as a failed write
-// does. A store that is a link to a regular file is read and written through
-// the link.
+// them) is dropped alone. A damaged store that cannot be set aside, and a
+// store that stands there but cannot be read (no permission, an I/O error),
+// are kept untouched with one log line: the stats start empty and no change
+// is written for the rest of the run. A change that would make the store
+// larger than kMaxStoreBytes is not written: the store on disk stays as it
+// was and the change fails as a failed write does. A store that is a link to
+// a regular file is read through the link, and written through it when it
+// held only this store's sections; a link to any other JSON is set aside
+// with a log line and the store written in its place.
 //
 // As with the real client, results arrive later: the stats-received and
 // stats-stored callbacks and every leaderboard call result are delivered by
@@ -166,16 +169,23 @@ private:
     // A store that is not JSON or whose sections are not objects is renamed
     // "<store>.corrupt-<n>" (never deleted) and the stats start empty.
     void loadStore();
-    void setStoreAside(const std::string& damage) const;
+    // A store that cannot be set aside is kept: it is never written.
+    void setStoreAside(const std::string& damage);
     // Writes the store unless it would exceed kMaxStoreBytes or is kept; a
     // failure is logged once, until a write succeeds again.
     bool writeStore() const;
 
     CallbackPump& _pump;
     std::string _storePath;
-    // The store could not be read: it is never written.
+    // The store could not be read, or was damaged and could not be set
+    // aside: it is never written.
     bool _storeKept = false;
+    // What was read was a store of this storefront's own sections: a link it
+    // was read through is written through.
+    bool _storeOwn = false;
     mutable bool _storeUnwritable = false;
+    // Lines about writes already logged.
+    mutable std::set<std::string> _notes;
     uint64_t _gameId;
     uint64_t _userId;
     std::function<void(const UserStatsReceived&)> _onReceived;

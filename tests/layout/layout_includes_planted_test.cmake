@@ -4,6 +4,7 @@
 set(_check ${CMAKE_CURRENT_LIST_DIR}/layout_includes_test.cmake)
 # room|an include it may not use|an include it may use
 set(_cases
+    "base|platform/Clock.h|base/LogText.h"
     "platform|engine/foundation/Ref.h|platform/Clock.h"
     "engine/foundation|engine/scenegraph/Node.h|engine/foundation/Ref.h"
     "engine/scenegraph|game/app/dzGameSetup.h|platform/Clock.h"

@@ -1,7 +1,8 @@
 # Fails when a file includes a header from a room it may not use (the README's
 # layout table). Run with -DROOT=<tree>.
-#   platform/            -> nothing of engine/ or game/
-#   engine/foundation/   -> only engine/foundation/
+#   base/                -> nothing of engine/, game/ or platform/
+#   platform/            -> base/, nothing of engine/ or game/
+#   engine/foundation/   -> only engine/foundation/ and base/
 #   engine/<other rooms> -> engine/, platform/ (never game/)
 #   game/app             -> engine, platform
 #   game/arena           -> game/app and below

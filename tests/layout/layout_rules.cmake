@@ -1,5 +1,6 @@
 # Each rule: a room, then the include prefixes it may not use.
 set(LAYOUT_RULES
+    "base|engine/|game/|platform/"
     "platform|engine/|game/"
     "engine/foundation|engine/(events|window|director|scenegraph|rendering)/|game/|platform/"
     "engine/events|game/"

@@ -1,10 +1,10 @@
 #include "engine/rendering/text/BMFontConfiguration.h"
 
+#include "base/LogText.h"
 #include "engine/foundation/Data.h"
 #include "engine/foundation/Log.h"
 #include "engine/foundation/io/FileUtils.h"
 #include "engine/foundation/io/ResourceText.h"
-#include "platform/LogText.h"
 
 #include <cstdio>
 #include <cstring>
@@ -59,7 +59,7 @@ public:
         T parsed {};
         if (std::sscanf(text.c_str(), format, &parsed) != 1) {
             logMessage("BMFontConfiguration: '%s' line %d: '%s%s' is not a number; using 0", _path.c_str(),
-                _number, key, platform::escapedForLog(text).c_str());
+                _number, key, base::escapedForLog(text).c_str());
             return;
         }
         *target = parsed;
@@ -149,7 +149,7 @@ std::unique_ptr<std::set<uint32_t>> BMFontConfiguration::parseTextConfigFile(
                     != 4) {
                     logMessage("BMFontConfiguration: '%s' line %d: padding '%s' needs four numbers; missing "
                                "ones are 0",
-                        fntFilePath.c_str(), line.number(), platform::escapedForLog(value).c_str());
+                        fntFilePath.c_str(), line.number(), base::escapedForLog(value).c_str());
                 }
                 _padding = padding;
             }

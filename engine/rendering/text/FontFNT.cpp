@@ -1,5 +1,6 @@
 #include "engine/rendering/text/FontFNT.h"
 
+#include "base/LogText.h"
 #include "engine/director/Director.h"
 #include "engine/foundation/Log.h"
 #include "engine/foundation/Map.h"
@@ -8,7 +9,6 @@
 #include "engine/rendering/text/BMFontConfiguration.h"
 #include "engine/rendering/text/FontAtlas.h"
 #include "engine/rendering/text/TextScale.h"
-#include "platform/LogText.h"
 
 #include <memory>
 
@@ -26,7 +26,7 @@ Texture2D* loadPage(const std::string& atlasName)
     Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(atlasName);
     if (!texture) {
         // The name comes from the .fnt file's own text.
-        logMessage("FontFNT: cannot load the page image '%s'", platform::escapedForLog(atlasName).c_str());
+        logMessage("FontFNT: cannot load the page image '%s'", base::escapedForLog(atlasName).c_str());
     }
     return texture;
 }

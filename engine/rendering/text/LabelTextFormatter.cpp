@@ -1,5 +1,6 @@
 #include "engine/rendering/text/LabelTextFormatter.h"
 
+#include "base/LogText.h"
 #include "engine/foundation/Log.h"
 #include "engine/foundation/String.h"
 #include "engine/rendering/text/Label.h"
@@ -111,8 +112,10 @@ bool LabelTextFormatter::createStringSprites(Label* label)
         const Vec2 position(
             static_cast<float>(kerning + offX + nextX) / csf, static_cast<float>(nextY - offY) / csf);
         if (!label->recordLetterInfo(position, def, index)) {
-            logMessage(
-                "WARNING: can't find letter definition in font file for letter: %c", static_cast<char>(unit));
+            std::string letter;
+            StringUtils::UTF16ToUTF8(std::u16string(1, unit), letter);
+            logMessage("WARNING: can't find letter definition in font file for letter: '%s' (U+%04X)",
+                base::escapedForLog(letter).c_str(), static_cast<unsigned>(unit));
             continue;
         }
         nextX = static_cast<int>(static_cast<float>(kerning) + static_cast<float>(advance)

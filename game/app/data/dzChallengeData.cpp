@@ -1,11 +1,11 @@
 #include "game/app/data/dzChallengeData.h"
 
+#include "base/LogText.h"
 #include "engine/foundation/Log.h"
 #include "game/app/data/dzJsonField.h"
 #include "game/app/data/dzNameTable.h"
 #include "game/app/dzGameSetup.h"
 #include "game/app/dzStringUtils.h"
-#include "platform/LogText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -51,8 +51,8 @@ bool parseChallengesData(const char* text, const char* source)
             const int subMode = dzIndexOfName(kSubModeNames, subModeName);
             if (number < 0 || arena < 0 || subMode < 0) {
                 engine::logMessage("data file '%s': challenge '%s' skipped (arena '%s', sub-mode '%s')",
-                    source, platform::escapedForLog(name).c_str(), platform::escapedForLog(arenaName).c_str(),
-                    platform::escapedForLog(subModeName).c_str());
+                    source, base::escapedForLog(name).c_str(), base::escapedForLog(arenaName).c_str(),
+                    base::escapedForLog(subModeName).c_str());
                 continue;
             }
             dzGameSetup setup;

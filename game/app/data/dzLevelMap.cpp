@@ -1,8 +1,8 @@
 #include "game/app/data/dzLevelMap.h"
 
+#include "base/LogText.h"
 #include "engine/foundation/Log.h"
 #include "game/app/data/dzJsonField.h"
-#include "platform/LogText.h"
 
 #include <algorithm>
 #include <climits>
@@ -70,7 +70,7 @@ bool parseLevelMapData(const char* text, dzLevelMap& map, const char* source)
             const dzJsonField data = layer["data"];
             if (!splitIntegers(",", data.asString(), values)) {
                 engine::logMessage(
-                    "data file '%s': layer '%s' dropped", source, platform::escapedForLog(data.path()).c_str());
+                    "data file '%s': layer '%s' dropped", source, base::escapedForLog(data.path()).c_str());
                 return;
             }
             addPositions(values, parsed.cellsByValue);

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string_view>
 
 #ifndef TOVSHOLT_SETTINGS_KEY
 #error "TOVSHOLT_SETTINGS_KEY is set by the CMake cache variable of that name"
@@ -134,6 +135,7 @@ void dzSettingsFile::onDataLoaded(const engine::Data* data, bool found)
         finishLoad(_state);
         return;
     }
+    _fileOwn = _secure || isOwnPlainForm(*data, root);
     _root = std::move(root);
     if (_secure) {
         keepUnreadableCopy();
@@ -179,40 +181,54 @@ dzSettingsFile::CopyRead dzSettingsFile::readCopy(engine::Data& bytes, Json::Val
     const std::string copyName = _name + ".bak";
     CopyRead result = CopyRead::None;
     bool damaged = false;
+    bool notAFile = false;
     read(copyName, [&](const engine::Data* data, bool found) {
         if (data == nullptr) {
             result = CopyRead::Unreadable;
-            return;
-        }
-        if (!found) {
-            return;
-        }
-        if (!tooLarge(*data) && parseStored(*data, root)) {
+        } else if (!found) {
+            notAFile = true;
+        } else if (!tooLarge(*data) && parseStored(*data, root)) {
             bytes.copy(data->getBytes(), data->getSize());
             result = CopyRead::Good;
         } else {
             damaged = true;
         }
     });
+    _copyOwn = result == CopyRead::Good;
+    // Kept like the file itself, before the next save writes a new copy.
     if (damaged) {
-        // Kept like the file itself, before the next save writes a new copy.
-        const std::string aside = setAside(copyName);
-        if (aside.empty()) {
-            engine::logMessage("settings: the copy '%s' failed its check and cannot be set aside", copyName.c_str());
-        } else {
-            engine::logMessage(
-                "settings: the copy '%s' failed its check; kept as '%s'", copyName.c_str(), aside.c_str());
-        }
+        setCopyAside("failed its check");
+    } else if (notAFile && exists(copyName)) {
+        setCopyAside("is not a file");
     }
     return result;
 }
 
+void dzSettingsFile::setCopyAside(const char* problem)
+{
+    const std::string copyName = _name + ".bak";
+    const std::string aside = setAside(copyName);
+    if (aside.empty()) {
+        engine::logMessage("settings: the copy '%s' %s and cannot be set aside", copyName.c_str(), problem);
+    } else {
+        engine::logMessage("settings: the copy '%s' %s; kept as '%s'", copyName.c_str(), problem, aside.c_str());
+    }
+}
+
 void dzSettingsFile::keepUnreadableCopy()
 {
-    read(_name + ".bak", [this](const engine::Data* data, bool) { _copyKept = data == nullptr; });
+    bool notAFile = false;
+    read(_name + ".bak", [this, &notAFile](const engine::Data* data, bool found) {
+        _copyKept = data == nullptr;
+        notAFile = data != nullptr && !found;
+        Json::Value copy;
+        _copyOwn = data != nullptr && found && !tooLarge(*data) && parseStored(*data, copy);
+    });
     if (_copyKept) {
         engine::logMessage(
             "settings: the copy '%s.bak' cannot be read; it stays untouched and is not written", _name.c_str());
+    } else if (notAFile && exists(_name + ".bak")) {
+        setCopyAside("is not a file");
     }
 }
 
@@ -221,15 +237,31 @@ bool dzSettingsFile::tooLarge(const engine::Data& data)
     return data.getSize() > kMaxStoredBytes;
 }
 
+bool dzSettingsFile::isOwnPlainForm(const engine::Data& data, const Json::Value& root)
+{
+    const std::string_view text(
+        reinterpret_cast<const char*>(data.getBytes()), static_cast<std::size_t>(data.getSize()));
+    return text == compactJson(root);
+}
+
 std::string dzSettingsFile::setAside(const std::string& name)
 {
+    // The rename refuses a name in use, also one that appears after a look.
     for (int n = 1; n <= kMaxAsideNames; ++n) {
         const std::string candidate = name + ".corrupt-" + std::to_string(n);
+        if (rename(name, candidate)) {
+            return candidate;
+        }
         if (!exists(candidate)) {
-            return rename(name, candidate) ? candidate : std::string();
+            break;
         }
     }
     return std::string();
+}
+
+bool dzSettingsFile::mayWriteThroughLink(const std::string& name) const
+{
+    return name == _name ? _fileOwn : name == _name + ".bak" && _copyOwn;
 }
 
 void dzSettingsFile::writeBack(const engine::Data& bytes)

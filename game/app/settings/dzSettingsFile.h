@@ -24,23 +24,31 @@
 // document. A damaged file (one that does not parse, is nested too deeply,
 // has a root that is not an object, is larger than kMaxStoredBytes, or for a
 // secure file fails its digest or is empty or one byte long) or something
-// that is not a file under its name (a folder) is renamed aside
-// ("<name>.corrupt-<n>", never deleted) and logged in one line. A secure file
+// that is not a file under its name (a folder, a FIFO, a socket, a link loop)
+// is renamed aside ("<name>.corrupt-<n>", never deleted, never over another
+// name) and logged in one line. A secure file
 // then continues from its last good copy ("<name>.bak", written after every
 // successful save) when that passes the check, and the copy is written back
 // under the name at once so the restore outlasts the run; a plain file, or a
 // secure one without a good copy, starts from the defaults. Either way the
 // file is Ready and saves go on. A missing secure file with a good copy
-// continues from the copy the same way. A copy that fails the check is set
-// aside as "<name>.bak.corrupt-<n>" with a log line. When the damaged file
+// continues from the copy the same way. A copy that fails the check, or is not
+// a file, is set aside as "<name>.bak.corrupt-<n>" with a log line. When the damaged file
 // cannot be set aside (a read-only folder) the copy is still read, but the
 // file is LoadFailed: saves are refused, so nothing is overwritten. A read
-// error (no permission, a link loop, a short read, ...) is LoadFailed with an
-// empty document and one log line: the file stays untouched. A secure file
+// error of a file that stands there (no permission, an I/O error, a short
+// read) is LoadFailed with an empty document and one log line: the file stays
+// untouched. A secure file
 // whose copy cannot be read loads without the copy, which is never written
 // over: when the file itself is missing or damaged, it is LoadFailed (from the
 // defaults); when the file is good, its saves leave the copy alone. Both are
 // logged in one line.
+//
+// A file or copy read through a link is written through it only when it was
+// the game's own: a secure one that passed its check, a plain one in exactly
+// the form this class writes. Any other link is set aside when saving, with a
+// log line, and a file is written in its place, as it is when the folder the
+// link leads to cannot be written.
 //
 // Completions run inside the call that started the load or save. Main thread
 // only.
@@ -124,6 +132,9 @@ protected:
     virtual bool rename(const std::string& from, const std::string& to);
     // Whether anything (a file, a folder, ...) stands under the name.
     virtual bool exists(const std::string& name);
+    // Whether a link under the name (the file or its copy) may be written
+    // through: what was read through it was the game's own.
+    bool mayWriteThroughLink(const std::string& name) const;
 
 private:
     void onDataLoaded(const engine::Data* data, bool exists);
@@ -136,8 +147,12 @@ private:
     // Good; None when there is none or it fails the check (a damaged copy is
     // set aside and logged); Unreadable when it cannot be read (not logged).
     CopyRead readCopy(engine::Data& bytes, Json::Value& root);
-    // After a good load: a copy that cannot be read is never written (logged).
+    // After a good load: a copy that cannot be read is never written, one
+    // that is not a file is set aside (both logged).
     void keepUnreadableCopy();
+    void setCopyAside(const char* problem);
+    // The plain text is the compact form this class writes of the document.
+    static bool isOwnPlainForm(const engine::Data& data, const Json::Value& root);
     static bool tooLarge(const engine::Data& data);
     // Renames what stands under the name to the first free "<name>.corrupt-<n>";
     // that name, or empty when it could not be moved.
@@ -162,6 +177,9 @@ private:
     bool _copyFailureLogged = false;
     // The copy could not be read: saves leave it as it is.
     bool _copyKept = false;
+    // What was read of the file, or of its copy, was the game's own.
+    bool _fileOwn = false;
+    bool _copyOwn = false;
 };
 
 // The key of the secure settings form: the TOVSHOLT_SETTINGS_KEY build

@@ -52,7 +52,7 @@ void dzSettingsFile_Steam::write(
     const std::string& name, const engine::Data& data, const WriteCompletion& done)
 {
     steam::RemoteStorage* files = storage("the write", name);
-    done(files != nullptr && files->fileWrite(name, data.getBytes(), data.getSize()));
+    done(files != nullptr && files->fileWrite(name, data.getBytes(), data.getSize(), mayWriteThroughLink(name)));
 }
 
 bool dzSettingsFile_Steam::rename(const std::string& from, const std::string& to)

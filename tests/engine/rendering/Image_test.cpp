@@ -2,6 +2,7 @@
 
 #include "engine/foundation/io/FileUtils.h"
 #include "tests/engine/rendering/AllocationCounter.h"
+#include "tests/support/HostileText.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
@@ -466,6 +467,22 @@ TEST(Image, BrokenPngFailsAndLeavesTheImageEmpty)
         ImageRef image;
         EXPECT_FALSE(decode(image, *file));
         expectEmpty(image);
+    }
+}
+
+// The file's name is file text: the failure's line shows it escaped.
+TEST(Image, AFailureShowsTheFileNameEscaped)
+{
+    tvtest::TempDir dir;
+    const Bytes good = rgbaPng();
+    const std::string truncated(good.begin(), good.end() - 20);
+    for (const tvtest::HostileText& text : tvtest::kHostileTexts) {
+        const std::string path = dir.write("sheet" + text.raw + ".png", truncated);
+        ImageRef image;
+        tvtest::LogCapture log;
+        EXPECT_FALSE(image->initWithImageFileThreadSafe(path)) << text.what;
+        EXPECT_EQ(log.count("cannot decode image '" + dir.str() + "sheet" + text.logged + ".png'"), 1)
+            << text.what;
     }
 }
 

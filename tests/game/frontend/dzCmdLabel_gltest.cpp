@@ -5,6 +5,7 @@
 
 #include "engine/rendering/TextureAtlas.h"
 #include "tests/game/frontend/FrontEndTest.h"
+#include "tests/support/HostileText.h"
 
 #include <gtest/gtest.h>
 
@@ -213,6 +214,21 @@ TEST_F(CmdLabelTest, TypingOnlyChangesTheNumberOfQuadsDrawn)
     label->advance();
     frame();
     EXPECT_EQ(label->getLayoutCount(), layouts + 1);
+}
+
+// The conversation's text and commands come from a language table: the
+// listing shows them escaped.
+TEST_F(CmdLabelTest, TheListingShowsFileTextEscaped)
+{
+    for (const tvtest::HostileText& text : tvtest::kHostileTexts) {
+        dzCmdLabel* label = start("Say " + text.raw + "%cmd" + text.raw + ":arg" + text.raw + "%");
+        ASSERT_NE(label, nullptr) << text.what;
+        const std::string listing = label->listCommands();
+        EXPECT_NE(listing.find("READ_TEXT:Say " + text.logged + "\n"), std::string::npos) << listing;
+        EXPECT_NE(
+            listing.find("CUSTOM COMMAND:cmd" + text.logged + ":arg" + text.logged + "\n"), std::string::npos)
+            << listing;
+    }
 }
 
 } // namespace

@@ -8,10 +8,11 @@
 #include "engine/scenegraph/SpriteFrameCache.h"
 #include "game/frontend/dzCmdLabel.h"
 #include "game/frontend/dzDirectorSprite.h"
-#include "game/ui/widgets/dzImageButton.h"
 #include "game/frontend/dzLoadingScene.h"
+#include "game/ui/widgets/dzImageButton.h"
 #include "tests/game/frontend/FrameAlpha.h"
 #include "tests/game/frontend/FrontEndTest.h"
+#include "tests/support/HostileText.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,25 @@
 #include <string>
 
 namespace {
+
+// The text as it stands inside a JSON string.
+std::string jsonEscaped(const std::string& text)
+{
+    std::string out;
+    for (const char c : text) {
+        if (c == '\\' || c == '"') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
+            out += escape;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
 
 class DirectorNodeTest : public tvtest::FrontEndTest {
 protected:
@@ -132,6 +152,20 @@ TEST_F(DirectorNodeTest, APointAtThePageStartBeginsBeforeTheFirstLetter)
     typeToTheEnd(node);
     EXPECT_EQ(log.count("no pose 'nonsense'"), 1);
     EXPECT_EQ(node->directorSprite->pose, kDzDirectorPosePoint);
+}
+
+// The pose's name is the language table's text: the line about an unknown
+// one shows it escaped.
+TEST_F(DirectorNodeTest, AnUnknownPoseIsLoggedEscaped)
+{
+    for (const tvtest::HostileText& text : tvtest::kHostileTexts) {
+        dzDirectorNode* node = show("Hi%pose:" + jsonEscaped(text.raw) + "%!");
+        ASSERT_NE(node, nullptr) << text.what;
+        tvtest::LogCapture log;
+        typeToTheEnd(node);
+        EXPECT_EQ(log.count("no pose '" + text.logged + "'"), 1) << text.what;
+        node->removeFromParent();
+    }
 }
 
 TEST_F(DirectorNodeTest, AGamePauseBlocksContinueUntilATenthOfASecondAfterTheResume)

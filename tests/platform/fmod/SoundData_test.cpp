@@ -1,5 +1,6 @@
 #include "platform/fmod/SoundData.h"
 
+#include "tests/support/GsmWav.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +73,24 @@ TEST(SoundData, RejectsWhatIsNotAReadableWav)
         EXPECT_EQ(sound.channels, 0) << c.name;
         EXPECT_TRUE(sound.samples.empty()) << c.name;
     }
+}
+
+// A compressed sound is bounded by what it decodes to, not by its file: GSM
+// 6.10 expands tenfold, so 3.4 MB of it (17 million frames, 34 MB as
+// samples) is refused from its header, before anything is decoded.
+TEST(SoundData, RefusesASoundThatDecodesPastTheBudget)
+{
+    tvtest::TempDir dir;
+    SoundData sound;
+    std::string error;
+    ASSERT_TRUE(decodeWav(tvtest::writeGsmWav(dir, "short.wav", 10), &sound, &error)) << error;
+    EXPECT_EQ(sound.frames(), 3200);
+
+    const std::string path = tvtest::writeGsmWav(dir, "long.wav", 53000);
+    EXPECT_FALSE(decodeWav(path, &sound, &error));
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+    EXPECT_NE(error.find("16960000 frames decode to more than any real sound"), std::string::npos) << error;
+    EXPECT_TRUE(sound.samples.empty());
 }
 
 } // namespace

@@ -4,10 +4,11 @@
 #include "platform/fmod/EventDescription.h"
 #include "platform/fmod/EventInstance.h"
 #include "platform/fmod/SoundData.h"
+#include "tests/support/NewCalls.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WavFile.h"
 
 #include <gtest/gtest.h>
-#include <sndfile.h>
 
 #include <atomic>
 #include <chrono>
@@ -55,18 +56,12 @@ template <typename Predicate> bool waitFor(Predicate done)
 
 void writeTone(const std::string& path, int milliseconds)
 {
-    SF_INFO info {};
-    info.samplerate = 22050;
-    info.channels = 1;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-    ASSERT_NE(file, nullptr);
-    std::vector<short> samples(info.samplerate * milliseconds / 1000);
+    const int rate = 22050;
+    std::vector<int16_t> samples(rate * milliseconds / 1000);
     for (size_t i = 0; i < samples.size(); ++i) {
-        samples[i] = static_cast<short>(12000 * std::sin(2 * M_PI * 440 * i / info.samplerate));
+        samples[i] = static_cast<int16_t>(12000 * std::sin(2 * M_PI * 440 * i / rate));
     }
-    sf_writef_short(file, samples.data(), static_cast<sf_count_t>(samples.size()));
-    sf_close(file);
+    tvtest::writeWav16(path, rate, samples);
 }
 
 // The real clock with OpenAL's file-writing device in place of a sound card,
@@ -219,6 +214,56 @@ TEST_F(RealClockSystemTest, TheEngineThreadWakesForNewWorkAndForEachEnd)
     longShot->release();
     shortShot->release();
     system->release();
+}
+
+std::atomic<int> g_quietStops { 0 };
+
+Result countQuietStops(EventCallbackType type, EventInstance*, void*)
+{
+    if (type == EventCallbackType::Stopped) {
+        ++g_quietStops;
+    }
+    return OK;
+}
+
+// The real clock's engine loop (sleeping until there is work or an end is
+// due, ending one-shots, reporting them, handing the released ones back for
+// reuse) allocates nothing, from its first round on: its lists get their room
+// before the thread runs. The counted span starts the instances and ends once
+// the engine thread has joined; the caller only waits meanwhile and the
+// callback only counts, so the calls counted are the engine's.
+TEST_F(RealClockSystemTest, TheEngineLoopAllocatesNothing)
+{
+    const std::string bankPath = s_dir->write("counted.bank", R"({"events": [
+        {"path": "event:/short", "kind": "oneshot", "length": 20},
+        {"path": "event:/long", "kind": "oneshot", "length": 40}]})");
+    g_quietStops = 0;
+    System* system = nullptr;
+    System::create(&system);
+    ASSERT_EQ(system->initialize(32, 0, 0, nullptr), OK);
+    Bank* bank = nullptr;
+    ASSERT_EQ(system->loadBankFile(bankPath.c_str(), 0, &bank), OK);
+    std::vector<EventInstance*> shots;
+    for (const char* path : { "event:/long", "event:/short", "event:/long", "event:/short", "event:/short" }) {
+        EventDescription* description = nullptr;
+        ASSERT_EQ(system->getEvent(path, &description), OK);
+        EventInstance* shot = nullptr;
+        description->createInstance(&shot);
+        shot->setCallback(countQuietStops);
+        shots.push_back(shot);
+    }
+    bool allStopped = false;
+    const long long calls = tvtest::countNewCalls([&] {
+        for (EventInstance* shot : shots) {
+            shot->start();
+            shot->release();
+        }
+        system->update();
+        allStopped = waitFor([&] { return g_quietStops.load() == static_cast<int>(shots.size()); });
+        system->release();
+    });
+    EXPECT_TRUE(allStopped);
+    EXPECT_EQ(calls, 0) << "the real-clock engine loop allocated";
 }
 
 } // namespace

@@ -5,15 +5,19 @@
 #include "platform/fmod/EventDescription.h"
 #include "platform/fmod/EventInstance.h"
 #include "tests/support/CountingNew.h"
+#include "tests/support/Sanitized.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WavFile.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <mutex>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -183,6 +187,32 @@ TEST_F(ManualSystemTest, BanksThatCannotBeReadReachTheErrorState)
     EXPECT_EQ(system->getEvent("event:/y", &description), ERR_NOT_FOUND);
 }
 
+// In a child process: loads the bank on the engine thread of a new system,
+// with the address space capped a little above what the process uses when
+// `capMemory`; prints the loading error and exits with 0 when the bank
+// failed. An alarm ends a child that waits.
+[[noreturn]] void loadBankAndExit(const std::string& bank, bool capMemory)
+{
+    alarm(10);
+    System* system = nullptr;
+    System::create(&system);
+    system->initialize(32, INIT_MANUAL_CLOCK, 0, nullptr);
+    if (capMemory) {
+        long pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        const rlim_t cap = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + (4 << 20);
+        const rlimit limit { cap, cap };
+        setrlimit(RLIMIT_AS, &limit);
+    }
+    Bank* loaded = nullptr;
+    system->loadBankFile(bank.c_str(), LOAD_BANK_NONBLOCKING, &loaded);
+    system->advanceTime(0);
+    LoadingState state = LoadingState::Loaded;
+    loaded->getLoadingState(&state);
+    std::fprintf(stderr, "%s\n", loaded->getLoadingError().c_str());
+    std::exit(state == LoadingState::Error ? 0 : 1);
+}
+
 // A bank, or a sound file a bank names, that is a FIFO, a link to a device
 // that never ends or a file far larger than any real one puts the bank in the
 // Error state at once: it is never waited on nor read whole. Each load runs
@@ -217,23 +247,24 @@ TEST(SystemFiles, BanksAndSoundsThatAreNoRealFilesFailAtOnce)
                 ? dir.write("a.bank",
                     R"({"events": [{"path": "event:/x", "kind": "oneshot", "length": 5, "sound": "hostile.wav"}]})")
                 : file.string();
-            EXPECT_EXIT(
-                {
-                    alarm(10);
-                    System* system = nullptr;
-                    System::create(&system);
-                    system->initialize(32, INIT_MANUAL_CLOCK, 0, nullptr);
-                    Bank* loaded = nullptr;
-                    system->loadBankFile(bank.c_str(), LOAD_BANK_NONBLOCKING, &loaded);
-                    system->advanceTime(0);
-                    LoadingState state = LoadingState::Loaded;
-                    loaded->getLoadingState(&state);
-                    std::fprintf(stderr, "%s\n", loaded->getLoadingError().c_str());
-                    std::exit(state == LoadingState::Error ? 0 : 1);
-                },
-                testing::ExitedWithCode(0), kind.error);
+            EXPECT_EXIT(loadBankAndExit(bank, false), testing::ExitedWithCode(0), kind.error);
         }
     }
+}
+
+// Memory running out while a bank loads on the engine thread fails that bank;
+// the engine, and the game with it, goes on.
+TEST(SystemFiles, RunningOutOfMemoryFailsTheBank)
+{
+    if (TV_TEST_SANITIZED) {
+        GTEST_SKIP() << "a sanitizer's shadow memory takes the address space the cap counts";
+    }
+    GTEST_FLAG_SET(death_test_style, "fast");
+    tvtest::TempDir dir;
+    tvtest::writeWav16(dir.str() + "big.wav", 8000, std::vector<int16_t>(3 << 20));
+    const std::string bank = dir.write("big.bank",
+        R"({"events": [{"path": "event:/big", "kind": "oneshot", "length": 5, "sound": "big.wav"}]})");
+    EXPECT_EXIT(loadBankAndExit(bank, true), testing::ExitedWithCode(0), "not enough memory");
 }
 
 TEST_F(ManualSystemTest, LoadingRefusesBadArgumentsAndRepeatedPaths)

@@ -2,6 +2,7 @@
 
 #include "tests/support/Sanitized.h"
 #include "tests/support/HostileEntry.h"
+#include "tests/support/NonRootChild.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -219,6 +220,22 @@ steam::UserStats& receivedStats(const tvtest::TempDir& folder, int& storedResult
     return stats;
 }
 
+// Stores a change as the game does, which is to fail with one log line; what
+// the storefront logged.
+std::string logOfAFailedStore(const tvtest::TempDir& folder)
+{
+    testing::internal::CaptureStderr();
+    int storedResult = 0;
+    steam::UserStats& stats = receivedStats(folder, storedResult);
+    EXPECT_TRUE(stats.setStat("deaths", 1));
+    EXPECT_TRUE(stats.storeStats());
+    steam::Storefront::get()->runCallbacks();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(storedResult, steam::kResultFail);
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    return log;
+}
+
 } // namespace
 
 // A store at the cap is read; the change that would take it one byte past the
@@ -273,22 +290,29 @@ void limitChildMemory()
 
 } // namespace
 
-// A link to a device that never ends, or a FIFO nobody writes to, stands
-// under the store's name. The storefront opens it in a child process that an
-// alarm stops, so a read that blocks or never ends fails the test instead of
-// hanging it.
+// What stands under the store's name holds no store: a link to a device that
+// never ends, a FIFO nobody writes to, a link loop or a socket. The storefront
+// opens it in a child process that an alarm stops, so a read that blocks or
+// never ends fails the test instead of hanging it.
 TEST(UserStats, AStoreThatIsNotARegularFileIsSetAsideInOneLine)
 {
     // The child shares the folder made here.
     GTEST_FLAG_SET(death_test_style, "fast");
-    for (const bool fifo : { false, true }) {
+    const struct {
+        const char* kind;
+        std::filesystem::file_type type;
+        const char* linkTarget;
+    } rows[] = {
+        { "link to /dev/zero", std::filesystem::file_type::symlink, "/dev/zero" },
+        { "FIFO", std::filesystem::file_type::fifo, "" },
+        { "link loop", std::filesystem::file_type::symlink, "" },
+        { "socket", std::filesystem::file_type::socket, "" },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.kind);
         tvtest::TempDir folder;
         const std::filesystem::path store = folder.path() / "storefront_stats.json";
-        if (fifo) {
-            ASSERT_EQ(mkfifo(store.c_str(), 0600), 0);
-        } else {
-            std::filesystem::create_symlink("/dev/zero", store);
-        }
+        ASSERT_TRUE(tvtest::plantHostileEntry(store, row.type, row.linkTarget));
         ASSERT_EXIT(
             {
                 alarm(10);
@@ -298,11 +322,8 @@ TEST(UserStats, AStoreThatIsNotARegularFileIsSetAsideInOneLine)
             },
             testing::ExitedWithCode(0),
             "^UserStats: '[^\n]*storefront_stats.json' is damaged \\(it is not a regular file\\); kept as "
-            "'[^\n]*storefront_stats.json.corrupt-1', starting with empty stats\n$")
-            << (fifo ? "FIFO" : "link to /dev/zero");
-        const std::filesystem::file_status aside
-            = std::filesystem::symlink_status(folder.path() / "storefront_stats.json.corrupt-1");
-        EXPECT_EQ(aside.type(), fifo ? std::filesystem::file_type::fifo : std::filesystem::file_type::symlink);
+            "'[^\n]*storefront_stats.json.corrupt-1', starting with empty stats\n$");
+        EXPECT_EQ(std::filesystem::symlink_status(folder.path() / "storefront_stats.json.corrupt-1").type(), row.type);
         EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(store)));
 
         // Play goes on: the next change writes a store of its own.
@@ -316,56 +337,85 @@ TEST(UserStats, AStoreThatIsNotARegularFileIsSetAsideInOneLine)
 
 // A store that stands there but cannot be read still holds the player's stats:
 // it is kept as it is, with one log line, and no change is written over it for
-// the rest of the run. Once it can be read again, the stats are all there.
+// the rest of the run. Once it can be read again, the stats are all there. Run
+// as a user other than root, whom a missing permission stops.
 TEST(UserStats, AStoreThatCannotBeReadIsKeptAndNeverWrittenOver)
 {
     const std::string kept = R"({"stats":{"deaths":1200},"achievements":{"win_dk":true}})";
-    for (const std::string how : { "no permission", "link loop" }) {
-        SCOPED_TRACE(how);
-        // Root reads a file whatever its permissions say: only the link loop
-        // fails for root.
-        if (how == "no permission" && geteuid() == 0) {
-            continue;
-        }
-        tvtest::TempDir folder;
-        const std::filesystem::path store = folder.path() / "storefront_stats.json";
-        if (how == "no permission") {
-            folder.write("storefront_stats.json", kept);
-            std::filesystem::permissions(store, std::filesystem::perms::none);
-        } else {
-            std::filesystem::create_symlink("storefront_stats.json", store);
-        }
-        testing::internal::CaptureStderr();
-        int storedResult = 0;
-        steam::UserStats& stats = receivedStats(folder, storedResult);
-        ASSERT_TRUE(stats.setStat("deaths", 1));
-        ASSERT_TRUE(stats.storeStats());
-        steam::Storefront::get()->runCallbacks();
-        const std::string log = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(storedResult, steam::kResultFail);
-        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
-        EXPECT_NE(log.find("it stays untouched and is not written"), std::string::npos) << log;
+    tvtest::TempDir folder;
+    const std::filesystem::path store = folder.path() / "storefront_stats.json";
+    EXPECT_TRUE(tvtest::runAsNonRoot({ folder.path() }, [&] {
+        folder.write("storefront_stats.json", kept);
+        std::filesystem::permissions(store, std::filesystem::perms::none);
+        const std::string log = logOfAFailedStore(folder);
+        EXPECT_NE(log.find("Permission denied; it stays untouched and is not written"), std::string::npos) << log;
 
-        if (how == "no permission") {
-            std::filesystem::permissions(store, std::filesystem::perms::owner_read);
-            EXPECT_EQ(readText(store), kept);
-            ASSERT_TRUE(steam::Storefront::init(folder.str()));
-            EXPECT_EQ(steam::Storefront::get()->userStats().storedIntStat("deaths"), 1200);
-            EXPECT_TRUE(steam::Storefront::get()->userStats().storedAchievement("win_dk"));
+        std::filesystem::permissions(store, std::filesystem::perms::owner_read);
+        EXPECT_EQ(readText(store), kept);
+        ASSERT_TRUE(steam::Storefront::init(folder.str()));
+        EXPECT_EQ(steam::Storefront::get()->userStats().storedIntStat("deaths"), 1200);
+        EXPECT_TRUE(steam::Storefront::get()->userStats().storedAchievement("win_dk"));
+        EXPECT_FALSE(
+            std::filesystem::exists(std::filesystem::symlink_status(folder.path() / "storefront_stats.json.tmp")));
+        steam::Storefront::shutdown();
+    }));
+}
+
+// A damaged store that cannot be set aside (every set-aside name taken) is
+// never written over: the change fails and the store keeps its bytes.
+TEST(UserStats, ADamagedStoreThatCannotBeSetAsideIsNeverWrittenOver)
+{
+    tvtest::TempDir folder;
+    const std::string damaged = R"({"stats":[1200]})";
+    folder.write("storefront_stats.json", damaged);
+    for (int n = 1; n <= 1000; ++n) {
+        folder.write("storefront_stats.json.corrupt-" + std::to_string(n), "");
+    }
+    const std::string log = logOfAFailedStore(folder);
+    EXPECT_NE(log.find("cannot be set aside; it stays untouched and is not written"), std::string::npos) << log;
+    EXPECT_EQ(readText(folder.path() / "storefront_stats.json"), damaged);
+    steam::Storefront::shutdown();
+}
+
+// A store read through a link is written through it only when it held this
+// storefront's own sections; a link to any other JSON (an editor's settings)
+// is set aside with a line, the outside file keeps its text and the store is
+// written in the link's place.
+TEST(UserStats, AStoreIsWrittenThroughALinkOnlyWhenItWasItsOwn)
+{
+    for (const std::string& outsideText :
+        { std::string(R"({"stats":{"deaths":3}})"), std::string("{\n  \"editor.fontSize\": 14\n}\n") }) {
+        const bool own = outsideText.find("stats") != std::string::npos;
+        SCOPED_TRACE(own ? "own store" : "foreign JSON");
+        tvtest::TempDir folder;
+        tvtest::TempDir elsewhere;
+        const std::string outside = elsewhere.write("settings.json", outsideText);
+        const std::filesystem::path store = folder.path() / "storefront_stats.json";
+        std::filesystem::create_symlink(outside, store);
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(steam::Storefront::init(folder.str()));
+        steam::Storefront::get()->userStats().setStoredIntStat("deaths", 4);
+        const std::string log = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(steam::Storefront::init(folder.str()));
+        EXPECT_EQ(steam::Storefront::get()->userStats().storedIntStat("deaths"), 4);
+        if (own) {
+            EXPECT_TRUE(std::filesystem::is_symlink(store));
+            EXPECT_EQ(log, "");
         } else {
-            std::error_code notALink;
-            EXPECT_EQ(std::filesystem::read_symlink(store, notALink), "storefront_stats.json");
+            EXPECT_EQ(readText(outside), outsideText);
+            EXPECT_EQ(std::filesystem::symlink_status(store).type(), std::filesystem::file_type::regular);
+            EXPECT_EQ(std::filesystem::read_symlink(folder.path() / "storefront_stats.json.corrupt-1"), outside);
+            EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+            EXPECT_NE(log.find("is not known to hold it; the link is kept as"), std::string::npos) << log;
         }
-        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(folder.path() / "storefront_stats.json.tmp")));
         steam::Storefront::shutdown();
     }
 }
 
 // Whatever stands at the store's temporary name (a FIFO, a link to a file
-// elsewhere, a folder) fails that one write in one line: the write never
-// waits on it nor writes through it, and it is moved out of the way of the
-// next write. The writes run in a child process that an alarm stops; this
-// process only looks.
+// elsewhere, a folder) is set aside in one line and the write goes through:
+// it never waits on it nor writes through it. The writes run in a child
+// process that an alarm stops; this process only looks.
 TEST(UserStats, ATemporaryThatIsNotAFileNeitherBlocksNorRedirectsAWrite)
 {
     // The child shares the folders made here.
@@ -375,30 +425,22 @@ TEST(UserStats, ATemporaryThatIsNotAFileNeitherBlocksNorRedirectsAWrite)
         tvtest::TempDir folder;
         tvtest::TempDir elsewhere;
         const std::string outside = elsewhere.write("notes.txt", "the player's own notes");
-        const std::filesystem::path store = folder.path() / "storefront_stats.json";
         const std::filesystem::path temporary = folder.path() / "storefront_stats.json.tmp";
         ASSERT_TRUE(tvtest::plantHostileEntry(temporary, c.type, outside));
         EXPECT_EXIT(
             {
                 alarm(10);
                 steam::Storefront::init(folder.str());
-                steam::UserStats& stats = steam::Storefront::get()->userStats();
-                stats.setStoredIntStat("deaths", 5);
-                const bool firstFailed = !std::filesystem::exists(store);
-                stats.setStoredIntStat("deaths", 6);
-                std::exit(firstFailed ? 0 : 1);
+                steam::Storefront::get()->userStats().setStoredIntStat("deaths", 5);
+                steam::Storefront::init(folder.str());
+                std::exit(steam::Storefront::get()->userStats().storedIntStat("deaths") == 5 ? 0 : 1);
             },
             testing::ExitedWithCode(0),
-            "^UserStats: cannot write '[^\n]*storefront_stats.json': '[^\n]*storefront_stats.json.tmp' is "
-                + std::string(c.kind)
-                + ", not a file \\(kept as '[^\n]*storefront_stats.json.tmp.corrupt-1'\\); its later failed "
-                  "writes are not logged\n$");
+            "^UserStats: '[^\n]*storefront_stats.json.tmp' is " + std::string(c.kind)
+                + ", not a file; kept as '[^\n]*storefront_stats.json.tmp.corrupt-1'\n$");
         EXPECT_EQ(readText(outside), "the player's own notes");
         EXPECT_EQ(std::filesystem::symlink_status(folder.path() / "storefront_stats.json.tmp.corrupt-1").type(),
             c.type);
         EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temporary)));
-        ASSERT_TRUE(steam::Storefront::init(folder.str()));
-        EXPECT_EQ(steam::Storefront::get()->userStats().storedIntStat("deaths"), 6);
-        steam::Storefront::shutdown();
     }
 }

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include "tests/support/HostileText.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 using engine::Data;
@@ -230,6 +232,20 @@ TEST_F(FileUtilsTest, WholeFileReads)
     EXPECT_EQ(size, 5);
     EXPECT_EQ(std::memcmp(bytes, "ab\0cd", 5), 0);
     std::free(bytes);
+}
+
+// A file's name (a .fnt page's, say) is file text: the line about it shows it
+// escaped.
+TEST_F(FileUtilsTest, ALineAboutAFileShowsItsNameEscaped)
+{
+    for (const tvtest::HostileText& text : tvtest::kHostileTexts) {
+        fs::create_directories(temp.path() / ("page" + text.raw + ".png"));
+        tvtest::LogCapture log;
+        EXPECT_TRUE(files->getDataFromFile(temp.str() + "page" + text.raw + ".png").isNull()) << text.what;
+        EXPECT_EQ(
+            log.count("cannot open '" + temp.str() + "page" + text.logged + ".png': not a regular file"), 1)
+            << text.what;
+    }
 }
 
 TEST_F(FileUtilsTest, ReadsZipMembers)

@@ -46,6 +46,25 @@ TEST_F(LabelLayoutTest, MissingLettersAndLineFeeds)
     EXPECT_EQ(positions(two)[0], tvtest::XY(0, 38));
 }
 
+// The letter a font lacks comes from file text: its line shows it escaped,
+// with its code.
+TEST_F(LabelLayoutTest, ALetterTheFontLacksIsLoggedEscaped)
+{
+    const struct {
+        const char* text;
+        const char* logged;
+    } cases[] = {
+        { "A\x1b", "letter: '\\x1b' (U+001B)" },
+        { "A\xc2\x9b", "letter: '\\xc2\\x9b' (U+009B)" },
+        { "A\\", "letter: '\\\\' (U+005C)" },
+    };
+    for (const auto& c : cases) {
+        tvtest::LogCapture log;
+        bm(c.text)->getContentSize();
+        EXPECT_EQ(log.count(c.logged), 1) << c.logged;
+    }
+}
+
 struct WrapCase {
     std::u16string text;
     unsigned int maxLineWidth;

@@ -8,10 +8,12 @@
 #include "platform/fmod/EventInstance.h"
 #include "platform/fmod/System.h"
 #include "tests/engine/director/DirectorTestSupport.h"
+#include "tests/support/GsmWav.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -237,6 +239,43 @@ TEST_F(AudioManagerTest, BanksThatFailAtOnceStillEndTheWait)
     audio->setBanksLoadedCallback([this] { ++banksLoadedCalls; });
     audio->update();
     EXPECT_EQ(banksLoadedCalls, 2);
+}
+
+// A bank naming a sound that decodes past the budget, under any of its
+// names, fails with one line; the others load, one naming its sound three
+// ways among them, and the wait ends.
+TEST_F(AudioManagerTest, ASoundPastTheBudgetFailsItsBankWithOneLine)
+{
+    tvtest::writeGsmWav(dir, "sounds/long.wav", 53000);
+    tvtest::writeGsmWav(dir, "sounds/short.wav", 10);
+    const auto bankOf = [](const std::string& name, const std::string& sound) {
+        const char* spellings[] = { "sounds/", "sounds/./", "sounds/../sounds//" };
+        std::string events;
+        for (size_t i = 0; i < std::size(spellings); ++i) {
+            events += std::string(i ? "," : "") + R"({"path": "event:/)" + name + "/" + std::to_string(i)
+                + R"(", "kind": "oneshot", "length": 5, "sound": ")" + spellings[i] + sound + "\"}";
+        }
+        return R"({"events": [)" + events + "]}";
+    };
+    startLoading({ { "Long.bank", bankOf("long", "long.wav") }, { "Short.bank", bankOf("short", "short.wav") },
+        { "Music.bank", kMusicBank } });
+    frame();
+    EXPECT_EQ(banksLoadedCalls, 1);
+    {
+        std::lock_guard<std::mutex> lock(g_logMutex);
+        std::vector<std::string> failures;
+        for (const std::string& line : g_log) {
+            if (line.find("failed to load") != std::string::npos) {
+                failures.push_back(line);
+            }
+        }
+        ASSERT_EQ(failures.size(), 1u);
+        EXPECT_NE(failures[0].find("Long.bank"), std::string::npos) << failures[0];
+        EXPECT_NE(failures[0].find("decode to more than any real sound"), std::string::npos) << failures[0];
+    }
+    EXPECT_EQ(audio->playEvent("event:/short/0"), 0);
+    audio->playLoop("event:/Music/menu");
+    EXPECT_TRUE(audio->isLoopPlaying("event:/Music/menu"));
 }
 
 TEST_F(AudioManagerTest, EndReportsCrossToTheMainThreadAndFreeTheHandle)

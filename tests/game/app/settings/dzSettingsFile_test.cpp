@@ -5,11 +5,13 @@
 #include "tests/game/app/settings/SettingsTestSupport.h"
 #include "tests/support/HostileEntry.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/NonRootChild.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <tuple>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -574,10 +576,9 @@ dzSettingsFile* loadFile(const std::string& name, bool secure)
 } // namespace
 
 // Whatever stands at a save's temporary name (a FIFO, a link to a file
-// elsewhere, a folder) fails that one write, with one line: the write never
-// waits on it nor writes through it, and it is moved out of the way of the
-// next save. The saves run in a child process that an alarm stops; this
-// process only looks.
+// elsewhere, a folder) is moved out of the way with one line, and the save
+// goes through: it never waits on it nor writes through it. The saves run in
+// a child process that an alarm stops; this process only looks.
 TEST_F(SettingsFileTest, TemporaryThatIsNotAFileNeitherBlocksNorRedirectsASave)
 {
     // The child shares the folders made here.
@@ -600,8 +601,6 @@ TEST_F(SettingsFileTest, TemporaryThatIsNotAFileNeitherBlocksNorRedirectsASave)
             const std::string outside = elsewhere.write("notes.txt", "the player's own notes");
             const std::filesystem::path temporary = data / (std::string(writer.written) + ".tmp");
             ASSERT_TRUE(tvtest::plantHostileEntry(temporary, kind.type, outside));
-            const dzSettingsFile::State firstSave
-                = std::string(writer.written) == writer.file ? dzSettingsFile::SaveFailed : dzSettingsFile::Ready;
             EXPECT_EXIT(
                 {
                     alarm(10);
@@ -610,20 +609,17 @@ TEST_F(SettingsFileTest, TemporaryThatIsNotAFileNeitherBlocksNorRedirectsASave)
                     const auto record = [&saves](dzSettingsFile::State state) { saves.push_back(state); };
                     file->setInt("total_currency", 5);
                     file->save(record);
-                    file->setInt("total_currency", 6);
-                    file->save(record);
-                    std::exit(saves == std::vector { firstSave, dzSettingsFile::Ready } ? 0 : 1);
+                    std::exit(saves == std::vector { dzSettingsFile::Ready } ? 0 : 1);
                 },
                 testing::ExitedWithCode(0),
-                "^RemoteStorage: cannot write '[^\n]*" + std::string(writer.written) + "': '[^\n]*"
-                    + writer.written + ".tmp' is " + kind.kind + ", not a file \\(kept as '[^\n]*"
-                    + writer.written + ".tmp.corrupt-1'\\); its later failed writes are not logged\n$");
+                "^RemoteStorage: '[^\n]*" + std::string(writer.written) + ".tmp' is " + kind.kind
+                    + ", not a file; kept as '[^\n]*" + writer.written + ".tmp.corrupt-1'\n$");
             EXPECT_EQ(readBytes(outside), "the player's own notes");
             EXPECT_EQ(std::filesystem::symlink_status(data / (std::string(writer.written) + ".tmp.corrupt-1")).type(),
                 kind.type);
             EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temporary)));
             const dzSettingsFile* file = loadFile(writer.file, writer.secure);
-            EXPECT_EQ(file->getInt("total_currency", 0), 6);
+            EXPECT_EQ(file->getInt("total_currency", 0), 5);
             EXPECT_EQ(readBytes(data / writer.written), file->serialize());
         }
     }
@@ -633,26 +629,17 @@ TEST_F(SettingsFileTest, TemporaryThatIsNotAFileNeitherBlocksNorRedirectsASave)
 // "save.sav" missing or damaged the game goes on from the defaults and saves
 // nothing, and with a good "save.sav" its saves leave the copy alone. Either
 // way one line says so, and the copy is still on disk, intact, after a change.
+// Run as a user other than root, whom a missing permission stops.
 TEST_F(SettingsFileTest, CopyThatCannotBeReadIsNeverWrittenOver)
 {
-    for (const std::string how : { "no permission", "link loop" }) {
-        // Root reads a file whatever its permissions say: only the link loop
-        // fails for root.
-        if (how == "no permission" && geteuid() == 0) {
-            continue;
-        }
-        for (const std::string save : { "missing", "damaged", "good" }) {
-            SCOPED_TRACE(how + ", save.sav " + save);
+    for (const std::string save : { "missing", "damaged", "good" }) {
+        SCOPED_TRACE("save.sav " + save);
+        EXPECT_TRUE(tvtest::runAsNonRoot({}, [&save] {
             RowFolder data;
             const std::filesystem::path copy = data / "save.sav.bak";
             loadFile("save.sav", true)->setInt("total_currency", 700, true);
             const std::string copyBytes = readBytes(copy);
-            if (how == "no permission") {
-                std::filesystem::permissions(copy, std::filesystem::perms::none);
-            } else {
-                std::filesystem::remove(copy);
-                std::filesystem::create_symlink("save.sav.bak", copy);
-            }
+            std::filesystem::permissions(copy, std::filesystem::perms::none);
             if (save == "missing") {
                 std::filesystem::remove(data / "save.sav");
             } else if (save == "damaged") {
@@ -667,13 +654,8 @@ TEST_F(SettingsFileTest, CopyThatCannotBeReadIsNeverWrittenOver)
             EXPECT_EQ(log.lines.size(), 1u);
             EXPECT_EQ(log.count("copy 'save.sav.bak' cannot be read"), 1);
 
-            if (how == "no permission") {
-                std::filesystem::permissions(copy, std::filesystem::perms::owner_read);
-                EXPECT_EQ(readBytes(copy), copyBytes);
-            } else {
-                std::error_code notALink;
-                EXPECT_EQ(std::filesystem::read_symlink(copy, notALink), "save.sav.bak");
-            }
+            std::filesystem::permissions(copy, std::filesystem::perms::owner_read);
+            EXPECT_EQ(readBytes(copy), copyBytes);
             if (save == "good") {
                 EXPECT_EQ(readBytes(data / "save.sav"), file->serialize());
             } else {
@@ -682,8 +664,126 @@ TEST_F(SettingsFileTest, CopyThatCannotBeReadIsNeverWrittenOver)
             if (save == "damaged") {
                 EXPECT_EQ(readBytes(data / "save.sav.corrupt-1"), "damaged");
             }
+            dzSettingsManager::resetInstance();
+        }));
+    }
+}
+
+// A link loop or a socket under a file's name, or its copy's, holds no
+// progress: it is set aside like a FIFO, play goes on from the copy (or the
+// file), and saving resumes, the copy included.
+TEST_F(SettingsFileTest, NameHoldingNoFileIsSetAsideAndSavingResumes)
+{
+    const struct {
+        const char* planted;
+        const char* file;
+        bool secure;
+        // save.sav is removed before the start.
+        bool fileMissing;
+        int progress;
+    } rows[] = {
+        { "save.sav", "save.sav", true, false, 700 },
+        { "defaults.sav", "defaults.sav", false, false, 0 },
+        { "save.sav.bak", "save.sav", true, false, 700 },
+        { "save.sav.bak", "save.sav", true, true, 0 },
+    };
+    for (const auto& row : rows) {
+        for (const tvtest::HostileEntry& kind : tvtest::kNoFileEntries) {
+            SCOPED_TRACE(std::string(row.planted) + (row.fileMissing ? " (save.sav missing), " : ", ") + kind.kind);
+            RowFolder data;
+            loadFile(row.file, row.secure)->setInt("total_currency", 700, true);
+            std::filesystem::remove(data / row.planted);
+            if (row.fileMissing) {
+                std::filesystem::remove(data / row.file);
+            }
+            ASSERT_TRUE(tvtest::plantHostileEntry(data / row.planted, kind.type));
+
+            tvtest::LogCapture log;
+            dzSettingsFile* file = loadFile(row.file, row.secure);
+            EXPECT_EQ(file->getState(), dzSettingsFile::Ready);
+            EXPECT_EQ(file->getInt("total_currency", 0), row.progress);
+            EXPECT_EQ(log.count("'" + std::string(row.planted) + "' is not a file"), 1);
+            EXPECT_EQ(std::filesystem::symlink_status(data / (std::string(row.planted) + ".corrupt-1")).type(),
+                kind.type);
+            EXPECT_TRUE(file->setInt("total_currency", 800, true));
+            EXPECT_EQ(readBytes(data / row.file), file->serialize());
+            if (row.secure) {
+                EXPECT_EQ(readBytes(data / (std::string(row.file) + ".bak")), file->serialize());
+            }
+            EXPECT_EQ(loadFile(row.file, row.secure)->getInt("total_currency", 0), 800);
         }
     }
+    dzSettingsManager::resetInstance();
+}
+
+// A link to a file that is not the game's own (a project's package.json under
+// "defaults.sav", under the copy) is never written through: it is set aside
+// with a line, the outside file keeps its text, and the save is made here.
+TEST_F(SettingsFileTest, LinkToAForeignFileIsSetAsideAndTheOutsideFileKeepsItsText)
+{
+    const std::string package = "{\n  \"name\": \"player-project\",\n  \"version\": \"1.0.0\"\n}\n";
+    for (const auto& [linked, file, secure] :
+        { std::tuple { "defaults.sav", "defaults.sav", false }, std::tuple { "save.sav.bak", "save.sav", true } }) {
+        SCOPED_TRACE(linked);
+        RowFolder data;
+        tvtest::TempDir elsewhere;
+        const std::string outside = elsewhere.write("package.json", package);
+        loadFile(file, secure)->setInt("total_currency", 700, true);
+        std::filesystem::remove(data / linked);
+        std::filesystem::create_symlink(outside, data / linked);
+
+        tvtest::LogCapture log;
+        dzSettingsFile* loaded = loadFile(file, secure);
+        ASSERT_EQ(loaded->getState(), dzSettingsFile::Ready);
+        EXPECT_TRUE(loaded->setInt("total_currency", 800, true));
+        EXPECT_EQ(readBytes(outside), package);
+        EXPECT_EQ(std::filesystem::read_symlink(data / (std::string(linked) + ".corrupt-1")), outside);
+        EXPECT_EQ(readBytes(data / linked), loaded->serialize());
+        EXPECT_EQ(loadFile(file, secure)->getInt("total_currency", 0), 800);
+    }
+    dzSettingsManager::resetInstance();
+}
+
+// Run as a user other than root, whom folder permissions stop: a save linked
+// into a folder that cannot be written is kept here in the link's place, with
+// a line; a data folder that can be written but not listed (mode 0333) cannot
+// be synced, yet its save counts and the copy is refreshed.
+TEST_F(SettingsFileTest, SaveCountsWhenItsFolderCannotBeListedOrItsLinkedFolderWritten)
+{
+    EXPECT_TRUE(tvtest::runAsNonRoot({}, [] {
+        RowFolder data;
+        tvtest::TempDir elsewhere;
+        loadFile("save.sav", true)->setInt("total_currency", 700, true);
+        const std::filesystem::path target = elsewhere.path() / "save.sav";
+        std::filesystem::rename(data / "save.sav", target);
+        std::filesystem::create_symlink(target, data / "save.sav");
+        std::filesystem::permissions(elsewhere.path(), std::filesystem::perms(0555));
+        const std::string outsideBytes = readBytes(target);
+
+        testing::internal::CaptureStderr();
+        dzSettingsFile* file = loadFile("save.sav", true);
+        EXPECT_EQ(file->getInt("total_currency", 0), 700);
+        EXPECT_TRUE(file->setInt("total_currency", 800, true));
+        const std::string log = testing::internal::GetCapturedStderr();
+        std::filesystem::permissions(elsewhere.path(), std::filesystem::perms(0700));
+        EXPECT_EQ(readBytes(target), outsideBytes);
+        EXPECT_EQ(std::filesystem::read_symlink(data / "save.sav.corrupt-1"), target);
+        EXPECT_EQ(readBytes(data / "save.sav"), file->serialize());
+        EXPECT_NE(log.find("which it links to, cannot be written; the link is kept as"), std::string::npos) << log;
+    }));
+    EXPECT_TRUE(tvtest::runAsNonRoot({}, [] {
+        RowFolder data;
+        loadFile("save.sav", true)->setInt("total_currency", 700, true);
+        std::filesystem::permissions(data.folder.path(), std::filesystem::perms(0333));
+        dzSettingsFile* file = loadFile("save.sav", true);
+        const bool saved = file->setInt("total_currency", 800, true);
+        std::filesystem::permissions(data.folder.path(), std::filesystem::perms(0700));
+        EXPECT_TRUE(saved);
+        EXPECT_EQ(file->getState(), dzSettingsFile::Ready);
+        EXPECT_EQ(readBytes(data / "save.sav"), file->serialize());
+        EXPECT_EQ(readBytes(data / "save.sav.bak"), file->serialize());
+        dzSettingsManager::resetInstance();
+    }));
 }
 
 // A file kept elsewhere (a synced folder, another disk) and linked into the

@@ -15,6 +15,7 @@
 #include "game/ui/widgets/dzSmallButton.h"
 #include "game/ui/widgets/dzSwitch.h"
 #include "tests/game/ui/widgets/WidgetTest.h"
+#include "tests/support/HostileText.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/SameValue.h"
 
@@ -107,6 +108,22 @@ TEST_F(WidgetLookTest, AFontThatCannotBeLoadedFallsBackToTheSystemFont)
     EXPECT_TRUE(tvtest::same(fallback->getPosition(), engine::Vec2(0.0f, 2.0f)));
     EXPECT_EQ(log.count("cannot load the font 'fonts/TVL_no_such_font.fnt'"), 1);
     EXPECT_EQ(button->label->getLabelType(), engine::LabelType::BMFONT);
+}
+
+// The font's name and the text come from files (a language table's): the
+// fallback's line shows both escaped.
+TEST_F(WidgetLookTest, TheFallbackLineShowsTheFontAndTheTextEscaped)
+{
+    for (const tvtest::HostileText& text : tvtest::kHostileTexts) {
+        tvtest::LogCapture log;
+        engine::Label* fallback = dzCreateLabel(
+            "fonts/TVL_no" + text.raw + ".fnt", "PLAY" + text.raw, engine::TextHAlignment::CENTER);
+        ASSERT_NE(fallback, nullptr) << text.what;
+        EXPECT_EQ(log.count("cannot load the font 'fonts/TVL_no" + text.logged + ".fnt'; the text 'PLAY"
+                      + text.logged + "' is shown"),
+            1)
+            << text.what;
+    }
 }
 
 } // namespace

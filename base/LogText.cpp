@@ -1,6 +1,6 @@
-#include "platform/LogText.h"
+#include "base/LogText.h"
 
-namespace platform {
+namespace base {
 
 namespace {
 
@@ -56,7 +56,9 @@ std::string escapedForLog(std::string_view text)
     while (i < text.size()) {
         const char c = text[i];
         const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x7f) {
+        if (c == '\\') {
+            escaped += "\\\\";
+        } else if (byte >= 0x20 && byte < 0x7f) {
             escaped.push_back(c);
         } else if (const std::size_t length = byte >= 0x80 ? printableSequenceLength(text.substr(i)) : 0) {
             escaped.append(text.substr(i, length));
@@ -78,4 +80,4 @@ std::string escapedForLog(std::string_view text)
     return escaped;
 }
 
-} // namespace platform
+} // namespace base

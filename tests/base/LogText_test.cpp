@@ -1,4 +1,4 @@
-#include "platform/LogText.h"
+#include "base/LogText.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 namespace {
 
-TEST(LogText, EscapesEveryControlAndEveryByteThatIsNotUtf8)
+TEST(LogText, EscapesEveryControlEveryByteThatIsNotUtf8AndTheBackslash)
 {
     const struct {
         const char* what;
@@ -29,9 +29,11 @@ TEST(LogText, EscapesEveryControlAndEveryByteThatIsNotUtf8)
         { "a sequence cut short at the end", "x\xe2\x82", "x\\xe2\\x82" },
         { "a sequence cut short by a letter", "\xe2\x82z", "\\xe2\\x82z" },
         { "a zero byte", std::string("a\0b", 3), "a\\x00b" },
+        { "a backslash", "C:\\x1b\\", "C:\\\\x1b\\\\" },
+        { "a backslash before an escaped byte", "\\\x1b", "\\\\\\x1b" },
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(platform::escapedForLog(c.text), c.escaped) << c.what;
+        EXPECT_EQ(base::escapedForLog(c.text), c.escaped) << c.what;
     }
 }
 

@@ -1,0 +1,299 @@
+#include "platform/RegularFile.h"
+
+#include "tests/support/HostileEntry.h"
+#include "tests/support/NonRootChild.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string readText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> namesIn(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool write(const std::filesystem::path& path, const std::string& bytes, const platform::WriteOptions& options = {})
+{
+    std::string reason;
+    const bool written = platform::writeFileAtomically(path.string(), bytes.data(), bytes.size(), &reason, options);
+    EXPECT_TRUE(written) << reason;
+    return written;
+}
+
+} // namespace
+
+// Only a real file that cannot be read is Failed (the caller keeps it); a name
+// that holds no regular file at all is NotRegular (the caller sets it aside).
+TEST(RegularFile, ReadTellsWhatStandsUnderTheName)
+{
+    tvtest::TempDir folder;
+    folder.write("file", "bytes");
+    std::filesystem::create_directory(folder.path() / "folder");
+    ASSERT_TRUE(tvtest::plantHostileEntry(folder.path() / "fifo", std::filesystem::file_type::fifo));
+    ASSERT_TRUE(tvtest::plantHostileEntry(folder.path() / "loop", std::filesystem::file_type::symlink));
+    ASSERT_TRUE(tvtest::plantHostileEntry(folder.path() / "socket", std::filesystem::file_type::socket));
+    std::filesystem::create_symlink("/dev/null", folder.path() / "device");
+    std::filesystem::create_symlink("nowhere", folder.path() / "dangling");
+    const struct {
+        const char* name;
+        platform::FileRead read;
+    } rows[] = {
+        { "file", platform::FileRead::Read },
+        { "missing", platform::FileRead::Missing },
+        { "dangling", platform::FileRead::Missing },
+        { "file/under", platform::FileRead::Missing },
+        { "folder", platform::FileRead::NotRegular },
+        { "fifo", platform::FileRead::NotRegular },
+        { "loop", platform::FileRead::NotRegular },
+        { "socket", platform::FileRead::NotRegular },
+        { "device", platform::FileRead::NotRegular },
+    };
+    for (const auto& row : rows) {
+        std::string bytes;
+        EXPECT_EQ(platform::readRegularFile((folder.path() / row.name).string(), 100, &bytes), row.read) << row.name;
+    }
+
+    EXPECT_TRUE(tvtest::runAsNonRoot({ folder.path() }, [&folder] {
+        const std::filesystem::path locked = folder.path() / "locked";
+        std::ofstream(locked) << "progress";
+        std::filesystem::permissions(locked, std::filesystem::perms::none);
+        std::string bytes;
+        std::string reason;
+        EXPECT_EQ(platform::readRegularFile(locked.string(), 100, &bytes, &reason), platform::FileRead::Failed);
+        EXPECT_NE(reason.find("Permission denied"), std::string::npos) << reason;
+    }));
+}
+
+// The buffer is sized from the file, not from the cap: a small file under a
+// large cap costs its own size; a file beyond the cap still stops at the cap.
+TEST(RegularFile, ReadTakesTheFilesSizeAndStopsAtTheCap)
+{
+    tvtest::TempDir folder;
+    const std::size_t cap = std::size_t(16) << 20;
+    const std::string small(20000, 's');
+    std::string bytes;
+    ASSERT_EQ(platform::readRegularFile(folder.write("small", small), cap + 1, &bytes), platform::FileRead::Read);
+    EXPECT_TRUE(bytes == small);
+    EXPECT_LT(bytes.capacity(), std::size_t(1) << 20);
+
+    const std::string large(100, 'l');
+    ASSERT_EQ(platform::readRegularFile(folder.write("large", large), 41, &bytes), platform::FileRead::Read);
+    EXPECT_EQ(bytes, large.substr(0, 41));
+    ASSERT_EQ(platform::readRegularFile(folder.write("empty", ""), 41, &bytes), platform::FileRead::Read);
+    EXPECT_EQ(bytes, "");
+
+    // A file longer than its size says, as one that grows while it is read:
+    // the kernel's files give a size of 0.
+    ASSERT_EQ(std::filesystem::file_size("/proc/self/status"), 0u);
+    ASSERT_EQ(platform::readRegularFile("/proc/self/status", cap, &bytes), platform::FileRead::Read);
+    EXPECT_GT(bytes.size(), 100u);
+    EXPECT_NE(bytes.find("\nPid:"), std::string::npos);
+    ASSERT_EQ(platform::readRegularFile("/proc/self/status", 100, &bytes), platform::FileRead::Read);
+    EXPECT_EQ(bytes.size(), 100u);
+}
+
+namespace {
+
+// 1 MiB that tells whether it is whole: the writer and round in front, the
+// same pattern to the end.
+std::string wholeSave(int writer, int round)
+{
+    const std::string head = std::to_string(writer) + ":" + std::to_string(round) + ":";
+    std::string bytes(std::size_t(1) << 20, static_cast<char>('a' + (writer * 7 + round) % 26));
+    bytes.replace(0, head.size(), head);
+    return bytes;
+}
+
+bool isWholeSave(const std::string& bytes)
+{
+    int writer = 0;
+    int round = 0;
+    return std::sscanf(bytes.c_str(), "%d:%d:", &writer, &round) == 2 && bytes == wholeSave(writer, round);
+}
+
+} // namespace
+
+// Two processes saving one file at once (a second game started on the same
+// data folder): every save is made, and every file published is one of them
+// whole, never a torn or empty one.
+TEST(RegularFile, TwoWritersPublishOnlyWholeFiles)
+{
+    tvtest::TempDir folder;
+    const std::string path = (folder.path() / "save.sav").string();
+    std::fflush(nullptr);
+    std::vector<pid_t> writers;
+    for (int writer = 0; writer < 2; ++writer) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int failures = 0;
+            for (int round = 0; round < 200; ++round) {
+                const std::string bytes = wholeSave(writer, round);
+                std::string reason;
+                std::string published;
+                if (!platform::writeFileAtomically(path, bytes.data(), bytes.size(), &reason)) {
+                    std::fprintf(stderr, "writer %d, round %d: %s\n", writer, round, reason.c_str());
+                    ++failures;
+                }
+                if (platform::readRegularFile(path, bytes.size() + 1, &published) != platform::FileRead::Read
+                    || !isWholeSave(published)) {
+                    std::fprintf(stderr, "writer %d, round %d: a torn file of %zu bytes\n", writer, round,
+                        published.size());
+                    ++failures;
+                }
+            }
+            _exit(failures == 0 ? 0 : 1);
+        }
+        writers.push_back(child);
+    }
+    for (const pid_t writer : writers) {
+        int status = 0;
+        ASSERT_EQ(waitpid(writer, &status, 0), writer);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(namesIn(folder.path()), std::vector<std::string> { "save.sav" });
+}
+
+// A temporary left behind neither blocks the next write nor piles up: one a
+// cut-off write left is taken over; a second name of another file at the
+// temporary's name is set aside, that other file untouched.
+TEST(RegularFile, TemporaryLeftAtItsNameNeverBlocksAWrite)
+{
+    for (const bool secondName : { false, true }) {
+        SCOPED_TRACE(secondName ? "a second name of another file" : "left by a cut-off write");
+        tvtest::TempDir folder;
+        const std::filesystem::path file = folder.path() / "save.sav";
+        const std::filesystem::path temporary = folder.path() / "save.sav.tmp";
+        folder.write("save.sav", "old");
+        if (secondName) {
+            folder.write("other", "another file");
+            std::filesystem::create_hard_link(folder.path() / "other", temporary);
+        } else {
+            folder.write("save.sav.tmp", "half of a longer cut-off write");
+        }
+        std::vector<std::string> notes;
+        platform::WriteOptions options;
+        options.note = [&notes](const std::string& line) { notes.push_back(line); };
+        ASSERT_TRUE(write(file, "new", options));
+        EXPECT_TRUE(write(file, "newer", options));
+        EXPECT_EQ(readText(file), "newer");
+        if (secondName) {
+            EXPECT_EQ(readText(folder.path() / "other"), "another file");
+            EXPECT_EQ(readText(folder.path() / "save.sav.tmp.corrupt-1"), "another file");
+            ASSERT_EQ(notes.size(), 1u);
+            EXPECT_NE(notes[0].find("save.sav.tmp' has a second name; kept as"), std::string::npos) << notes[0];
+            EXPECT_EQ(namesIn(folder.path()),
+                (std::vector<std::string> { "other", "save.sav", "save.sav.tmp.corrupt-1" }));
+        } else {
+            EXPECT_TRUE(notes.empty());
+            EXPECT_EQ(namesIn(folder.path()), std::vector<std::string> { "save.sav" });
+        }
+    }
+}
+
+// Setting aside takes the first free name and never replaces one, whatever
+// stands there; a rename without replacing refuses a taken name.
+TEST(RegularFile, SettingAsideNeverReplacesAName)
+{
+    tvtest::TempDir folder;
+    const std::filesystem::path damaged = folder.path() / "save.sav";
+    for (const char* first : { "file", "folder", "link" }) {
+        SCOPED_TRACE(first);
+        folder.write("save.sav", "damaged");
+        const std::filesystem::path taken = folder.path() / "save.sav.corrupt-1";
+        std::filesystem::remove_all(taken);
+        std::filesystem::remove_all(folder.path() / "save.sav.corrupt-2");
+        if (std::string(first) == "file") {
+            folder.write("save.sav.corrupt-1", "kept earlier");
+        } else if (std::string(first) == "folder") {
+            std::filesystem::create_directory(taken);
+        } else {
+            std::filesystem::create_symlink("nowhere", taken);
+        }
+        const auto kind = std::filesystem::symlink_status(taken).type();
+        EXPECT_EQ(platform::setAside(damaged.string()), (folder.path() / "save.sav.corrupt-2").string());
+        EXPECT_EQ(std::filesystem::symlink_status(taken).type(), kind);
+        EXPECT_EQ(readText(folder.path() / "save.sav.corrupt-2"), "damaged");
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(damaged)));
+    }
+    EXPECT_EQ(readText(folder.path() / "save.sav.corrupt-1"), "");
+    folder.write("a", "1");
+    folder.write("b", "2");
+    EXPECT_FALSE(platform::renameWithoutReplacing((folder.path() / "a").string(), (folder.path() / "b").string()));
+    EXPECT_EQ(readText(folder.path() / "a") + readText(folder.path() / "b"), "12");
+    EXPECT_EQ(platform::setAside((folder.path() / "missing").string()), "");
+}
+
+// A link is written through only when the caller vouches for what it read
+// through it; otherwise the link is set aside and the file written in its
+// place, and the file it named keeps its text.
+TEST(RegularFile, LinkIsWrittenThroughOnlyWhenVouchedFor)
+{
+    for (const bool vouched : { true, false }) {
+        SCOPED_TRACE(vouched ? "vouched for" : "not vouched for");
+        tvtest::TempDir folder;
+        tvtest::TempDir elsewhere;
+        const std::string outside = elsewhere.write("settings.json", "{\n  \"editor.fontSize\": 14\n}\n");
+        const std::filesystem::path link = folder.path() / "defaults.sav";
+        std::filesystem::create_symlink(outside, link);
+        std::vector<std::string> notes;
+        platform::WriteOptions options;
+        options.throughLink = vouched;
+        options.note = [&notes](const std::string& line) { notes.push_back(line); };
+        ASSERT_TRUE(write(link, "{}\n", options));
+        if (vouched) {
+            EXPECT_EQ(readText(outside), "{}\n");
+            EXPECT_TRUE(std::filesystem::is_symlink(link));
+            EXPECT_TRUE(notes.empty());
+        } else {
+            EXPECT_EQ(readText(outside), "{\n  \"editor.fontSize\": 14\n}\n");
+            EXPECT_EQ(std::filesystem::symlink_status(link).type(), std::filesystem::file_type::regular);
+            EXPECT_EQ(readText(link), "{}\n");
+            EXPECT_EQ(std::filesystem::read_symlink(folder.path() / "defaults.sav.corrupt-1"), outside);
+            ASSERT_EQ(notes.size(), 1u);
+            EXPECT_NE(notes[0].find("is not known to hold it; the link is kept as"), std::string::npos) << notes[0];
+        }
+    }
+}
+
+// A folder that can be written but not listed (mode 0333) cannot be synced:
+// the rename happened, so the write counts, and the failed sync is a note.
+TEST(RegularFile, WriteCountsWhenOnlyTheFolderSyncFails)
+{
+    tvtest::TempDir folder;
+    EXPECT_TRUE(tvtest::runAsNonRoot({ folder.path() }, [&folder] {
+        std::filesystem::permissions(folder.path(), std::filesystem::perms(0333));
+        std::vector<std::string> notes;
+        platform::WriteOptions options;
+        options.note = [&notes](const std::string& line) { notes.push_back(line); };
+        EXPECT_TRUE(write(folder.path() / "save.sav", "progress", options));
+        std::filesystem::permissions(folder.path(), std::filesystem::perms(0700));
+        EXPECT_EQ(readText(folder.path() / "save.sav"), "progress");
+        ASSERT_EQ(notes.size(), 1u);
+        EXPECT_NE(notes[0].find("cannot open the folder"), std::string::npos) << notes[0];
+    }));
+}
