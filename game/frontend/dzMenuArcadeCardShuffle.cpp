@@ -2,6 +2,7 @@
 
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerCustom.h"
+#include "engine/foundation/math/AffineTransform.h"
 #include "engine/rendering/text/Label.h"
 #include "engine/scenegraph/ActionInstant.h"
 #include "engine/scenegraph/ClippingNode.h"
@@ -41,6 +42,16 @@ constexpr const char* kHintFont = "fonts/TVL_eccentric_big.fnt";
 constexpr const char* kSignFont = "fonts/TVL_gobly.fnt";
 // Room left free at each end of a sign for its title.
 constexpr float kSignTitleMargin = 3.0f;
+// The player seen over the board while behind it: faint, so the board and its button still read.
+constexpr uint8_t kPlayerThroughOpacity = 130;
+
+// A node's content box in world space.
+engine::Rect worldBoxOf(const engine::Node* node)
+{
+    const engine::Size& size = node->getContentSize();
+    return engine::RectApplyAffineTransform(
+        engine::Rect(0.0f, 0.0f, size.width, size.height), node->getNodeToWorldAffineTransform());
+}
 constexpr const char* kSpinSound = "event:/Cards/CardSelector/Spin";
 constexpr const char* kSelectSound = "event:/Cards/CardSelector/SelectCard";
 constexpr const char* kButtonNormal = "TVL_card_selector_button_normal_10.png";
@@ -262,7 +273,11 @@ void dzMenuArcadeCardShuffle::buildMachine()
     button = sprite(machineFront, kButtonNormal, { 0.0f, -25.0f }, 0);
     sprite(machineFront, "TVL_card_selector_chains.png", { 0.0f, 67.0f }, 0);
     face = sprite(machineFront, kFaceClosed, { 0.0f, 34.0f }, 0);
-    sprite(machineFront, "TVL_card_selector_board.png", { 0.0f, 0.0f }, 0);
+    board = sprite(machineFront, "TVL_card_selector_board.png", { 0.0f, 0.0f }, 0);
+    playerThrough = engine::Sprite::create();
+    playerThrough->setOpacity(kPlayerThroughOpacity);
+    playerThrough->setVisible(false);
+    machineFront->addChild(playerThrough, 3);
     sprite(machineFront, "TVL_card_selector_face_front.png", { 0.0f, 44.0f }, 2);
     sprite(machineFront, "TVL_card_selector_cursor.png", { 1.0f, -14.0f }, 2);
     leftHand = sprite(machineFront, "TVL_card_selector_handleft.png", kLeftHandRest, 2);
@@ -386,12 +401,40 @@ engine::ClippingNode* dzMenuArcadeCardShuffle::makeReelWindow()
     return window;
 }
 
+void dzMenuArcadeCardShuffle::showPlayerThrough()
+{
+    if (!playerThrough) {
+        return;
+    }
+    engine::SpriteFrame* frame = player && player->isVisible() ? player->getSpriteFrame() : nullptr;
+    bool behind = false;
+    if (frame && board) {
+        const engine::Rect a = worldBoxOf(player);
+        const engine::Rect b = worldBoxOf(board);
+        behind = a.getMinX() < b.getMaxX() && b.getMinX() < a.getMaxX() && a.getMinY() < b.getMaxY()
+            && b.getMinY() < a.getMaxY();
+    }
+    playerThrough->setVisible(behind);
+    if (!behind) {
+        return;
+    }
+    playerThrough->setSpriteFrame(frame);
+    playerThrough->setAnchorPoint(player->getAnchorPoint());
+    const engine::AffineTransform front = machineFront->getNodeToWorldAffineTransform();
+    const engine::AffineTransform own = player->getNodeToWorldAffineTransform();
+    playerThrough->setScaleX(own.a / front.a);
+    playerThrough->setScaleY(own.d / front.d);
+    playerThrough->setPosition(machineFront->convertToNodeSpace(
+        player->getParent()->convertToWorldSpace(player->getPosition())));
+}
+
 void dzMenuArcadeCardShuffle::update(float dt)
 {
     if (player && player->body) {
         dzRunTrace::notePlayer(
             player->playerIndex, player->body->position.x, player->body->position.y, player->body->onGround);
     }
+    showPlayerThrough();
     if (!spinning || !reel || !button) {
         return;
     }

@@ -92,7 +92,8 @@ public:
     void onEnter() override;
     // Stops the spin sound, the update and the listeners and puts the cells back.
     void onExit() override;
-    // Moves the reel and tests the first player's body against the button.
+    // Moves the reel, tests the first player's body against the button and
+    // shows him through the board while he is behind it.
     void update(float dt) override;
 
     // Rebuilds the reel from the deck and starts the spin sound unless it plays.
@@ -137,6 +138,11 @@ public:
     engine::Sprite* rightHand = nullptr;
     engine::Sprite* outOfServiceSign = nullptr;
     engine::Node* machineFront = nullptr;
+    engine::Sprite* board = nullptr;
+    // A faint copy of the first player over the board while he is behind it
+    // (the machine stands over the players), so he is seen climbing to the
+    // button and pressing it.
+    engine::Sprite* playerThrough = nullptr;
     gbxGrid* grid = nullptr;
     gbxPlayer* player = nullptr;
     dzLabelNumber* walletNumber = nullptr;
@@ -147,6 +153,7 @@ private:
     dzMenuArcadeCardShuffle() = default;
 
     void buildMachine();
+    void showPlayerThrough();
     static engine::ClippingNode* makeReelWindow();
     void addSign(
         engine::Node* sign, const char* titleKey, dzLabelNumber* number, const engine::Vec2& numberPosition);

@@ -24,6 +24,9 @@ constexpr const char* kNextRoundKey = "dzGmBalloonManager::goToNextRoud";
 constexpr int32_t kCheer = 2;
 constexpr int32_t kTimerZ = 65;
 constexpr int32_t kBeamZ = 66;
+// The beam lies over the meter: at this strength even its brightest light (at the lamp) leaves the
+// meter's red 3:1 against its cream dial.
+constexpr uint8_t kBeamOpacity = 110;
 constexpr float kTimerDuration = 10.0f;
 constexpr float kLitScale = 2.5f;
 constexpr float kUnlitScale = 2.0f;
@@ -117,6 +120,8 @@ void dzGmSpotlightManager::spawnLightBeam(const dzSpotlightRound& round)
         return;
     }
     beam->delegate = this;
+    beam->setCascadeOpacityEnabled(true);
+    beam->setOpacity(kBeamOpacity);
     beam->width = round.width * 0.5f;
     beam->moveSpeed = round.moveSpeed;
     beam->minMoveDistance = round.minMoveDistance;

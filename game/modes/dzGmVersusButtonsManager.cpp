@@ -265,15 +265,31 @@ void dzGmVersusButtonsManager::showPlusOne(int32_t playerIndex)
     if (!layer || !stick || !label) {
         return;
     }
-    label->setPosition(0.0f, 20.0f);
-    label->setScale(2.0f);
-    label->enableShadow(engine::Color4B(0, 0, 0, 255), engine::Size(0.0f, -1.0f), 1);
+    // The slate and brown are dim on every arena: black copies one point off in the eight
+    // directions outline the text all round, so it reads on whatever lies behind it.
+    engine::Node* plate = engine::Node::create();
+    plate->setPosition(0.0f, 20.0f);
+    plate->setScale(2.0f);
+    plate->setCascadeOpacityEnabled(true);
+    for (int dx = -1; dx <= 1; ++dx) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            if (dx == 0 && dy == 0) {
+                continue;
+            }
+            if (engine::Label* outline = engine::Label::createWithBMFont(kCounterFont, "+1")) {
+                outline->setPosition(static_cast<float>(dx), static_cast<float>(dy));
+                outline->setColor(engine::Color3B(0, 0, 0));
+                plate->addChild(outline);
+            }
+        }
+    }
     label->setColor(playerIndex == 0 ? engine::Color3B(74, 94, 122) : engine::Color3B(156, 92, 45));
+    plate->addChild(label);
     engine::Node* holder = engine::Node::create();
-    holder->addChild(label);
+    holder->addChild(plate);
     holder->runAction(stick);
     layer->addChild(holder, kEffectZ);
-    label->runAction(engine::Spawn::create(
+    plate->runAction(engine::Spawn::create(
         engine::Sequence::create(engine::MoveBy::create(1.0f, engine::Vec2(0.0f, 70.0f)),
             engine::CallFunc::create([holder] { holder->removeFromParent(); }), nullptr),
         engine::FadeTo::create(1.0f, 0), nullptr));

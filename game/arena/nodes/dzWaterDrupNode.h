@@ -4,9 +4,11 @@
 
 // An off-screen target of the arena's size (960 x 640, RGBA8888, cleared to
 // transparent) that the water cannon's drops are drawn into. The screen sees
-// only its output sprite through the "dzThresholdShaderProgram" program, which
-// keeps the texels whose summed alpha passes one half, so touching drops merge
-// into one body of water. The owner turns automatic drawing on and shows or
+// only its output sprite through the "dzThresholdShaderProgram" program: where
+// the drops' summed alpha passes one half the water is solid in their colour,
+// from a quarter to a half it is a pale foam edge (three quarters white), below
+// a quarter nothing shows. Soft drops that touch merge into one stream whose
+// edge reads against any sky. The owner turns automatic drawing on and shows or
 // hides dropLayer; drops are added to dropLayer as children.
 class dzWaterDrupNode : public engine::RenderTexture {
 public:

@@ -1,15 +1,21 @@
 #include "game/modes/dzGmVersusButtonsManager.h"
 
 #include "engine/rendering/text/Label.h"
+#include "engine/scenegraph/LayerColor.h"
 #include "engine/scenegraph/ProgressTimer.h"
 #include "game/arena/hud/dzHUDCounter.h"
 #include "game/arena/hud/dzTimer.h"
 #include "game/arena/nodes/dzCage.h"
 #include "game/arena/pickups/dzButton.h"
 #include "tests/game/modes/ModeTestSupport.h"
+#include "tests/support/Contrast.h"
+#include "tests/support/Palette.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <map>
 
 namespace {
@@ -324,6 +330,94 @@ TEST_F(VersusButtonsTest, StopLeavesOnlyTheWinnerStanding)
     for (const gbxPlayer* player : players) {
         EXPECT_TRUE(player->respawnBlocked);
         EXPECT_FLOAT_EQ(player->maxLives, 1.0f);
+    }
+}
+
+// Whether the colour is the text's own colour or a shade of it towards black
+// (the text's edge blending into its outline).
+bool darkerShade(const tvtest::Rgba& colour, const tvtest::Rgba& text)
+{
+    double along = 0.0;
+    double length = 0.0;
+    for (size_t i = 0; i < 3; ++i) {
+        along += colour[i] * text[i];
+        length += text[i] * text[i];
+    }
+    const double k = along / length;
+    for (size_t i = 0; i < 3; ++i) {
+        if (k > 1.05 || std::abs(colour[i] - k * text[i]) > 10.0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The "+1" over a capturer keeps its player's slate or brown, dim on every
+// arena's sky, and reads as large text through a black outline all round:
+// every pixel beside its text that is not text itself (or its edge blending
+// into the outline) stands 3:1 against it.
+TEST_F(VersusButtonsTest, TheCapturesPlusOneReadsOnEveryArenasSky)
+{
+    struct Case {
+        int32_t player;
+        tvtest::Rgba text;
+    };
+    for (const tvtest::Rgba& sky :
+        { tvtest::rgba(resgen::kSky), tvtest::rgba(resgen::kDusk), tvtest::rgba(resgen::kValley) }) {
+        for (const Case& c : { Case { 0, { 74, 94, 122, 255 } }, Case { 1, { 156, 92, 45, 255 } } }) {
+            SCOPED_TRACE("player " + std::to_string(c.player) + " on the sky " + std::to_string(sky[0]) + ","
+                + std::to_string(sky[1]) + "," + std::to_string(sky[2]));
+            setUpManager();
+            startFreed();
+            engine::LayerColor* backdrop
+                = engine::LayerColor::create(engine::Color4B(sky[0], sky[1], sky[2], 255));
+            _scene->addChild(backdrop, -1);
+            ASSERT_GT(captureBy(c.player), 0);
+            for (gbxPlayer* player : players) {
+                player->setVisible(false);
+            }
+            frame();
+            engine::Label* plusOne = nullptr;
+            std::function<void(engine::Node*)> find = [&](engine::Node* node) {
+                auto* label = dynamic_cast<engine::Label*>(node);
+                if (label && label->getString() == "+1" && label->getColor().r == c.text[0]
+                    && label->getColor().g == c.text[1]) {
+                    plusOne = label;
+                }
+                for (engine::Node* child : node->getChildren()) {
+                    find(child);
+                }
+            };
+            find(layer);
+            ASSERT_NE(plusOne, nullptr);
+            // The text's box in the window, a few pixels wider all round.
+            const engine::Size size = plusOne->getContentSize();
+            const Vec2 low = plusOne->convertToWorldSpace(Vec2::ZERO) - Vec2(4, 4);
+            const Vec2 high = plusOne->convertToWorldSpace(Vec2(size.width, size.height)) + Vec2(4, 4);
+            int text = 0;
+            int weak = 0;
+            for (int y = static_cast<int>(low.y); y < static_cast<int>(high.y); ++y) {
+                for (int x = static_cast<int>(low.x); x < static_cast<int>(high.x); ++x) {
+                    if (!tvtest::near(tvtest::pixelAt(x, y), c.text, 10)) {
+                        continue;
+                    }
+                    ++text;
+                    for (const auto& [dx, dy] : { std::pair { 1, 0 }, { -1, 0 }, { 0, 1 }, { 0, -1 } }) {
+                        const tvtest::Rgba beside = tvtest::pixelAt(x + dx, y + dy);
+                        const bool readable
+                            = darkerShade(beside, c.text) || tvtest::contrastRatio(beside, c.text) >= 3.0;
+                        weak += readable ? 0 : 1;
+                    }
+                }
+            }
+            EXPECT_GT(text, 20) << "the text in its colour";
+            EXPECT_EQ(weak, 0) << "pixels beside the text below 3:1";
+            plusOne->getParent()->removeFromParent();
+            backdrop->removeFromParent();
+            for (gbxPlayer* player : players) {
+                player->setVisible(true);
+            }
+        }
     }
 }
 

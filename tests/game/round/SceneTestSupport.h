@@ -18,7 +18,9 @@
 #include "game/round/dzGameModeTable.h"
 #include "game/round/dzGameScene.h"
 #include "game/round/dzRoundBoards.h"
+#include "tests/engine/scenegraph/DrawingTestSupport.h"
 #include "tests/support/RoundRunner.h"
+#include "tests/support/ScreenGeometry.h"
 
 #include <gtest/gtest.h>
 
@@ -146,6 +148,29 @@ protected:
             return nullptr;
         }
         return static_cast<dzGameScene*>(running->getChildren().front());
+    }
+
+    // The box of a node's content in the running round's window, which shows
+    // the arena one pixel per point.
+    static engine::Rect arenaWindowBox(const engine::Node* node)
+    {
+        const engine::Rect world = worldBox(node);
+        const engine::Node* arena = roundOnStage()->arenaRoot;
+        const engine::Vec2 low = arena->convertToNodeSpace(engine::Vec2(world.getMinX(), world.getMinY()));
+        const engine::Vec2 high = arena->convertToNodeSpace(engine::Vec2(world.getMaxX(), world.getMaxY()));
+        return engine::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+    }
+
+    // The window's pixels in a box of it, rows from the bottom.
+    static std::vector<Rgba> pixelsIn(const engine::Rect& box)
+    {
+        std::vector<Rgba> pixels;
+        for (int y = static_cast<int>(box.getMinY()); y < static_cast<int>(box.getMaxY()); ++y) {
+            for (int x = static_cast<int>(box.getMinX()); x < static_cast<int>(box.getMaxX()); ++x) {
+                pixels.push_back(pixelAt(x, y));
+            }
+        }
+        return pixels;
     }
 
     static engine::Scene* runningScene() { return engine::Director::getInstance()->getRunningScene(); }

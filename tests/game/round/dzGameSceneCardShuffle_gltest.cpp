@@ -175,8 +175,8 @@ TEST_F(CardShuffleRoundTest, FiveCardsAndThirtyFourCoinsFindTheMachineOutOfServi
     ASSERT_NE(selector, nullptr);
     ASSERT_TRUE(selector->hasMachine());
     EXPECT_TRUE(tvtest::saveScreenshot("card_shuffle_out_of_service.png", 960, 640));
-    // The board greys out; the sign hangs in front of the reel, not greyed.
-    const tvtest::Rgba board = colourAt({ -80.0f, 60.0f });
+    // The board's steel greys out; the sign hangs in front of the reel, not greyed.
+    const tvtest::Rgba board = colourAt({ -60.0f, 145.0f });
     EXPECT_TRUE(tvtest::near(board, kGreyMachine, 3)) << text(board);
     const tvtest::Rgba sign = colourAt({ -30.0f, 101.0f });
     EXPECT_TRUE(tvtest::near(sign, kOutOfServicePlank, 3)) << text(sign);
@@ -262,6 +262,41 @@ TEST_F(CardShuffleRoundTest, TheMachinesButtonShowsWhereItSits)
         EXPECT_FALSE(tvtest::near(seen, kMachine, 3)) << "the board covers the button at x " << dx;
     }
     EXPECT_EQ(red, 5) << "the button's red cap across its middle";
+}
+
+// The player climbing to the button and pressing it is behind the board (the
+// selector at z 888 over the players at z 10): through its glass and a faint
+// copy of him over it he stays in sight. Seen: the pixels of his box that
+// change when he is hidden.
+TEST_F(CardShuffleRoundTest, ThePlayerShowsThroughTheBoardAsHeClimbsToTheButtonAndPressesIt)
+{
+    Shuffle* selector = selectorAtRest(500);
+    ASSERT_NE(selector, nullptr);
+    ASSERT_TRUE(selector->hasMachine());
+    dzGameScene* scene = roundOnStage();
+    gbxPlayer* player = scene->players.front();
+    const gbxAABB& box = player->body->box;
+    struct Case {
+        const char* name;
+        float belowButton;
+    };
+    for (const Case& at : { Case { "climbing", 12.0f }, Case { "pressing", -3.0f } }) {
+        SCOPED_TRACE(at.name);
+        placeBody(engine::Vec2(480.0f, 470.0f - box.halfSize.y - at.belowButton));
+        frame();
+        EXPECT_TRUE(tvtest::saveScreenshot(std::string("card_shuffle_player_") + at.name + ".png", 960, 640));
+        const engine::Rect seen = arenaWindowBox(player);
+        const std::vector<tvtest::Rgba> shown = pixelsIn(seen);
+        player->setVisible(false);
+        frame();
+        const std::vector<tvtest::Rgba> hidden = pixelsIn(seen);
+        int changed = 0;
+        for (size_t i = 0; i < shown.size(); ++i) {
+            changed += tvtest::near(shown[i], hidden[i], 24) ? 0 : 1;
+        }
+        player->setVisible(true);
+        EXPECT_GT(changed, static_cast<int>(shown.size()) / 4) << "the player behind the board";
+    }
 }
 
 // The machine worked by player one's body, over a round whose own selector

@@ -17,35 +17,34 @@ namespace {
 
 // --- The audience ---------------------------------------------------------------------------
 
-// A puppet of the crowd on a 16 x 24 grid: legs, shirt, head and two arms. Each of the four has
-// its own shirt and its own head (a hair cap, a flat cap, a pointed hat, a bun); idling the arms
-// hang (or rest on the hips) and the figure sways, cheering the arms go up and the figure hops.
+// A puppet of the crowd on a 16 x 24 grid, drawn as background: a dull dark silhouette of legs,
+// body, head and two arms, without face or light, so the players, pickups and shots stand apart from
+// it. Each of the four has its own tone and outline (a round head, a flat cap, a pointed hat, a bun;
+// the pointed hat's puppet is slim, the bun's wears a wide dress); idling the arms hang (or rest on
+// the hips) and the figure sways, cheering the arms go up and the figure hops.
 struct Puppet {
     char letter;
-    Rgba shirt;
+    Rgba tone;
 };
 
-void paintPuppetHead(Brush& b, char letter, float x, float y)
+void paintPuppetHead(Brush& b, char letter, float x, float y, Rgba tone)
 {
-    b.disc(x, y, 3.6f, kPuppetSkin);
+    b.disc(x, y, 3.6f, tone);
     switch (letter) {
-    case 'a': // short hair over the top of the head
-        b.oval(x, y - 2.0f, 3.8f, 2.0f, kPuppetHair);
+    case 'a':
         break;
-    case 'b': // a flat cap with a brim
-        b.rect(x - 3.5f, y - 4.5f, 7.0f, 2.5f, kPuppetCap);
-        b.rect(x - 1.0f, y - 2.5f, 5.5f, 1.2f, kPuppetCap);
+    case 'b':
+        b.rect(x - 3.5f, y - 4.5f, 7.0f, 2.5f, tone);
+        b.rect(x - 1.0f, y - 2.5f, 5.5f, 1.2f, tone);
         break;
-    case 'c': // a tall pointed hat
-        b.tri(x - 3.8f, y - 2.0f, x + 3.8f, y - 2.0f, x, y - 8.5f, kPuppetHat);
+    case 'c':
+        b.tri(x - 3.8f, y - 2.0f, x + 3.8f, y - 2.0f, x, y - 8.5f, tone);
         break;
-    default: // a bun on top and hair at the sides
-        b.disc(x, y - 5.0f, 2.2f, kPuppetHair);
-        b.oval(x, y - 1.8f, 3.9f, 2.0f, kPuppetHair);
+    default:
+        b.disc(x, y - 5.0f, 2.2f, tone);
+        b.oval(x, y - 1.8f, 3.9f, 2.0f, tone);
         break;
     }
-    b.rect(x - 2.0f, y - 0.5f, 1.0f, 1.0f, kPuppetInk);
-    b.rect(x + 1.0f, y - 0.5f, 1.0f, 1.0f, kPuppetInk);
 }
 
 void paintPuppetFigure(Canvas& canvas, const FrameSpec& frame, const Puppet& puppet)
@@ -59,39 +58,39 @@ void paintPuppetFigure(Canvas& canvas, const FrameSpec& frame, const Puppet& pup
     const float hop = cheer && odd(frame) ? -2.0f : 0.0f;
     const float cx = 8.0f + sway;
     const float top = hop;
+    const Rgba tone = puppet.tone;
 
     // Legs, a little apart when hopping.
     const float spread = hop < 0.0f ? 1.0f : 0.0f;
-    b.rect(5.0f - spread, 18.0f + top, 2.5f, 6.0f - (hop < 0.0f ? 1.0f : 0.0f), kPuppetLegs);
-    b.rect(8.5f + spread, 18.0f + top, 2.5f, 6.0f - (hop < 0.0f ? 1.0f : 0.0f), kPuppetLegs);
-    // Shirt: the pointed hat's puppet is slim, the bun's wears a wide dress.
+    b.rect(5.0f - spread, 18.0f + top, 2.5f, 6.0f - (hop < 0.0f ? 1.0f : 0.0f), tone);
+    b.rect(8.5f + spread, 18.0f + top, 2.5f, 6.0f - (hop < 0.0f ? 1.0f : 0.0f), tone);
     if (puppet.letter == 'd') {
-        b.tri(cx, 10.5f + top, cx - 6.0f, 20.0f + top, cx + 6.0f, 20.0f + top, puppet.shirt);
-        b.rect(cx - 2.5f, 10.5f + top, 5.0f, 4.0f, puppet.shirt);
+        b.tri(cx, 10.5f + top, cx - 6.0f, 20.0f + top, cx + 6.0f, 20.0f + top, tone);
+        b.rect(cx - 2.5f, 10.5f + top, 5.0f, 4.0f, tone);
     } else {
         const float half = puppet.letter == 'c' ? 2.5f : 3.5f;
-        b.rect(cx - half, 10.5f + top, half * 2.0f, 8.5f, puppet.shirt);
+        b.rect(cx - half, 10.5f + top, half * 2.0f, 8.5f, tone);
     }
-    // Arms from the shoulders.
+    // Arms from the shoulders, a shade darker than the body so a raised or swinging arm shows.
     const float shoulderY = 12.0f + top;
     const float lx = cx - 3.0f;
     const float rx = cx + 3.0f;
-    const Rgba arm = shade(puppet.shirt, -0.25f);
+    const Rgba arm = shade(tone, -0.2f);
     if (cheer) {
         if (second) {
             // Clapping over the head: the hands meet, then part.
             const float gap = odd(frame) ? 0.5f : 3.0f;
             b.line(lx, shoulderY, cx - gap, 2.5f + top, 1.6f, arm);
             b.line(rx, shoulderY, cx + gap, 2.5f + top, 1.6f, arm);
-            b.disc(cx - gap, 2.0f + top, 1.0f, kPuppetSkin);
-            b.disc(cx + gap, 2.0f + top, 1.0f, kPuppetSkin);
+            b.disc(cx - gap, 2.0f + top, 1.0f, arm);
+            b.disc(cx + gap, 2.0f + top, 1.0f, arm);
         } else {
             // Both arms up in a V that waves wider and narrower.
             const float reach = (i % 3 == 0) ? 6.5f : (i % 3 == 1 ? 4.5f : 7.5f);
             b.line(lx, shoulderY, cx - reach, 2.5f + top, 1.6f, arm);
             b.line(rx, shoulderY, cx + reach, 2.5f + top, 1.6f, arm);
-            b.disc(cx - reach, 2.0f + top, 1.0f, kPuppetSkin);
-            b.disc(cx + reach, 2.0f + top, 1.0f, kPuppetSkin);
+            b.disc(cx - reach, 2.0f + top, 1.0f, arm);
+            b.disc(cx + reach, 2.0f + top, 1.0f, arm);
         }
     } else if (second) {
         // Hands on the hips, one lifting to scratch the head now and then.
@@ -108,7 +107,7 @@ void paintPuppetFigure(Canvas& canvas, const FrameSpec& frame, const Puppet& pup
         b.line(lx, shoulderY, lx - 1.0f - sway * 0.5f, 18.0f, 1.6f, arm);
         b.line(rx, shoulderY, rx + 1.0f - sway * 0.5f, 18.0f, 1.6f, arm);
     }
-    paintPuppetHead(b, puppet.letter, cx, 6.5f + top);
+    paintPuppetHead(b, puppet.letter, cx, 6.5f + top, tone);
 }
 
 // --- The arenas' rides and animals ----------------------------------------------------------
@@ -289,10 +288,10 @@ void paintHotAirBalloon(Canvas& canvas, const FrameSpec& frame)
 bool paintPuppet(Canvas& canvas, const FrameSpec& frame)
 {
     static const Puppet kPuppets[] = {
-        { 'a', kPuppetShirtA },
-        { 'b', kPuppetShirtB },
-        { 'c', kPuppetShirtC },
-        { 'd', kPuppetShirtD },
+        { 'a', kPuppetToneA },
+        { 'b', kPuppetToneB },
+        { 'c', kPuppetToneC },
+        { 'd', kPuppetToneD },
     };
     const std::string stem = "TVL_puppet_";
     if (frame.name.rfind(stem, 0) != 0 || frame.name.size() <= stem.size()) {

@@ -39,6 +39,10 @@ constexpr int kRecessLeft = boardX(-80);
 constexpr int kRecessTop = boardY(23);
 constexpr int kRecessW = 160;
 constexpr int kRecessH = 38;
+// The glass pane of the board's lower part (plan y -57..-19, inside the rim): a player climbing to
+// the button, behind the board, shows through it.
+constexpr int kGlassTop = boardY(-19);
+constexpr int kGlassBottom = boardY(-57);
 
 void clearRect(Canvas& canvas, int x, int y, int w, int h)
 {
@@ -52,7 +56,7 @@ void rivet(Canvas& canvas, int x, int y)
 }
 
 // The board: a riveted steel plate with a dark recess behind the reel's cards, a gold frame
-// round it, and see-through holes where the face and the button behind it show.
+// round it, a glass pane below, and see-through holes where the face and the button behind it show.
 void paintBoard(Canvas& canvas)
 {
     const int w = canvas.width();
@@ -61,6 +65,14 @@ void paintBoard(Canvas& canvas)
     canvas.strokeRect(0, 0, w, h, kMachineDark);
     canvas.strokeRect(1, 1, w - 2, h - 2, shade(kMachineMetal, 0.35f));
     canvas.strokeRect(2, 2, w - 4, h - 4, shade(kMachineMetal, -0.3f));
+    // The glass in a dark frame, two faint glints slanting across it.
+    canvas.strokeRect(3, kGlassTop - 1, w - 6, kGlassBottom - kGlassTop + 2, kMachineDark);
+    canvas.fillRect(4, kGlassTop, w - 8, kGlassBottom - kGlassTop, kMachineGlass);
+    for (const int start : { 20, 150 }) {
+        for (int y = kGlassTop; y < kGlassBottom; ++y) {
+            canvas.fillRect(start + (kGlassBottom - y) / 2, y, 3, 1, kMachineGlassGlint);
+        }
+    }
     for (const int x : { 5, w - 7 }) {
         for (const int y : { 5, h - 7 }) {
             rivet(canvas, x, y);

@@ -145,6 +145,8 @@ constexpr Rgba kDartBody { 235, 235, 240, 255 };
 constexpr Rgba kSweeperCyan { 120, 240, 250, 255 };
 constexpr Rgba kWaterDrop { 140, 200, 250, 255 };
 constexpr Rgba kSmokeGrey { 150, 150, 155, 255 };
+// The yellow boulder's dull sandstone (a coin is a bright, shining gold).
+constexpr Rgba kBoulderSandstone { 205, 170, 80, 255 };
 
 // Power-up overlays, each card its own colour: the shield's ring and badge, the magnet's red and
 // its field lines, the greed coins' rim, the athlete's band and chevrons, the cyclops eye, the
@@ -191,6 +193,9 @@ constexpr Rgba kBoneShadow { 120, 110, 90, 255 };
 constexpr Rgba kMachineMetal = kMachine;
 constexpr Rgba kMachineDark { 30, 32, 40, 255 };
 constexpr Rgba kMachineRecess { 22, 24, 30, 255 };
+// The board's lower glass: faint, so what is behind it shows.
+constexpr Rgba kMachineGlass { 150, 185, 205, 60 };
+constexpr Rgba kMachineGlassGlint { 235, 245, 255, 70 };
 constexpr Rgba kMachineSignWindow { 0, 0, 0, 255 };
 constexpr Rgba kMachineButton { 215, 40, 40, 255 };
 constexpr Rgba kMachineFace { 150, 165, 160, 255 };
@@ -218,17 +223,16 @@ constexpr Rgba kParachuteRed { 215, 45, 50, 255 };
 constexpr Rgba kIconFace { 255, 255, 255, 255 };
 constexpr Rgba kIconInk { 40, 28, 24, 255 };
 
-// The background life, quieter than the players, traps and pickups: the audience's puppets (each
-// its own shirt, none the players' blue or orange), the rides' steel, stone and cars, the animals,
-// and the hub's train, sea monster, birds, bubbles, flags, tent, sign and gate.
-constexpr Rgba kPuppetShirtA { 135, 65, 65, 255 }; // brick
-constexpr Rgba kPuppetShirtB { 80, 112, 72, 255 }; // moss
-constexpr Rgba kPuppetShirtC { 108, 78, 128, 255 }; // plum
-constexpr Rgba kPuppetShirtD { 58, 112, 118, 255 }; // teal
+// The background life, quieter than the players, traps and pickups: the audience's puppets (dark
+// dull silhouettes, each its own tone, every two apart by more than the checks' pixel step), the
+// rides' steel, stone and cars, the animals, and the hub's train, sea monster, birds, bubbles, flags,
+// tent, sign and gate.
+constexpr Rgba kPuppetToneA { 78, 52, 50, 255 }; // brick
+constexpr Rgba kPuppetToneB { 48, 66, 50, 255 }; // moss
+constexpr Rgba kPuppetToneC { 66, 50, 80, 255 }; // plum
+constexpr Rgba kPuppetToneD { 40, 60, 80, 255 }; // slate
 constexpr Rgba kPuppetSkin { 190, 152, 122, 255 };
 constexpr Rgba kPuppetHair { 70, 45, 35, 255 };
-constexpr Rgba kPuppetCap { 45, 60, 60, 255 };
-constexpr Rgba kPuppetHat { 95, 55, 120, 255 };
 constexpr Rgba kPuppetLegs { 55, 50, 62, 255 };
 constexpr Rgba kPuppetInk { 30, 25, 30, 255 };
 constexpr Rgba kRideSteel { 135, 130, 145, 255 };
@@ -370,8 +374,8 @@ constexpr Rgba kBeak { 240, 150, 40, 255 };
 constexpr Rgba kBoulderStone { 140, 130, 120, 255 };
 constexpr Rgba kBoulderCup { 110, 75, 40, 255 };
 
-// Shots: the laser's core, the steel crate and its rivets, the bees' wings and bands, the boulder's
-// glare, damp and melting icicles, the spiked mine, the players' darts (pale and dark, each with
+// Shots: the laser's core, the steel crate and its rivets, the bees' wings and bands, damp and
+// melting icicles, the spiked mine, the players' darts (pale and dark, each with
 // its band), the rocket's exhaust, the smoke barrel's tin and label, the grenade's pin and the
 // sweeper's charge.
 constexpr Rgba kLaserCore { 255, 210, 210, 255 };
@@ -379,7 +383,6 @@ constexpr Rgba kCrateSteel { 105, 110, 120, 255 };
 constexpr Rgba kCrateRivet { 220, 220, 225, 255 };
 constexpr Rgba kBeeWing { 235, 245, 255, 230 };
 constexpr Rgba kBeeBand { 230, 170, 40, 255 };
-constexpr Rgba kGlareCream { 255, 250, 235, 255 };
 constexpr Rgba kIceDamp { 165, 205, 240, 255 };
 constexpr Rgba kIceMelt { 160, 205, 240, 255 };
 constexpr Rgba kMineBody { 60, 60, 70, 255 };

@@ -178,18 +178,41 @@ bool paintProjectile(Canvas& canvas, const FrameSpec& frame)
         }
         break;
     case Shot::Boulder: {
+        // A faceted rock, not a coin: an uneven outline, a dull lit face at the top left, shadowed
+        // faces at the bottom right, a crack and a pit. The yellow one is sandstone.
         const Rgba* named = namedColour(name);
-        const Rgba stone = named != nullptr ? *named : kSmokeGrey;
-        b.disc(6, 6, 5.8f, shade(stone, -0.45f));
-        b.disc(6, 6, 5.0f, stone);
-        b.disc(4, 4, 1.4f, shade(stone, 0.45f));
-        b.line(6.5f, 7.5f, 9, 8.5f, 1.0f, shade(stone, -0.35f));
+        const Rgba stone
+            = contains(name, "yellow") ? kBoulderSandstone : (named != nullptr ? *named : kSmokeGrey);
+        static constexpr float kCorner[][2] = { { 1.8f, 4.2f }, { 4.6f, 1.4f }, { 8.6f, 1.8f },
+            { 11.0f, 5.0f }, { 10.4f, 9.2f }, { 6.8f, 11.2f }, { 2.6f, 10.4f }, { 0.8f, 7.4f } };
+        constexpr int kCorners = 8;
+        const auto face = [&b](int k, float grow, Rgba colour) {
+            const auto& p = kCorner[k];
+            const auto& q = kCorner[(k + 1) % kCorners];
+            b.tri(6, 6.4f, 6 + (p[0] - 6) * grow, 6.4f + (p[1] - 6.4f) * grow, 6 + (q[0] - 6) * grow,
+                6.4f + (q[1] - 6.4f) * grow, colour);
+        };
+        for (int k = 0; k < kCorners; ++k) {
+            face(k, 1.15f, shade(stone, -0.55f));
+        }
+        for (int k = 0; k < kCorners; ++k) {
+            // The two faces at the top left catch the light, the two at the bottom right lie in shadow.
+            const float light = k <= 1 ? 0.2f : (k == 3 || k == 4 ? -0.25f : 0.0f);
+            face(k, 1.0f, shade(stone, light));
+        }
+        b.line(5.2f, 3.6f, 7.0f, 6.6f, 0.9f, shade(stone, -0.5f));
+        b.line(7.0f, 6.6f, 6.0f, 8.8f, 0.9f, shade(stone, -0.5f));
+        b.disc(3.6f, 8.0f, 0.7f, shade(stone, -0.4f));
         break;
     }
     case Shot::BoulderGlare:
-        // The glint that flies with a boulder: a white four-point star.
-        b.star(6, 6, 6.0f, 1.4f, 4, 0.0f, kGlareCream);
-        b.star(6, 6, 3.5f, 1.0f, 4, kTurn / 8, kShine);
+        // Grit shaken off the boulder's shoulder, kept upright as it rolls: a thin dust puff and
+        // three pebbles.
+        b.disc(3.5f, 8, 3.0f, withAlpha(kBoulderDust, 0.35f));
+        b.disc(6, 6.5f, 2.0f, withAlpha(kBoulderDust, 0.3f));
+        b.disc(2.5f, 7, 1.1f, kBoulderDust);
+        b.disc(5.5f, 5, 0.9f, kBoulderDust);
+        b.disc(4.5f, 9.5f, 0.8f, kBoulderDustDark);
         break;
     case Shot::Laser: {
         Brush laser(canvas, 16, 8);
@@ -349,10 +372,17 @@ bool paintProjectile(Canvas& canvas, const FrameSpec& frame)
         break;
     }
     case Shot::WaterDrop: {
-        Brush d(canvas, 8, 8);
-        d.tri(4, 0, 1.5f, 4.5f, 6.5f, 4.5f, kWaterDrop);
-        d.disc(4, 5, 2.8f, kWaterDrop);
-        d.disc(3, 5, 0.9f, kShine);
+        // A soft round drop filling its frame, densest in the middle: drops in a row add up past
+        // the water node's cut between them and merge into a stream with a foam edge.
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 8; ++x) {
+                const float r = std::hypot(x + 0.5f - 4.0f, y + 0.5f - 4.0f);
+                const float density = std::clamp(1.15f * (1.0f - r / 4.2f), 0.0f, 1.0f);
+                if (density > 0.0f) {
+                    canvas.setPixel(x, y, withAlpha(kWaterDrop, density));
+                }
+            }
+        }
         break;
     }
     case Shot::None:
