@@ -968,7 +968,7 @@ TEST_F(PlaythroughTest, BootToTheLeaderboardsAndBackToTheHub)
     pause(0.5);
     stayForSteadyFrames("hub");
     ASSERT_TRUE(step("card_machine", { "dzGameScene", "dzMenuArcadeCardShuffle" },
-        { { "platform", { 300, 335 }, kPlatform, 4 }, { "machine", { 480, 200 }, kMachine, 6 },
+        { { "platform", { 250, 333 }, kPlatform, 4 }, { "machine", { 300, 60 }, kMachine, 6 },
             { "first_slot", { 270, 590 }, kSlot, 6 } },
         // Loading the round is one long frame, near half a minute on a busy machine.
         [this] { EXPECT_TRUE(pressToChangeStage(XK_Return, "hub: Return", 90.0)); }, 90.0));

@@ -546,6 +546,7 @@ COLOUR_USES = {
     ("game/frontend/dzCutScene.cpp", "255, 255, 255"): ("tint", "the subtitles over the movies, shadowed in black"),
     ("game/modes/dzGmVersusButtonsManager.cpp", "74, 94, 122"): ("tint", "the versus \"+1\", outlined in black"),
     ("game/modes/dzGmVersusButtonsManager.cpp", "156, 92, 45"): ("tint", "the versus \"+1\", outlined in black"),
+    ("game/modes/dzGmVersusButtonsManager.cpp", "0, 0, 0"): ("tint", "the versus \"+1\"'s outline, checked in the round (dzGmVersusButtonsManager_gltest)"),
     ("game/frontend/dzMenuShop.cpp", "241, 235, 181"): ("tint", "the line across a bought card's price"),
     ("game/frontend/dzBoardParts.cpp", "0, 0, 0"): ("tint", "the dimmed backdrop behind a board"),
     ("game/ui/widgets/dzDialog.cpp", "0, 0, 0"): ("tint", "the dimmed backdrop behind the dialog"),

@@ -317,10 +317,11 @@ bool paintCurtain(Canvas& canvas, const FrameSpec&)
 }
 
 // The loading scene's spinner (the scene turns it): eight dots round a ring, fading from the
-// brightest, so the turn shows.
+// brightest, so the turn shows, about a teal hub.
 bool paintLoadingIndicator(Canvas& canvas, const FrameSpec&)
 {
     Brush b(canvas, 16, 16);
+    b.disc(8, 8, 2.5f, kTitle);
     for (int k = 0; k < 8; ++k) {
         const float a = kTurn * k / 8;
         const float r = k == 0 ? 1.9f : 1.4f;
