@@ -540,7 +540,7 @@ void dzMenuArcadeCardShuffle::flyChosenCard(
             machine->runAction(engine::MoveTo::create(0.3f, { 0.0f, kMachineGoneY }));
         }
         restoreCells();
-        unscheduleUpdate();
+        stopUpdating();
     }
     ++landedCount;
 }
@@ -577,8 +577,17 @@ void dzMenuArcadeCardShuffle::showOutOfService()
             number->setColor(kOutOfServiceColour);
         }
     }
-    unscheduleUpdate();
+    stopUpdating();
     restoreCells();
+}
+
+void dzMenuArcadeCardShuffle::stopUpdating()
+{
+    // The player is no longer followed: no copy of him may stay behind over the board.
+    if (playerThrough) {
+        playerThrough->setVisible(false);
+    }
+    unscheduleUpdate();
 }
 
 void dzMenuArcadeCardShuffle::onBarrelGrabbed(engine::EventCustom* /*event*/)

@@ -153,6 +153,7 @@ private:
     dzMenuArcadeCardShuffle() = default;
 
     void buildMachine();
+    void stopUpdating();
     void showPlayerThrough();
     static engine::ClippingNode* makeReelWindow();
     void addSign(
