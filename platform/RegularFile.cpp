@@ -1,6 +1,6 @@
 #include "platform/RegularFile.h"
 
-#include "platform/LogText.h"
+#include "base/LogText.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -64,7 +64,7 @@ private:
 
 std::string quoted(const std::string& path)
 {
-    return "'" + escapedForLog(path) + "'";
+    return "'" + base::escapedForLog(path) + "'";
 }
 
 FileRead failed(std::string* reason, const std::string& path, const char* what, int error)

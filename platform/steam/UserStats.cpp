@@ -1,7 +1,7 @@
 #include "platform/steam/UserStats.h"
 
 #include "platform/JsonText.h"
-#include "platform/LogText.h"
+#include "base/LogText.h"
 #include "platform/RegularFile.h"
 
 #include <json/reader.h>
@@ -433,7 +433,7 @@ void UserStats::loadStore()
             _stored.floats[name] = value.asFloat();
         } else {
             std::fprintf(stderr, "UserStats: the float stat '%s' in '%s' is not a float; dropped\n",
-                platform::escapedForLog(name).c_str(), _storePath.c_str());
+                base::escapedForLog(name).c_str(), _storePath.c_str());
         }
     }
     for (const std::string& name : root["achievements"].getMemberNames()) {
