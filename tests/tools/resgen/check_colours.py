@@ -6,8 +6,11 @@ checks the colours a player reads:
   luminance) between the text colour the game gives and the frame beneath, for every enabled
   button state, every board, the leaderboard rows and the HUD counters over each arena's backdrop.
 Text colours are read from the game's sources, so a changed colour is checked as it is; every
-colour the sources give (engine::Color3B) is found by scanning them and must be known below
-(COLOUR_USES): a text colour with the frames it stands on, or a tint with its reason.
+colour the sources give a label or a sprite is found by scanning them (Color3B, Color4B and Color4F,
+declared however initialised, constructed with decimal, hex or float literals, named, given as a
+brace list or a tint action's numbers, or computed from variables) and must be known below
+(COLOUR_USES): a text colour with the frames it stands on, a tint with what it tints and the contrast
+it keeps, a computed colour with the colours it takes, or an effect no one reads.
 Usage: check_colours.py <Resources folder> <source root>. Exit status 1 with every problem listed."""
 import colorsys
 import pathlib
@@ -515,94 +518,407 @@ def check_campaign_icons(frames, sources, problems):
 GAME_OVER_BOARDS = ["TVL_menu_board_arcade_gameover.png", "TVL_menu_board_coop_gameover.png",
                     "TVL_menu_board_vs_gameover.png"]
 BUTTON_STATES = [f"TVL_menu_btn_big_{state}.png" for state in ["normal", "selected", "pressed"]]
-# Every colour the game's sources give, by (source file, constant name or "r, g, b" or the named
-# colour): ("text", [frames its text stands on]) is checked at 4.5:1 on each frame's commonest
-# colour; ("tint", reason) colours no text, or a text checked where said.
+DISABLED_BUTTONS = [f"TVL_menu_btn_{base}_{state}.png" for base in ["big", "prev", "next", "buy", "campaign"]
+                    for state in ["disabled", "disabled_selected"]]
+LABEL_BUTTON_BOARDS = ["TVL_menu_board_pause.png", "TVL_mainmenu_settings.png"]
+# A disabled caption need not read as well as a live one, but a player must still make it out.
+MIN_DISABLED_CONTRAST = 2.5
+# A firework burst, tinted, told apart from the sky it bursts over (CIE76 colour difference).
+MIN_BURST_DIFFERENCE = 5.0
+SHADOW = ("effect", "a label's shadow")
+PLUS_ONE = ("checked", "the versus \"+1\" and its black outline, in the round (dzGmVersusButtonsManager_gltest)")
+# Every colour the game's sources give a label or a sprite, by (source file, key): the key is a
+# declared colour's name ("kCaptionColor", "tints[0]"), a literal's "r, g, b" or "r, g, b, a",
+# a named colour ("Color3B::WHITE") or the text of a colour computed from variables. Uses:
+# - ("text", frames): 4.5:1 on each frame's commonest colour;
+# - ("tint", what, frames, bar): a caption's tint, the contrast it keeps on each frame's commonest colour;
+# - ("sprite tint", what, sprite frame prefix, backdrops, bar): the sprite's commonest colour under
+#   the tint told apart from every colour of the backdrops' upper half by the colour difference;
+# - ("checked", where): read and checked by a check above;
+# - ("from", keys): computed from variables; the colours it takes, each found in the sources
+#   (a key of the same file, or (file, key));
+# - ("effect", what): colours no text or mark to be read: fades, flashes, shades, shadows, a
+#   sprite back to its own colours.
 COLOUR_USES = {
     ("game/ui/widgets/dzFlipCardStripScore.cpp", "kCaptionColor"): ("text", GAME_OVER_BOARDS),
     ("game/frontend/dzBoardParts.cpp", "kCaptionColor"): ("text", GAME_OVER_BOARDS + ["TVL_menu_board_pause.png"]),
     ("game/ui/widgets/dzDialog.cpp", "kTextColor"): ("text", ["TVL_menu_board_dialog.png"]),
     ("game/frontend/dzDirectorNode.cpp", "0, 0, 0"): ("text", ["TVL_director_speechbubble_middle.png"]),
     ("game/frontend/dzMenuShopDetails.cpp", "kBodyColour"): ("text", ["TVL_menu_board_shop_2.png"]),
+    ("game/frontend/dzMenuShopDetails.cpp", "*colour"): ("from", ["kBodyColour"]),
     ("game/frontend/dzShopWallet.cpp", "255, 241, 204"): ("text", ["TVL_menu_board_shop_2.png"]),
     ("game/frontend/dzMenuArcadeLeaderboards.cpp", "kTextColor"): ("text", ["TVL_menu_board_leaderboard_2.png"]),
     ("game/frontend/dzMenuArcadeLeaderboards.cpp", "kOwnColor"): ("text", ["TVL_menu_board_leaderboard_2.png"]),
+    ("game/frontend/dzMenuArcadeLeaderboards.cpp", "colour"): ("from", ["kOwnColor", "kTextColor"]),
     ("game/ui/widgets/dzWidgetLook.h", "kDzButtonTextColor"): ("text", BUTTON_STATES),
     ("game/ui/widgets/dzGameModeButton.cpp", "0, 0, 0"): ("text", ["TVL_menu_btn_gameselector_normal.png"]),
     ("game/ui/widgets/dzFlipCard.cpp", "kFaceColor"): ("text", ["TVL_menu_scorecard_big_01.png",
                                                                 "TVL_menu_scorecard_small_01.png"]),
     ("game/frontend/dzTitleScreen.cpp", "0, 0, 0"): ("text", ["TVL_titlescreen.png"]),
     ("game/arena/hud/dzHUDCounter.cpp", "255, 255, 255"): ("text", ARENA_BACKDROPS),
-    ("game/frontend/dzMenuArcadeCardShuffle.cpp", "kSignTitleColour"): ("tint", "checked on the signs above"),
-    ("game/frontend/dzMenuArcadeCardShuffle.cpp", "kSignNumberColour"): ("tint", "checked on the signs above"),
-    ("game/frontend/dzMenuArcadeCardShuffle.cpp", "kOutOfServiceColour"): ("tint", "checked on the signs above"),
-    ("game/frontend/dzMenuCard.cpp", "kWhite"): ("tint", "the prices, checked on every shop card above"),
-    ("game/frontend/dzMenuCard.cpp", "kRed"): ("tint", "the prices, checked on every shop card above"),
-    ("game/ui/widgets/dzNumberButton.cpp", "0, 0, 0"): ("tint", "the number, checked on the selector above"),
-    ("game/ui/widgets/dzWidgetLook.h", "kDzButtonTextDisabledColor"): ("tint", "a disabled button's caption"),
-    ("game/ui/widgets/dzLabelButton.h", "kDisabledColor"): ("tint", "a disabled button's caption"),
-    ("game/ui/widgets/dzLabelNumber.cpp", "0, 0, 0"): ("tint", "the digits' first colour; their users set theirs"),
-    ("game/frontend/dzCmdLabel.cpp", "255, 255, 255"): ("tint", "the label's first colour; the director's node sets its own"),
-    ("game/frontend/dzCutScene.cpp", "255, 255, 255"): ("tint", "the subtitles over the movies, shadowed in black"),
-    ("game/modes/dzGmVersusButtonsManager.cpp", "74, 94, 122"): ("tint", "the versus \"+1\", outlined in black"),
-    ("game/modes/dzGmVersusButtonsManager.cpp", "156, 92, 45"): ("tint", "the versus \"+1\", outlined in black"),
-    ("game/modes/dzGmVersusButtonsManager.cpp", "0, 0, 0"): ("tint", "the versus \"+1\"'s outline, checked in the round (dzGmVersusButtonsManager_gltest)"),
-    ("game/frontend/dzMenuShop.cpp", "241, 235, 181"): ("tint", "the line across a bought card's price"),
-    ("game/frontend/dzBoardParts.cpp", "0, 0, 0"): ("tint", "the dimmed backdrop behind a board"),
-    ("game/ui/widgets/dzDialog.cpp", "0, 0, 0"): ("tint", "the dimmed backdrop behind the dialog"),
-    ("game/frontend/dzMenuCard.cpp", "0, 0, 0"): ("tint", "the shade over a card out of reach and its shadow"),
-    ("game/frontend/dzSceneChange.cpp", "0, 0, 0"): ("tint", "the fade between scenes"),
-    ("game/round/dzGameScene.cpp", "0, 0, 0"): ("tint", "the fade out of the round"),
-    ("game/arena/gore/dzLimb.cpp", "kPuddleColour"): ("tint", "blood puddles"),
-    ("game/arena/grid/dzGridCell.cpp", "255, 255, 255"): ("tint", "a platform tile back to its own colours"),
-    ("game/arena/player/gbxPlayer.cpp", "WHITE"): ("tint", "the screen's flash"),
-    ("game/modes/dzGmFollowupManager.cpp", "WHITE"): ("tint", "the follow-up buttons back to their colours"),
-    ("game/modes/dzGmFollowupManager.cpp", "RED"): ("tint", "a wrongly pressed follow-up button"),
-    ("game/traps/goo/dzTrapCarrierGoo.cpp", "255, 255, 255"): ("tint", "the carrier back to its colours"),
-    ("game/traps/lightning/dzTrapCarrierLightning.cpp", "255, 255, 255"): ("tint", "tiles back to their colours; the flash"),
-    ("game/traps/manipulator/dzTrapCarrierCoinManipulator.cpp", "WHITE"): ("tint", "the screen's flash"),
-    ("game/traps/projectiles/dzTrapPojectileWaterDrup.cpp", "kWaterColour"): ("tint", "the water's drops"),
-    ("game/traps/rockets/dzTrapCarrierRocketRow.cpp", "kWarningColour"): ("tint", "a rocket tube's warning"),
-    ("game/traps/rockets/dzTrapCarrierRocketRow.cpp", "kRestColour"): ("tint", "a rocket tube at rest"),
-    ("game/traps/sweeper/dzTrapCarrierSweeper.cpp", "255, 255, 255"): ("tint", "the screen's flash"),
-    ("game/traps/water/dzTrapCarrierWaterCannon.cpp", "255, 255, 255"): ("tint", "the carrier back to its colours"),
+    ("game/ui/widgets/dzWidgetLook.h", "kDzButtonTextDisabledColor"): (
+        "tint", "a disabled button's caption", DISABLED_BUTTONS, MIN_DISABLED_CONTRAST),
+    ("game/ui/widgets/dzLabelButton.h", "kDisabledColor"): (
+        "tint", "a disabled label button's caption", LABEL_BUTTON_BOARDS, MIN_DISABLED_CONTRAST),
+    **{("game/arena/background/dzBackground.cpp", f"tints[{i}]"): (
+        "sprite tint", "a firework burst", "TVL_fireworks_", ARENA_BACKDROPS, MIN_BURST_DIFFERENCE)
+       for i in range(3)},
+    ("game/arena/background/dzBackground.cpp", "tints[services.random() % 3]"): (
+        "from", ["tints[0]", "tints[1]", "tints[2]"]),
+    ("game/frontend/dzMenuArcadeCardShuffle.cpp", "kSignTitleColour"): ("checked", "on the signs"),
+    ("game/frontend/dzMenuArcadeCardShuffle.cpp", "kSignNumberColour"): ("checked", "on the signs"),
+    ("game/frontend/dzMenuArcadeCardShuffle.cpp", "kOutOfServiceColour"): ("checked", "on the signs"),
+    ("game/ui/widgets/dzLabelNumber.cpp", "color"): ("from", [
+        ("game/frontend/dzMenuArcadeCardShuffle.cpp", "kSignNumberColour"),
+        ("game/frontend/dzMenuArcadeCardShuffle.cpp", "kOutOfServiceColour")]),
+    ("game/frontend/dzMenuCard.cpp", "kWhite"): ("checked", "the prices, on every shop card"),
+    ("game/frontend/dzMenuCard.cpp", "kRed"): ("checked", "the prices, on every shop card"),
+    ("game/frontend/dzMenuCard.cpp", "colour"): ("from", ["kWhite", "kRed"]),
+    ("game/ui/widgets/dzNumberButton.cpp", "0, 0, 0"): ("checked", "the number, on the selector"),
+    ("game/ui/widgets/dzNumberButton.cpp", "color"): ("from", [
+        "0, 0, 0", ("game/ui/widgets/dzWidgetLook.h", "kDzButtonTextColor")]),
+    ("game/ui/widgets/dzNumberButton.cpp", "shadow"): ("from", ["0, 0, 0, 60", "255, 255, 255, 155"]),
+    **{("game/modes/dzGmVersusButtonsManager.cpp", key): PLUS_ONE for key in ["74, 94, 122", "156, 92, 45", "0, 0, 0"]},
+    ("game/ui/widgets/dzLabelNumber.cpp", "0, 0, 0"): ("effect", "the digits' first colour; their users set theirs"),
+    ("game/frontend/dzCmdLabel.cpp", "255, 255, 255"): (
+        "effect", "the label's first colour; the director's node sets its own"),
+    ("game/frontend/dzCutScene.cpp", "255, 255, 255"): ("effect", "the subtitles over the movies, shadowed in black"),
+    ("game/frontend/dzTitleScreen.cpp", "200, 200, 200"): ("effect", "the prompt's blink; its black is checked as text"),
+    ("game/frontend/dzMenuShop.cpp", "241, 235, 181"): ("effect", "the line across a bought card's price"),
+    ("game/frontend/dzBoardParts.cpp", "0, 0, 0"): ("effect", "the dimmed backdrop behind a board"),
+    ("game/ui/widgets/dzDialog.cpp", "0, 0, 0"): ("effect", "the dimmed backdrop behind the dialog"),
+    ("game/frontend/dzMenuCard.cpp", "0, 0, 0"): ("effect", "the shade over a card out of reach and its shadow"),
+    ("game/frontend/dzSceneChange.cpp", "0, 0, 0"): ("effect", "the fade between scenes"),
+    ("game/round/dzGameScene.cpp", "0, 0, 0"): ("effect", "the fade out of the round"),
+    ("game/frontend/dzMenuArcadeCardShuffle.cpp", "100, 100, 100"): ("effect", "the machine greyed out of service"),
+    ("game/frontend/dzMenuArcadeCardShuffle.cpp", "255, 255, 255, 255"): ("effect", "the reels' clipping stencil"),
+    ("game/frontend/dzMenuShop.cpp", "255, 0, 0, 0"): ("effect", "the card row's invisible layer"),
+    ("game/arena/nodes/dzWaterDrupNode.cpp", "0, 0, 0, 0"): ("effect", "the drops' clear colour"),
+    **{(path, "0, 0, 0, 255"): ("effect", "a black scene") for path in [
+        "game/frontend/dzArenaSelectScene.cpp", "game/frontend/dzCreditsScene.cpp",
+        "game/frontend/dzLoadingScene.cpp", "game/ui/dzMenuHostScene.cpp"]},
+    **{(path, "0, 0, 0, 255"): SHADOW for path in [
+        "game/arena/hud/dzHUDCounter.cpp", "game/arena/pickups/dzCauldron.cpp", "game/frontend/dzBoardParts.cpp",
+        "game/frontend/dzCutScene.cpp", "game/frontend/dzMenuArcadeLeaderboards.cpp", "game/frontend/dzShopWallet.cpp",
+        "game/ui/dzLabelSelector.cpp", "game/ui/widgets/dzDialog.cpp", "game/ui/widgets/dzFlipCardStripScore.cpp",
+        "game/ui/widgets/dzLabelButton.cpp", "game/ui/widgets/dzSwitch.cpp"]},
+    ("game/frontend/dzMenuArcadeCardShuffle.cpp", "kShadow"): SHADOW,
+    ("game/ui/widgets/dzFlipCard.cpp", "kFaceShadow"): SHADOW,
+    ("game/ui/widgets/dzGameModeButton.cpp", "255, 255, 255, 255"): SHADOW,
+    ("game/ui/widgets/dzLabelNumber.cpp", "255, 255, 255, 76"): SHADOW,
+    ("game/ui/widgets/dzNumberButton.cpp", "0, 0, 0, 60"): SHADOW,
+    ("game/ui/widgets/dzNumberButton.cpp", "255, 255, 255, 155"): SHADOW,
+    ("game/ui/widgets/dzWidgetLook.cpp", "0, 0, 0, 60"): SHADOW,
+    ("game/ui/widgets/dzWidgetLook.cpp", "255, 255, 255, 21"): SHADOW,
+    ("game/arena/gore/dzLimb.cpp", "kPuddleColour"): ("effect", "blood puddles"),
+    ("game/arena/grid/dzGridCell.cpp", "255, 255, 255"): ("effect", "a platform tile back to its own colours"),
+    ("game/arena/player/gbxPlayer.cpp", "Color3B::WHITE"): ("effect", "the screen's flash"),
+    ("game/arena/effects/dzScreenEffects.cpp", "colour"): ("from", [
+        ("game/arena/player/gbxPlayer.cpp", "Color3B::WHITE"),
+        ("game/traps/manipulator/dzTrapCarrierCoinManipulator.cpp", "Color3B::WHITE"),
+        ("game/traps/sweeper/dzTrapCarrierSweeper.cpp", "255, 255, 255"),
+        ("game/traps/lightning/dzTrapCarrierLightning.cpp", "255, 255, 255")]),
+    ("game/round/dzGameScene.cpp", "colour"): ("from", [("game/arena/effects/dzScreenEffects.cpp", "colour")]),
+    ("game/modes/dzGmFollowupManager.cpp", "Color3B::WHITE"): ("effect", "the follow-up buttons back to their colours"),
+    ("game/modes/dzGmFollowupManager.cpp", "Color3B::RED"): ("effect", "a wrongly pressed follow-up button"),
+    ("game/traps/bees/dzTrapCarrierBeehive.cpp", "255, 0, 0"): ("effect", "the hive's red blink"),
+    ("game/traps/bees/dzTrapCarrierBeehive.cpp", "255, 255, 255"): ("effect", "the hive back to its colours"),
+    ("game/traps/goo/dzTrapCarrierGoo.cpp", "255, 255, 255"): ("effect", "the carrier back to its colours"),
+    ("game/traps/lightning/dzTrapCarrierLightning.cpp", "255, 100, 100"): ("effect", "a scorched tile"),
+    ("game/traps/lightning/dzTrapCarrierLightning.cpp", "255, 255, 255"): (
+        "effect", "tiles back to their colours; the flash"),
+    ("game/traps/manipulator/dzTrapCarrierCoinManipulator.cpp", "Color3B::WHITE"): ("effect", "the screen's flash"),
+    ("game/traps/projectiles/dzTrapPojectileWaterDrup.cpp", "kWaterColour"): ("effect", "the water's drops"),
+    ("game/traps/rockets/dzTrapCarrierRocketRow.cpp", "kWarningColour"): ("effect", "a rocket tube's warning"),
+    ("game/traps/rockets/dzTrapCarrierRocketRow.cpp", "kRestColour"): ("effect", "a rocket tube at rest"),
+    ("game/traps/rockets/dzTrapCarrierRocketRow.cpp", "colour"): ("from", ["kWarningColour", "kRestColour"]),
+    ("game/traps/sweeper/dzTrapCarrierSweeper.cpp", "255, 255, 255"): ("effect", "the screen's flash"),
+    ("game/traps/water/dzTrapCarrierWaterCannon.cpp", "255, 255, 255"): ("effect", "the carrier back to its colours"),
+    ("game/traps/water/dzWaterSimulation.h", "topLeftColour"): ("effect", "the water's surface gradient"),
+    ("game/traps/water/dzWaterSimulation.h", "topRightColour"): ("effect", "the water's surface gradient"),
+    ("game/traps/water/dzWaterSimulation.h", "bottomColour"): ("effect", "the water's depth"),
+    ("game/traps/water/dzWaterSimulation.h", "surfaceColour"): ("effect", "the water's surface line"),
+    ("game/traps/water/dzWaterSimulation.cpp", "Color4B(blend(topRightColour.r, topLeftColour.r, t), "
+     "blend(topRightColour.g, topLeftColour.g, t), blend(topRightColour.b, topLeftColour.b, t), "
+     "topLeftColour.a)"): ("from", [("game/traps/water/dzWaterSimulation.h", "topLeftColour"),
+                                    ("game/traps/water/dzWaterSimulation.h", "topRightColour")]),
 }
-COLOUR_CONSTANT = re.compile(r"Color3B\s+(k\w+)\s*[{(]\s*(\d+),\s*(\d+),\s*(\d+)\s*[})]")
-COLOUR_LITERAL = re.compile(r"Color3B\(\s*(\d+),\s*(\d+),\s*(\d+)\s*\)")
-COLOUR_NAMED = re.compile(r"Color3B::([A-Z]+)")
-NAMED_COLOURS = {"WHITE": (255, 255, 255), "BLACK": (0, 0, 0), "RED": (255, 0, 0)}
+COLOUR_TYPE = r"(?:engine::)?\b(Color3B|Color4B|Color4F)"
+# A named colour: "const engine::Color3B k { 1, 2, 3 };", "static const Color3B k = { ... };",
+# "constexpr Color4B k(...)", "Color3B k = Color3B(...)", arrays "Color3B k[] = { {...}, ... }".
+COLOUR_DECLARATION = re.compile(COLOUR_TYPE + r"\s+(\w+)\s*(\[[^\]]*\])?\s*(?:=\s*(?:" + COLOUR_TYPE + r"\s*)?)?([({])")
+COLOUR_CONSTRUCTION = re.compile(COLOUR_TYPE + r"\s*([({])")
+COLOUR_NAMED = re.compile(COLOUR_TYPE + r"::([A-Z_]+)\b")
+# Calls that give a label or a sprite a colour, with the index of their colour argument.
+COLOUR_CALLS = {"setColor": 0, "setTextColor": 0, "enableShadow": 0, "enableOutline": 0, "enableGlow": 0,
+                "initWithColor": 0, "setClearColor": 0, "setStartColor": 0, "setEndColor": 0,
+                "setStartColorVar": 0, "setEndColorVar": 0, "LayerColor::create": 0, "flashScreen": 1,
+                "flash": 1, "TransitionFade::create": 2, "drawDot": 2, "drawSolidRect": 2, "drawSolidPoly": 2}
+COLOUR_CALL = re.compile(r"(?<![\w:])((?:\w+::)*\w+)\s*\(")
+TINT_ACTIONS = {"TintTo::create", "TintBy::create"}
+NUMBER = re.compile(r"(0[xX][0-9a-fA-F]+|\d+\.?\d*(?:[eE][-+]?\d+)?|\.\d+(?:[eE][-+]?\d+)?)[uUlLfF]*")
+# A parameter declaration ("const engine::Color3B& colour", "float duration"): the call is a
+# function's own declaration, not a use.
+PARAMETER = re.compile(r"^(?:const\s+)?[\w:<>]+\s*[&*]*\s+[&*]?\w+(?:\s*=.*)?$")
 
 
-def scan_colours(source_root):
-    """(source file, key) -> colour of every engine::Color3B the game's sources give."""
+def code_only(text):
+    """The source with comments, string and character literals blanked (lines kept)."""
+    def blank(m):
+        return re.sub(r"[^\n]", " ", m.group(0))
+    return re.sub(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', blank, text, flags=re.S)
+
+
+def closing(text, start):
+    """Index of the bracket closing the one at start."""
+    depth = 0
+    for i in range(start, len(text)):
+        if text[i] in "([{":
+            depth += 1
+        elif text[i] in ")]}":
+            depth -= 1
+            if depth == 0:
+                return i
+    return len(text)
+
+
+def top_level_split(text, separator):
+    parts, depth, last = [], 0, 0
+    for i, c in enumerate(text):
+        if c in "([{":
+            depth += 1
+        elif c in ")]}":
+            depth -= 1
+        elif c == separator and depth == 0:
+            parts.append(text[last:i])
+            last = i + 1
+    parts.append(text[last:])
+    return [p.strip() for p in parts]
+
+
+def branches(expression):
+    """The values a conditional expression can take ("c ? a : b" -> a, b), else the expression."""
+    depth = 0
+    for i, c in enumerate(expression):
+        if c in "([{":
+            depth += 1
+        elif c in ")]}":
+            depth -= 1
+        elif c == "?" and depth == 0:
+            rest = expression[i + 1:]
+            d = 0
+            for j, c2 in enumerate(rest):
+                if c2 in "([{":
+                    d += 1
+                elif c2 in ")]}":
+                    d -= 1
+                elif c2 == ":" and d == 0 and rest[j - 1:j] != ":" and rest[j + 1:j + 2] != ":":
+                    return branches(rest[:j].strip()) + branches(rest[j + 1:].strip())
+    return [expression.strip()]
+
+
+def literal_colour(kind, arguments):
+    """The colour the literal arguments spell (bytes), or None when any is not a number."""
+    values = []
+    for argument in arguments:
+        m = NUMBER.fullmatch(argument.strip())
+        if not m:
+            return None
+        text = m.group(1)
+        values.append(int(text, 16) if text[:2] in ("0x", "0X") else float(text))
+    if kind == "Color4F":
+        values = [v * 255 for v in values]
+    if not values:
+        values = [0, 0, 0] if kind == "Color3B" else [0, 0, 0, 0]
+    return tuple(int(round(v)) for v in values)
+
+
+def spelled(colour):
+    return ", ".join(str(v) for v in colour)
+
+
+def plain(expression):
+    return re.sub(r"\s+", " ", expression.replace("engine::", "")).strip()
+
+
+def named_colours(source_root):
+    """"Color3B::WHITE" -> its colour, read from the engine's definitions."""
+    text = (pathlib.Path(source_root) / "engine/foundation/Types.cpp").read_text(encoding="utf-8")
     found = {}
-    root = pathlib.Path(source_root)
-    for path in sorted(list(root.glob("game/**/*.cpp")) + list(root.glob("game/**/*.h"))):
-        text = path.read_text(encoding="utf-8")
-        where = path.relative_to(root).as_posix()
-        for m in COLOUR_CONSTANT.finditer(text):
-            found[(where, m.group(1))] = tuple(int(v) for v in m.groups()[1:])
-        for m in COLOUR_LITERAL.finditer(text):
-            found[(where, ", ".join(m.groups()))] = tuple(int(v) for v in m.groups())
-        for m in COLOUR_NAMED.finditer(text):
-            found[(where, m.group(1))] = NAMED_COLOURS.get(m.group(1))
+    for m in re.finditer(r"const (Color\w+) \1::(\w+)\(([^)]*)\);", text):
+        found[f"{m.group(1)}::{m.group(2)}"] = literal_colour(m.group(1), top_level_split(m.group(3), ","))
     return found
 
 
-def check_scanned_text_colours(frames, source_root, problems):
-    """Every colour of the sources is known, and every text colour reads on the frames it stands on."""
+def scan_file(text, named):
+    """(key -> colour or None, names of declared colours) of one source. A key is a declared
+    colour's name, a literal's "r, g, b[, a]", a named colour's "Color3B::WHITE", or the text of a
+    colour computed from variables (its colour None)."""
+    code = code_only(text)
+    found, declared, taken = {}, set(), []
+    for m in COLOUR_DECLARATION.finditer(code):
+        kind, name, array, bracket = m.group(1), m.group(2), m.group(3), m.group(5)
+        start = m.end() - 1
+        end = closing(code, start)
+        arguments = top_level_split(code[start + 1:end], ",") if code[start + 1:end].strip() else []
+        if bracket == "(" and (not arguments or any(PARAMETER.match(a) for a in arguments)):
+            continue  # a function returning a colour
+        taken.append((m.start(), end))
+        declared.add(name)
+        if array is not None:
+            for i, element in enumerate(arguments):
+                inner = element.strip()
+                if inner[:1] in "({" and inner[-1:] in ")}":
+                    found[f"{name}[{i}]"] = literal_colour(kind, top_level_split(inner[1:-1], ","))
+                else:
+                    found[f"{name}[{i}]"] = None
+        else:
+            found[name] = literal_colour(kind, arguments)
+    for m in COLOUR_CONSTRUCTION.finditer(code):
+        if any(a <= m.start() < b for a, b in taken):
+            continue
+        start = m.end() - 1
+        end = closing(code, start)
+        inside = code[start + 1:end]
+        arguments = top_level_split(inside, ",") if inside.strip() else []
+        colour = literal_colour(m.group(1), arguments)
+        found[spelled(colour) if colour else plain(code[m.start():end + 1])] = colour
+    for m in COLOUR_NAMED.finditer(code):
+        key = f"{m.group(1)}::{m.group(2)}"
+        found[key] = named.get(key)
+    return found, declared, code
+
+
+def scan_calls(code, known_names):
+    """Colours the colour calls of one source give that the declarations and constructions do not
+    show: brace lists, tint actions' numbers and values from variables."""
+    found = {}
+    for m in COLOUR_CALL.finditer(code):
+        call = m.group(1).replace("engine::", "")
+        start = m.end() - 1
+        arguments = top_level_split(code[start + 1:closing(code, start)], ",")
+        if any(PARAMETER.match(a) for a in arguments):
+            continue  # the function's own declaration
+        if call in TINT_ACTIONS and len(arguments) == 4:
+            colour = literal_colour("Color3B", arguments[1:])
+            found[spelled(colour) if colour else plain(f"{call}({', '.join(arguments)})")] = colour
+            continue
+        if call.split("::")[-1] not in COLOUR_CALLS and call not in COLOUR_CALLS:
+            continue
+        index = COLOUR_CALLS.get(call, COLOUR_CALLS.get(call.split("::")[-1]))
+        if index >= len(arguments):
+            continue
+        for value in branches(arguments[index]):
+            if COLOUR_CONSTRUCTION.match(value) or COLOUR_NAMED.match(value):
+                continue  # read where it is spelled
+            if value.startswith("{") and value.endswith("}"):
+                colour = literal_colour("Color3B", top_level_split(value[1:-1], ","))
+                found[spelled(colour) if colour else plain(value)] = colour
+            elif plain(value) not in known_names:
+                found[plain(value)] = None
+    return found
+
+
+def scan_colours(source_root):
+    """(source file, key) -> colour (None when computed from variables) of every colour the game's
+    sources give a label or a sprite."""
+    root = pathlib.Path(source_root)
+    named = named_colours(root)
+    scanned, names = {}, set()
+    for path in sorted(list(root.glob("game/**/*.cpp")) + list(root.glob("game/**/*.h"))):
+        found, declared, code = scan_file(path.read_text(encoding="utf-8"), named)
+        scanned[path.relative_to(root).as_posix()] = (found, code)
+        names |= declared
+    colours = {}
+    for where, (found, code) in scanned.items():
+        found.update({k: v for k, v in scan_calls(code, names).items() if k not in found})
+        colours.update({(where, key): colour for key, colour in found.items()})
+    return colours
+
+
+def lab(rgb):
+    """CIE L*a*b* (D65) of an sRGB colour."""
+    def linear(c):
+        c /= 255
+        return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+    r, g, b = (linear(c) for c in rgb[:3])
+    x = (0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047
+    y = 0.2126 * r + 0.7152 * g + 0.0722 * b
+    z = (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883
+
+    def f(t):
+        return t ** (1 / 3) if t > 0.008856 else 7.787 * t + 16 / 116
+    return 116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))
+
+
+def colour_difference(a, b):
+    return sum((p - q) ** 2 for p, q in zip(lab(a), lab(b))) ** 0.5
+
+
+def tinted(colour, tint):
+    return tuple(round(c * t / 255) for c, t in zip(colour, tint))
+
+
+def check_sprite_tint(frames, what, tint, prefix, backdrops, bar, problems):
+    """The sprite's commonest colour over all its frames, under the tint, against every colour of
+    the backdrops' upper half."""
+    counts = Counter()
+    for name in (n for n in frames if n.startswith(prefix)):
+        counts.update(p[:3] for p in frames[name].getdata() if p[3] >= 128)
+    if not counts:
+        problems.append(f"{what}: no frame {prefix}* shows anything")
+        return
+    face = tinted(counts.most_common(1)[0][0], tint)
+    for name in backdrops:
+        image = frames[name]
+        sky = box_colours(image, 0, 0, image.width, image.height // 2)
+        worst = min(sky, key=lambda c: colour_difference(face, c))
+        if colour_difference(face, worst) < bar:
+            problems.append(f"{what} tinted {tint} ({face}) on {name} ({worst}): colour difference "
+                            f"{colour_difference(face, worst):.1f}, below {bar}")
+
+
+def check_scanned_colours(frames, source_root, problems):
+    """Every colour of the sources is known; text colours read on the frames they stand on, tints
+    keep their contrast on what they tint, and computed colours take only known colours."""
     found = scan_colours(source_root)
-    for key, colour in sorted(found.items()):
-        use = COLOUR_USES.get(key)
+    for (path, key), colour in sorted(found.items()):
+        use = COLOUR_USES.get((path, key))
+        where = f"colour {key} of {path}"
         if use is None:
-            problems.append(f"colour {key[1]} of {key[0]} ({colour}) is unknown: add it to COLOUR_USES, "
-                            "as a text with the frames it stands on or as a tint")
-        elif use[0] == "text":
-            for name in use[1]:
-                if name not in frames:
-                    problems.append(f"{key[0]} {key[1]}: missing frame {name}")
-                    continue
-                expect_readable(problems, f"text {key[1]} of {key[0]}", colour, name, [dominant(frames[name])])
+            if colour is None:
+                problems.append(f"{where} is computed, not spelled as a literal: look at it, and name it in "
+                                "COLOUR_USES with the colours it takes")
+            else:
+                problems.append(f"{where} ({spelled(colour)}) is unknown: add it to COLOUR_USES, "
+                                "as a text with the frames it stands on or as a tint with what it tints")
+            continue
+        if colour is None and use[0] in ("text", "tint", "sprite tint"):
+            problems.append(f"{where} is computed from variables; the check cannot read its {use[0]} colour")
+            continue
+        if use[0] == "text":
+            grounds, bar, what = use[1], MIN_CONTRAST, f"text {key} of {path}"
+        elif use[0] == "tint":
+            grounds, bar, what = use[2], use[3], f"{use[1]} ({key} of {path})"
+        elif use[0] == "sprite tint":
+            check_sprite_tint(frames, f"{use[1]} ({key} of {path})", colour[:3], use[2], use[3], use[4], problems)
+            continue
+        elif use[0] == "from":
+            for source in use[1]:
+                source = source if isinstance(source, tuple) else (path, source)
+                if source not in found:
+                    problems.append(f"{where} takes {source[1]} of {source[0]}, which the sources do not give")
+            continue
+        else:
+            continue
+        for name in grounds:
+            if name not in frames:
+                problems.append(f"{where}: missing frame {name}")
+                continue
+            ratio = contrast(colour[:3], dominant(frames[name]))
+            if ratio < bar:
+                problems.append(f"{what} {colour[:3]} on {name} ({dominant(frames[name])}): {ratio:.2f}:1, "
+                                f"below {bar}:1")
     for key in sorted(set(COLOUR_USES) - set(found)):
         problems.append(f"COLOUR_USES names {key[1]} of {key[0]}, which the sources no longer give")
 
@@ -619,7 +935,7 @@ def main(resources, source_root):
     check_board_texts(frames, sources, problems)
     check_switch_tracks(frames, problems)
     check_start_text(frames, resources, sources, problems)
-    check_scanned_text_colours(frames, source_root, problems)
+    check_scanned_colours(frames, source_root, problems)
     check_campaign_icons(frames, sources, problems)
     for problem in problems:
         print(problem)
