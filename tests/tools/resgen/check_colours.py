@@ -819,6 +819,36 @@ def scan_calls(code, known_names):
     return found
 
 
+# Each spelling the scan reads, with what it must find: a scan that misreads one is a problem.
+SPELLINGS = [
+    ("const engine::Color3B kA { 95, 80, 60 };", {"kA": (95, 80, 60)}),
+    ("static const engine::Color3B kA = { 95, 80, 60 };", {"kA": (95, 80, 60)}),
+    ("inline constexpr\n  engine::Color3B kA(0x5F, 0x50, /* dark */ 0x3c);", {"kA": (95, 80, 60)}),
+    ("const Color3B kA = engine::Color3B(95, 80, 60);", {"kA": (95, 80, 60)}),
+    ("static const engine::Color3B t[] = { { 1, 2, 3 }, { 4, 5, 6 } };", {"t[0]": (1, 2, 3), "t[1]": (4, 5, 6)}),
+    ("l->setColor(engine::Color3B { 95, 80, 60 });", {"95, 80, 60": (95, 80, 60)}),
+    ("l->setColor({ 95, 80, 60 });", {"95, 80, 60": (95, 80, 60)}),
+    ("l->setTextColor(engine::Color4B(95, 80, 60, 255));", {"95, 80, 60, 255": (95, 80, 60, 255)}),
+    ("l->setTextColor(engine::Color4F(1.0f, 0.5f, 0.0f, 1.0f));", {"255, 128, 0, 255": (255, 128, 0, 255)}),
+    ("l->setColor(engine::Color3B::RED);", {"Color3B::RED": (255, 0, 0)}),
+    ("l->runAction(engine::TintTo::create(1.0f, 95, 80, 60));", {"95, 80, 60": (95, 80, 60)}),
+    ("l->setColor(engine::Color3B(r, g, b));", {"Color3B(r, g, b)": None}),
+    ("l->setColor(fromHex(0x5F503C));", {"fromHex(0x5F503C)": None}),
+    ("l->setColor(on ? kOn : engine::Color3B(1, 2, 3));", {"kOn": None, "1, 2, 3": (1, 2, 3)}),
+    ("void setColor(const engine::Color3B& colour); engine::Color3B colourAt(float x) const;", {}),
+    ("l->setColor(engine::Color3B(1, 2, 3)); // l->setColor(engine::Color3B(4, 5, 6));", {"1, 2, 3": (1, 2, 3)}),
+]
+
+
+def check_spellings(problems):
+    named = {"Color3B::RED": (255, 0, 0)}
+    for text, expected in SPELLINGS:
+        found, declared, code = scan_file(text, named)
+        found.update({k: v for k, v in scan_calls(code, declared).items() if k not in found})
+        if found != expected:
+            problems.append(f"the colour scan reads {text!r} as {found}, not {expected}")
+
+
 def scan_colours(source_root):
     """(source file, key) -> colour (None when computed from variables) of every colour the game's
     sources give a label or a sprite."""
@@ -881,6 +911,7 @@ def check_sprite_tint(frames, what, tint, prefix, backdrops, bar, problems):
 def check_scanned_colours(frames, source_root, problems):
     """Every colour of the sources is known; text colours read on the frames they stand on, tints
     keep their contrast on what they tint, and computed colours take only known colours."""
+    check_spellings(problems)
     found = scan_colours(source_root)
     for (path, key), colour in sorted(found.items()):
         use = COLOUR_USES.get((path, key))
