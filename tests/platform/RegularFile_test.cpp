@@ -155,31 +155,37 @@ TEST(RegularFile, ReadTakesTheFilesSizeAndStopsAtTheCap)
 
 namespace {
 
-// 1 MiB that tells whether it is whole: the writer and round in front, the
-// same pattern to the end.
-std::string wholeSave(int writer, int round)
+// `size` bytes that tell whether they are whole: the writer and round in
+// front, the same pattern to the end.
+std::string wholeSave(int writer, int round, std::size_t size)
 {
     const std::string head = std::to_string(writer) + ":" + std::to_string(round) + ":";
-    std::string bytes(std::size_t(1) << 20, static_cast<char>('a' + (writer * 7 + round) % 26));
+    std::string bytes(size, static_cast<char>('a' + (writer * 7 + round) % 26));
     bytes.replace(0, head.size(), head);
     return bytes;
 }
 
-bool isWholeSave(const std::string& bytes)
+bool isWholeSave(const std::string& bytes, std::size_t size)
 {
     int writer = 0;
     int round = 0;
-    return std::sscanf(bytes.c_str(), "%d:%d:", &writer, &round) == 2 && bytes == wholeSave(writer, round);
+    return std::sscanf(bytes.c_str(), "%d:%d:", &writer, &round) == 2 && bytes == wholeSave(writer, round, size);
 }
 
 } // namespace
 
 // Two processes saving one file at once (a second game started on the same
 // data folder), with and without locks: every save is made, and every file
-// published is one of them whole, never a torn or empty one.
+// published is one of them whole, never a torn or empty one. Without locks
+// smaller saves show a shared temporary as well.
 TEST(RegularFile, TwoWritersPublishOnlyWholeFiles)
 {
-    for (const bool withoutLocks : { false, true }) {
+    const struct {
+        bool withoutLocks;
+        std::size_t size;
+    } rows[] = { { false, std::size_t(1) << 20 }, { true, std::size_t(64) << 10 } };
+    for (const auto& row : rows) {
+        const bool withoutLocks = row.withoutLocks;
         SCOPED_TRACE(withoutLocks ? "without locks" : "with locks");
         locksFail = withoutLocks;
         tvtest::TempDir folder;
@@ -192,7 +198,7 @@ TEST(RegularFile, TwoWritersPublishOnlyWholeFiles)
             if (child == 0) {
                 int failures = 0;
                 for (int round = 0; round < 200; ++round) {
-                    const std::string bytes = wholeSave(writer, round);
+                    const std::string bytes = wholeSave(writer, round, row.size);
                     std::string reason;
                     std::string published;
                     if (!platform::writeFileAtomically(path, bytes.data(), bytes.size(), &reason)) {
@@ -200,7 +206,7 @@ TEST(RegularFile, TwoWritersPublishOnlyWholeFiles)
                         ++failures;
                     }
                     if (platform::readRegularFile(path, bytes.size() + 1, &published) != platform::FileRead::Read
-                        || !isWholeSave(published)) {
+                        || !isWholeSave(published, row.size)) {
                         std::fprintf(stderr, "writer %d, round %d: a torn file of %zu bytes\n", writer, round,
                             published.size());
                         ++failures;
