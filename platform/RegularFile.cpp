@@ -309,7 +309,8 @@ void clearLeftovers(const std::string& target, const WriteOptions& options)
             ? quoted(temporary) + " has a second name"
             : quoted(temporary) + " is " + kindOf(status.st_mode) + ", not a file";
         const std::string aside = setAside(temporary);
-        note(options, aside.empty() ? what + ", and cannot be set aside" : what + "; kept as " + quoted(aside));
+        note(options,
+            aside.empty() ? what + ", and cannot be set aside" : what + "; kept as " + quoted(aside));
     }
     ::closedir(listing);
 }
@@ -330,8 +331,8 @@ int makeTemporary(const std::string& target, std::string* temporary, Attempt* at
     for (int round = 0; round < kMaxMakeRounds; ++round) {
         *temporary = freshTemporaryName(target);
         // O_EXCL: fails on anything already at the name, a link included.
-        FileDescriptor file(
-            ::open(temporary->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666));
+        constexpr int kMake = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
+        FileDescriptor file(::open(temporary->c_str(), kMake, 0666));
         if (file.get() < 0 && errno == EEXIST) {
             continue;
         }

@@ -169,7 +169,8 @@ bool isWholeSave(const std::string& bytes, std::size_t size)
 {
     int writer = 0;
     int round = 0;
-    return std::sscanf(bytes.c_str(), "%d:%d:", &writer, &round) == 2 && bytes == wholeSave(writer, round, size);
+    return std::sscanf(bytes.c_str(), "%d:%d:", &writer, &round) == 2
+        && bytes == wholeSave(writer, round, size);
 }
 
 } // namespace
@@ -205,8 +206,9 @@ TEST(RegularFile, TwoWritersPublishOnlyWholeFiles)
                         std::fprintf(stderr, "writer %d, round %d: %s\n", writer, round, reason.c_str());
                         ++failures;
                     }
-                    if (platform::readRegularFile(path, bytes.size() + 1, &published) != platform::FileRead::Read
-                        || !isWholeSave(published, row.size)) {
+                    const platform::FileRead read
+                        = platform::readRegularFile(path, bytes.size() + 1, &published);
+                    if (read != platform::FileRead::Read || !isWholeSave(published, row.size)) {
                         std::fprintf(stderr, "writer %d, round %d: a torn file of %zu bytes\n", writer, round,
                             published.size());
                         ++failures;
@@ -240,7 +242,8 @@ public:
         if (_pid == 0) {
             stopWhenSyncingAFile = true;
             std::string reason;
-            const bool written = platform::writeFileAtomically(path.string(), bytes.data(), bytes.size(), &reason);
+            const bool written
+                = platform::writeFileAtomically(path.string(), bytes.data(), bytes.size(), &reason);
             if (!written) {
                 std::fprintf(stderr, "the stopped write: %s\n", reason.c_str());
             }
@@ -277,6 +280,14 @@ private:
     pid_t _pid = -1;
 };
 
+// Makes everything in the folder an hour older, as if left for that long.
+void ageByAnHour(const std::filesystem::path& folder)
+{
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::filesystem::last_write_time(entry.path(), entry.last_write_time() - std::chrono::hours(1));
+    }
+}
+
 } // namespace
 
 // Another process's write of the same file stopped halfway holds up no save,
@@ -293,9 +304,7 @@ TEST(RegularFile, AWriteStoppedHalfwayHoldsUpNoOtherWrite)
         ASSERT_TRUE(other.stopped());
         // Stopped for an hour: only the other process being there tells
         // that its temporary is in use.
-        for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
-            std::filesystem::last_write_time(entry.path(), entry.last_write_time() - std::chrono::hours(1));
-        }
+        ageByAnHour(folder.path());
         for (const char* bytes : { "first", "second", "third" }) {
             EXPECT_TRUE(write(file, bytes));
             EXPECT_EQ(readText(file), bytes);
@@ -324,9 +333,7 @@ TEST(RegularFile, TemporariesOfKilledWritesAreCleared)
             }
         }
         if (withoutLocks) {
-            for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
-                std::filesystem::last_write_time(entry.path(), entry.last_write_time() - std::chrono::hours(1));
-            }
+            ageByAnHour(folder.path());
             ASSERT_TRUE(write(file, "kept"));
         }
         EXPECT_EQ(readText(file), "kept");
