@@ -3,17 +3,20 @@
 #include "base/LogText.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -21,10 +24,11 @@ namespace {
 
 // Set-aside names tried before giving up.
 constexpr int kMaxAsideNames = 1000;
-// How long a write waits for another process's write of the same file.
-constexpr auto kLockWait = std::chrono::seconds(5);
-// Times the temporary may be lost to other writes before a write gives up.
-constexpr int kMaxTakeRounds = 1000;
+// Names tried for a write's temporary before it gives up.
+constexpr int kMaxMakeRounds = 100;
+// Seconds a temporary that no lock can vouch for stays unchanged before it
+// counts as left over.
+constexpr std::time_t kStaleAge = 600;
 // The least a read's buffer grows by once the file is longer than it said.
 constexpr std::size_t kMinGrowth = 4096;
 
@@ -172,113 +176,204 @@ bool isNotAFileError(int error)
     return error == ELOOP || error == ENXIO || error == ENODEV || error == EISDIR;
 }
 
-enum class Attempt { Written, ObstacleMoved, FolderRefused, Failed };
+enum class Attempt { Written, FolderRefused, Failed };
 
-// Locks the temporary against another process writing the same file, waiting
-// for that write to end; false when it has not ended by `deadline`. A file
-// system without locks leaves it unlocked.
-bool lockTemporary(int fd, std::chrono::steady_clock::time_point deadline)
+enum class Lock { Held, HeldElsewhere, Unsupported };
+
+// Takes the lock of an open file without waiting. A file system without locks
+// (ENOLCK, EOPNOTSUPP) answers Unsupported.
+Lock lockWithoutWaiting(int fd)
 {
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if (errno != EWOULDBLOCK && errno != EINTR) {
-            return true;
+        if (errno == EINTR) {
+            continue;
         }
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return false;
-        }
-        const timespec pause { 0, 1000000 };
-        ::nanosleep(&pause, nullptr);
+        return errno == EWOULDBLOCK ? Lock::HeldElsewhere : Lock::Unsupported;
     }
-    return true;
+    return Lock::Held;
 }
 
-// Moves what stands at the temporary's name (not a file of its own) out of
-// the way, so that the write can be tried again.
-Attempt obstacleAtTemporary(const std::string& target, const std::string& temporary, const struct stat& status,
-    const WriteOptions& options, std::string* reason)
+bool sameFile(const struct stat& a, const struct stat& b)
 {
-    const std::string what = S_ISREG(status.st_mode)
-        ? quoted(temporary) + " has a second name"
-        : quoted(temporary) + " is " + kindOf(status.st_mode) + ", not a file";
-    const std::string aside = setAside(temporary);
-    if (aside.empty()) {
-        fail(reason, "cannot write " + quoted(target) + ": " + what + ", and cannot be set aside");
-        return Attempt::Failed;
-    }
-    note(options, what + "; kept as " + quoted(aside));
-    return Attempt::ObstacleMoved;
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Opens, locks and empties the temporary of `target`: created afresh, or one
-// a cut-off write left, once no other write holds it. -1 with `attempt` set
-// when it cannot be had.
-int takeTemporary(const std::string& target, const std::string& temporary, const WriteOptions& options,
-    Attempt* attempt, std::string* reason)
+// The part of a path after its last '/'.
+std::string nameOf(const std::string& path)
 {
-    const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The process that made a temporary of `file` named "<file>.tmp-<pid>-<n>";
+// 0 when the name is no such temporary.
+pid_t writerOf(const std::string& name, const std::string& file)
+{
+    const std::string prefix = file + ".tmp-";
+    if (name.compare(0, prefix.size(), prefix) != 0) {
+        return 0;
+    }
+    const std::size_t dash = name.find('-', prefix.size());
+    const auto allDigits = [](const std::string& text) {
+        return !text.empty() && text.size() <= 9
+            && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (dash == std::string::npos || !allDigits(name.substr(prefix.size(), dash - prefix.size()))
+        || !allDigits(name.substr(dash + 1))) {
+        return 0;
+    }
+    return static_cast<pid_t>(std::stol(name.substr(prefix.size(), dash - prefix.size())));
+}
+
+// Removes the regular file `name` in the folder `folder` when no write can
+// still be using it. A write holds the lock of its temporary from just after
+// making it until it is renamed, so a file whose lock can be taken is left
+// over, and it is removed while the lock is held. Where no lock can be tried
+// (a file system without locks, a file of another user that cannot be
+// opened), only a file unchanged for kStaleAge whose writer (`writer`, 0 when
+// the name tells none) is gone is removed.
+void removeIfLeftOver(int folder, const std::string& name, pid_t writer)
+{
+    struct stat named {};
+    if (::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode)
+        || named.st_nlink != 1) {
+        return;
+    }
+    const FileDescriptor file(
+        ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (file.get() >= 0) {
+        struct stat held {};
+        if (::fstat(file.get(), &held) != 0 || !sameFile(held, named)) {
+            return;
+        }
+        const Lock lock = lockWithoutWaiting(file.get());
+        if (lock == Lock::HeldElsewhere) {
+            return;
+        }
+        if (lock == Lock::Held) {
+            // Only while the name still holds the locked file: a write that
+            // renamed it has published it.
+            struct stat now {};
+            if (::fstatat(folder, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(now, held)) {
+                ::unlinkat(folder, name.c_str(), 0);
+            }
+            return;
+        }
+    }
+    // EPERM: the writer lives, as another user.
+    if (writer > 0 && (::kill(writer, 0) == 0 || errno == EPERM)) {
+        return;
+    }
+    if (std::time(nullptr) - named.st_mtime < kStaleAge) {
+        return;
+    }
+    ::unlinkat(folder, name.c_str(), 0);
+}
+
+// Clears what killed writes of `target` left in its folder: their own
+// temporaries ("<target>.tmp-<pid>-<n>"), and the fixed "<target>.tmp" of
+// earlier versions, which is set aside with a note when it holds no file of
+// its own (a FIFO, a link, a folder, a second name of another file). Nothing
+// here can fail or hold up the write.
+void clearLeftovers(const std::string& target, const WriteOptions& options)
+{
+    const std::string folderPath = folderOf(target);
+    const std::string file = nameOf(target);
+    DIR* listing = ::opendir(folderPath.c_str());
+    if (listing == nullptr) {
+        return;
+    }
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (name == file + ".tmp" || writerOf(name, file) > 0) {
+            names.push_back(name);
+        }
+    }
+    const int folder = ::dirfd(listing);
+    for (const std::string& name : names) {
+        if (name != file + ".tmp") {
+            removeIfLeftOver(folder, name, writerOf(name, file));
+            continue;
+        }
+        struct stat status {};
+        if (::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+            continue;
+        }
+        if (S_ISREG(status.st_mode) && status.st_nlink == 1) {
+            removeIfLeftOver(folder, name, 0);
+            continue;
+        }
+        const std::string temporary = target + ".tmp";
+        const std::string what = S_ISREG(status.st_mode)
+            ? quoted(temporary) + " has a second name"
+            : quoted(temporary) + " is " + kindOf(status.st_mode) + ", not a file";
+        const std::string aside = setAside(temporary);
+        note(options,
+            aside.empty() ? what + ", and cannot be set aside" : what + "; kept as " + quoted(aside));
+    }
+    ::closedir(listing);
+}
+
+// A name for a temporary of `target` that no other write uses.
+std::string freshTemporaryName(const std::string& target)
+{
+    static std::atomic<unsigned long> made { 0 };
+    return target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(made++);
+}
+
+// Makes a temporary of this write's own beside `target`, locked (where the
+// file system has locks) so that no clearing of leftovers removes it; its
+// name in `temporary`. -1 with `attempt` set when none can be made.
+int makeTemporary(const std::string& target, std::string* temporary, Attempt* attempt, std::string* reason)
+{
     *attempt = Attempt::Failed;
-    for (int round = 0; round < kMaxTakeRounds; ++round) {
-        // O_EXCL: fails on anything already at the name, a link included, so
-        // nothing there is opened by this call.
-        int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) {
+    for (int round = 0; round < kMaxMakeRounds; ++round) {
+        *temporary = freshTemporaryName(target);
+        // O_EXCL: fails on anything already at the name, a link included.
+        constexpr int kMake = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
+        FileDescriptor file(::open(temporary->c_str(), kMake, 0666));
+        if (file.get() < 0 && errno == EEXIST) {
+            continue;
+        }
+        if (file.get() < 0) {
             const int error = errno;
-            fail(reason, "cannot create " + quoted(temporary) + ": " + std::strerror(error));
+            fail(reason, "cannot create " + quoted(*temporary) + ": " + std::strerror(error));
             if (error == EACCES || error == EPERM || error == EROFS) {
                 *attempt = Attempt::FolderRefused;
             }
             return -1;
         }
-        if (fd < 0) {
-            struct stat status {};
-            if (::lstat(temporary.c_str(), &status) != 0) {
-                continue;
-            }
-            if (!S_ISREG(status.st_mode) || status.st_nlink != 1) {
-                *attempt = obstacleAtTemporary(target, temporary, status, options, reason);
-                return -1;
-            }
-            // Something else may have taken the name since: O_NOFOLLOW
-            // refuses a link and O_NONBLOCK keeps a FIFO from being waited on.
-            fd = ::open(temporary.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-            if (fd < 0) {
-                continue;
-            }
+        const Lock lock = lockWithoutWaiting(file.get());
+        if (lock == Lock::HeldElsewhere) {
+            // A clearing of leftovers took it before this write could; it
+            // removes it.
+            continue;
         }
-        FileDescriptor file(fd);
         struct stat held {};
-        if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
-            continue;
-        }
-        if (!lockTemporary(fd, deadline)) {
-            fail(reason, "cannot write " + quoted(target) + ": another write of it does not end");
-            return -1;
-        }
-        // The write that held it may have published it or removed it meanwhile.
         struct stat named {};
-        if (::lstat(temporary.c_str(), &named) != 0 || named.st_dev != held.st_dev || named.st_ino != held.st_ino) {
+        if (lock == Lock::Held
+            && (::fstat(file.get(), &held) != 0 || ::lstat(temporary->c_str(), &named) != 0
+                || !sameFile(held, named))) {
             continue;
-        }
-        if (::ftruncate(fd, 0) != 0) {
-            fail(reason, "cannot empty " + quoted(temporary) + ": " + std::strerror(errno));
-            return -1;
         }
         return file.release();
     }
-    fail(reason, "cannot write " + quoted(target) + ": its temporary keeps changing hands");
+    fail(reason, "cannot write " + quoted(target) + ": no temporary of its own can be made beside it");
     return -1;
 }
 
 Attempt writeOnce(const std::string& target, const void* bytes, std::size_t size, const WriteOptions& options,
     std::string* reason)
 {
-    const std::string temporary = target + ".tmp";
+    clearLeftovers(target, options);
+    std::string temporary;
     Attempt attempt = Attempt::Failed;
-    FileDescriptor file(takeTemporary(target, temporary, options, &attempt, reason));
+    FileDescriptor file(makeTemporary(target, &temporary, &attempt, reason));
     if (file.get() < 0) {
         return attempt;
     }
-    // The lock is held until the temporary is renamed: no other write touches it.
+    // The lock is held until the temporary is renamed.
     if (!writeAll(file.get(), bytes, size) || ::fsync(file.get()) != 0
         || ::rename(temporary.c_str(), target.c_str()) != 0) {
         const int error = errno;
@@ -292,21 +387,6 @@ Attempt writeOnce(const std::string& target, const void* bytes, std::size_t size
         note(options, "wrote " + quoted(target) + " but " + unsynced);
     }
     return Attempt::Written;
-}
-
-// One write, tried once more when an obstacle was moved out of its way.
-Attempt writeOrRetry(const std::string& target, const void* bytes, std::size_t size, const WriteOptions& options,
-    std::string* reason)
-{
-    Attempt attempt = writeOnce(target, bytes, size, options, reason);
-    if (attempt == Attempt::ObstacleMoved) {
-        attempt = writeOnce(target, bytes, size, options, reason);
-    }
-    if (attempt == Attempt::ObstacleMoved) {
-        fail(reason, "cannot write " + quoted(target) + ": something stands at its temporary's name again");
-        return Attempt::Failed;
-    }
-    return attempt;
 }
 
 // Sets the link at `path` aside so that a file can be written in its place.
@@ -372,20 +452,20 @@ bool writeFileAtomically(
 {
     const std::string linked = linkedFile(path);
     if (linked.empty()) {
-        return writeOrRetry(path, bytes, size, options, reason) == Attempt::Written;
+        return writeOnce(path, bytes, size, options, reason) == Attempt::Written;
     }
     if (!options.throughLink) {
         return setLinkAside(path, "it links to " + quoted(linked) + ", which is not known to hold it", options, reason)
-            && writeOrRetry(path, bytes, size, options, reason) == Attempt::Written;
+            && writeOnce(path, bytes, size, options, reason) == Attempt::Written;
     }
-    const Attempt attempt = writeOrRetry(linked, bytes, size, options, reason);
+    const Attempt attempt = writeOnce(linked, bytes, size, options, reason);
     if (attempt != Attempt::FolderRefused) {
         return attempt == Attempt::Written;
     }
     // Progress kept here beats progress lost at every save.
     return setLinkAside(path, "the folder of " + quoted(linked) + ", which it links to, cannot be written", options,
                reason)
-        && writeOrRetry(path, bytes, size, options, reason) == Attempt::Written;
+        && writeOnce(path, bytes, size, options, reason) == Attempt::Written;
 }
 
 bool renameWithoutReplacing(const std::string& from, const std::string& to)

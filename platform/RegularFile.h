@@ -33,19 +33,22 @@ struct WriteOptions {
 };
 
 // Replaces the file at `path` with the bytes, so that a crash or a power cut
-// leaves either the old file or the new one: the bytes go to "<path>.tmp",
-// which is synced and renamed over the file, and then the folder is synced.
-// The temporary is locked while it is written, so a second process writing
-// the same file waits its turn (a few seconds at most) and each write
-// publishes only its own bytes; one left by a cut-off write is taken over.
-// It is never opened through a link or waited on: anything but a regular file
-// there (a FIFO, a link, a folder) is set aside as the first free
-// "<path>.tmp.corrupt-<n>" with a note and the write is tried once more. When
-// `path` is a link to a regular file that may be written through but whose
-// folder cannot be written, the link is set aside and a file written in its
-// place, with a note. The rename is the write: a folder that cannot be synced
-// afterwards is only noted. False on any failure, with its cause in `reason`;
-// the old file is then untouched.
+// leaves either the old file or the new one: the bytes go to a temporary of
+// this write's own beside the file ("<path>.tmp-<pid>-<n>", made afresh, never
+// through a link), which is synced and renamed over the file, and then the
+// folder is synced. No write waits on another: a second process writing the
+// same file uses its own temporary, and the last rename stands. The temporary
+// is locked while it is written (where the file system has locks); first the
+// temporaries that killed writes left are removed, those whose lock can be
+// taken, or, where no lock can be tried, those of a process that is gone and
+// unchanged for ten minutes. The "<path>.tmp" of earlier versions is such a
+// leftover; anything but a file of its own there (a FIFO, a link, a folder, a
+// second name of another file) is set aside as the first free
+// "<path>.tmp.corrupt-<n>" with a note. When `path` is a link to a regular
+// file that may be written through but whose folder cannot be written, the
+// link is set aside and a file written in its place, with a note. The rename
+// is the write: a folder that cannot be synced afterwards is only noted. False
+// on any failure, with its cause in `reason`; the old file is then untouched.
 bool writeFileAtomically(const std::string& path, const void* bytes, std::size_t size, std::string* reason,
     const WriteOptions& options = {});
 

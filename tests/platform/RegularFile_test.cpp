@@ -6,10 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -17,6 +23,37 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+namespace {
+
+// Set by a row (and inherited by its children): locks fail as on a file
+// system without them.
+bool locksFail = false;
+// Set in a child: it stops itself when it syncs a file, halfway through a
+// write, its temporary made and not yet renamed.
+bool stopWhenSyncingAFile = false;
+
+} // namespace
+
+// The library's calls of these reach these definitions, which let a row take
+// locks away or stop a write halfway; otherwise they are the system's own.
+extern "C" int flock(int fd, int operation) __THROW
+{
+    if (locksFail) {
+        errno = ENOLCK;
+        return -1;
+    }
+    return static_cast<int>(::syscall(SYS_flock, fd, operation));
+}
+
+extern "C" int fsync(int fd)
+{
+    struct stat status {};
+    if (stopWhenSyncingAFile && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+        ::raise(SIGSTOP);
+    }
+    return static_cast<int>(::syscall(SYS_fsync, fd));
+}
 
 namespace {
 
@@ -118,64 +155,241 @@ TEST(RegularFile, ReadTakesTheFilesSizeAndStopsAtTheCap)
 
 namespace {
 
-// 1 MiB that tells whether it is whole: the writer and round in front, the
-// same pattern to the end.
-std::string wholeSave(int writer, int round)
+// `size` bytes that tell whether they are whole: the writer and round in
+// front, the same pattern to the end.
+std::string wholeSave(int writer, int round, std::size_t size)
 {
     const std::string head = std::to_string(writer) + ":" + std::to_string(round) + ":";
-    std::string bytes(std::size_t(1) << 20, static_cast<char>('a' + (writer * 7 + round) % 26));
+    std::string bytes(size, static_cast<char>('a' + (writer * 7 + round) % 26));
     bytes.replace(0, head.size(), head);
     return bytes;
 }
 
-bool isWholeSave(const std::string& bytes)
+bool isWholeSave(const std::string& bytes, std::size_t size)
 {
     int writer = 0;
     int round = 0;
-    return std::sscanf(bytes.c_str(), "%d:%d:", &writer, &round) == 2 && bytes == wholeSave(writer, round);
+    return std::sscanf(bytes.c_str(), "%d:%d:", &writer, &round) == 2
+        && bytes == wholeSave(writer, round, size);
 }
 
 } // namespace
 
 // Two processes saving one file at once (a second game started on the same
-// data folder): every save is made, and every file published is one of them
-// whole, never a torn or empty one.
+// data folder), with and without locks: every save is made, and every file
+// published is one of them whole, never a torn or empty one. Without locks
+// smaller saves show a shared temporary as well.
 TEST(RegularFile, TwoWritersPublishOnlyWholeFiles)
 {
-    tvtest::TempDir folder;
-    const std::string path = (folder.path() / "save.sav").string();
-    std::fflush(nullptr);
-    std::vector<pid_t> writers;
-    for (int writer = 0; writer < 2; ++writer) {
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            int failures = 0;
-            for (int round = 0; round < 200; ++round) {
-                const std::string bytes = wholeSave(writer, round);
-                std::string reason;
-                std::string published;
-                if (!platform::writeFileAtomically(path, bytes.data(), bytes.size(), &reason)) {
-                    std::fprintf(stderr, "writer %d, round %d: %s\n", writer, round, reason.c_str());
-                    ++failures;
+    const struct {
+        bool withoutLocks;
+        std::size_t size;
+    } rows[] = { { false, std::size_t(1) << 20 }, { true, std::size_t(64) << 10 } };
+    for (const auto& row : rows) {
+        const bool withoutLocks = row.withoutLocks;
+        SCOPED_TRACE(withoutLocks ? "without locks" : "with locks");
+        locksFail = withoutLocks;
+        tvtest::TempDir folder;
+        const std::string path = (folder.path() / "save.sav").string();
+        std::fflush(nullptr);
+        std::vector<pid_t> writers;
+        for (int writer = 0; writer < 2; ++writer) {
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                int failures = 0;
+                for (int round = 0; round < 200; ++round) {
+                    const std::string bytes = wholeSave(writer, round, row.size);
+                    std::string reason;
+                    std::string published;
+                    if (!platform::writeFileAtomically(path, bytes.data(), bytes.size(), &reason)) {
+                        std::fprintf(stderr, "writer %d, round %d: %s\n", writer, round, reason.c_str());
+                        ++failures;
+                    }
+                    const platform::FileRead read
+                        = platform::readRegularFile(path, bytes.size() + 1, &published);
+                    if (read != platform::FileRead::Read || !isWholeSave(published, row.size)) {
+                        std::fprintf(stderr, "writer %d, round %d: a torn file of %zu bytes\n", writer, round,
+                            published.size());
+                        ++failures;
+                    }
                 }
-                if (platform::readRegularFile(path, bytes.size() + 1, &published) != platform::FileRead::Read
-                    || !isWholeSave(published)) {
-                    std::fprintf(stderr, "writer %d, round %d: a torn file of %zu bytes\n", writer, round,
-                        published.size());
-                    ++failures;
-                }
+                _exit(failures == 0 ? 0 : 1);
             }
-            _exit(failures == 0 ? 0 : 1);
+            writers.push_back(child);
         }
-        writers.push_back(child);
+        for (const pid_t writer : writers) {
+            int status = 0;
+            ASSERT_EQ(waitpid(writer, &status, 0), writer);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        EXPECT_EQ(namesIn(folder.path()), std::vector<std::string> { "save.sav" });
+        locksFail = false;
     }
-    for (const pid_t writer : writers) {
+}
+
+namespace {
+
+// A child process writing `bytes` to `path`, stopped halfway through that
+// write, as a second game stopped in a debugger or by Ctrl-Z; killed when the
+// object goes unless it was let go on.
+class StoppedWriter {
+public:
+    StoppedWriter(const std::filesystem::path& path, const std::string& bytes)
+    {
+        std::fflush(nullptr);
+        _pid = fork();
+        if (_pid == 0) {
+            stopWhenSyncingAFile = true;
+            std::string reason;
+            const bool written
+                = platform::writeFileAtomically(path.string(), bytes.data(), bytes.size(), &reason);
+            if (!written) {
+                std::fprintf(stderr, "the stopped write: %s\n", reason.c_str());
+            }
+            _exit(written ? 0 : 1);
+        }
         int status = 0;
-        ASSERT_EQ(waitpid(writer, &status, 0), writer);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        if (_pid < 0 || waitpid(_pid, &status, WUNTRACED) != _pid || !WIFSTOPPED(status)) {
+            ADD_FAILURE() << "the write was not stopped halfway";
+            _pid = -1;
+        }
     }
-    EXPECT_EQ(namesIn(folder.path()), std::vector<std::string> { "save.sav" });
+    ~StoppedWriter()
+    {
+        if (_pid > 0) {
+            kill(_pid, SIGKILL);
+            waitpid(_pid, nullptr, 0);
+        }
+    }
+    StoppedWriter(const StoppedWriter&) = delete;
+    StoppedWriter& operator=(const StoppedWriter&) = delete;
+
+    bool stopped() const { return _pid > 0; }
+    // Lets the write go on; true when it was made.
+    bool goOn()
+    {
+        int status = 0;
+        const bool made = kill(_pid, SIGCONT) == 0 && waitpid(_pid, &status, 0) == _pid && WIFEXITED(status)
+            && WEXITSTATUS(status) == 0;
+        _pid = -1;
+        return made;
+    }
+
+private:
+    pid_t _pid = -1;
+};
+
+// Makes everything in the folder an hour older, as if left for that long.
+void ageByAnHour(const std::filesystem::path& folder)
+{
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::filesystem::last_write_time(entry.path(), entry.last_write_time() - std::chrono::hours(1));
+    }
+}
+
+} // namespace
+
+// Another process's write of the same file stopped halfway holds up no save,
+// with or without locks, and its temporary is not taken from it, however long
+// it has been stopped: once it goes on, its own save is made and stands.
+TEST(RegularFile, AWriteStoppedHalfwayHoldsUpNoOtherWrite)
+{
+    for (const bool withoutLocks : { false, true }) {
+        SCOPED_TRACE(withoutLocks ? "without locks" : "with locks");
+        locksFail = withoutLocks;
+        tvtest::TempDir folder;
+        const std::filesystem::path file = folder.path() / "save.sav";
+        StoppedWriter other(file, "the other game's");
+        ASSERT_TRUE(other.stopped());
+        // Stopped for an hour: only the other process being there tells
+        // that its temporary is in use.
+        ageByAnHour(folder.path());
+        for (const char* bytes : { "first", "second", "third" }) {
+            EXPECT_TRUE(write(file, bytes));
+            EXPECT_EQ(readText(file), bytes);
+        }
+        EXPECT_TRUE(other.goOn());
+        EXPECT_EQ(readText(file), "the other game's");
+        EXPECT_EQ(namesIn(folder.path()), std::vector<std::string> { "save.sav" });
+        locksFail = false;
+    }
+}
+
+// Writes killed halfway do not pile up temporaries: with locks the next write
+// clears them; without, once they have been left untouched for a while.
+TEST(RegularFile, TemporariesOfKilledWritesAreCleared)
+{
+    for (const bool withoutLocks : { false, true }) {
+        SCOPED_TRACE(withoutLocks ? "without locks" : "with locks");
+        locksFail = withoutLocks;
+        tvtest::TempDir folder;
+        const std::filesystem::path file = folder.path() / "save.sav";
+        for (int killed = 0; killed < 50; ++killed) {
+            ASSERT_TRUE(StoppedWriter(file, "cut off").stopped());
+            if (!withoutLocks) {
+                ASSERT_TRUE(write(file, "kept"));
+                ASSERT_EQ(namesIn(folder.path()), std::vector<std::string> { "save.sav" });
+            }
+        }
+        if (withoutLocks) {
+            ageByAnHour(folder.path());
+            ASSERT_TRUE(write(file, "kept"));
+        }
+        EXPECT_EQ(readText(file), "kept");
+        EXPECT_EQ(namesIn(folder.path()), std::vector<std::string> { "save.sav" });
+        locksFail = false;
+    }
+}
+
+// The fixed "<name>.tmp" of earlier versions, left by a killed write, that
+// the player cannot write (mode 0444 after a restore, another user's after a
+// run under sudo) blocks no save; it is cleared unless nothing can show that
+// no write still uses it (another user's that cannot be read, changed lately).
+TEST(RegularFile, TemporaryOfAnEarlierVersionNeverBlocksAWrite)
+{
+    const struct {
+        const char* what;
+        bool otherUser;
+        std::filesystem::perms mode;
+        bool old;
+        bool cleared;
+    } rows[] = {
+        { "mode 0444", false, std::filesystem::perms(0444), false, true },
+        { "another user's", true, std::filesystem::perms(0644), false, true },
+        { "another user's, unreadable, an hour old", true, std::filesystem::perms(0600), true, true },
+        { "another user's, unreadable, fresh", true, std::filesystem::perms(0600), false, false },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (row.otherUser && geteuid() != 0) {
+            std::printf("skipped: a file of another user needs a root runner\n");
+            continue;
+        }
+        tvtest::TempDir folder;
+        const std::filesystem::path temporary = folder.path() / "save.sav.tmp";
+        folder.write("save.sav", "old");
+        folder.write("save.sav.tmp", "half of a cut-off write");
+        std::filesystem::permissions(temporary, row.mode);
+        if (row.old) {
+            std::filesystem::last_write_time(
+                temporary, std::filesystem::last_write_time(temporary) - std::chrono::hours(1));
+        }
+        if (!row.otherUser && geteuid() == 0) {
+            ASSERT_EQ(chown(temporary.c_str(), tvtest::kNonRootId, tvtest::kNonRootId), 0);
+        }
+        EXPECT_TRUE(tvtest::runAsNonRoot({ folder.path() }, [&] {
+            for (const char* bytes : { "new", "newer" }) {
+                EXPECT_TRUE(write(folder.path() / "save.sav", bytes));
+                EXPECT_EQ(readText(folder.path() / "save.sav"), bytes);
+            }
+            std::vector<std::string> left { "save.sav" };
+            if (!row.cleared) {
+                left.push_back("save.sav.tmp");
+            }
+            EXPECT_EQ(namesIn(folder.path()), left);
+        }));
+    }
 }
 
 // A temporary left behind neither blocks the next write nor piles up: one a
