@@ -1,5 +1,8 @@
 #include "base/LogText.h"
 
+#include <algorithm>
+#include <cstdio>
+
 namespace base {
 
 namespace {
@@ -78,6 +81,43 @@ std::string escapedForLog(std::string_view text)
         ++i;
     }
     return escaped;
+}
+
+bool formatLogLine(std::string* line, const char* format, va_list args)
+{
+    line->clear();
+    va_list measure;
+    va_copy(measure, args);
+    const int length = std::vsnprintf(nullptr, 0, format, measure);
+    va_end(measure);
+    if (length < 0) {
+        return false;
+    }
+    std::string text(std::min(static_cast<std::size_t>(length), kMaxLogTextBytes) + 1, '\0');
+    if (std::vsnprintf(text.data(), text.size(), format, args) < 0) {
+        return false;
+    }
+    text.pop_back();
+    if (!text.empty() && text.back() == '\n') {
+        text.pop_back();
+    }
+    *line = escapedForLog(text);
+    return true;
+}
+
+void logLine(const char* format, ...)
+{
+    std::string line;
+    va_list args;
+    va_start(args, format);
+    const bool formatted = formatLogLine(&line, format, args);
+    va_end(args);
+    if (!formatted) {
+        return;
+    }
+    line.push_back('\n');
+    std::fputs(line.c_str(), stderr);
+    std::fflush(stderr);
 }
 
 } // namespace base

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdarg>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -13,5 +15,25 @@ namespace base {
 // "\x" and two hexadecimal digits, and a backslash as "\\", so an escaped
 // line reads one way. Valid UTF-8 text otherwise stays as it is.
 std::string escapedForLog(std::string_view text);
+
+// The most bytes of formatted text one log line keeps.
+constexpr std::size_t kMaxLogTextBytes = 16381;
+
+// Makes one log line of printf-style text: the text is cut to
+// kMaxLogTextBytes, a newline ending it is dropped and the rest goes through
+// escapedForLog, so whatever the arguments hold, the line is one line and
+// drives no terminal. *line gets the line without a newline. Returns false,
+// with *line empty, when the text cannot be formatted. Every log line of the
+// program is made here (engine::logMessage, logLine); call sites pass file
+// text as it is.
+bool formatLogLine(std::string* line, const char* format, va_list args);
+
+// The platform's log: writes the line formatLogLine makes of the arguments,
+// with a newline, to standard error and flushes it.
+void logLine(const char* format, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 1, 2)))
+#endif
+    ;
 
 } // namespace base

@@ -1,7 +1,5 @@
 #include "platform/JsonText.h"
 
-#include "base/LogText.h"
-
 #include <json/json.h>
 
 #include <algorithm>
@@ -25,7 +23,7 @@ bool parseJsonText(const std::string& text, Json::Value* root, std::string* erro
     }
     // The reader's message spans lines; a log line needs one.
     std::replace(reasons.begin(), reasons.end(), '\n', ' ');
-    *error = "not JSON: " + base::escapedForLog(reasons);
+    *error = "not JSON: " + reasons;
     return false;
 }
 

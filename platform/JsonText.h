@@ -9,8 +9,9 @@ class Value;
 namespace platform {
 
 // Parses a JSON document. False with *error "not JSON: <reason>" on one line
-// (control characters escaped) when the text is not JSON, nesting too deep included (the reader throws on
-// that instead of answering false).
+// (the reader's line breaks as spaces; the log escapes the rest) when the
+// text is not JSON, nesting too deep included (the reader throws on that
+// instead of answering false).
 bool parseJsonText(const std::string& text, Json::Value* root, std::string* error);
 
 } // namespace platform

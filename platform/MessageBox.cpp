@@ -1,13 +1,12 @@
 #include "platform/MessageBox.h"
 
-#include <cstdio>
+#include "base/LogText.h"
 
 namespace platform {
 
 void MessageBox(const char* message, const char* title)
 {
-    std::fprintf(stderr, "%s: %s\n", title ? title : "", message ? message : "");
-    std::fflush(stderr);
+    base::logLine("%s: %s", title ? title : "", message ? message : "");
 }
 
 } // namespace platform

@@ -1,15 +1,15 @@
 #include "engine/foundation/Log.h"
 
+#include "base/LogText.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
+#include <string>
 
 namespace engine {
 
 namespace {
-constexpr int kBufferSize = 16384;
-constexpr int kMaxTextLength = kBufferSize - 3;
-
 // The probe is asked once, before the first line after it was installed.
 std::mutex probeMutex;
 DebuggerProbe debuggerProbe = nullptr;
@@ -58,28 +58,26 @@ void clearLogSink(void* context)
 
 void logMessage(const char* format, ...)
 {
-    char buffer[kBufferSize];
+    std::string line;
     va_list args;
     va_start(args, format);
-    const int written = std::vsnprintf(buffer, kMaxTextLength + 1, format, args);
+    const bool formatted = base::formatLogLine(&line, format, args);
     va_end(args);
-    if (written < 0) {
+    if (!formatted) {
         return;
     }
-    const int length = written > kMaxTextLength ? kMaxTextLength : written;
-    buffer[length] = '\n';
-    buffer[length + 1] = '\0';
+    line.push_back('\n');
 
     if (debuggerIsAttached()) {
-        std::fputs(buffer, stderr);
+        std::fputs(line.c_str(), stderr);
         std::fflush(stderr);
     }
-    std::fputs(buffer, stdout);
+    std::fputs(line.c_str(), stdout);
     std::fflush(stdout);
 
     std::lock_guard<std::mutex> lock(sinkMutex);
     if (currentSink) {
-        currentSink(currentContext, buffer);
+        currentSink(currentContext, line.c_str());
     }
 }
 

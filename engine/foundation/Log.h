@@ -2,11 +2,13 @@
 
 namespace engine {
 
-// Writes one printf-style line (a newline is appended) to standard output and,
-// while a debugger is attached (see setDebuggerProbe), to standard error, the
-// stand-in for the debugger output; each stream is flushed. The formatted text
-// is cut to 16381 characters. The line, with its newline, is also handed to
-// the registered sink, if any.
+// Writes one printf-style line to standard output and, while a debugger is
+// attached (see setDebuggerProbe), to standard error, the stand-in for the
+// debugger output; each stream is flushed. The line is made by
+// base::formatLogLine: cut to 16381 bytes of text and escaped, so file text
+// passed as it is can neither break the line nor drive a terminal; then a
+// newline is appended. The line, with its newline, is also handed to the
+// registered sink, if any.
 void logMessage(const char* format, ...)
 #if defined(__GNUC__)
     __attribute__((format(printf, 1, 2)))

@@ -1,6 +1,5 @@
 #include "engine/rendering/Image.h"
 
-#include "base/LogText.h"
 #include "engine/foundation/Configuration.h"
 #include "engine/foundation/Data.h"
 #include "engine/foundation/Log.h"
@@ -290,8 +289,7 @@ bool Image::fail(const char* format, ...) const
     va_start(args, format);
     std::vsnprintf(reason, sizeof reason, format, args);
     va_end(args);
-    logMessage("cannot decode image '%s': %s",
-        _filePath.empty() ? "<memory>" : base::escapedForLog(_filePath).c_str(), reason);
+    logMessage("cannot decode image '%s': %s", _filePath.empty() ? "<memory>" : _filePath.c_str(), reason);
     return false;
 }
 

@@ -1,6 +1,5 @@
 #include "engine/rendering/TextureCache.h"
 
-#include "base/LogText.h"
 #include "engine/director/Director.h"
 #include "engine/foundation/Log.h"
 #include "engine/foundation/Scheduler.h"
@@ -49,7 +48,7 @@ Texture2D* TextureCache::addImage(const std::string& path)
 {
     const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);
     if (fullPath.empty()) {
-        logMessage("TextureCache: image '%s' not found", base::escapedForLog(path).c_str());
+        logMessage("TextureCache: image '%s' not found", path.c_str());
         return nullptr;
     }
     auto it = _textures.find(fullPath);
@@ -59,7 +58,7 @@ Texture2D* TextureCache::addImage(const std::string& path)
 
     auto* image = new Image();
     if (!image->initWithImageFile(fullPath)) {
-        logMessage("TextureCache: cannot decode '%s'", base::escapedForLog(fullPath).c_str());
+        logMessage("TextureCache: cannot decode '%s'", fullPath.c_str());
         image->release();
         return nullptr;
     }
@@ -67,7 +66,7 @@ Texture2D* TextureCache::addImage(const std::string& path)
     const bool made = texture->initWithImage(image);
     image->release();
     if (!made) {
-        logMessage("TextureCache: cannot make a texture of '%s'", base::escapedForLog(fullPath).c_str());
+        logMessage("TextureCache: cannot make a texture of '%s'", fullPath.c_str());
         texture->release();
         return nullptr;
     }
@@ -83,12 +82,12 @@ Texture2D* TextureCache::addImage(Image* image, const std::string& key)
         return it->second;
     }
     if (!image) {
-        logMessage("TextureCache: no image for the key '%s'", base::escapedForLog(key).c_str());
+        logMessage("TextureCache: no image for the key '%s'", key.c_str());
         return nullptr;
     }
     auto* texture = new Texture2D();
     if (!texture->initWithImage(image)) {
-        logMessage("TextureCache: cannot make a texture for the key '%s'", base::escapedForLog(key).c_str());
+        logMessage("TextureCache: cannot make a texture for the key '%s'", key.c_str());
         texture->release();
         return nullptr;
     }
@@ -109,7 +108,7 @@ void TextureCache::addImageAsync(const std::string& path, const AsyncCallback& c
         return;
     }
     if (fullPath.empty()) {
-        logMessage("TextureCache: image '%s' not found", base::escapedForLog(path).c_str());
+        logMessage("TextureCache: image '%s' not found", path.c_str());
         if (callback) {
             callback(nullptr);
         }
@@ -206,11 +205,11 @@ void TextureCache::addImageAsyncCallBack(float /*dt*/)
             made->autorelease();
             texture = made;
         } else {
-            logMessage("TextureCache: cannot make a texture of '%s'", base::escapedForLog(filename).c_str());
+            logMessage("TextureCache: cannot make a texture of '%s'", filename.c_str());
             made->release();
         }
     } else if (info->failed) {
-        logMessage("TextureCache: cannot decode '%s'", base::escapedForLog(filename).c_str());
+        logMessage("TextureCache: cannot decode '%s'", filename.c_str());
     }
     if (info->image) {
         info->image->release();

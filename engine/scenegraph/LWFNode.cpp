@@ -1,6 +1,5 @@
 #include "engine/scenegraph/LWFNode.h"
 
-#include "base/LogText.h"
 #include "engine/foundation/Log.h"
 #include "engine/foundation/io/FileUtils.h"
 #include "engine/rendering/Texture2D.h"
@@ -87,13 +86,13 @@ bool LWFNode::takeFrames(const std::string& path, std::vector<SpriteFrame*>* lay
         SpriteFrame* frame = cache->getSpriteFrameByName(layer.image);
         if (!frame) {
             logMessage("LWFNode: movie '%s': frame '%s' is not in its sheet '%s'", path.c_str(),
-                base::escapedForLog(layer.image).c_str(), base::escapedForLog(sheet).c_str());
+                layer.image.c_str(), sheet.c_str());
             return false;
         }
         Texture2D* texture = frame->getTexture();
         if (!texture || (_texture && texture != _texture)) {
             logMessage("LWFNode: movie '%s': frame '%s' lies outside the texture of its sheet '%s'",
-                path.c_str(), base::escapedForLog(layer.image).c_str(), base::escapedForLog(sheet).c_str());
+                path.c_str(), layer.image.c_str(), sheet.c_str());
             return false;
         }
         if (!_texture) {

@@ -1,5 +1,6 @@
 #include "game/app/AppDelegate.h"
 
+#include "base/LogText.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/foundation/Log.h"
@@ -70,7 +71,7 @@ AppDelegate::~AppDelegate()
 
 void steamWarningMessageHook(int, const char* text)
 {
-    std::fprintf(stderr, "%s", text);
+    base::logLine("%s", text);
 }
 
 bool AppDelegate::startPlatform()

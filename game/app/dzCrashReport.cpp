@@ -1,5 +1,6 @@
 #include "game/app/dzCrashReport.h"
 
+#include "base/LogText.h"
 #include "engine/foundation/Log.h"
 #include "platform/RegularFile.h"
 
@@ -102,7 +103,8 @@ int dzCrashReport::runGuarded(const std::function<int()>& run, bool catchExcepti
     try {
         return exitCode();
     } catch (const std::exception& error) {
-        const std::string reason = std::string("ended by an exception: ") + error.what();
+        // The exception's text may quote a file: escaped like a log line.
+        const std::string reason = "ended by an exception: " + base::escapedForLog(error.what());
         report(reason.c_str());
     } catch (...) {
         report("ended by an exception of unknown type");

@@ -1,6 +1,5 @@
 #include "game/frontend/dzDirectorNode.h"
 
-#include "base/LogText.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerCustom.h"
 #include "engine/foundation/Log.h"
@@ -202,7 +201,7 @@ void dzDirectorNode::onPoseCommand(const std::string& argument)
             return;
         }
     }
-    engine::logMessage("dzDirectorNode: no pose '%s'; skipped", base::escapedForLog(argument).c_str());
+    engine::logMessage("dzDirectorNode: no pose '%s'; skipped", argument.c_str());
 }
 
 void dzDirectorNode::onContinue(dzMenuItem* /*item*/)

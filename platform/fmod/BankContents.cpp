@@ -18,7 +18,7 @@ std::string folderOf(const std::string& path)
 }
 
 // Stops at the first failure, leaving `error` set.
-void readInto(const std::string& path, BankContents* contents)
+void readInto(const std::string& path, std::size_t roomBytes, BankContents* contents)
 {
     std::string text;
     std::string reason;
@@ -59,19 +59,21 @@ void readInto(const std::string& path, BankContents* contents)
                 continue;
             }
         }
-        if (!decodeWav(event.soundFile, &contents->sounds[event.soundFile], &contents->error)) {
+        SoundData& sound = contents->sounds[event.soundFile];
+        if (!decodeWav(event.soundFile, &sound, &contents->error, roomBytes - contents->decodedBytes)) {
             return;
         }
+        contents->decodedBytes += sound.samples.size() * sizeof(int16_t);
     }
 }
 
 } // namespace
 
-BankContents readBankContents(const std::string& path)
+BankContents readBankContents(const std::string& path, std::size_t roomBytes)
 {
     BankContents contents;
     try {
-        readInto(path, &contents);
+        readInto(path, roomBytes, &contents);
     } catch (const std::bad_alloc&) {
         // What was read so far is freed on the way here.
         contents.error = "there is not enough memory to read it";

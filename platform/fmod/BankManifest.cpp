@@ -1,6 +1,5 @@
 #include "platform/fmod/BankManifest.h"
 
-#include "base/LogText.h"
 #include "platform/JsonText.h"
 
 #include <json/json.h>
@@ -56,7 +55,7 @@ std::string parseEvent(const Json::Value& item, const std::string& folder, Event
         return "needs a \"path\" beginning \"event:/\"";
     }
     event->path = path.asString();
-    const std::string quoted = "'" + base::escapedForLog(event->path) + "'";
+    const std::string quoted = "'" + event->path + "'";
     const Json::Value& kind = item["kind"];
     if (!kind.isString() || !parseKind(kind.asString(), &event->kind)) {
         return quoted + " needs a \"kind\" of \"oneshot\", \"sustained\" or \"loop\"";
@@ -117,7 +116,7 @@ bool parseInto(const std::string& text, const std::string& folder, BankManifest*
         EventDefinition event;
         std::string reason = parseEvent(events[i], folder, &event);
         if (reason.empty() && !paths.insert(event.path).second) {
-            reason = "'" + base::escapedForLog(event.path) + "' is listed twice";
+            reason = "'" + event.path + "' is listed twice";
         }
         if (!reason.empty()) {
             *error = "event " + std::to_string(i) + " " + reason;

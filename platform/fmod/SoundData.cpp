@@ -1,6 +1,5 @@
 #include "platform/fmod/SoundData.h"
 
-#include "base/LogText.h"
 #include "platform/RegularFile.h"
 
 #include <sndfile.h>
@@ -16,7 +15,7 @@ namespace {
 bool fail(const std::string& path, const std::string& reason, SoundData* sound, std::string* error)
 {
     *sound = SoundData();
-    *error = "sound '" + base::escapedForLog(path) + "': " + reason;
+    *error = "sound '" + path + "': " + reason;
     return false;
 }
 
@@ -69,9 +68,15 @@ sf_count_t memoryTell(void* user)
     return memoryFile(user).at;
 }
 
+// The bytes of one decoded frame: a 16-bit sample per channel.
+uint64_t frameBytes(const SF_INFO& info)
+{
+    return sizeof(int16_t) * static_cast<uint64_t>(info.channels);
+}
+
 } // namespace
 
-bool decodeWav(const std::string& path, SoundData* sound, std::string* error)
+bool decodeWav(const std::string& path, SoundData* sound, std::string* error, std::size_t roomBytes)
 {
     std::string bytes;
     std::string reason;
@@ -103,10 +108,13 @@ bool decodeWav(const std::string& path, SoundData* sound, std::string* error)
         reason = std::to_string(info.channels) + " channels (1 or 2 are supported)";
     } else if (info.samplerate <= 0 || info.frames <= 0) {
         reason = "no samples";
-    } else if (static_cast<uint64_t>(info.frames)
-        > kMaxSoundDecodedBytes / (sizeof(int16_t) * static_cast<unsigned>(info.channels))) {
+    } else if (static_cast<uint64_t>(info.frames) > kMaxSoundDecodedBytes / frameBytes(info)) {
         reason = std::to_string(info.frames) + " frames decode to more than any real sound (over "
             + std::to_string(kMaxSoundDecodedBytes) + " bytes)";
+    } else if (static_cast<uint64_t>(info.frames) > roomBytes / frameBytes(info)) {
+        reason = std::to_string(info.frames) + " frames decode to "
+            + std::to_string(static_cast<uint64_t>(info.frames) * frameBytes(info)) + " bytes, more than the "
+            + std::to_string(roomBytes) + " bytes left of the budget for the decoded sound of all banks";
     }
     if (!reason.empty()) {
         sf_close(file);

@@ -24,13 +24,21 @@ constexpr std::size_t kMaxSoundFileBytes = std::size_t(16) << 20;
 // that expands far past it.
 constexpr std::size_t kMaxSoundDecodedBytes = 2 * kMaxSoundFileBytes;
 
+// The decoded samples of every bank's sounds together (see System). The
+// game's own sounds take about 5 MiB; this leaves ample room for more while
+// many sounds near kMaxSoundDecodedBytes each can neither fill memory nor keep
+// the loading going for minutes.
+constexpr std::size_t kMaxAllSoundsDecodedBytes = std::size_t(256) << 20;
+
 // Reads a WAV file (any sample format libsndfile reads inside a RIFF/WAVE
 // container) with one or two channels. Only a regular file is read (a FIFO or
 // a device, also behind a link, is refused and never waited on), one larger
 // than kMaxSoundFileBytes is refused after reading that much, and one whose
-// header gives more frames than fit in kMaxSoundDecodedBytes is refused
-// before any is decoded. On failure returns false and sets *error to a
-// sentence naming the file; *sound is then left empty.
-bool decodeWav(const std::string& path, SoundData* sound, std::string* error);
+// header gives more frames than fit in kMaxSoundDecodedBytes, or in
+// `roomBytes` (what is left of the budget of all sounds), is refused before
+// any is decoded. On failure returns false and sets *error to a sentence
+// naming the file; *sound is then left empty.
+bool decodeWav(const std::string& path, SoundData* sound, std::string* error,
+    std::size_t roomBytes = kMaxSoundDecodedBytes);
 
 } // namespace FMOD::Studio

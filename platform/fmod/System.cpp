@@ -1,6 +1,5 @@
 #include "platform/fmod/System.h"
 
-#include "base/LogText.h"
 #include "platform/fmod/Bank.h"
 #include "platform/fmod/BankContents.h"
 #include "platform/fmod/BankManifest.h"
@@ -33,7 +32,10 @@ Result System::create(System** system)
     return OK;
 }
 
-System::System() = default;
+System::System()
+    : _decodedSoundBudget(kMaxAllSoundsDecodedBytes)
+{
+}
 
 System::~System()
 {
@@ -93,6 +95,17 @@ bool System::hasOutput() const
 {
     std::lock_guard<std::mutex> lock(_mutex);
     return _output.isOpen();
+}
+
+void System::setDecodedSoundBudget(std::size_t bytes)
+{
+    std::lock_guard<std::mutex> lock(_mutex);
+    _decodedSoundBudget = bytes;
+}
+
+std::size_t System::decodedSoundRoom() const
+{
+    return _decodedSoundBudget - std::min(_decodedSoundBudget, _decodedSoundBytes);
 }
 
 double System::nowMs() const
@@ -355,14 +368,20 @@ void System::loadBank(Bank* bank, std::unique_lock<std::mutex>& lock)
 {
     bank->_readStarted = true;
     const std::string path = bank->_path;
+    const std::size_t roomBytes = decodedSoundRoom();
     lock.unlock();
-    BankContents contents = readBankContents(path);
+    BankContents contents = readBankContents(path, roomBytes);
     lock.lock();
+    // A bank loaded meanwhile (a blocking load beside the engine thread's)
+    // may have taken the room.
+    if (contents.error.empty() && contents.decodedBytes > decodedSoundRoom()) {
+        contents.error = "its sounds decode to " + std::to_string(contents.decodedBytes)
+            + " bytes, more than is left of the budget for the decoded sound of all banks";
+    }
     if (contents.error.empty()) {
         for (const EventDefinition& event : contents.manifest.events) {
             if (_events.count(event.path)) {
-                contents.error
-                    = "event '" + base::escapedForLog(event.path) + "' is already loaded from another bank";
+                contents.error = "event '" + event.path + "' is already loaded from another bank";
                 break;
             }
         }
@@ -373,6 +392,7 @@ void System::loadBank(Bank* bank, std::unique_lock<std::mutex>& lock)
         return;
     }
     publishBank(bank, contents.manifest, contents.sounds);
+    _decodedSoundBytes += contents.decodedBytes;
     bank->_state = LoadingState::Loaded;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/fmod/Fmod.h"
 
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <list>
 #include <map>
@@ -58,8 +59,9 @@ public:
     // Error state (Bank::getLoadingError says why), and so does one that is
     // not a regular file (a FIFO, a device, also behind a link: never waited
     // on), one larger than 1 MiB (read no further; real banks are a few KiB),
-    // one naming a sound file that decodeWav refuses and one that memory runs
-    // out for (see readBankContents). A path already
+    // one naming a sound file that decodeWav refuses, one whose sounds would
+    // pass the decoded sound budget (see setDecodedSoundBudget) and one that
+    // memory runs out for (see readBankContents). A path already
     // loaded or loading gives ERR_ALREADY_LOADED and no bank.
     Result loadBankFile(const char* path, unsigned flags, Bank** bank);
 
@@ -76,6 +78,12 @@ public:
 
     // True when sound reaches a device (false on a manual clock or without one).
     bool hasOutput() const;
+
+    // The most bytes of decoded samples all banks together may hold
+    // (kMaxAllSoundsDecodedBytes unless set). A bank whose sounds would pass
+    // it goes to the Error state, its sounds refused before they are
+    // decoded; the banks loaded before it keep theirs. Tests set a small one.
+    void setDecodedSoundBudget(std::size_t bytes);
 
 private:
     friend class Bank;
@@ -94,6 +102,7 @@ private:
 
     // All private members below are used with _mutex held.
     double nowMs() const;
+    std::size_t decodedSoundRoom() const; // what is left of the decoded sound budget
     void runEngineThread();
     void waitForWork(std::unique_lock<std::mutex>& lock);
     bool hasWorkNow() const;
@@ -120,6 +129,9 @@ private:
     uint64_t _roundsRequested = 0;
     uint64_t _roundsDone = 0;
     int64_t _epochNs = 0;
+
+    std::size_t _decodedSoundBudget;
+    std::size_t _decodedSoundBytes = 0; // of the loaded banks
 
     AudioOutput _output;
     std::list<std::unique_ptr<Bank>> _banks;

@@ -1,6 +1,5 @@
 #include "platform/lwf/MovieData.h"
 
-#include "base/LogText.h"
 #include "platform/JsonText.h"
 
 #include <json/json.h>
@@ -122,7 +121,7 @@ std::string parseLayer(const Json::Value& item, const MovieData& movie, std::siz
         return "needs an \"image\" beginning \"" + prefix + "\"";
     }
     layer->image = image.asString();
-    const std::string quoted = "'" + base::escapedForLog(layer->image) + "'";
+    const std::string quoted = "'" + layer->image + "'";
     const Json::Value& keys = item["keys"];
     if (!keys.isArray() || keys.empty()) {
         return quoted + " needs a list of \"keys\"";

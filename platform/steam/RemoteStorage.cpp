@@ -1,5 +1,7 @@
 #include "platform/steam/RemoteStorage.h"
 
+#include "base/LogText.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -36,7 +38,7 @@ bool checkName(const std::string& name, const char* operation)
     if (RemoteStorage::isValidFileName(name)) {
         return true;
     }
-    std::fprintf(stderr, "RemoteStorage: %s refused the file name '%s'\n", operation, name.c_str());
+    base::logLine("RemoteStorage: %s refused the file name '%s'", operation, name.c_str());
     return false;
 }
 
@@ -106,7 +108,7 @@ bool RemoteStorage::fileWrite(const std::string& name, const void* bytes, int32_
     }
     if (_failingWrites > 0) {
         --_failingWrites;
-        std::fprintf(stderr, "RemoteStorage: write of '%s' failed (injected)\n", name.c_str());
+        base::logLine("RemoteStorage: write of '%s' failed (injected)", name.c_str());
         return false;
     }
     std::string reason;
@@ -114,7 +116,7 @@ bool RemoteStorage::fileWrite(const std::string& name, const void* bytes, int32_
     options.throughLink = throughLink;
     options.note = [this](const std::string& line) {
         if (_notes.insert(line).second) {
-            std::fprintf(stderr, "RemoteStorage: %s\n", line.c_str());
+            base::logLine("RemoteStorage: %s", line.c_str());
         }
     };
     if (platform::writeFileAtomically(pathOf(name), bytes, static_cast<std::size_t>(size), &reason, options)) {
@@ -122,7 +124,7 @@ bool RemoteStorage::fileWrite(const std::string& name, const void* bytes, int32_
         return true;
     }
     if (_unwritable.insert(name).second) {
-        std::fprintf(stderr, "RemoteStorage: %s; its later failed writes are not logged\n", reason.c_str());
+        base::logLine("RemoteStorage: %s; its later failed writes are not logged", reason.c_str());
     }
     return false;
 }
@@ -136,8 +138,8 @@ bool RemoteStorage::fileRename(const std::string& from, const std::string& to)
         return true;
     }
     if (errno != EEXIST) {
-        std::fprintf(
-            stderr, "RemoteStorage: cannot rename '%s' to '%s': %s\n", from.c_str(), to.c_str(), std::strerror(errno));
+        base::logLine(
+            "RemoteStorage: cannot rename '%s' to '%s': %s", from.c_str(), to.c_str(), std::strerror(errno));
     }
     return false;
 }

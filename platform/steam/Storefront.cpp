@@ -1,5 +1,6 @@
 #include "platform/steam/Storefront.h"
 
+#include "base/LogText.h"
 #include "platform/Locale.h"
 
 #include <cctype>
@@ -78,15 +79,15 @@ Storefront::Storefront(const std::string& folder)
 bool Storefront::init(const std::string& folder)
 {
     if (folder.empty()) {
-        std::fprintf(stderr, "Storefront: no folder to keep its files in\n");
+        base::logLine("Storefront: no folder to keep its files in");
         return false;
     }
     // Play goes on without one: every write then fails and nothing is kept.
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error || !std::filesystem::is_directory(folder, error) || ::access(folder.c_str(), W_OK) != 0) {
-        std::fprintf(stderr, "Storefront: cannot write to the folder '%s'; progress will not be kept\n",
-            folder.c_str());
+        base::logLine(
+            "Storefront: cannot write to the folder '%s'; progress will not be kept", folder.c_str());
     }
     running().reset();
     running().reset(new Storefront(folder));

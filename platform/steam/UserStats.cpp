@@ -397,7 +397,7 @@ void UserStats::loadStore()
     case platform::FileRead::Failed:
         // Nothing says the store is damaged: writing a new one over it would lose it.
         _storeKept = true;
-        std::fprintf(stderr, "UserStats: %s; it stays untouched and is not written, starting with empty stats\n",
+        base::logLine("UserStats: %s; it stays untouched and is not written, starting with empty stats",
             reason.c_str());
         return;
     }
@@ -432,8 +432,8 @@ void UserStats::loadStore()
         if (value.isNumeric() && std::isfinite(value.asFloat())) {
             _stored.floats[name] = value.asFloat();
         } else {
-            std::fprintf(stderr, "UserStats: the float stat '%s' in '%s' is not a float; dropped\n",
-                base::escapedForLog(name).c_str(), _storePath.c_str());
+            base::logLine("UserStats: the float stat '%s' in '%s' is not a float; dropped", name.c_str(),
+                _storePath.c_str());
         }
     }
     for (const std::string& name : root["achievements"].getMemberNames()) {
@@ -460,13 +460,13 @@ void UserStats::setStoreAside(const std::string& damage)
     if (aside.empty()) {
         // Writing a new store over it would lose what it holds.
         _storeKept = true;
-        std::fprintf(stderr,
+        base::logLine(
             "UserStats: '%s' is damaged (%s) and cannot be set aside; it stays untouched and is not written, "
-            "starting with empty stats\n",
+            "starting with empty stats",
             _storePath.c_str(), damage.c_str());
         return;
     }
-    std::fprintf(stderr, "UserStats: '%s' is damaged (%s); kept as '%s', starting with empty stats\n",
+    base::logLine("UserStats: '%s' is damaged (%s); kept as '%s', starting with empty stats",
         _storePath.c_str(), damage.c_str(), aside.c_str());
 }
 
@@ -518,12 +518,12 @@ bool UserStats::writeStore() const
     options.throughLink = _storeOwn;
     options.note = [this](const std::string& line) {
         if (_notes.insert(line).second) {
-            std::fprintf(stderr, "UserStats: %s\n", line.c_str());
+            base::logLine("UserStats: %s", line.c_str());
         }
     };
     const bool written = fits && platform::writeFileAtomically(_storePath, text.data(), text.size(), &reason, options);
     if (!written && !_storeUnwritable) {
-        std::fprintf(stderr, "UserStats: %s; its later failed writes are not logged\n", reason.c_str());
+        base::logLine("UserStats: %s; its later failed writes are not logged", reason.c_str());
     }
     _storeUnwritable = !written;
     return written;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdarg>
 #include <string>
 
 namespace {
@@ -35,6 +36,41 @@ TEST(LogText, EscapesEveryControlEveryByteThatIsNotUtf8AndTheBackslash)
     for (const auto& c : cases) {
         EXPECT_EQ(base::escapedForLog(c.text), c.escaped) << c.what;
     }
+}
+
+std::string formatted(const char* format, ...)
+{
+    std::string line;
+    va_list args;
+    va_start(args, format);
+    EXPECT_TRUE(base::formatLogLine(&line, format, args));
+    va_end(args);
+    return line;
+}
+
+// Whatever the arguments hold, the line is one escaped line: only a newline
+// ending the text is taken for the line's end, and a backslash is escaped once.
+TEST(LogText, FormatsOneEscapedLineOfTheArguments)
+{
+    const std::string hostile = "\x1b]0;owned\x07\xc2\x9b"
+                                "2J\\";
+    const std::string escaped = "\\x1b]0;owned\\x07\\xc2\\x9b2J\\\\";
+    EXPECT_EQ(formatted("name '%s' at %d", hostile.c_str(), 7), "name '" + escaped + "' at 7");
+    EXPECT_EQ(formatted("ends\n"), "ends");
+    EXPECT_EQ(formatted("%s", "two\nlines\n"), "two\\nlines");
+    EXPECT_EQ(formatted("%s", "\n\n"), "\\n");
+    EXPECT_EQ(formatted("%s", ""), "");
+    // The text is cut before it is escaped, so a letter cut in two shows as bytes.
+    const std::string longText = std::string(base::kMaxLogTextBytes - 1, 'a') + "\xe2\x82\xac" + "tail";
+    EXPECT_EQ(formatted("%s", longText.c_str()), std::string(base::kMaxLogTextBytes - 1, 'a') + "\\xe2");
+}
+
+TEST(LogText, LogLineWritesTheLineWithOneNewlineToStandardError)
+{
+    testing::internal::CaptureStderr();
+    base::logLine("stats '%s': %s\n", "a\x1b[2J\\b", "damaged");
+    base::logLine("%s", "plain");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "stats 'a\\x1b[2J\\\\b': damaged\nplain\n");
 }
 
 } // namespace

@@ -13,7 +13,6 @@
 #include <tinyxml2.h>
 #include <unzip.h>
 
-#include "base/LogText.h"
 #include "engine/foundation/Log.h"
 #include "engine/foundation/io/DictMaker.h"
 #include "engine/foundation/io/FileUtilsLinux.h"
@@ -51,23 +50,22 @@ unsigned char* readWholeFile(const std::string& path, std::size_t extra, std::si
     std::error_code error;
     // Directories and special files (a FIFO would block) are not read.
     if (!std::filesystem::is_regular_file(path, error)) {
-        logMessage("FileUtils: cannot open '%s': not a regular file", base::escapedForLog(path).c_str());
+        logMessage("FileUtils: cannot open '%s': not a regular file", path.c_str());
         return nullptr;
     }
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
     if (!file) {
         const int openError = errno;
-        logMessage(
-            "FileUtils: cannot open '%s': %s", base::escapedForLog(path).c_str(), std::strerror(openError));
+        logMessage("FileUtils: cannot open '%s': %s", path.c_str(), std::strerror(openError));
         return nullptr;
     }
     if (std::fseek(file.get(), 0, SEEK_END) != 0) {
-        logMessage("FileUtils: cannot seek in '%s'", base::escapedForLog(path).c_str());
+        logMessage("FileUtils: cannot seek in '%s'", path.c_str());
         return nullptr;
     }
     const long length = std::ftell(file.get());
     if (length < 0 || static_cast<std::uintmax_t>(length) > kMaxFileSize) {
-        logMessage("FileUtils: cannot read '%s': size %ld", base::escapedForLog(path).c_str(), length);
+        logMessage("FileUtils: cannot read '%s': size %ld", path.c_str(), length);
         return nullptr;
     }
     if (length == 0) {
@@ -77,14 +75,12 @@ unsigned char* readWholeFile(const std::string& path, std::size_t extra, std::si
     const auto capacity = static_cast<std::size_t>(length);
     auto* buffer = static_cast<unsigned char*>(std::malloc(capacity + extra));
     if (buffer == nullptr) {
-        logMessage("FileUtils: cannot allocate %zu bytes for '%s'", capacity + extra,
-            base::escapedForLog(path).c_str());
+        logMessage("FileUtils: cannot allocate %zu bytes for '%s'", capacity + extra, path.c_str());
         return nullptr;
     }
     const std::size_t read = std::fread(buffer, 1, capacity, file.get());
     if (std::ferror(file.get()) != 0 || read == 0) {
-        logMessage("FileUtils: reading '%s' failed after %zu of %zu bytes", base::escapedForLog(path).c_str(),
-            read, capacity);
+        logMessage("FileUtils: reading '%s' failed after %zu of %zu bytes", path.c_str(), read, capacity);
         std::free(buffer);
         return nullptr;
     }

@@ -1,6 +1,5 @@
 #include "engine/rendering/text/BMFontConfiguration.h"
 
-#include "base/LogText.h"
 #include "engine/foundation/Data.h"
 #include "engine/foundation/Log.h"
 #include "engine/foundation/io/FileUtils.h"
@@ -59,7 +58,7 @@ public:
         T parsed {};
         if (std::sscanf(text.c_str(), format, &parsed) != 1) {
             logMessage("BMFontConfiguration: '%s' line %d: '%s%s' is not a number; using 0", _path.c_str(),
-                _number, key, base::escapedForLog(text).c_str());
+                _number, key, text.c_str());
             return;
         }
         *target = parsed;
@@ -149,7 +148,7 @@ std::unique_ptr<std::set<uint32_t>> BMFontConfiguration::parseTextConfigFile(
                     != 4) {
                     logMessage("BMFontConfiguration: '%s' line %d: padding '%s' needs four numbers; missing "
                                "ones are 0",
-                        fntFilePath.c_str(), line.number(), base::escapedForLog(value).c_str());
+                        fntFilePath.c_str(), line.number(), value.c_str());
                 }
                 _padding = padding;
             }

@@ -1,6 +1,5 @@
 #include "engine/rendering/text/FontFNT.h"
 
-#include "base/LogText.h"
 #include "engine/director/Director.h"
 #include "engine/foundation/Log.h"
 #include "engine/foundation/Map.h"
@@ -26,7 +25,7 @@ Texture2D* loadPage(const std::string& atlasName)
     Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(atlasName);
     if (!texture) {
         // The name comes from the .fnt file's own text.
-        logMessage("FontFNT: cannot load the page image '%s'", base::escapedForLog(atlasName).c_str());
+        logMessage("FontFNT: cannot load the page image '%s'", atlasName.c_str());
     }
     return texture;
 }

@@ -1,6 +1,5 @@
 #include "engine/rendering/text/LabelTextFormatter.h"
 
-#include "base/LogText.h"
 #include "engine/foundation/Log.h"
 #include "engine/foundation/String.h"
 #include "engine/rendering/text/Label.h"
@@ -115,7 +114,7 @@ bool LabelTextFormatter::createStringSprites(Label* label)
             std::string letter;
             StringUtils::UTF16ToUTF8(std::u16string(1, unit), letter);
             logMessage("WARNING: can't find letter definition in font file for letter: '%s' (U+%04X)",
-                base::escapedForLog(letter).c_str(), static_cast<unsigned>(unit));
+                letter.c_str(), static_cast<unsigned>(unit));
             continue;
         }
         nextX = static_cast<int>(static_cast<float>(kerning) + static_cast<float>(advance)

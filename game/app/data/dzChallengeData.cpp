@@ -1,6 +1,5 @@
 #include "game/app/data/dzChallengeData.h"
 
-#include "base/LogText.h"
 #include "engine/foundation/Log.h"
 #include "game/app/data/dzJsonField.h"
 #include "game/app/data/dzNameTable.h"
@@ -51,8 +50,7 @@ bool parseChallengesData(const char* text, const char* source)
             const int subMode = dzIndexOfName(kSubModeNames, subModeName);
             if (number < 0 || arena < 0 || subMode < 0) {
                 engine::logMessage("data file '%s': challenge '%s' skipped (arena '%s', sub-mode '%s')",
-                    source, base::escapedForLog(name).c_str(), base::escapedForLog(arenaName).c_str(),
-                    base::escapedForLog(subModeName).c_str());
+                    source, name.c_str(), arenaName.c_str(), subModeName.c_str());
                 continue;
             }
             dzGameSetup setup;

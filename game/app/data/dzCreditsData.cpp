@@ -1,6 +1,5 @@
 #include "game/app/data/dzCreditsData.h"
 
-#include "base/LogText.h"
 #include "engine/foundation/Log.h"
 #include "game/app/data/dzJsonField.h"
 #include "game/app/dzStringUtils.h"
@@ -15,7 +14,7 @@ bool parseCreditsData(const char* text, std::vector<dzCreditsSection>& sections,
                 = element.value().isObject() ? element.memberNames() : std::vector<std::string>();
             if (headings.empty()) {
                 engine::logMessage("data file '%s': section '%s' skipped: not an object with a heading",
-                    source, base::escapedForLog(element.path()).c_str());
+                    source, element.path().c_str());
                 return;
             }
             dzCreditsSection section;

@@ -1,6 +1,5 @@
 #include "game/app/data/dzJsonField.h"
 
-#include "base/LogText.h"
 #include "engine/foundation/Log.h"
 
 #include <json/reader.h>
@@ -116,13 +115,12 @@ bool dzReadDataText(const char* text, const char* source, const std::function<vo
         parsed = reader->parse(text, text + std::strlen(text), &root, &errors);
     } catch (const Json::Exception& error) {
         // The reader throws instead of answering false for nesting beyond its stack limit.
-        engine::logMessage(
-            "data file '%s': not valid JSON: %s", source, base::escapedForLog(error.what()).c_str());
+        engine::logMessage("data file '%s': not valid JSON: %s", source, error.what());
         return false;
     }
     if (!parsed) {
-        engine::logMessage("data file '%s': not valid JSON (scrambled with another key?): %s", source,
-            base::escapedForLog(errors).c_str());
+        engine::logMessage(
+            "data file '%s': not valid JSON (scrambled with another key?): %s", source, errors.c_str());
         return false;
     }
     if (!root.isObject()) {
@@ -132,10 +130,10 @@ bool dzReadDataText(const char* text, const char* source, const std::function<vo
     try {
         read(dzJsonField(root, std::string()));
     } catch (const dzDataError& error) {
-        engine::logMessage("data file '%s': %s", source, base::escapedForLog(error.what()).c_str());
+        engine::logMessage("data file '%s': %s", source, error.what());
         return false;
     } catch (const Json::Exception& error) {
-        engine::logMessage("data file '%s': %s", source, base::escapedForLog(error.what()).c_str());
+        engine::logMessage("data file '%s': %s", source, error.what());
         return false;
     }
     return true;

@@ -1,6 +1,5 @@
 #include "game/app/data/dzLevelMap.h"
 
-#include "base/LogText.h"
 #include "engine/foundation/Log.h"
 #include "game/app/data/dzJsonField.h"
 
@@ -69,8 +68,7 @@ bool parseLevelMapData(const char* text, dzLevelMap& map, const char* source)
             std::vector<int> values;
             const dzJsonField data = layer["data"];
             if (!splitIntegers(",", data.asString(), values)) {
-                engine::logMessage(
-                    "data file '%s': layer '%s' dropped", source, base::escapedForLog(data.path()).c_str());
+                engine::logMessage("data file '%s': layer '%s' dropped", source, data.path().c_str());
                 return;
             }
             addPositions(values, parsed.cellsByValue);

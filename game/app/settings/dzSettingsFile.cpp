@@ -1,6 +1,5 @@
 #include "game/app/settings/dzSettingsFile.h"
 
-#include "base/LogText.h"
 #include "engine/foundation/Log.h"
 #include "game/app/data/dzXorScramble.h"
 #include "game/app/settings/dzMd5.h"
@@ -158,8 +157,7 @@ bool dzSettingsFile::parseStored(const engine::Data& data, Json::Value& root) co
     }
     std::string errors;
     if (!parseJson(text, root, errors)) {
-        engine::logMessage(
-            "settings: '%s' does not parse: %s", _name.c_str(), base::escapedForLog(errors).c_str());
+        engine::logMessage("settings: '%s' does not parse: %s", _name.c_str(), errors.c_str());
         return false;
     }
     return root.isObject();

@@ -1,6 +1,5 @@
 #include "game/ui/widgets/dzWidgetLook.h"
 
-#include "base/LogText.h"
 #include "engine/foundation/Log.h"
 #include "engine/rendering/Texture2D.h"
 #include "engine/rendering/text/FontAtlas.h"
@@ -96,7 +95,7 @@ engine::Label* dzCreateLabel(
         return label;
     }
     engine::logMessage("cannot load the font '%s'; the text '%s' is shown in the system font",
-        base::escapedForLog(fontFile).c_str(), base::escapedForLog(text).c_str());
+        fontFile.c_str(), text.c_str());
     engine::Label* label = engine::Label::create();
     if (label) {
         label->setAlignment(alignment);

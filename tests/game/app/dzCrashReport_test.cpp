@@ -50,6 +50,9 @@ TEST_F(dzCrashReportTest, ExitCodesFollowTheRunsEnd)
         { "start-up failed", [] { return 0; }, 1, "Tovsholt: start-up failed\n" },
         { "exception", []() -> int { throw std::runtime_error("bad map"); }, 2,
             "Tovsholt: ended by an exception: bad map\n" },
+        { "exception quoting file text",
+            []() -> int { throw std::runtime_error("map 'a\x1b]0;t\x07\xc2\x9b\\b'\nnext"); }, 2,
+            "Tovsholt: ended by an exception: map 'a\\x1b]0;t\\x07\\xc2\\x9b\\\\b'\\nnext\n" },
         { "anything thrown", []() -> int { throw 7; }, 2,
             "Tovsholt: ended by an exception of unknown type\n" },
     };

@@ -6,6 +6,7 @@
 #include "engine/rendering/TextureAtlas.h"
 #include "tests/game/frontend/FrontEndTest.h"
 #include "tests/support/HostileText.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -228,6 +229,18 @@ TEST_F(CmdLabelTest, TheListingShowsFileTextEscaped)
         EXPECT_NE(
             listing.find("CUSTOM COMMAND:cmd" + text.logged + ":arg" + text.logged + "\n"), std::string::npos)
             << listing;
+    }
+}
+
+// A command the label has no callback for is logged by its name, which comes
+// from a language table: the line shows it escaped.
+TEST_F(CmdLabelTest, AnUnknownCommandIsLoggedWithItsNameEscaped)
+{
+    for (const tvtest::HostileText& text : tvtest::kHostileTexts) {
+        tvtest::LogCapture log;
+        ASSERT_NE(start("%cmd" + text.raw + ":arg%Hi"), nullptr) << text.what;
+        EXPECT_EQ(log.count("dzCmdLabel: no command 'cmd" + text.logged + "'; skipped\n"), 1)
+            << text.what << ": " << testing::PrintToString(log.lines);
     }
 }
 

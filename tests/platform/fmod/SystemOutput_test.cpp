@@ -67,19 +67,21 @@ void writeTone(const std::string& path, int milliseconds)
 // The real clock with OpenAL's file-writing device in place of a sound card,
 // so the mixed output can be checked on machines without one. OpenAL reads
 // its configuration once per process, before the first device opens; no other
-// test in this program opens one.
+// test in this program opens one. So the folder is made once and kept until
+// the program ends, however often the suite runs.
 class RealClockSystemTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
+        if (s_dir) {
+            return;
+        }
         s_dir = std::make_unique<tvtest::TempDir>();
         s_output = s_dir->str() + "mix.wav";
         const std::string conf = s_dir->write("alsoft.conf",
             "drivers = wave\nchannels = stereo\nsample-type = int16\n[wave]\nfile = " + s_output + "\n");
         setenv("ALSOFT_CONF", conf.c_str(), 1);
     }
-    static void TearDownTestSuite() { s_dir.reset(); }
-
     static std::unique_ptr<tvtest::TempDir> s_dir;
     static std::string s_output;
 };
@@ -90,6 +92,7 @@ std::string RealClockSystemTest::s_output;
 TEST_F(RealClockSystemTest, PlaysThroughTheDeviceAndEndsAfterItsLength)
 {
     g_mainThread = std::this_thread::get_id();
+    g_stops = 0;
     writeTone(s_dir->str() + "tone.wav", 200);
     const std::string bankPath = s_dir->write("tone.bank",
         R"({"events": [{"path": "event:/tone", "kind": "oneshot", "length": 200, "sound": "tone.wav"}]})");
@@ -163,6 +166,10 @@ std::vector<std::pair<EventCallbackType, uint64_t>> reportsOnceThereAre(size_t c
 // thread, so no step counts on the 30 ms between the two ends.
 TEST_F(RealClockSystemTest, TheEngineThreadWakesForNewWorkAndForEachEnd)
 {
+    {
+        std::lock_guard<std::mutex> lock(g_reports.mutex);
+        g_reports.calls.clear();
+    }
     const std::string bankPath = s_dir->write("quiet.bank", R"({"events": [
         {"path": "event:/short", "kind": "oneshot", "length": 30},
         {"path": "event:/long", "kind": "oneshot", "length": 60}]})");

@@ -189,9 +189,9 @@ TEST_F(ManualSystemTest, BanksThatCannotBeReadReachTheErrorState)
 
 // In a child process: loads the bank on the engine thread of a new system,
 // with the address space capped a little above what the process uses when
-// `capMemory`; prints the loading error and exits with 0 when the bank
-// failed. An alarm ends a child that waits.
-[[noreturn]] void loadBankAndExit(const std::string& bank, bool capMemory)
+// `capMemory`; prints the loading error, removes `folder` when one is given
+// and exits with 0 when the bank failed. An alarm ends a child that waits.
+[[noreturn]] void loadBankAndExit(const std::string& bank, bool capMemory, const std::string& folder = {})
 {
     alarm(10);
     System* system = nullptr;
@@ -210,6 +210,10 @@ TEST_F(ManualSystemTest, BanksThatCannotBeReadReachTheErrorState)
     LoadingState state = LoadingState::Loaded;
     loaded->getLoadingState(&state);
     std::fprintf(stderr, "%s\n", loaded->getLoadingError().c_str());
+    if (!folder.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
     std::exit(state == LoadingState::Error ? 0 : 1);
 }
 
@@ -253,18 +257,71 @@ TEST(SystemFiles, BanksAndSoundsThatAreNoRealFilesFailAtOnce)
 }
 
 // Memory running out while a bank loads on the engine thread fails that bank;
-// the engine, and the game with it, goes on.
+// the engine, and the game with it, goes on. The child is a new run of this
+// program: a child forked from this one would inherit the malloc arenas that
+// earlier tests' engine threads left behind, address space already counted
+// under the cap in which its engine thread would find room for the sound.
 TEST(SystemFiles, RunningOutOfMemoryFailsTheBank)
 {
     if (TV_TEST_SANITIZED) {
         GTEST_SKIP() << "a sanitizer's shadow memory takes the address space the cap counts";
     }
-    GTEST_FLAG_SET(death_test_style, "fast");
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Made again by the child, which removes its own.
     tvtest::TempDir dir;
     tvtest::writeWav16(dir.str() + "big.wav", 8000, std::vector<int16_t>(3 << 20));
     const std::string bank = dir.write("big.bank",
         R"({"events": [{"path": "event:/big", "kind": "oneshot", "length": 5, "sound": "big.wav"}]})");
-    EXPECT_EXIT(loadBankAndExit(bank, true), testing::ExitedWithCode(0), "not enough memory");
+    EXPECT_EXIT(loadBankAndExit(bank, true, dir.str()), testing::ExitedWithCode(0), "not enough memory");
+}
+
+// The decoded sound of all banks together stays within the budget: a bank
+// whose sounds would pass it fails, its sounds counted together and the
+// decoded ones given back; the banks before it keep playing and a later one
+// that fits in what is left still loads.
+TEST_F(ManualSystemTest, BanksPastTheDecodedSoundBudgetOfAllBanksFail)
+{
+    system->setDecodedSoundBudget(10000);
+    for (const char* name : { "a", "b", "c", "d" }) {
+        tvtest::writeWav16(dir.str() + name + ".wav", 8000, std::vector<int16_t>(1500)); // 3000 bytes
+    }
+    const auto bankOf = [](std::vector<std::string> sounds) {
+        std::string events;
+        for (const std::string& sound : sounds) {
+            events += std::string(events.empty() ? "" : ",") + R"({"path": "event:/)" + sound
+                + R"(", "kind": "oneshot", "length": 5, "sound": ")" + sound + R"(.wav"})";
+        }
+        return R"({"events": [)" + events + "]}";
+    };
+    const struct {
+        const char* name;
+        std::vector<std::string> sounds;
+        LoadingState state;
+    } banks[] = {
+        { "first.bank", { "a", "b" }, LoadingState::Loaded }, // 6000 bytes
+        { "second.bank", { "c", "d" }, LoadingState::Error }, // 12000 together; c alone fits
+        { "third.bank", { "c" }, LoadingState::Loaded }, // 9000
+        { "fourth.bank", { "d" }, LoadingState::Error },
+    };
+    for (const auto& b : banks) {
+        Bank* bank = loadBank(b.name, bankOf(b.sounds));
+        ASSERT_NE(bank, nullptr);
+        LoadingState state = LoadingState::Loading;
+        bank->getLoadingState(&state);
+        EXPECT_EQ(state, b.state) << b.name << ": " << bank->getLoadingError();
+        if (b.state == LoadingState::Error) {
+            EXPECT_NE(bank->getLoadingError().find("d.wav"), std::string::npos) << bank->getLoadingError();
+            EXPECT_NE(
+                bank->getLoadingError().find("budget for the decoded sound of all banks"), std::string::npos)
+                << bank->getLoadingError();
+        }
+    }
+    EventDescription* description = nullptr;
+    EXPECT_EQ(system->getEvent("event:/d", &description), ERR_NOT_FOUND);
+    EventInstance* a = play("event:/a");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(stateOf(a), PlaybackState::Playing);
+    a->release();
 }
 
 TEST_F(ManualSystemTest, LoadingRefusesBadArgumentsAndRepeatedPaths)

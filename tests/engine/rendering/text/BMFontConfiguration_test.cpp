@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 using namespace engine;
@@ -100,31 +102,50 @@ TEST_F(BMFontConfigurationTest, MissingKeyReadsAsZeroWithoutTouchingOtherFields)
     EXPECT_EQ(config->getKerningDictionary().at(BMFontConfiguration::kerningKey('A', 0)), 3);
 }
 
-// The file's own text reaches the log escaped, so a control sequence in it
-// never drives the terminal (an OSC sets its title, the 8-bit CSI moves the
-// cursor).
-TEST_F(BMFontConfigurationTest, FileTextInLogLinesIsEscaped)
+// The file's own text and its name reach the log escaped, so a control
+// sequence in either never drives the terminal (an OSC ended by BEL sets its
+// title, the 8-bit CSI moves the cursor), and a backslash shows doubled once.
+TEST_F(BMFontConfigurationTest, FileTextAndNamesInLogLinesAreEscaped)
 {
+    const std::string hostile = "x\x1b]0;owned\x07\xc2\x9b"
+                                "2J\\";
+    const std::string escaped = "x\\x1b]0;owned\\x07\\xc2\\x9b2J\\\\";
+    const std::string name = hostile + ".fnt";
+    const std::string quotedName = "'" + _dir.str() + escaped + ".fnt'";
     const struct {
         const char* what;
-        std::string text;
+        std::string file;
+        std::string text; // none: the file is missing
         std::string logged;
     } cases[] = {
-        { "padding holding an OSC title", "info face=\"x\" padding=\x1b]0;owned\x07\n",
-            "padding '\\x1b]0;owned\\x07' needs four numbers" },
-        { "a number holding the 8-bit CSI", "common lineHeight=\xc2\x9b" "2J\n",
-            "'lineHeight=\\xc2\\x9b2J' is not a number" },
+        { "padding", "a.fnt", "info face=\"x\" padding=" + hostile + "\n",
+            "padding '" + escaped + "' needs four numbers" },
+        { "a number", "a.fnt", "common lineHeight=" + hostile + "\n",
+            "'lineHeight=" + escaped + "' is not a number" },
+        { "name, key missing", name, "char id=65\n", quotedName + " line 1 has no 'x=' key" },
+        { "name, number", name, "common lineHeight=z\n",
+            quotedName + " line 1: 'lineHeight=z' is not a number" },
+        { "name, padding", name, "info face=\"x\" padding=1\n",
+            quotedName + " line 1: padding '1' needs four" },
+        { "name, page without a file", name, "page id=0 file=none\n",
+            quotedName + " line 1: page line has no quoted file name" },
+        { "name, binary block too long", name, std::string("BMF\x03\x01\xff\x00\x00\x00", 9),
+            quotedName + ": block of type 1 claims 255 bytes" },
+        { "name of a missing file", name, "", "cannot read " + quotedName },
     };
     for (const auto& c : cases) {
+        const std::string path = c.text.empty() ? _dir.str() + c.file : _dir.write(c.file, c.text);
         tvtest::LogCapture log;
-        EXPECT_NE(BMFontConfiguration::create(_dir.write("hostile.fnt", c.text)), nullptr) << c.what;
-        EXPECT_EQ(log.count(c.logged), 1) << c.what;
+        BMFontConfiguration::create(path);
+        EXPECT_EQ(log.count(c.logged), 1) << c.what << ": " << ::testing::PrintToString(log.lines);
         for (const std::string& line : log.lines) {
             for (std::size_t i = 0; i + 1 < line.size(); ++i) {
                 const auto byte = static_cast<unsigned char>(line[i]);
                 EXPECT_TRUE(byte >= 0x20 && byte != 0x7f && byte != 0x9b) << c.what << ": " << line;
             }
         }
+        FontFNT::purgeCachedData();
+        std::filesystem::remove(path);
     }
 }
 

@@ -278,6 +278,39 @@ TEST_F(AudioManagerTest, ASoundPastTheBudgetFailsItsBankWithOneLine)
     EXPECT_TRUE(audio->isLoopPlaying("event:/Music/menu"));
 }
 
+// Sounds that each fit but together pass the budget of all banks fail the
+// bank that would pass it with one line, before its sounds are decoded; the
+// banks before it play and the wait ends.
+TEST_F(AudioManagerTest, SoundsPastTheBudgetOfAllBanksFailTheBankThatPassesItWithOneLine)
+{
+    system->setDecodedSoundBudget(15000);
+    std::vector<std::pair<std::string, std::string>> banks;
+    for (const std::string name : { "One", "Two", "Three" }) {
+        tvtest::writeGsmWav(dir, "sounds/" + name + ".wav", 10); // 6400 bytes decoded
+        banks.emplace_back(name + ".bank",
+            R"({"events": [{"path": "event:/)" + name
+                + R"(", "kind": "oneshot", "length": 5, "sound": "sounds/)" + name + R"(.wav"}]})");
+    }
+    startLoading(banks);
+    frame();
+    EXPECT_EQ(banksLoadedCalls, 1);
+    {
+        std::lock_guard<std::mutex> lock(g_logMutex);
+        std::vector<std::string> failures;
+        for (const std::string& line : g_log) {
+            if (line.find("failed to load") != std::string::npos) {
+                failures.push_back(line);
+            }
+        }
+        ASSERT_EQ(failures.size(), 1u);
+        EXPECT_NE(failures[0].find("Three.bank"), std::string::npos) << failures[0];
+        EXPECT_NE(failures[0].find("budget for the decoded sound of all banks"), std::string::npos)
+            << failures[0];
+    }
+    EXPECT_EQ(audio->playEvent("event:/One"), 0);
+    EXPECT_EQ(audio->playEvent("event:/Two"), 1);
+}
+
 TEST_F(AudioManagerTest, EndReportsCrossToTheMainThreadAndFreeTheHandle)
 {
     loadAll();
