@@ -35,10 +35,10 @@ constexpr Look kLooks[] = {
     // painters/Widgets.cpp
     { "", "menu_btn_switch_", paintSwitch },
     { "", "collection_card_box", paintCardBox },
-    { "widget", "", paintWidget },
+    { "widget", "menu_btn_", paintWidget },
     { "", "pool_ornament", paintPoolOrnament },
     { "", "TVL_curtain.", paintCurtain },
-    { "flipcard", "", paintFlipCard },
+    { "flipcard", "menu_scorecard_", paintFlipCard },
     { "", "TVL_arrow_", paintPushArrow },
     { "title", "TVL_loading_indicator.", paintLoadingIndicator },
     { "board", "TVL_menu_credits_fade_", paintCreditsFade },

@@ -136,10 +136,22 @@ def outline(image):
     return Image.merge("RGBA", (alpha, alpha, alpha, alpha))
 
 
-def representative(kinds, kind, part, frames):
-    """The first frame of the kind's part that paints anything (an animation may fade in)."""
-    names = [name for _, name in sorted(kinds[kind][part], key=lambda f: (len(f[0]), f[0]))]
-    return next((n for n in names if frames[n].getchannel("A").getextrema()[1] >= MIN_ALPHA), names[0])
+def in_sequence(kinds, kind, part):
+    """The frames of the kind's part in sequence order (shorter numbers first, as the names sort)."""
+    return [name for _, name in sorted(kinds[kind][part], key=lambda f: (len(f[0]), f[0]))]
+
+
+def paints(image):
+    return image.getchannel("A").getextrema()[1] >= MIN_ALPHA
+
+
+def frame_pairs(first, second, frames):
+    """Every frame of two sequences, each with the other's frame at its place in the sequence (the
+    shorter one's last frame past its end). A pair where neither frame paints anything (an
+    animation fading in or out) is left out."""
+    count = max(len(first), len(second))
+    pairs = [(first[min(i, len(first) - 1)], second[min(i, len(second) - 1)]) for i in range(count)]
+    return [(a, b) for a, b in pairs if paints(frames[a]) or paints(frames[b])]
 
 
 def check_group(group, names, frames):
@@ -148,24 +160,23 @@ def check_group(group, names, frames):
     for name in names:
         kind, part, number = kind_of(name)
         kinds.setdefault(kind, {}).setdefault(part, []).append((number, name))
+    outlined = OUTLINED_KINDS.get(group)
     for a, b in itertools.combinations(sorted(kinds), 2):
-        # Part for part where the kinds share parts (every move of two power-ups), else their first.
+        # Part for part where the kinds share parts (every move of two power-ups), else their first;
+        # every frame of a part against the other kind's frame at its place.
         common = sorted(set(kinds[a]) & set(kinds[b]))
-        pairs = [(part, part) for part in common] or [(min(kinds[a]), min(kinds[b]))]
-        for part_a, part_b in pairs:
-            first, second = representative(kinds, a, part_a, frames), representative(kinds, b, part_b, frames)
-            share = painted_share_differing(frames[first], frames[second])
-            if share < MIN_CHANGED_SHARE:
-                problems.append(f"kinds {a} and {b} alike: {first} and {second} differ in {share:.0%} "
-                                "of their painted pixels")
-        part_a, part_b = pairs[0]
-        first, second = representative(kinds, a, part_a, frames), representative(kinds, b, part_b, frames)
-        outlined = OUTLINED_KINDS.get(group)
-        if outlined and re.fullmatch(outlined, a) and re.fullmatch(outlined, b):
-            share = painted_share_differing(outline(frames[first]), outline(frames[second]))
-            if share < MIN_OUTLINE_SHARE:
-                problems.append(f"kinds {a} and {b} one shape: the outlines of {first} and {second} "
-                                f"differ in {share:.0%} of their painted pixels")
+        parts = [(part, part) for part in common] or [(min(kinds[a]), min(kinds[b]))]
+        for part_a, part_b in parts:
+            for first, second in frame_pairs(in_sequence(kinds, a, part_a), in_sequence(kinds, b, part_b), frames):
+                share = painted_share_differing(frames[first], frames[second])
+                if share < MIN_CHANGED_SHARE:
+                    problems.append(f"kinds {a} and {b} alike: {first} and {second} differ in {share:.0%} "
+                                    "of their painted pixels")
+                if outlined and re.fullmatch(outlined, a) and re.fullmatch(outlined, b):
+                    share = painted_share_differing(outline(frames[first]), outline(frames[second]))
+                    if share < MIN_OUTLINE_SHARE:
+                        problems.append(f"kinds {a} and {b} one shape: the outlines of {first} and {second} "
+                                        f"differ in {share:.0%} of their painted pixels")
     if group == "clock":
         fill, dial = (dominant(frames[n]) if n in frames else None for n in CLOCK_FILL_AND_DIAL)
         ratio = contrast(fill, dial) if fill and dial else 1.0
