@@ -1,10 +1,10 @@
 # Runs resgen again and checks its output: identical to the build's Resources, readable by
 # independent tools, and a clean failure when the fonts are missing.
-# Inputs: GENERATOR, INPUTS, FONTS, PLAIN (the plain frames list), BUILT (the build's Resources), PYTHON, CHECKER, WORK_DIR.
+# Inputs: GENERATOR, INPUTS, FONTS, PLAIN (the plain frames list), BLANK (the blank frames list), BUILT (the build's Resources), PYTHON, CHECKER, WORK_DIR.
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
 
-execute_process(COMMAND ${GENERATOR} ${INPUTS} ${FONTS} ${WORK_DIR}/again ${PLAIN} RESULT_VARIABLE result ERROR_VARIABLE errors)
+execute_process(COMMAND ${GENERATOR} ${INPUTS} ${FONTS} ${WORK_DIR}/again ${PLAIN} ${BLANK} RESULT_VARIABLE result ERROR_VARIABLE errors)
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "resgen failed (${result}): ${errors}")
 endif()
@@ -26,7 +26,7 @@ if(NOT result EQUAL 0)
 endif()
 message(STATUS "${output}")
 
-execute_process(COMMAND ${GENERATOR} ${INPUTS} ${WORK_DIR}/no-fonts ${WORK_DIR}/missing ${PLAIN}
+execute_process(COMMAND ${GENERATOR} ${INPUTS} ${WORK_DIR}/no-fonts ${WORK_DIR}/missing ${PLAIN} ${BLANK}
     RESULT_VARIABLE result ERROR_VARIABLE errors)
 if(result EQUAL 0 OR EXISTS ${WORK_DIR}/missing)
     message(FATAL_ERROR "resgen succeeded without its fonts")
