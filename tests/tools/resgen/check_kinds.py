@@ -14,7 +14,7 @@ import pathlib
 import re
 import sys
 
-from PIL import Image
+from PIL import Image, ImageChops
 
 from check_colours import contrast, dominant
 from check_frame_states import MIN_CHANGED_SHARE, PIXEL_STEP, load_frames
@@ -104,7 +104,9 @@ def in_group(rules, name, family):
 
 
 def premultiplied(image):
-    return [(r * a // 255, g * a // 255, b * a // 255, a) for r, g, b, a in image.getdata()]
+    """The image's channels with colour weighted by alpha, and its alpha."""
+    r, g, b, a = image.split()
+    return [ImageChops.multiply(channel, a) for channel in (r, g, b)] + [a]
 
 
 def painted_box(image):
@@ -120,14 +122,14 @@ def painted_share_differing(first, second):
     first, second = painted_box(first), painted_box(second)
     size = (min(first.width, second.width), min(first.height, second.height))
     first, second = first.resize(size, Image.BOX), second.resize(size, Image.BOX)
-    painted = differing = 0
-    for p, q in zip(premultiplied(first), premultiplied(second)):
-        if p[3] < MIN_ALPHA and q[3] < MIN_ALPHA:
-            continue
-        painted += 1
-        if max(abs(u - v) for u, v in zip(p, q)) > PIXEL_STEP:
-            differing += 1
-    return differing / painted if painted else 0.0
+    p, q = premultiplied(first), premultiplied(second)
+    painted = ImageChops.lighter(*(alpha.point(lambda a: 255 if a >= MIN_ALPHA else 0) for alpha in (p[3], q[3])))
+    step = ImageChops.difference(p[0], q[0])
+    for u, v in zip(p[1:], q[1:]):
+        step = ImageChops.lighter(step, ImageChops.difference(u, v))
+    differing = ImageChops.multiply(step.point(lambda d: 255 if d > PIXEL_STEP else 0), painted)
+    count = painted.histogram()[255]
+    return differing.histogram()[255] / count if count else 0.0
 
 
 def outline(image):
