@@ -1,18 +1,20 @@
 // Paints every frame of the named groups (art_groups.txt) twice with resgen's painter: under its own
 // name and under a neutral one of the same family, size and sequence place
 // ("TVL_neutral_<family>_07.png"). A frame that comes out the same both times takes its look from
-// its family alone. Such frames are listed by name, grouped, with counts. Every frame must be in a
-// group of the file or on resgen's plain frames list (whose frames the groups leave out): a frame
-// in neither is listed. With the kind rules (kind_rules.txt, shared with check_kinds.py), the kinds
-// of each group are also painted at one size: each kind's frame and the same frame under another
-// kind's name, part for part, must differ in a quarter of the pixels either paints, so one kind
-// drawn by another's code is found whatever the sizes of their frames.
+// its family alone. Such frames are listed by name, grouped, with counts. Every frame must be in
+// exactly one of the checked groups (enforced or pending) or on resgen's plain frames list (whose
+// frames the groups leave out): a frame in none or in two is listed. With the kind rules
+// (kind_rules.txt, shared with check_kinds.py), the kinds of each group are also painted at one
+// size: every frame of a kind and the frame at its place in another kind's sequence, painted at the
+// first one's size, part for part, must differ in a quarter of the pixels either paints, so one
+// kind drawn by another's code is found whatever the sizes of their frames and wherever in a move.
 //
 // Usage: resgen_frame_names_check <frames.txt> <font file> <groups file> [--images=<images.txt>]
 //            [--plain=<plain_frames.txt>] [--kinds=<kind_rules.txt>] [--enforce=a,b] [--pending=c,d]
 // The plain images' list, when given, is painted with the frames. Enforced groups fail the check
 // with any such frame; pending ones (art not there yet) are only reported. Exit status 1 on a
-// failing enforced group, an unknown or empty group, a frame in no group, or bad input.
+// failing enforced group, an unknown or empty group, a frame in no checked group or in two, or bad
+// input.
 #include "tools/resgen/FrameList.h"
 #include "tools/resgen/FramePainter.h"
 #include "tools/resgen/GlyphFace.h"

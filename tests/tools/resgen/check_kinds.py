@@ -1,6 +1,7 @@
 """Reads the generated sprite sheets with plistlib and Pillow (independent of the generator) and
 checks that within each group of art_groups.txt the kinds of thing look apart: every two kinds
-differ in at least a quarter of the pixels either of them paints, compared on their painted boxes
+differ in at least a quarter of the pixels either of them paints, part for part and every frame of a
+part against the other kind's frame at its place in the sequence, compared on their painted boxes
 brought to one size (so a kind is not told apart by its size or proportions alone). The clock's
 fill also stands out from its dial by a contrast of 3:1, and the hub's buildings differ in outline
 (their alpha alone) as well, so no two are one shape in two colours.

@@ -34,3 +34,16 @@ endif()
 if(NOT errors MATCHES "font not found: '${WORK_DIR}/no-fonts/DejaVuSans.ttf'.*fonts-dejavu-core")
     message(FATAL_ERROR "unclear message for missing fonts: ${errors}")
 endif()
+
+# A frame that paints next to nothing and is not on the blank list fails the run, naming it; so
+# does a name on the list that paints something.
+file(WRITE ${WORK_DIR}/blank_frames.txt "TVL_whitePixel.png\n")
+execute_process(COMMAND ${GENERATOR} ${INPUTS} ${FONTS} ${WORK_DIR}/blank ${PLAIN} ${WORK_DIR}/blank_frames.txt
+    RESULT_VARIABLE result ERROR_VARIABLE errors)
+if(NOT result EQUAL 1)
+    message(FATAL_ERROR "resgen accepted an unlisted blank frame (${result})")
+endif()
+if(NOT errors MATCHES "frame 'TVL_emptyPixel.png' paints next to nothing"
+        OR NOT errors MATCHES "'TVL_whitePixel.png' is no blank frame")
+    message(FATAL_ERROR "unclear message for blank frames: ${errors}")
+endif()
