@@ -35,10 +35,10 @@ constexpr Look kLooks[] = {
     // painters/Widgets.cpp
     { "", "menu_btn_switch_", paintSwitch },
     { "", "collection_card_box", paintCardBox },
-    { "widget", "", paintWidget },
+    { "widget", "menu_btn_", paintWidget },
     { "", "pool_ornament", paintPoolOrnament },
     { "", "TVL_curtain.", paintCurtain },
-    { "flipcard", "", paintFlipCard },
+    { "flipcard", "menu_scorecard_", paintFlipCard },
     { "", "TVL_arrow_", paintPushArrow },
     { "title", "TVL_loading_indicator.", paintLoadingIndicator },
     { "board", "TVL_menu_credits_fade_", paintCreditsFade },
@@ -288,6 +288,21 @@ std::string FramePainter::textOf(const FrameSpec& frame)
     return frame.family == "logo" ? kGameName : std::string();
 }
 
+bool FramePainter::paintsNextToNothing(const Canvas& canvas)
+{
+    // A frame smaller than the minimum is full when every pixel is painted.
+    const int needed = std::min(kMinPaintedPixels, canvas.width() * canvas.height());
+    int painted = 0;
+    for (int y = 0; y < canvas.height(); ++y) {
+        for (int x = 0; x < canvas.width(); ++x) {
+            if (canvas.pixel(x, y).a >= kMinPaintedAlpha && ++painted >= needed) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 Canvas FramePainter::paint(const FrameSpec& frame) const
 {
     Canvas canvas(frame.width, frame.height);
@@ -304,6 +319,9 @@ Canvas FramePainter::paint(const FrameSpec& frame) const
     if (!paintLook(canvas, frame)) {
         paintFamilyLook(canvas, frame, *family);
         _plainFrames.insert(frame.name);
+    }
+    if (paintsNextToNothing(canvas)) {
+        _blankFrames.insert(frame.name);
     }
     return canvas;
 }

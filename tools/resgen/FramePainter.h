@@ -37,10 +37,21 @@ public:
     // The frames painted so far that no painter took: they show their family's plain look.
     const std::set<std::string>& plainFrames() const { return _plainFrames; }
 
+    // A frame with fewer pixels than this (or than it has) of alpha kMinPaintedAlpha or more paints
+    // next to nothing.
+    static constexpr int kMinPaintedPixels = 3;
+    static constexpr int kMinPaintedAlpha = 32;
+    static bool paintsNextToNothing(const Canvas& canvas);
+
+    // The frames painted so far that paint next to nothing (a painter's missing case, a shape
+    // drawn off its canvas): resgen accepts them only from its blank frames list.
+    const std::set<std::string>& blankFrames() const { return _blankFrames; }
+
 private:
     const GlyphFace& _logo;
     mutable std::map<std::string, std::string> _textFrames;
     mutable std::set<std::string> _plainFrames;
+    mutable std::set<std::string> _blankFrames;
 };
 
 } // namespace resgen

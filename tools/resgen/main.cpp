@@ -1,6 +1,6 @@
 // Makes the game's Resources folder from the readable inputs in resources/:
 //
-//   resgen <resources folder> <font folder> <output folder> <plain frames list>
+//   resgen <resources folder> <font folder> <output folder> <plain frames list> <blank frames list>
 //
 // frames.txt     sprite sheets of placeholder frames -> spritesheets/.../*.plist + *.png
 // images.txt     plain images, listed like frames with their folder as the "[sheet]" -> <folder>/<name>
@@ -18,7 +18,9 @@
 // Every frame (of the sheets, the plain images and the movies) is drawn by a painter, except the
 // frames of the plain frames list (tools/resgen/plain_frames.txt: one name a line, "#" comments),
 // which show their family's plain look. A frame no painter takes that is not on the list fails
-// the run, and so does a name on the list that is no such frame.
+// the run, and so does a name on the list that is no such frame. Likewise a frame that paints next
+// to nothing (fewer than three pixels of any strength) fails the run unless it is on the blank
+// frames list (tools/resgen/blank_frames.txt), the frames meant to show nothing.
 //
 // The same inputs and fonts give the same bytes on every run. Exit status 1 when anything failed,
 // with every cause on stderr.
@@ -166,12 +168,34 @@ bool onlyListedPlain(const resgen::FramePainter& painter, const std::set<std::st
     return ok;
 }
 
+// Every frame that paints next to nothing is on the blank list, and every name on the list is such
+// a frame.
+bool onlyListedBlank(const resgen::FramePainter& painter, const std::set<std::string>& listed, const fs::path& listFile)
+{
+    bool ok = true;
+    for (const std::string& name : painter.blankFrames()) {
+        if (listed.count(name) == 0) {
+            resgen::reportError("frame '" + name + "' paints next to nothing: give its painter a case for it in "
+                "tools/resgen/painters/ or, if it is meant to show nothing, list it in '" + listFile.string() + "'");
+            ok = false;
+        }
+    }
+    for (const std::string& name : listed) {
+        if (painter.blankFrames().count(name) == 0) {
+            resgen::reportError(listFile.string() + ": '" + name + "' is no blank frame (it paints something, or no such frame)");
+            ok = false;
+        }
+    }
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 5) {
-        resgen::reportError("usage: resgen <resources folder> <font folder> <output folder> <plain frames list>");
+    if (argc != 6) {
+        resgen::reportError("usage: resgen <resources folder> <font folder> <output folder> <plain frames list> "
+                            "<blank frames list>");
         return 1;
     }
     const fs::path inputs = argv[1];
@@ -179,7 +203,9 @@ int main(int argc, char** argv)
     const resgen::OutputFolder output(argv[3]);
     const fs::path plainList = argv[4];
     std::set<std::string> listedPlain;
-    if (!resgen::readNameList(plainList, listedPlain)) {
+    const fs::path blankList = argv[5];
+    std::set<std::string> listedBlank;
+    if (!resgen::readNameList(plainList, listedPlain) || !resgen::readNameList(blankList, listedBlank)) {
         return 1;
     }
 
@@ -203,5 +229,6 @@ int main(int argc, char** argv)
     }
     ok = output.writeText("text_frames.txt", texts) && ok;
     ok = onlyListedPlain(painter, listedPlain, plainList) && ok;
+    ok = onlyListedBlank(painter, listedBlank, blankList) && ok;
     return ok ? 0 : 1;
 }

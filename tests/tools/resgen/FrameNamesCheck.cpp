@@ -1,18 +1,20 @@
 // Paints every frame of the named groups (art_groups.txt) twice with resgen's painter: under its own
 // name and under a neutral one of the same family, size and sequence place
 // ("TVL_neutral_<family>_07.png"). A frame that comes out the same both times takes its look from
-// its family alone. Such frames are listed by name, grouped, with counts. Every frame must be in a
-// group of the file or on resgen's plain frames list (whose frames the groups leave out): a frame
-// in neither is listed. With the kind rules (kind_rules.txt, shared with check_kinds.py), the kinds
-// of each group are also painted at one size: each kind's frame and the same frame under another
-// kind's name, part for part, must differ in a quarter of the pixels either paints, so one kind
-// drawn by another's code is found whatever the sizes of their frames.
+// its family alone. Such frames are listed by name, grouped, with counts. Every frame must be in
+// exactly one of the checked groups (enforced or pending) or on resgen's plain frames list (whose
+// frames the groups leave out): a frame in none or in two is listed. With the kind rules
+// (kind_rules.txt, shared with check_kinds.py), the kinds of each group are also painted at one
+// size: every frame of a kind and the frame at its place in another kind's sequence, painted at the
+// first one's size, part for part, must differ in a quarter of the pixels either paints, so one
+// kind drawn by another's code is found whatever the sizes of their frames and wherever in a move.
 //
 // Usage: resgen_frame_names_check <frames.txt> <font file> <groups file> [--images=<images.txt>]
 //            [--plain=<plain_frames.txt>] [--kinds=<kind_rules.txt>] [--enforce=a,b] [--pending=c,d]
 // The plain images' list, when given, is painted with the frames. Enforced groups fail the check
 // with any such frame; pending ones (art not there yet) are only reported. Exit status 1 on a
-// failing enforced group, an unknown or empty group, a frame in no group, or bad input.
+// failing enforced group, an unknown or empty group, a frame in no checked group or in two, or bad
+// input.
 #include "tools/resgen/FrameList.h"
 #include "tools/resgen/FramePainter.h"
 #include "tools/resgen/GlyphFace.h"
@@ -236,7 +238,8 @@ double changedShare(const resgen::Canvas& a, const resgen::Canvas& b)
 }
 
 // The kinds of the group's frames painted at one size, part for part (every part two kinds share,
-// else their first): one problem line for each pair alike.
+// else their first), every frame of a part against the other kind's frame at its place in the
+// sequence (the shorter sequence's last frame past its end): one problem line for each pair alike.
 std::vector<std::string> kindsAlikeAtOneSize(const std::vector<resgen::FrameSpec>& frames, const KindRules& rules,
     const resgen::FramePainter& painter)
 {
@@ -246,18 +249,13 @@ std::vector<std::string> kindsAlikeAtOneSize(const std::vector<resgen::FrameSpec
         const Kind kind = kindOf(frame.name, rules);
         kinds[kind.kind][kind.part].emplace_back(kind.number, &frame);
     }
-    const auto representative = [&](const std::string& kind, const std::string& part) {
-        auto numbered = kinds[kind][part];
-        std::sort(numbered.begin(), numbered.end(), [](const auto& x, const auto& y) {
-            return std::make_pair(x.first.size(), x.first) < std::make_pair(y.first.size(), y.first);
-        });
-        for (const auto& [number, frame] : numbered) {
-            if (paintsAnything(painter.paint(*frame))) {
-                return frame;
-            }
+    for (auto& [kind, parts] : kinds) {
+        for (auto& [part, numbered] : parts) {
+            std::sort(numbered.begin(), numbered.end(), [](const auto& x, const auto& y) {
+                return std::make_pair(x.first.size(), x.first) < std::make_pair(y.first.size(), y.first);
+            });
         }
-        return numbered.front().second;
-    };
+    }
     std::vector<std::string> problems;
     for (auto a = kinds.begin(); a != kinds.end(); ++a) {
         for (auto b = std::next(a); b != kinds.end(); ++b) {
@@ -271,17 +269,27 @@ std::vector<std::string> kindsAlikeAtOneSize(const std::vector<resgen::FrameSpec
                 parts.emplace_back(a->second.begin()->first, b->second.begin()->first);
             }
             for (const auto& [partA, partB] : parts) {
-                const resgen::FrameSpec& first = *representative(a->first, partA);
-                resgen::FrameSpec second = first;
-                second.name = representative(b->first, partB)->name;
-                second.family = representative(b->first, partB)->family;
-                const double share = changedShare(painter.paint(first), painter.paint(second));
-                if (share < kMinChangedShare) {
-                    std::ostringstream line;
-                    line << "kinds " << a->first << " and " << b->first << " alike at one size: " << first.name
-                         << " and " << second.name << " painted at " << first.width << " x " << first.height
-                         << " differ in " << static_cast<int>(share * 100) << "% of their painted pixels";
-                    problems.push_back(line.str());
+                const auto& sequenceA = a->second.at(partA);
+                const auto& sequenceB = b->second.at(partB);
+                const std::size_t count = std::max(sequenceA.size(), sequenceB.size());
+                for (std::size_t i = 0; i < count; ++i) {
+                    const resgen::FrameSpec& first = *sequenceA[std::min(i, sequenceA.size() - 1)].second;
+                    resgen::FrameSpec second = *sequenceB[std::min(i, sequenceB.size() - 1)].second;
+                    second.width = first.width;
+                    second.height = first.height;
+                    const resgen::Canvas one = painter.paint(first);
+                    const resgen::Canvas other = painter.paint(second);
+                    if (!paintsAnything(one) && !paintsAnything(other)) {
+                        continue;
+                    }
+                    const double share = changedShare(one, other);
+                    if (share < kMinChangedShare) {
+                        std::ostringstream line;
+                        line << "kinds " << a->first << " and " << b->first << " alike at one size: " << first.name
+                             << " and " << second.name << " painted at " << first.width << " x " << first.height
+                             << " differ in " << static_cast<int>(share * 100) << "% of their painted pixels";
+                        problems.push_back(line.str());
+                    }
                 }
             }
         }
@@ -289,29 +297,46 @@ std::vector<std::string> kindsAlikeAtOneSize(const std::vector<resgen::FrameSpec
     return problems;
 }
 
-// Prints the frames that are in no group and not on the plain list; true when there is none.
+// Prints the frames that are in no checked group and not on the plain list, and those in more
+// than one (a rule taken out of one group must not leave its frames to another unseen); true when
+// there is none.
 bool everyFrameGrouped(const std::vector<resgen::SheetSpec>& sheets, const std::map<std::string, Group>& groups,
-    const std::set<std::string>& plain)
+    const std::vector<std::pair<std::string, bool>>& checked, const std::set<std::string>& plain)
 {
     std::vector<std::string> loose;
+    std::vector<std::string> twice;
     for (const resgen::SheetSpec& sheet : sheets) {
         for (const resgen::FrameSpec& frame : sheet.frames) {
-            bool grouped = plain.count(frame.name) != 0;
-            for (auto group = groups.begin(); !grouped && group != groups.end(); ++group) {
-                grouped = group->second.holds(frame);
+            if (plain.count(frame.name) != 0) {
+                continue;
             }
-            if (!grouped) {
+            std::vector<std::string> holders;
+            for (const auto& [name, enforced] : checked) {
+                const auto group = groups.find(name);
+                if (group != groups.end() && group->second.holds(frame)) {
+                    holders.push_back(name);
+                }
+            }
+            if (holders.empty()) {
                 loose.push_back(frame.name);
+            } else if (holders.size() > 1) {
+                twice.push_back(frame.name + " (" + holders[0] + ", " + holders[1] + ")");
             }
         }
     }
     if (!loose.empty()) {
-        std::cout << loose.size() << " frames are in no group and not on the plain list:\n";
+        std::cout << loose.size() << " frames are in no checked group and not on the plain list:\n";
         for (const std::string& name : loose) {
             std::cout << "  " << name << "\n";
         }
     }
-    return loose.empty();
+    if (!twice.empty()) {
+        std::cout << twice.size() << " frames are in more than one checked group:\n";
+        for (const std::string& name : twice) {
+            std::cout << "  " << name << "\n";
+        }
+    }
+    return loose.empty() && twice.empty();
 }
 
 } // namespace
@@ -376,7 +401,7 @@ int main(int argc, char** argv)
     }
     const resgen::FramePainter painter(face);
 
-    bool ok = plainList.empty() || everyFrameGrouped(sheets, groups, plain);
+    bool ok = plainList.empty() || everyFrameGrouped(sheets, groups, checked, plain);
     int painted = 0;
     for (const auto& [name, enforced] : checked) {
         const auto group = groups.find(name);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <set>
 #include <string>
 
@@ -236,6 +237,32 @@ TEST_F(FramePainterTest, OnlyFramesNoPainterTakesAreRecordedAsPlain)
     paint("TVL_platform_left_on.png", 16, 16, "platform");
     paint("TVL_director_speechbubble_bottom.png", 160, 12, "bubble");
     EXPECT_EQ(_painter.plainFrames(), (std::set<std::string> { "TVL_arena_one_sky.png", "TVL_planted_gizmo.png" }));
+}
+
+// A frame with fewer than three pixels of alpha 32 or more (or fewer than it has) paints next to
+// nothing; such frames are recorded for resgen to refuse unless listed.
+TEST_F(FramePainterTest, FramesThatPaintNextToNothingAreRecordedAsBlank)
+{
+    const struct {
+        int width, height, pixels;
+        std::uint8_t alpha;
+        bool blank;
+    } cases[] = {
+        { 8, 8, 0, 255, true }, { 8, 8, 2, 255, true }, { 8, 8, 3, 255, false }, { 8, 8, 64, 31, true },
+        { 8, 8, 3, 32, false }, { 1, 1, 1, 255, false }, { 1, 1, 0, 255, true }, { 2, 1, 2, 255, false },
+    };
+    for (const auto& c : cases) {
+        Canvas canvas(c.width, c.height);
+        for (int i = 0; i < c.pixels; ++i) {
+            canvas.setPixel(i % c.width, i / c.width, Rgba { 200, 100, 50, c.alpha });
+        }
+        EXPECT_EQ(resgen::FramePainter::paintsNextToNothing(canvas), c.blank)
+            << c.width << " x " << c.height << " with " << c.pixels << " pixels at alpha " << int(c.alpha);
+    }
+    paint("TVL_emptyPixel.png", 1, 1, "blank");
+    paint("TVL_whitePixel.png", 1, 1, "white");
+    paint("TVL_water_splash_01.png", 24, 24, "effect", 0, 8);
+    EXPECT_EQ(_painter.blankFrames(), (std::set<std::string> { "TVL_emptyPixel.png" }));
 }
 
 // A pressed follow-up button shows its cap lower and darker than the raised one, and its light-up

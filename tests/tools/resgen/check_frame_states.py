@@ -1,7 +1,8 @@
 """Reads the generated sprite sheets with plistlib and Pillow (independent of the generator) and
 checks that the frames of every pair of states the game tells apart look clearly different, also
 in grey, that things the game tells apart by sight (barrel and coin, the game-over icons, the trap
-carrier kinds) differ by shape, that the background's animations visibly play, that no frame
+carrier kinds) differ by shape, that the background's animations visibly play, that the director's
+poses differ, the yellow boulder's shot carries no coin's glint and the speech bubble its tail, that no frame
 carries text other than the logo, and that the round clock's fill stands 3:1 apart from its dial.
 Usage: check_frame_states.py <Resources folder>. Exit status 1 with every problem listed."""
 import itertools
@@ -49,6 +50,13 @@ ANIMATIONS = ["TVL_puppet_", "TVL_arena3_rollercoaster_", "TVL_background_", "TV
               "TVL_challenge_button_", "TVL_challenge_potion_"]
 MIN_MOVED_SHARE = 0.01
 MIN_MOVED_PIXELS = 3
+# The director's poses and their moves with the number of frames of each (neutral has no
+# transition); his poses differ by the arms, each pose's frame from every other's at its place by
+# at least an arm's share of the frame.
+DIRECTOR_POSES = {"neutral": {"talk": 2}, "grandiose": {"talk": 2, "trans": 5}, "laugh": {"talk": 2, "trans": 4},
+                  "point": {"talk": 2, "trans": 8}, "question": {"talk": 2, "trans": 3},
+                  "vanity": {"talk": 2, "trans": 1}}
+MIN_POSE_SHARE = 0.02
 PLAYER_ANIMATIONS = ["fall", "doublejump", "punch_a", "idle_01", "walk_01", "walk_02", "land_01", "swim_01",
                      "stunned_01", "goowalk_01"]
 
@@ -153,8 +161,9 @@ def shape_pairs():
     pairs += [("platform tiles", a, b) for a, b in itertools.combinations(tiles, 2)]
     pairs.append(("rocket holster and body", "TVL_rocket_holster.png", "TVL_rocket_body_recoil_01.png"))
     for colour in ["red", "yellow", "blue"]:
-        pairs.append(("potion broken", f"TVL_challenge_potion_{colour}_01.png",
-                      f"TVL_challenge_potion_{colour}_broken_01.png"))
+        for whole, broken in itertools.product(range(1, 5), range(1, 4)):
+            pairs.append(("potion broken", f"TVL_challenge_potion_{colour}_{whole:02d}.png",
+                          f"TVL_challenge_potion_{colour}_broken_{broken:02d}.png"))
     for stem, names in [("TVL_cards_tier_1_", CARDS), ("TVL_cards_menu_", MENU_CARDS),
                         ("TVL_cardselector_card_", SELECTOR_CARDS)]:
         for a, b in itertools.combinations(names, 2):
@@ -252,6 +261,56 @@ def check_clock(frames, problems):
         problems.append(f"clock: the fill's middle {middle} does not lie over the dial's face ({under})")
 
 
+def check_director(frames, problems):
+    """Every two of the director's poses differ, body for body, frame by frame of each move they
+    share (a transition against the other's at its place, its last past its end)."""
+    for a, b in itertools.combinations(DIRECTOR_POSES, 2):
+        for move in sorted(set(DIRECTOR_POSES[a]) & set(DIRECTOR_POSES[b])):
+            count_a, count_b = DIRECTOR_POSES[a][move], DIRECTOR_POSES[b][move]
+            for i in range(max(count_a, count_b)):
+                first = f"TVL_director_{a}_{move}_body_{min(i, count_a - 1) + 1:02d}.png"
+                second = f"TVL_director_{b}_{move}_body_{min(i, count_b - 1) + 1:02d}.png"
+                if first not in frames or second not in frames:
+                    problems.append(f"director: missing frame {first if first not in frames else second}")
+                    continue
+                changed, _, _ = compare(frames[first], frames[second])
+                if changed < MIN_POSE_SHARE:
+                    problems.append(f"director poses {a} and {b} alike: {first} and {second} differ in "
+                                    f"{changed:.1%} of pixels")
+
+
+def painted_brightest(image, min_alpha=128):
+    return max((brightness(p) for p in image.getdata() if p[3] >= min_alpha), default=0.0)
+
+
+def check_boulder_shot(frames, problems):
+    """The yellow boulder's shot is a rock, not a coin: the grit flying with it (its glare frame)
+    is no brighter than the stone's lit face, so no glint sparkles on it."""
+    shot, glare = "TVL_boulder_projectile_yellow.png", "TVL_boulder_projectile_glare.png"
+    if shot not in frames or glare not in frames:
+        problems.append(f"boulder shot: missing frame {shot if shot not in frames else glare}")
+        return
+    stone, glint = painted_brightest(frames[shot]), painted_brightest(frames[glare])
+    if glint > stone:
+        problems.append(f"boulder shot: {glare} shines at {glint:.0f} over the stone's {stone:.0f} "
+                        "(a glint makes the yellow boulder read as a coin)")
+
+
+def check_bubble_tail(frames, problems):
+    """The speech bubble's bottom piece ends in its tail: its lowest rows are painted in one
+    narrow spot of its left half, pointing down at the director."""
+    name = "TVL_director_speechbubble_bottom.png"
+    if name not in frames:
+        problems.append(f"speech bubble: missing frame {name}")
+        return
+    bottom = frames[name]
+    columns = {x for y in range(bottom.height - 3, bottom.height) for x in range(bottom.width)
+               if bottom.getpixel((x, y))[3] >= 128}
+    if not columns or max(columns) >= bottom.width // 2 or len(columns) > bottom.width // 4:
+        problems.append(f"speech bubble: {name} has no tail under its left half (painted columns "
+                        f"{sorted(columns)} in its lowest rows)")
+
+
 def main(root):
     root = pathlib.Path(root)
     frames = load_frames(root)
@@ -272,6 +331,9 @@ def main(root):
     check_text(root, frames, problems)
     check_clock(frames, problems)
     check_animations(frames, problems)
+    check_director(frames, problems)
+    check_boulder_shot(frames, problems)
+    check_bubble_tail(frames, problems)
     for problem in problems:
         print(problem)
     print(f"{len(states)} state pairs and {len(shapes)} shape pairs checked, {len(problems)} problems")

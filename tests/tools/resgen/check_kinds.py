@@ -1,6 +1,7 @@
 """Reads the generated sprite sheets with plistlib and Pillow (independent of the generator) and
 checks that within each group of art_groups.txt the kinds of thing look apart: every two kinds
-differ in at least a quarter of the pixels either of them paints, compared on their painted boxes
+differ in at least a quarter of the pixels either of them paints, part for part and every frame of a
+part against the other kind's frame at its place in the sequence, compared on their painted boxes
 brought to one size (so a kind is not told apart by its size or proportions alone). The clock's
 fill also stands out from its dial by a contrast of 3:1, and the hub's buildings differ in outline
 (their alpha alone) as well, so no two are one shape in two colours.
@@ -14,7 +15,7 @@ import pathlib
 import re
 import sys
 
-from PIL import Image
+from PIL import Image, ImageChops
 
 from check_colours import contrast, dominant
 from check_frame_states import MIN_CHANGED_SHARE, PIXEL_STEP, load_frames
@@ -104,7 +105,9 @@ def in_group(rules, name, family):
 
 
 def premultiplied(image):
-    return [(r * a // 255, g * a // 255, b * a // 255, a) for r, g, b, a in image.getdata()]
+    """The image's channels with colour weighted by alpha, and its alpha."""
+    r, g, b, a = image.split()
+    return [ImageChops.multiply(channel, a) for channel in (r, g, b)] + [a]
 
 
 def painted_box(image):
@@ -120,14 +123,14 @@ def painted_share_differing(first, second):
     first, second = painted_box(first), painted_box(second)
     size = (min(first.width, second.width), min(first.height, second.height))
     first, second = first.resize(size, Image.BOX), second.resize(size, Image.BOX)
-    painted = differing = 0
-    for p, q in zip(premultiplied(first), premultiplied(second)):
-        if p[3] < MIN_ALPHA and q[3] < MIN_ALPHA:
-            continue
-        painted += 1
-        if max(abs(u - v) for u, v in zip(p, q)) > PIXEL_STEP:
-            differing += 1
-    return differing / painted if painted else 0.0
+    p, q = premultiplied(first), premultiplied(second)
+    painted = ImageChops.lighter(*(alpha.point(lambda a: 255 if a >= MIN_ALPHA else 0) for alpha in (p[3], q[3])))
+    step = ImageChops.difference(p[0], q[0])
+    for u, v in zip(p[1:], q[1:]):
+        step = ImageChops.lighter(step, ImageChops.difference(u, v))
+    differing = ImageChops.multiply(step.point(lambda d: 255 if d > PIXEL_STEP else 0), painted)
+    count = painted.histogram()[255]
+    return differing.histogram()[255] / count if count else 0.0
 
 
 def outline(image):
@@ -136,10 +139,22 @@ def outline(image):
     return Image.merge("RGBA", (alpha, alpha, alpha, alpha))
 
 
-def representative(kinds, kind, part, frames):
-    """The first frame of the kind's part that paints anything (an animation may fade in)."""
-    names = [name for _, name in sorted(kinds[kind][part], key=lambda f: (len(f[0]), f[0]))]
-    return next((n for n in names if frames[n].getchannel("A").getextrema()[1] >= MIN_ALPHA), names[0])
+def in_sequence(kinds, kind, part):
+    """The frames of the kind's part in sequence order (shorter numbers first, as the names sort)."""
+    return [name for _, name in sorted(kinds[kind][part], key=lambda f: (len(f[0]), f[0]))]
+
+
+def paints(image):
+    return image.getchannel("A").getextrema()[1] >= MIN_ALPHA
+
+
+def frame_pairs(first, second, frames):
+    """Every frame of two sequences, each with the other's frame at its place in the sequence (the
+    shorter one's last frame past its end). A pair where neither frame paints anything (an
+    animation fading in or out) is left out."""
+    count = max(len(first), len(second))
+    pairs = [(first[min(i, len(first) - 1)], second[min(i, len(second) - 1)]) for i in range(count)]
+    return [(a, b) for a, b in pairs if paints(frames[a]) or paints(frames[b])]
 
 
 def check_group(group, names, frames):
@@ -148,24 +163,23 @@ def check_group(group, names, frames):
     for name in names:
         kind, part, number = kind_of(name)
         kinds.setdefault(kind, {}).setdefault(part, []).append((number, name))
+    outlined = OUTLINED_KINDS.get(group)
     for a, b in itertools.combinations(sorted(kinds), 2):
-        # Part for part where the kinds share parts (every move of two power-ups), else their first.
+        # Part for part where the kinds share parts (every move of two power-ups), else their first;
+        # every frame of a part against the other kind's frame at its place.
         common = sorted(set(kinds[a]) & set(kinds[b]))
-        pairs = [(part, part) for part in common] or [(min(kinds[a]), min(kinds[b]))]
-        for part_a, part_b in pairs:
-            first, second = representative(kinds, a, part_a, frames), representative(kinds, b, part_b, frames)
-            share = painted_share_differing(frames[first], frames[second])
-            if share < MIN_CHANGED_SHARE:
-                problems.append(f"kinds {a} and {b} alike: {first} and {second} differ in {share:.0%} "
-                                "of their painted pixels")
-        part_a, part_b = pairs[0]
-        first, second = representative(kinds, a, part_a, frames), representative(kinds, b, part_b, frames)
-        outlined = OUTLINED_KINDS.get(group)
-        if outlined and re.fullmatch(outlined, a) and re.fullmatch(outlined, b):
-            share = painted_share_differing(outline(frames[first]), outline(frames[second]))
-            if share < MIN_OUTLINE_SHARE:
-                problems.append(f"kinds {a} and {b} one shape: the outlines of {first} and {second} "
-                                f"differ in {share:.0%} of their painted pixels")
+        parts = [(part, part) for part in common] or [(min(kinds[a]), min(kinds[b]))]
+        for part_a, part_b in parts:
+            for first, second in frame_pairs(in_sequence(kinds, a, part_a), in_sequence(kinds, b, part_b), frames):
+                share = painted_share_differing(frames[first], frames[second])
+                if share < MIN_CHANGED_SHARE:
+                    problems.append(f"kinds {a} and {b} alike: {first} and {second} differ in {share:.0%} "
+                                    "of their painted pixels")
+                if outlined and re.fullmatch(outlined, a) and re.fullmatch(outlined, b):
+                    share = painted_share_differing(outline(frames[first]), outline(frames[second]))
+                    if share < MIN_OUTLINE_SHARE:
+                        problems.append(f"kinds {a} and {b} one shape: the outlines of {first} and {second} "
+                                        f"differ in {share:.0%} of their painted pixels")
     if group == "clock":
         fill, dial = (dominant(frames[n]) if n in frames else None for n in CLOCK_FILL_AND_DIAL)
         ratio = contrast(fill, dial) if fill and dial else 1.0
