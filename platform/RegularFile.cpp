@@ -1,7 +1,5 @@
 #include "platform/RegularFile.h"
 
-#include "base/LogText.h"
-
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -68,7 +66,7 @@ private:
 
 std::string quoted(const std::string& path)
 {
-    return "'" + base::escapedForLog(path) + "'";
+    return "'" + path + "'";
 }
 
 FileRead failed(std::string* reason, const std::string& path, const char* what, int error)

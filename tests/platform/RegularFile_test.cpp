@@ -125,6 +125,18 @@ TEST(RegularFile, ReadTellsWhatStandsUnderTheName)
     }));
 }
 
+// Reasons carry the path as it is: the log line that prints one escapes it,
+// so a backslash or a control byte in a name is escaped exactly once.
+TEST(RegularFile, ReasonsCarryThePathAsItIs)
+{
+    tvtest::TempDir folder;
+    const std::string name = "odd\x1b]0;title\x07\\name";
+    const std::string path = (folder.path() / name / "save.sav").string();
+    std::string reason;
+    EXPECT_FALSE(platform::writeFileAtomically(path, "x", 1, &reason));
+    EXPECT_NE(reason.find(name), std::string::npos) << reason;
+}
+
 // The buffer is sized from the file, not from the cap: a small file under a
 // large cap costs its own size; a file beyond the cap still stops at the cap.
 TEST(RegularFile, ReadTakesTheFilesSizeAndStopsAtTheCap)
