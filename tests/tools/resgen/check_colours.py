@@ -473,11 +473,12 @@ TILE_STATES = ["normal", "selected", "pressed", "disabled", "disabled_selected"]
 def check_campaign_icons(frames, sources, problems):
     """A challenge's kind icon, drawn at its opacity where the campaign tile places it, stands 3:1
     from the tile beneath it in every state of the tile: the icon's commonest seen colour against
-    the tile's commonest colour under the icon."""
+    the tile's commonest colour under the icon, seen through the black socket the game lays under it."""
     path = "game/ui/widgets/dzChallengeButton.cpp"
     opacity = sources.numbers(path, r"kIconOpacity = (\d+);", 1)
     place = sources.numbers(path, r"kIconPosition\(([-\d.]+)f, ([-\d.]+)f\)", 2)
-    if opacity is None or place is None:
+    socket = sources.numbers(path, r"kSocketOpacity = (\d+);", 1)
+    if opacity is None or place is None or socket is None:
         return
     icons = sorted(n for n in frames if n.startswith("TVL_levelselect_icon_"))
     if not icons:
@@ -500,7 +501,7 @@ def check_campaign_icons(frames, sources, problems):
                     tx, ty = left + x, top + y
                     if a < 128 or not (0 <= tx < tile.width and 0 <= ty < tile.height):
                         continue
-                    ground = tile.getpixel((tx, ty))[:3]
+                    ground = over((0, 0, 0), int(socket[0]), tile.getpixel((tx, ty))[:3])
                     seen[over((r, g, b), a * int(opacity[0]) // 255, ground)] += 1
                     under[ground] += 1
             if not seen:
@@ -542,6 +543,8 @@ COLOUR_USES = {
     ("game/ui/widgets/dzWidgetLook.h", "kDzButtonTextDisabledColor"): ("tint", "a disabled button's caption"),
     ("game/ui/widgets/dzLabelButton.h", "kDisabledColor"): ("tint", "a disabled button's caption"),
     ("game/ui/widgets/dzLabelNumber.cpp", "0, 0, 0"): ("tint", "the digits' first colour; their users set theirs"),
+    ("game/ui/widgets/dzChallengeButton.cpp", "BLACK"): ("tint", "the socket under a campaign tile's icon, checked with the icons above"),
+    ("game/ui/widgets/dzChallengeButton.cpp", "kRingColour"): ("tint", "the selected campaign tile's ring round the icon's socket"),
     ("game/frontend/dzCmdLabel.cpp", "255, 255, 255"): ("tint", "the label's first colour; the director's node sets its own"),
     ("game/frontend/dzCutScene.cpp", "255, 255, 255"): ("tint", "the subtitles over the movies, shadowed in black"),
     ("game/modes/dzGmVersusButtonsManager.cpp", "74, 94, 122"): ("tint", "the versus \"+1\", outlined in black"),
