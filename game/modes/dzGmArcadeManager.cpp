@@ -174,7 +174,7 @@ void dzGmArcadeManager::buildHud()
     walletCounter = dzHUDCounter::create(1, "TVL_icon_wallet.png", kHudFont);
     if (walletCounter) {
         walletCounter->setPosition(1003.0f, 598.0f);
-        walletCounter->setText(std::to_string(getTotalCurrency()) + "x");
+        showWallet();
         // The "x" ends at the coin's edge rather than inside it.
         walletCounter->spacing = 0.0f;
     }
@@ -227,9 +227,23 @@ void dzGmArcadeManager::stop()
     }
 }
 
+void dzGmArcadeManager::showWallet()
+{
+    if (!walletCounter) {
+        return;
+    }
+    const int32_t sum = coinsBanked ? getTotalCurrency() : addSaturating(getTotalCurrency(), coinsCollected);
+    if (sum != walletShown) {
+        walletShown = sum;
+        walletCounter->setText(std::to_string(sum) + "x");
+    }
+}
+
 void dzGmArcadeManager::update(float dt)
 {
     dzGmBaseManager::update(dt);
+    // The balance also changes outside the round: the card machine pays from it.
+    showWallet();
     if (cardManager.activeCard == kDzCardTypeNone || cardManager.duration == -1.0f) {
         return;
     }
@@ -263,9 +277,7 @@ void dzGmArcadeManager::pickupCollected(dzPickup* pickup, dzSpriteEntity* by)
         return;
     }
     coinsCollected = addSaturating(coinsCollected, static_cast<dzCoin*>(pickup)->value);
-    if (walletCounter) {
-        walletCounter->setText(std::to_string(addSaturating(getTotalCurrency(), coinsCollected)) + "x");
-    }
+    showWallet();
     if (delegate) {
         delegate->gameModeDidCollectPickup(this, pickup);
     }

@@ -129,7 +129,13 @@ private:
     void fadeInHud();
     void showNextCard();
     void grabBarrel(dzBarrel* barrel, dzSpriteEntity* by);
+    // The wallet counter shows the balance plus this run's coins (the balance
+    // alone once they are banked); its text is set again only when that sum
+    // differs from the one shown, so the card machine's payments show too.
+    void showWallet();
 
     // The coin kind greed gives: "gold", else the most valuable kind.
     std::string greedCoinKind;
+    // The sum the wallet counter shows; -1 before it shows one.
+    int32_t walletShown = -1;
 };

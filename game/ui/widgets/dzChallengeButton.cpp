@@ -16,6 +16,34 @@ constexpr unsigned kLabelWidth = 28;
 const engine::Vec2 kLabelPosition(13.5f, -9.0f);
 const engine::Vec2 kIconPosition(20.0f, 20.0f);
 constexpr uint8_t kIconOpacity = 90;
+// The dark socket under a kind icon keeps the faint icon 3:1 on every tile
+// state: a square of black at this opacity, 18 x 18 about the icon's centre.
+constexpr const char* kPixelImage = "misc/TVL_whitePixel.png";
+constexpr float kSocketSize = 18.0f;
+constexpr uint8_t kSocketOpacity = 220;
+// While the tile is selected a light ring runs over the socket to the tile's
+// right rim and down its left side to the bottom rim (the selected frame's rim
+// is kRimWidth thick), closing round the socket and the number below it.
+const engine::Color3B kRingColour { 240, 200, 40 };
+constexpr float kRimWidth = 3.0f;
+constexpr float kRingSide = 1.0f;
+constexpr float kRingTop = 2.0f;
+
+// A block of the plain pixel image, its lower left corner at the point; null
+// when the image cannot be loaded.
+engine::Sprite* pixelBlock(const engine::Vec2& corner, float width, float height, const engine::Color3B& colour)
+{
+    engine::Sprite* block = engine::Sprite::create(kPixelImage);
+    if (!block) {
+        return nullptr;
+    }
+    dzUseNearestFiltering(block);
+    block->setAnchorPoint(engine::Vec2::ZERO);
+    block->setPosition(corner);
+    block->setScale(width, height);
+    block->setColor(colour);
+    return block;
+}
 
 const dzGameSetup* findChallenge(int arena, int challengeNum)
 {
@@ -75,6 +103,7 @@ bool dzChallengeButton::init(int arena, int number, bool unlocked)
         // The icon keeps its texture's filtering and is not centred with the rest.
         icon = engine::Sprite::createWithSpriteFrameName(iconFrame);
         if (icon) {
+            addSocket();
             icon->setOpacity(kIconOpacity);
             icon->setPosition(kIconPosition);
             addChild(icon);
@@ -102,6 +131,64 @@ bool dzChallengeButton::init(int arena, int number, bool unlocked)
         setPressSound(dzInterfaceSound::kButtonLocked);
     }
     return true;
+}
+
+void dzChallengeButton::addSocket()
+{
+    const float half = kSocketSize / 2.0f;
+    const engine::Vec2 corner = kIconPosition - engine::Vec2(half, half);
+    socket = pixelBlock(corner, kSocketSize, kSocketSize, engine::Color3B::BLACK);
+    if (!socket) {
+        engine::logMessage("challenge button: no '%s' for the icon's socket", kPixelImage);
+        return;
+    }
+    socket->setOpacity(kSocketOpacity);
+    addChild(socket);
+
+    ring = engine::Node::create();
+    ring->setCascadeOpacityEnabled(true);
+    const float left = corner.x - kRingSide;
+    const float top = corner.y + kSocketSize;
+    const float rimInside = sprite->getContentSize().width - kRimWidth;
+    for (engine::Sprite* part : { pixelBlock({ left, top }, rimInside - left, kRingTop, kRingColour),
+             pixelBlock({ left, kRimWidth }, kRingSide, top - kRimWidth, kRingColour) }) {
+        if (part) {
+            ring->addChild(part);
+        }
+    }
+    addChild(ring);
+    showRing();
+}
+
+void dzChallengeButton::showRing()
+{
+    if (ring) {
+        ring->setVisible(selected && !disabled && !pressed);
+    }
+}
+
+void dzChallengeButton::select()
+{
+    dzSmallButton::select();
+    showRing();
+}
+
+void dzChallengeButton::unselect()
+{
+    dzSmallButton::unselect();
+    showRing();
+}
+
+void dzChallengeButton::setPressed(bool isPressed)
+{
+    dzSmallButton::setPressed(isPressed);
+    showRing();
+}
+
+void dzChallengeButton::setDisabled(bool isDisabled)
+{
+    dzSmallButton::setDisabled(isDisabled);
+    showRing();
 }
 
 void dzChallengeButton::activate()

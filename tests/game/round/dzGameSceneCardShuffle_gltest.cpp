@@ -10,6 +10,7 @@
 #include "game/app/localisation/dzLocalization.h"
 #include "game/app/settings/dzSettingsManager.h"
 #include "game/app/stats/dzStats.h"
+#include "game/arena/hud/dzHUDCounter.h"
 #include "game/arena/physics/gbxMovableObject.h"
 #include "game/modes/cards/dzCardManager.h"
 #include "tests/engine/scenegraph/DrawingTestSupport.h"
@@ -297,6 +298,33 @@ TEST_F(CardShuffleRoundTest, ThePlayerShowsThroughTheBoardAsHeClimbsToTheButtonA
         player->setVisible(true);
         EXPECT_GT(changed, static_cast<int>(shown.size()) / 4) << "the player behind the board";
     }
+}
+
+// Four cards bought at the machine (35 + 45 + 55 + 65 coins), then the first
+// barrel smashed: the round's wallet counter shows what the machine left plus
+// the run's coins, as the game-over board will.
+TEST_F(CardShuffleRoundTest, TheWalletCounterShowsTheBalanceTheMachineLeft)
+{
+    Shuffle* selector = selectorAtRest(5000);
+    ASSERT_NE(selector, nullptr);
+    dzGameScene* scene = roundOnStage();
+    auto* arcade = dynamic_cast<dzGmArcadeManager*>(scene->modeManager);
+    ASSERT_NE(arcade, nullptr);
+    ASSERT_NE(arcade->walletCounter, nullptr);
+    const bool bought = runner->runUntil(
+        [&] {
+            standAgainstButton();
+            return selector->chosenCards.size() == 4;
+        },
+        240);
+    ASSERT_TRUE(bought);
+    ASSERT_EQ(getTotalCurrency(), 4800);
+
+    dzPickupsController& pickups = scene->entityWorld.pickupsController;
+    ASSERT_FALSE(pickups.getBarrels().empty());
+    runner->placePlayer(0, pickups.getBarrels().front()->getPosition());
+    ASSERT_TRUE(runner->runUntil([&] { return arcade->barrelsGrabbed == 1; }, 60));
+    EXPECT_EQ(arcade->walletCounter->text, std::to_string(4800 + arcade->coinsCollected) + "x");
 }
 
 // The machine worked by player one's body, over a round whose own selector

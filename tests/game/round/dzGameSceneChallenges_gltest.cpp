@@ -1,10 +1,13 @@
 #include "game/round/dzGameScene.h"
 
 #include "game/arena/hud/dzHUDCounter.h"
+#include "game/arena/physics/gbxGrid.h"
+#include "game/arena/physics/gbxMovableObject.h"
 #include "game/arena/pickups/dzBalloon.h"
 #include "game/arena/pickups/dzBombTwo.h"
 #include "game/arena/pickups/dzCauldron.h"
 #include "game/arena/pickups/dzFlacon.h"
+#include "game/arena/pickups/dzFollowupButton.h"
 #include "game/modes/dzGmBalloonManager.h"
 #include "game/modes/dzGmBombsManager.h"
 #include "game/modes/dzGmCauldronManager.h"
@@ -234,6 +237,54 @@ TEST_F(CauldronsChallengeRoundTest, BottlesLeftToBreakLoseTheChallengeOnAColours
     runner->runFrames(30);
     EXPECT_TRUE(played("event:/Campaign/campaignLost"));
     EXPECT_FALSE(savedProgress().isMember("challenge_completed_5"));
+}
+
+// Every challenge of the shipped table left alone from its start: player one
+// stands where the configuration spawns him, on the platform below, clear of
+// every floor button, and the challenge is still running 2 s after he is
+// first free (the cage open, the round playing, he on his feet).
+class ChallengeSpawnsRoundTest : public tvtest::ChallengeRoundTest { };
+
+TEST_F(ChallengeSpawnsRoundTest, EveryChallengeSpawnsOnAPlatformClearOfTheButtonsAndRunsWithoutInput)
+{
+    constexpr int64_t kFreeLimit = 60 * 8;
+    constexpr int kStillRunningFrames = 120;
+    for (int arena = 0; arena < 3; ++arena) {
+        for (uint16_t number = 1; number <= 10; ++number) {
+            const std::string name = "challenge " + std::to_string(arena * 10 + number);
+            dzGameScene* scene = startChallenge(arena, number);
+            ASSERT_NE(scene, nullptr) << name;
+            // Nothing of the round needs its picture.
+            scene->setVisible(false);
+            gbxPlayer* player = scene->players.front();
+            const engine::Vec2 spawn = player->getPosition();
+            const bool free = runner->runUntil(
+                [&] {
+                    return scene->getState() == kDzSceneStatePlaying && scene->entityWorld.getCages().empty()
+                        && player->body->onGround;
+                },
+                kFreeLimit);
+            ASSERT_TRUE(free) << name << " never frees its player onto a floor";
+
+            // He has only settled onto the platform top under the spawn.
+            EXPECT_FLOAT_EQ(player->getPositionX(), spawn.x) << name;
+            const gbxGrid& grid = *scene->world.grid;
+            const float feet = player->body->box.centre.y - player->body->box.halfSize.y;
+            EXPECT_LT(spawn.y - player->getPositionY(), static_cast<float>(grid.cellHeight)) << name;
+            const int column = static_cast<int>(player->body->box.centre.x) / grid.cellWidth;
+            const int row = static_cast<int>(feet - 1.0f) / grid.cellHeight;
+            EXPECT_GE(grid.getCellValue(column, row), kGbxCellSolid) << name << ": no platform under the spawn";
+            for (dzPickup* pickup : scene->entityWorld.pickupsController.pickups) {
+                if (auto* button = dynamic_cast<dzFollowupButton*>(pickup)) {
+                    EXPECT_FALSE(button->overlaps(player)) << name << ": spawned on the " << button->colourName
+                                                           << " button of cell " << button->cell;
+                }
+            }
+
+            runner->runFrames(kStillRunningFrames);
+            EXPECT_EQ(scene->getState(), kDzSceneStatePlaying) << name << " ends without a key pressed";
+        }
+    }
 }
 
 } // namespace

@@ -476,11 +476,12 @@ TILE_STATES = ["normal", "selected", "pressed", "disabled", "disabled_selected"]
 def check_campaign_icons(frames, sources, problems):
     """A challenge's kind icon, drawn at its opacity where the campaign tile places it, stands 3:1
     from the tile beneath it in every state of the tile: the icon's commonest seen colour against
-    the tile's commonest colour under the icon."""
+    the tile's commonest colour under the icon, seen through the black socket the game lays under it."""
     path = "game/ui/widgets/dzChallengeButton.cpp"
     opacity = sources.numbers(path, r"kIconOpacity = (\d+);", 1)
     place = sources.numbers(path, r"kIconPosition\(([-\d.]+)f, ([-\d.]+)f\)", 2)
-    if opacity is None or place is None:
+    socket = sources.numbers(path, r"kSocketOpacity = (\d+);", 1)
+    if opacity is None or place is None or socket is None:
         return
     icons = sorted(n for n in frames if n.startswith("TVL_levelselect_icon_"))
     if not icons:
@@ -503,7 +504,7 @@ def check_campaign_icons(frames, sources, problems):
                     tx, ty = left + x, top + y
                     if a < 128 or not (0 <= tx < tile.width and 0 <= ty < tile.height):
                         continue
-                    ground = tile.getpixel((tx, ty))[:3]
+                    ground = over((0, 0, 0), int(socket[0]), tile.getpixel((tx, ty))[:3])
                     seen[over((r, g, b), a * int(opacity[0]) // 255, ground)] += 1
                     under[ground] += 1
             if not seen:
@@ -642,6 +643,11 @@ COLOUR_USES = {
      "blend(topRightColour.g, topLeftColour.g, t), blend(topRightColour.b, topLeftColour.b, t), "
      "topLeftColour.a)"): ("from", [("game/traps/water/dzWaterSimulation.h", "topLeftColour"),
                                     ("game/traps/water/dzWaterSimulation.h", "topRightColour")]),
+    ("game/ui/widgets/dzChallengeButton.cpp", "Color3B::BLACK"): (
+        "checked", "the socket under a campaign tile's icon, with the icons"),
+    ("game/ui/widgets/dzChallengeButton.cpp", "kRingColour"): (
+        "effect", "the selected campaign tile's ring round the icon's socket"),
+    ("game/ui/widgets/dzChallengeButton.cpp", "colour"): ("from", ["Color3B::BLACK", "kRingColour"]),
 }
 COLOUR_TYPE = r"(?:engine::)?\b(Color3B|Color4B|Color4F)"
 # A named colour: "const engine::Color3B k { 1, 2, 3 };", "static const Color3B k = { ... };",

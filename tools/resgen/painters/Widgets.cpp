@@ -254,23 +254,6 @@ bool paintWidget(Canvas& canvas, const FrameSpec& frame)
     }
     paintWidgetState(canvas, state, stateColour(state));
     paintStripes(canvas, frame, shade(stateColour(state), -0.4f));
-    if (contains(name, "menu_btn_campaign_")) {
-        // The challenge's kind icon is drawn faint (the game's opacity) centred 20 points right and
-        // 20 up from the tile's lower left corner: a dark socket under it keeps it 3:1 in every state.
-        const Rgba tone = stateColour(state);
-        const auto dark = [](std::uint8_t c) { return static_cast<std::uint8_t>(20 + c / 10); };
-        const Rgba socket { dark(tone.r), dark(tone.g), dark(tone.b), 255 };
-        const int x = 11;
-        const int y = frame.height - 29;
-        canvas.fillRect(x + 1, y, 16, 18, socket);
-        canvas.fillRect(x, y + 1, 18, 16, socket);
-        if (state == WidgetState::Selected) {
-            // The selection's light round the socket's top half, clear of the number below.
-            canvas.fillRect(x - 1, y - 2, 20, 2, kHighlight);
-            canvas.fillRect(x - 1, y, 1, 14, kHighlight);
-            canvas.fillRect(x + 18, y, 1, 14, kHighlight);
-        }
-    }
     if (contains(name, "numberselector")) {
         // A light window behind the dark number, left of its arrows.
         const int x = frame.width / 2 + (contains(name, "_retry_") ? -5 : 1) - 11;

@@ -7,6 +7,8 @@
 #include "game/ui/dzMenu.h"
 #include "tests/game/ui/widgets/WidgetTest.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/Palette.h"
+#include "tests/support/ScreenGeometry.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +85,89 @@ TEST_F(ChallengeButtonTest, TheKindIconAndTheNumberAcrossArenas)
         const engine::Size& size = button->getContentSize();
         EXPECT_FLOAT_EQ(button->label->getPositionX(), size.width / 2 + 13.5f);
         EXPECT_FLOAT_EQ(button->label->getPositionY(), size.height / 2 - 9.0f);
+    }
+}
+
+// A bombs tile shows its plain face where an icon tile's dark socket stands;
+// selected, the icon tile's light ring runs unbroken over the socket to the
+// tile's right rim and down its left side to the bottom rim.
+TEST_F(ChallengeButtonTest, OnlyAnIconStandsOnASocketAndTheSelectedRingIsClosed)
+{
+    addChallenge(1, kDzGameSubModeBalloons);
+    addChallenge(3, kDzGameSubModeBombs);
+    dzChallengeButton* withIcon = dzChallengeButton::create(0, 1, true);
+    dzChallengeButton* bombs = dzChallengeButton::create(0, 3, true);
+    ASSERT_NE(withIcon, nullptr);
+    ASSERT_NE(bombs, nullptr);
+    EXPECT_EQ(bombs->socket, nullptr);
+    EXPECT_EQ(bombs->ring, nullptr);
+    float x = 200.0f;
+    for (dzChallengeButton* button : { withIcon, bombs }) {
+        button->setScale(6.0f);
+        button->setPosition(x, 320.0f);
+        _scene->addChild(button);
+        x += 400.0f;
+    }
+    // A point of the tile (its frame's points, y up) in the window.
+    const auto at = [](dzChallengeButton* button, float px, float py) {
+        const engine::Vec2 p = button->convertToWorldSpace(engine::Vec2(px, py));
+        return tvtest::pixelAt(static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+    const auto luminance = [](const tvtest::Rgba& c) { return 0.2126 * c[0] + 0.7152 * c[1] + 0.0722 * c[2]; };
+    const auto text = [](const tvtest::Rgba& c) {
+        return std::to_string(c[0]) + "," + std::to_string(c[1]) + "," + std::to_string(c[2]);
+    };
+    frame();
+    // The socket's left and right edges, which the 16-point icon leaves bare, against the open face
+    // beside them.
+    for (const engine::Vec2& corner : { engine::Vec2(11.5f, 20.0f), engine::Vec2(28.5f, 20.0f) }) {
+        const tvtest::Rgba face = at(bombs, 5.5f, 18.0f);
+        EXPECT_TRUE(tvtest::near(at(bombs, corner.x, corner.y), face, 3))
+            << "bombs tile at " << corner.x << "," << corner.y << ": " << text(at(bombs, corner.x, corner.y));
+        EXPECT_LT(luminance(at(withIcon, corner.x, corner.y)), luminance(at(withIcon, 5.5f, 18.0f)) / 3.0)
+            << "icon tile at " << corner.x << "," << corner.y << ": " << text(at(withIcon, corner.x, corner.y));
+    }
+
+    constexpr tvtest::Rgba kRing = tvtest::rgba(resgen::kHighlight);
+    ASSERT_NE(withIcon->ring, nullptr);
+    EXPECT_FALSE(withIcon->ring->isVisible());
+    withIcon->select();
+    bombs->select();
+    frame();
+    for (float y = 0.5f; y < 31.0f; y += 1.0f) {
+        EXPECT_TRUE(tvtest::near(at(withIcon, 10.5f, y), kRing, 3)) << "left side at " << y;
+    }
+    // Inside the selected bombs tile's own rim, no ring.
+    for (float y = 4.5f; y < 31.0f; y += 1.0f) {
+        EXPECT_FALSE(tvtest::near(at(bombs, 10.5f, y), kRing, 3)) << "bombs tile at " << y;
+    }
+    for (float px = 10.5f; px < 40.0f; px += 1.0f) {
+        EXPECT_TRUE(tvtest::near(at(withIcon, px, 30.0f), kRing, 3)) << "top at " << px;
+    }
+    withIcon->setPressed(true);
+    EXPECT_FALSE(withIcon->ring->isVisible());
+    withIcon->setPressed(false);
+    EXPECT_TRUE(withIcon->ring->isVisible());
+    withIcon->unselect();
+    EXPECT_FALSE(withIcon->ring->isVisible());
+
+    // The ring passes the widest numbers (two digits) without touching them.
+    for (int arena = 1; arena < 3; ++arena) {
+        for (int number = 1; number <= 10; ++number) {
+            addChallenge(arena * 10 + number, kDzGameSubModeBalloons);
+            dzChallengeButton* tile = dzChallengeButton::create(arena, number, true);
+            ASSERT_NE(tile, nullptr);
+            ASSERT_NE(tile->ring, nullptr);
+            _scene->addChild(tile);
+            engine::Rect ink;
+            ASSERT_TRUE(tvtest::inkBox(tile->label, ink)) << tile->label->getString();
+            for (engine::Node* part : tile->ring->getChildren()) {
+                EXPECT_FALSE(tvtest::overlaps(ink, tvtest::worldBox(part)))
+                    << tile->label->getString() << " " << tvtest::describe(ink) << " under "
+                    << tvtest::describe(tvtest::worldBox(part));
+            }
+            tile->removeFromParent();
+        }
     }
 }
 
