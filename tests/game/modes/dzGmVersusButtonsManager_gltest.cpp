@@ -27,6 +27,33 @@ const char* const kVersusConfig = R"({
     "playerCollision": true, "playerStun": true
 })";
 
+// Holds a button while a test watches it: the round frees a captured button
+// as soon as its explosion ends, which can be the very step that captured it.
+class HeldButton {
+public:
+    explicit HeldButton(dzButton* button)
+        : button(button)
+    {
+        if (button) {
+            button->retain();
+        }
+    }
+    ~HeldButton()
+    {
+        if (button) {
+            button->release();
+        }
+    }
+    HeldButton(const HeldButton&) = delete;
+    HeldButton& operator=(const HeldButton&) = delete;
+
+    dzButton* operator->() const { return button; }
+    dzButton* get() const { return button; }
+
+private:
+    dzButton* button;
+};
+
 // A versus-buttons manager on the mode test's world with both players on the
 // floor, a match of three buttons; flashes and new rounds are logged, and so
 // are the countdown's sounds with their "go" value.
@@ -115,13 +142,13 @@ protected:
     // steps it took.
     int captureBy(int32_t index)
     {
-        dzButton* button = standingButton();
-        if (!button) {
+        const HeldButton button(standingButton());
+        if (!button.get()) {
             return 0;
         }
         int steps = 0;
         while (!button->exploded && steps < 200) {
-            standOn(index, button);
+            standOn(index, button.get());
             gameStep();
             ++steps;
         }
@@ -231,10 +258,11 @@ TEST_F(VersusButtonsTest, TheCountdownFreesThePlayersAndStartsTheTrapsOnGo)
 TEST_F(VersusButtonsTest, TheFillClockKeepsItsValueBetweenPressersAndTheLastPresserCaptures)
 {
     startFreed();
-    dzButton* button = standingButton();
+    const HeldButton button(standingButton());
+    ASSERT_NE(button.get(), nullptr);
     // The first step presses, the next 48 fill.
     for (int i = 0; i < 49; ++i) {
-        standOn(0, button);
+        standOn(0, button.get());
         gameStep();
     }
     EXPECT_NEAR(manager->fillClock, 0.8f, 0.001f);
@@ -248,7 +276,7 @@ TEST_F(VersusButtonsTest, TheFillClockKeepsItsValueBetweenPressersAndTheLastPres
 
     int steps = 0;
     while (!button->exploded && steps < 60) {
-        standOn(1, button);
+        standOn(1, button.get());
         gameStep();
         ++steps;
     }
