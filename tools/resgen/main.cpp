@@ -147,46 +147,42 @@ bool copyFolder(const fs::path& inputs, const std::string& folder, std::initiali
     return ok;
 }
 
-// Every frame painted in its family's plain look is on the list, and every name on the list is
-// such a frame.
-bool onlyListedPlain(const resgen::FramePainter& painter, const std::set<std::string>& listed, const fs::path& listFile)
+// Every frame of `drawn` is on the list, and every name on the list is such a frame. `problem` says
+// what is wrong with an unlisted frame and how to mend it; `kind` names the frames the list holds.
+bool matchesList(const std::set<std::string>& drawn, const std::set<std::string>& listed, const fs::path& listFile,
+    const std::string& problem, const std::string& kind)
 {
     bool ok = true;
-    for (const std::string& name : painter.plainFrames()) {
+    for (const std::string& name : drawn) {
         if (listed.count(name) == 0) {
-            resgen::reportError("frame '" + name + "' is drawn by no painter: give it a painter in "
-                "tools/resgen/FramePainter.cpp or, if its plain look is right, list it in '" + listFile.string() + "'");
+            resgen::reportError("frame '" + name + "' " + problem + " list it in '" + listFile.string() + "'");
             ok = false;
         }
     }
     for (const std::string& name : listed) {
-        if (painter.plainFrames().count(name) == 0) {
-            resgen::reportError(listFile.string() + ": '" + name + "' is no frame drawn plain (a painter takes it, or no such frame)");
+        if (drawn.count(name) == 0) {
+            resgen::reportError(listFile.string() + ": '" + name + "' is no " + kind);
             ok = false;
         }
     }
     return ok;
 }
 
-// Every frame that paints next to nothing is on the blank list, and every name on the list is such
-// a frame.
+// Every frame painted in its family's plain look is on the plain list, and every name on it is such a frame.
+bool onlyListedPlain(const resgen::FramePainter& painter, const std::set<std::string>& listed, const fs::path& listFile)
+{
+    return matchesList(painter.plainFrames(), listed, listFile,
+        "is drawn by no painter: give it a painter in tools/resgen/FramePainter.cpp or, if its plain look is right,",
+        "frame drawn plain (a painter takes it, or no such frame)");
+}
+
+// Every frame that paints next to nothing is on the blank list, and every name on it is such a frame.
 bool onlyListedBlank(const resgen::FramePainter& painter, const std::set<std::string>& listed, const fs::path& listFile)
 {
-    bool ok = true;
-    for (const std::string& name : painter.blankFrames()) {
-        if (listed.count(name) == 0) {
-            resgen::reportError("frame '" + name + "' paints next to nothing: give its painter a case for it in "
-                "tools/resgen/painters/ or, if it is meant to show nothing, list it in '" + listFile.string() + "'");
-            ok = false;
-        }
-    }
-    for (const std::string& name : listed) {
-        if (painter.blankFrames().count(name) == 0) {
-            resgen::reportError(listFile.string() + ": '" + name + "' is no blank frame (it paints something, or no such frame)");
-            ok = false;
-        }
-    }
-    return ok;
+    return matchesList(painter.blankFrames(), listed, listFile,
+        "paints next to nothing: give its painter a case for it in tools/resgen/painters/ or, if it is meant to show "
+        "nothing,",
+        "blank frame (it paints something, or no such frame)");
 }
 
 } // namespace

@@ -108,16 +108,20 @@ protected:
         return mute;
     }
 
-    bool logMentions(const std::string& text)
+    // The logged lines that hold `text`.
+    static std::vector<std::string> linesWith(const std::string& text)
     {
         std::lock_guard<std::mutex> lock(g_logMutex);
+        std::vector<std::string> lines;
         for (const std::string& line : g_log) {
             if (line.find(text) != std::string::npos) {
-                return true;
+                lines.push_back(line);
             }
         }
-        return false;
+        return lines;
     }
+
+    bool logMentions(const std::string& text) { return !linesWith(text).empty(); }
 
     static PlaybackState stateOf(EventInstance* instance)
     {
@@ -261,18 +265,10 @@ TEST_F(AudioManagerTest, ASoundPastTheBudgetFailsItsBankWithOneLine)
         { "Music.bank", kMusicBank } });
     frame();
     EXPECT_EQ(banksLoadedCalls, 1);
-    {
-        std::lock_guard<std::mutex> lock(g_logMutex);
-        std::vector<std::string> failures;
-        for (const std::string& line : g_log) {
-            if (line.find("failed to load") != std::string::npos) {
-                failures.push_back(line);
-            }
-        }
-        ASSERT_EQ(failures.size(), 1u);
-        EXPECT_NE(failures[0].find("Long.bank"), std::string::npos) << failures[0];
-        EXPECT_NE(failures[0].find("decode to more than any real sound"), std::string::npos) << failures[0];
-    }
+    const std::vector<std::string> failures = linesWith("failed to load");
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_NE(failures[0].find("Long.bank"), std::string::npos) << failures[0];
+    EXPECT_NE(failures[0].find("decode to more than any real sound"), std::string::npos) << failures[0];
     EXPECT_EQ(audio->playEvent("event:/short/0"), 0);
     audio->playLoop("event:/Music/menu");
     EXPECT_TRUE(audio->isLoopPlaying("event:/Music/menu"));
@@ -294,19 +290,11 @@ TEST_F(AudioManagerTest, SoundsPastTheBudgetOfAllBanksFailTheBankThatPassesItWit
     startLoading(banks);
     frame();
     EXPECT_EQ(banksLoadedCalls, 1);
-    {
-        std::lock_guard<std::mutex> lock(g_logMutex);
-        std::vector<std::string> failures;
-        for (const std::string& line : g_log) {
-            if (line.find("failed to load") != std::string::npos) {
-                failures.push_back(line);
-            }
-        }
-        ASSERT_EQ(failures.size(), 1u);
-        EXPECT_NE(failures[0].find("Three.bank"), std::string::npos) << failures[0];
-        EXPECT_NE(failures[0].find("budget for the decoded sound of all banks"), std::string::npos)
-            << failures[0];
-    }
+    const std::vector<std::string> failures = linesWith("failed to load");
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_NE(failures[0].find("Three.bank"), std::string::npos) << failures[0];
+    EXPECT_NE(failures[0].find("budget for the decoded sound of all banks"), std::string::npos)
+        << failures[0];
     EXPECT_EQ(audio->playEvent("event:/One"), 0);
     EXPECT_EQ(audio->playEvent("event:/Two"), 1);
 }
