@@ -36,7 +36,11 @@ endfunction()
 # (tests/cmake/DynamicTlsLeakCheck.cpp). In the ThreadSanitizer build: the
 # suppressions, which hold only the GL driver's and the audio library's own
 # reports, and the software rasteriser without threads of its own, whose
-# workers' reports all lie inside the driver.
+# workers' reports all lie inside the driver. The sanitizer clears the shadow
+# of a block of 64 KiB or more by mapping it afresh, a flush of every core's
+# TLB; the rasteriser allocates such blocks for every draw, so that flush took
+# most of a GL test's time. Up to 16 MiB the shadow is zero-filled instead
+# (no check changes).
 function(tv_test_environment out)
     set(_environment ENVIRONMENT "TOVSHOLT_DATA_DIR=${CMAKE_BINARY_DIR}/test-data")
     if(TOVSHOLT_SANITIZE STREQUAL "address")
@@ -44,7 +48,7 @@ function(tv_test_environment out)
             "LSAN_OPTIONS=set:suppressions=${PROJECT_SOURCE_DIR}/tests/lsan_suppressions.txt:intercept_tls_get_addr=0")
     elseif(TOVSHOLT_SANITIZE STREQUAL "thread")
         list(APPEND _environment ENVIRONMENT_MODIFICATION
-            "TSAN_OPTIONS=set:suppressions=${PROJECT_SOURCE_DIR}/tests/tsan_suppressions.txt"
+            "TSAN_OPTIONS=set:suppressions=${PROJECT_SOURCE_DIR}/tests/tsan_suppressions.txt:clear_shadow_mmap_threshold=16777216"
             "LP_NUM_THREADS=set:0")
     endif()
     set(${out} ${_environment} PARENT_SCOPE)

@@ -3,16 +3,18 @@
 #include "engine/foundation/AutoreleasePool.h"
 #include "engine/foundation/ScriptEngineManager.h"
 
+#include <atomic>
 #include <cassert>
 
 namespace engine {
 
 namespace {
-unsigned int g_lastObjectId = 0;
+// The texture cache's loader thread makes objects too.
+std::atomic<unsigned int> g_lastObjectId { 0 };
 }
 
 Ref::Ref()
-    : _ID(++g_lastObjectId)
+    : _ID(g_lastObjectId.fetch_add(1, std::memory_order_relaxed) + 1)
 {
 }
 

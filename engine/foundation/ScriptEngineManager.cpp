@@ -2,24 +2,37 @@
 
 #include "engine/foundation/Ref.h"
 
+#include <atomic>
+#include <mutex>
+
 namespace engine {
 
 namespace {
-ScriptEngineManager* g_scriptEngineManager = nullptr;
+// Every Ref's destructor asks for the instance, also on the texture cache's
+// loader thread, so it is made once under a lock and published whole.
+std::atomic<ScriptEngineManager*> g_scriptEngineManager { nullptr };
+std::mutex g_creationMutex;
 }
 
 ScriptEngineManager* ScriptEngineManager::getInstance()
 {
-    if (!g_scriptEngineManager) {
-        g_scriptEngineManager = new ScriptEngineManager();
+    ScriptEngineManager* instance = g_scriptEngineManager.load(std::memory_order_acquire);
+    if (!instance) {
+        std::lock_guard<std::mutex> lock(g_creationMutex);
+        instance = g_scriptEngineManager.load(std::memory_order_acquire);
+        if (!instance) {
+            instance = new ScriptEngineManager();
+            g_scriptEngineManager.store(instance, std::memory_order_release);
+        }
     }
-    return g_scriptEngineManager;
+    return instance;
 }
 
 void ScriptEngineManager::destroyInstance()
 {
-    delete g_scriptEngineManager;
-    g_scriptEngineManager = nullptr;
+    // Taken out before it is deleted: a Ref the engine drops meanwhile meets
+    // no half-destroyed manager.
+    delete g_scriptEngineManager.exchange(nullptr, std::memory_order_acq_rel);
 }
 
 ScriptEngineManager::~ScriptEngineManager()

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -45,6 +49,37 @@ TEST(Ref, IdsIncreaseAndCountStartsAtOne)
     a->release();
     b->release();
     EXPECT_EQ(log.size(), 2u);
+}
+
+// A second thread makes and drops objects while this one does (the texture
+// cache's loader builds images beside the main thread): every id is its own.
+TEST(Ref, ObjectsMadeOnTwoThreadsAtOnceGetDistinctIds)
+{
+    constexpr int kEach = 100000;
+    std::atomic<int> ready { 0 };
+    auto make = [&ready](std::vector<unsigned int>& ids) {
+        ids.reserve(kEach);
+        ++ready;
+        while (ready.load() < 2) {
+        }
+        for (int i = 0; i < kEach; ++i) {
+            auto* probe = new Probe(nullptr);
+            ids.push_back(probe->_ID);
+            probe->release();
+        }
+    };
+    std::vector<unsigned int> mine;
+    std::vector<unsigned int> theirs;
+    std::thread other(make, std::ref(theirs));
+    make(mine);
+    other.join();
+
+    EXPECT_TRUE(std::is_sorted(mine.begin(), mine.end()));
+    EXPECT_TRUE(std::is_sorted(theirs.begin(), theirs.end()));
+    std::vector<unsigned int> all = mine;
+    all.insert(all.end(), theirs.begin(), theirs.end());
+    std::sort(all.begin(), all.end());
+    EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end()) << "an id given twice";
 }
 
 TEST(Ref, SetRetainedSwapsReferencesAndSurvivesSelfAssignment)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/foundation/io/FileUtils.h"
 #include "engine/foundation/math/AffineTransform.h"
 #include "engine/foundation/math/Rect.h"
 #include "engine/rendering/Image.h"
@@ -8,6 +9,7 @@
 #include "engine/scenegraph/SpriteFrame.h"
 
 #include <array>
+#include <map>
 #include <string>
 
 namespace tvtest {
@@ -27,8 +29,8 @@ public:
             return;
         }
         _rect = frame->getRectInPixels();
-        _image = new engine::Image();
-        if (!_image->initWithImageFile(sheetImage)) {
+        _image = decodedSheet(sheetImage);
+        if (!_image) {
             _error = "cannot read '" + sheetImage + "'";
             return;
         }
@@ -43,12 +45,6 @@ public:
             return;
         }
         _ok = true;
-    }
-    ~FrameAlpha()
-    {
-        if (_image) {
-            _image->release();
-        }
     }
     FrameAlpha(const FrameAlpha&) = delete;
     FrameAlpha& operator=(const FrameAlpha&) = delete;
@@ -91,6 +87,25 @@ public:
     bool coversAny(const engine::Rect& area, int threshold) const { return scan(threshold, &area, nullptr); }
 
 private:
+    // The sheet decoded once per test program, by its full path: a table reads
+    // the same sheet for many frames. A sheet that cannot be read is tried again.
+    static const engine::Image* decodedSheet(const std::string& sheetImage)
+    {
+        static std::map<std::string, engine::Image*> sheets;
+        const std::string path = engine::FileUtils::getInstance()->fullPathForFilename(sheetImage);
+        const auto found = sheets.find(path);
+        if (found != sheets.end()) {
+            return found->second;
+        }
+        auto* image = new engine::Image();
+        if (!image->initWithImageFile(path)) {
+            image->release();
+            return nullptr;
+        }
+        sheets.emplace(path, image);
+        return image;
+    }
+
     bool scan(int threshold, const engine::Rect* area, engine::Rect* box) const
     {
         if (!_ok) {
@@ -125,7 +140,7 @@ private:
     }
 
     const engine::Sprite* _sprite;
-    engine::Image* _image = nullptr;
+    const engine::Image* _image = nullptr;
     engine::Rect _rect;
     bool _ok = false;
     std::string _error;

@@ -675,11 +675,21 @@ struct Screen {
     std::function<void(Node*)> check;
 };
 
-class ScreenLayoutTable : public ScreenLayoutTest {
+// The five languages, one test each, so they run side by side.
+const char* const kLanguages[] = { "en", "de", "es", "fr", "ru" };
+
+std::string languageName(const ::testing::TestParamInfo<const char*>& info)
+{
+    return info.param;
+}
+
+class ScreenLayoutTable : public ScreenLayoutTest, public ::testing::WithParamInterface<const char*> {
 protected:
     Node* open(const Screen& screen) { return screen.open(*this); }
     std::vector<Screen> screens();
 };
+
+class ScreenLayoutShop : public ScreenLayoutTest, public ::testing::WithParamInterface<const char*> { };
 
 // The priciest card of the catalogue on its page, with the question to buy it open.
 Node* openPurchaseQuestion(dzMenuScene*& page)
@@ -850,67 +860,69 @@ std::vector<Screen> ScreenLayoutTable::screens()
     };
 }
 
-TEST_F(ScreenLayoutTable, EveryTextFitsItsBoxAndEveryBoardRestsOnScreenInEveryLanguage)
+TEST_P(ScreenLayoutTable, EveryTextFitsItsBoxAndEveryBoardRestsOnScreen)
 {
-    for (const char* language : { "en", "de", "es", "fr", "ru" }) {
-        for (const Screen& screen : screens()) {
-            SCOPED_TRACE(std::string(screen.name) + " in " + language);
-            dzLocalization::getInstance()->setLanguage(language);
-            Node* root = open(screen);
-            ASSERT_NE(root, nullptr);
-            // Past every drop-in, pop-in and first flip.
-            frames(90);
-            EXPECT_EQ(boardsShown(root), std::set<std::string>(screen.boards.begin(), screen.boards.end()))
-                << "the boards and signs it shows";
-            const Checked checked = checkLayout(root, screen.scroll);
-            EXPECT_GT(checked.labels, 0) << "no text was checked";
-            if (screen.check) {
-                screen.check(root);
-            }
-            screenshot(screenshotName(screen.name, language));
-            close();
+    const char* language = GetParam();
+    for (const Screen& screen : screens()) {
+        SCOPED_TRACE(std::string(screen.name) + " in " + language);
+        dzLocalization::getInstance()->setLanguage(language);
+        Node* root = open(screen);
+        ASSERT_NE(root, nullptr);
+        // Past every drop-in, pop-in and first flip.
+        frames(90);
+        EXPECT_EQ(boardsShown(root), std::set<std::string>(screen.boards.begin(), screen.boards.end()))
+            << "the boards and signs it shows";
+        const Checked checked = checkLayout(root, screen.scroll);
+        EXPECT_GT(checked.labels, 0) << "no text was checked";
+        if (screen.check) {
+            screen.check(root);
         }
+        screenshot(screenshotName(screen.name, language));
+        close();
     }
 }
 
+INSTANTIATE_TEST_SUITE_P(Languages, ScreenLayoutTable, ::testing::ValuesIn(kLanguages), languageName);
+
 // The shop's texts stay whole (or faded out while the clip would cut them) and
 // uncrossed at rest and after every step to the end of the row and back.
-TEST_F(ScreenLayoutTest, ShopTextsStayWholeAtEveryStep)
+TEST_P(ScreenLayoutShop, TextsStayWholeAtEveryStep)
 {
     // Every card on offer, so every card shows its price.
     for (dzCardCatalogueEntry* entry : dzCardCatalogue::getInstance()->getAllEntries()) {
         entry->state = dzCardCatalogueEntry::Available;
     }
-    for (const char* language : { "en", "de", "es", "fr", "ru" }) {
-        SCOPED_TRACE(language);
-        dzLocalization::getInstance()->setLanguage(language);
-        auto* shop = static_cast<dzMenuShop*>(push(dzMenuShop::create(0)));
-        ASSERT_NE(shop, nullptr);
-        frames(60);
-        const std::string info = dzLocalization::getInstance()->getText("shop_cards_info_text");
-        const int last = static_cast<int>(shop->slots.size()) - 1;
-        ASSERT_GT(last, 0);
-        const auto [restPrices, restInfo] = checkShop(shop, info);
-        EXPECT_GE(restPrices, 3) << "at rest";
-        EXPECT_TRUE(restInfo) << "the info text shows at rest";
-        checkRowTextsApart(shop);
-        for (int step = 1; step <= 2 * last; ++step) {
-            SCOPED_TRACE("after step " + std::to_string(step) + (step <= last ? " right" : " back left"));
-            tap(step <= last ? kDzControlMenuRight : kDzControlMenuLeft);
-            frames(20);
-            EXPECT_EQ(shop->currentIndex, step <= last ? step : 2 * last - step);
-            const auto [prices, infoSeen] = checkShop(shop, info);
-            EXPECT_GE(prices, 2);
-            if (step == 2 * last) {
-                EXPECT_TRUE(infoSeen) << "the info text is back beside the first card";
-            }
-            if (step == 1 || step == last) {
-                screenshot("layout_shop_step_" + std::to_string(step) + "_" + language + ".png");
-            }
+    const char* language = GetParam();
+    SCOPED_TRACE(language);
+    dzLocalization::getInstance()->setLanguage(language);
+    auto* shop = static_cast<dzMenuShop*>(push(dzMenuShop::create(0)));
+    ASSERT_NE(shop, nullptr);
+    frames(60);
+    const std::string info = dzLocalization::getInstance()->getText("shop_cards_info_text");
+    const int last = static_cast<int>(shop->slots.size()) - 1;
+    ASSERT_GT(last, 0);
+    const auto [restPrices, restInfo] = checkShop(shop, info);
+    EXPECT_GE(restPrices, 3) << "at rest";
+    EXPECT_TRUE(restInfo) << "the info text shows at rest";
+    checkRowTextsApart(shop);
+    for (int step = 1; step <= 2 * last; ++step) {
+        SCOPED_TRACE("after step " + std::to_string(step) + (step <= last ? " right" : " back left"));
+        tap(step <= last ? kDzControlMenuRight : kDzControlMenuLeft);
+        frames(20);
+        EXPECT_EQ(shop->currentIndex, step <= last ? step : 2 * last - step);
+        const auto [prices, infoSeen] = checkShop(shop, info);
+        EXPECT_GE(prices, 2);
+        if (step == 2 * last) {
+            EXPECT_TRUE(infoSeen) << "the info text is back beside the first card";
         }
-        close();
+        if (step == 1 || step == last) {
+            screenshot("layout_shop_step_" + std::to_string(step) + "_" + language + ".png");
+        }
     }
+    close();
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, ScreenLayoutShop, ::testing::ValuesIn(kLanguages), languageName);
 
 // The window boxes of the stripes across a frame: runs of its pixel rows that
 // are dark (well below the frame's most common colour) across most of its width.
