@@ -50,11 +50,14 @@ std::size_t printableSequenceLength(std::string_view text)
 
 } // namespace
 
-std::string escapedForLog(std::string_view text)
+namespace {
+
+// Appends the escaped text to `escaped`; it allocates only when the string's
+// capacity runs out.
+void appendEscapedForLog(std::string& escaped, std::string_view text)
 {
     static constexpr char kDigits[] = "0123456789abcdef";
-    std::string escaped;
-    escaped.reserve(text.size());
+    escaped.reserve(escaped.size() + text.size());
     std::size_t i = 0;
     while (i < text.size()) {
         const char c = text[i];
@@ -80,34 +83,47 @@ std::string escapedForLog(std::string_view text)
         }
         ++i;
     }
+}
+
+} // namespace
+
+std::string escapedForLog(std::string_view text)
+{
+    std::string escaped;
+    appendEscapedForLog(escaped, text);
     return escaped;
 }
 
 bool formatLogLine(std::string* line, const char* format, va_list args)
 {
     line->clear();
-    va_list measure;
-    va_copy(measure, args);
-    const int length = std::vsnprintf(nullptr, 0, format, measure);
-    va_end(measure);
-    if (length < 0) {
+    // On the stack, so a line costs no allocation once *line has room for it.
+    char text[kMaxLogTextBytes + 1];
+    const int written = std::vsnprintf(text, sizeof text, format, args);
+    if (written < 0) {
         return false;
     }
-    std::string text(std::min(static_cast<std::size_t>(length), kMaxLogTextBytes) + 1, '\0');
-    if (std::vsnprintf(text.data(), text.size(), format, args) < 0) {
-        return false;
+    std::size_t length = std::min(static_cast<std::size_t>(written), kMaxLogTextBytes);
+    if (length > 0 && text[length - 1] == '\n') {
+        --length;
     }
-    text.pop_back();
-    if (!text.empty() && text.back() == '\n') {
-        text.pop_back();
-    }
-    *line = escapedForLog(text);
+    appendEscapedForLog(*line, std::string_view(text, length));
     return true;
+}
+
+std::string& logLineBuffer()
+{
+    thread_local std::string line = [] {
+        std::string buffer;
+        buffer.reserve(1024);
+        return buffer;
+    }();
+    return line;
 }
 
 void logLine(const char* format, ...)
 {
-    std::string line;
+    std::string& line = logLineBuffer();
     va_list args;
     va_start(args, format);
     const bool formatted = formatLogLine(&line, format, args);

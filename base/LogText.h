@@ -28,6 +28,10 @@ constexpr std::size_t kMaxLogTextBytes = 16381;
 // text as it is.
 bool formatLogLine(std::string* line, const char* format, va_list args);
 
+// A string of the calling thread's own, kept with its capacity from line to
+// line, for making log lines in without allocating once it has grown.
+std::string& logLineBuffer();
+
 // The platform's log: writes the line formatLogLine makes of the arguments,
 // with a newline, to standard error and flushes it.
 void logLine(const char* format, ...)

@@ -58,7 +58,8 @@ void clearLogSink(void* context)
 
 void logMessage(const char* format, ...)
 {
-    std::string line;
+    // A line of a steady frame allocates nothing once the buffer has grown.
+    std::string& line = base::logLineBuffer();
     va_list args;
     va_start(args, format);
     const bool formatted = base::formatLogLine(&line, format, args);
