@@ -10,6 +10,7 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace tvtest {
@@ -89,21 +90,25 @@ public:
 private:
     // The sheet decoded once per test program, by its full path: a table reads
     // the same sheet for many frames. A sheet that cannot be read is tried again.
+    struct ReleaseImage {
+        void operator()(engine::Image* image) const { image->release(); }
+    };
+    using OwnedImage = std::unique_ptr<engine::Image, ReleaseImage>;
+
     static const engine::Image* decodedSheet(const std::string& sheetImage)
     {
-        static std::map<std::string, engine::Image*> sheets;
+        // The cache owns its images, so none is left behind at exit.
+        static std::map<std::string, OwnedImage> sheets;
         const std::string path = engine::FileUtils::getInstance()->fullPathForFilename(sheetImage);
         const auto found = sheets.find(path);
         if (found != sheets.end()) {
-            return found->second;
+            return found->second.get();
         }
-        auto* image = new engine::Image();
+        OwnedImage image(new engine::Image());
         if (!image->initWithImageFile(path)) {
-            image->release();
             return nullptr;
         }
-        sheets.emplace(path, image);
-        return image;
+        return sheets.emplace(path, std::move(image)).first->second.get();
     }
 
     bool scan(int threshold, const engine::Rect* area, engine::Rect* box) const
