@@ -91,8 +91,9 @@ bool dzGmChallengeManager::setupChallenge(gbxWorld* world, dzEntityWorld* entiti
 {
     config = Json::Value();
     const std::string text = readScrambledDataFile(configPath);
-    const bool read = dzReadDataText(
-        text.c_str(), configPath.c_str(), [&config](const dzJsonField& root) { config = root.value(); });
+    const bool read = !text.empty()
+        && dzReadDataText(
+            text.c_str(), configPath.c_str(), [&config](const dzJsonField& root) { config = root.value(); });
     if (!read) {
         engine::logMessage("dzGmChallengeManager: configuration '%s' is missing or not a JSON object; the "
                            "challenge is not set up",
@@ -204,7 +205,10 @@ void dzGmChallengeManager::loadChallenges()
     if (loaded) {
         return;
     }
-    parseChallengesData(readScrambledDataFile("TVL_challenges.dat").c_str());
+    const std::string text = readScrambledDataFile("TVL_challenges.dat");
+    if (!text.empty()) {
+        parseChallengesData(text.c_str());
+    }
     loaded = true;
 }
 

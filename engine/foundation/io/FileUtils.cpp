@@ -48,8 +48,17 @@ unsigned char* readWholeFile(const std::string& path, std::size_t extra, std::si
 {
     *size = 0;
     std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        logMessage("FileUtils: cannot open '%s': does not exist", path.c_str());
+        return nullptr;
+    }
+    if (status.type() == std::filesystem::file_type::none) {
+        logMessage("FileUtils: cannot open '%s': %s", path.c_str(), error.message().c_str());
+        return nullptr;
+    }
     // Directories and special files (a FIFO would block) are not read.
-    if (!std::filesystem::is_regular_file(path, error)) {
+    if (status.type() != std::filesystem::file_type::regular) {
         logMessage("FileUtils: cannot open '%s': not a regular file", path.c_str());
         return nullptr;
     }

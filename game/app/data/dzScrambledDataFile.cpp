@@ -6,6 +6,8 @@
 #include "game/app/data/dzXorScramble.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #ifndef TOVSHOLT_DATA_KEY
 #error "TOVSHOLT_DATA_KEY is set by the CMake cache variable of that name"
@@ -46,6 +48,15 @@ std::string readScrambledDataFile(const std::string& fileName)
         return std::string();
     }
     const engine::Data scrambled = engine::readResourceData(fileName);
+    if (scrambled.isNull()) {
+        // The reader has said why it read nothing, except for an empty file.
+        std::error_code error;
+        const std::string path = files->fullPathForFilename(fileName);
+        if (std::filesystem::is_regular_file(path, error) && std::filesystem::file_size(path, error) == 0) {
+            engine::logMessage("data file '%s': empty", fileName.c_str());
+        }
+        return std::string();
+    }
     engine::Data plain;
     xorScramble(scrambled, plain, dataFileKey());
     if (plain.isNull()) {

@@ -20,15 +20,17 @@ const std::string& dataFileKey();
 
 // The unscrambled text of a data file found through the resource search
 // paths, exactly as many characters as the file has bytes. Empty when the
-// file is missing, unreadable or empty (the parsers then fail with a log line).
+// file is missing, unreadable, too large or empty, after one log line that
+// says which: an empty text needs no parser's line on top.
 std::string readScrambledDataFile(const std::string& fileName);
 
 // Reads a data file and hands its text to a parser of the form
 // bool parse(const char* text, Record& out, const char* source), with the file
-// name as the source of its log lines. The parser's result.
+// name as the source of its log lines. The parser's result; false, with `out`
+// untouched, when the file gave no text.
 template <typename Record>
 bool loadDataFile(const std::string& fileName, bool (*parse)(const char*, Record&, const char*), Record& out)
 {
     const std::string text = readScrambledDataFile(fileName);
-    return parse(text.c_str(), out, fileName.c_str());
+    return !text.empty() && parse(text.c_str(), out, fileName.c_str());
 }

@@ -217,6 +217,23 @@ TEST_F(FileUtilsTest, WholeFileReads)
     ASSERT_EQ(data.getSize(), 5);
     EXPECT_EQ(std::memcmp(data.getBytes(), "ab\0cd", 5), 0);
 
+    {
+        // Each refusal names its reason.
+        const struct {
+            const char* name;
+            const char* reason;
+        } refusals[] = {
+            { "missing.bin", "does not exist" },
+            { "empty.bin/inner", "does not exist" },
+            { "dir", "not a regular file" },
+        };
+        for (const auto& refusal : refusals) {
+            tvtest::LogCapture log;
+            EXPECT_TRUE(files->getDataFromFile(refusal.name).isNull()) << refusal.name;
+            ASSERT_EQ(log.lines.size(), 1u) << refusal.name;
+            EXPECT_NE(log.lines[0].find(std::string("': ") + refusal.reason), std::string::npos) << log.lines[0];
+        }
+    }
     for (const char* name : {"missing.bin", "dir", ""}) {
         EXPECT_TRUE(files->getDataFromFile(name).isNull()) << name;
         EXPECT_EQ(files->getDataFromFile(name).getBytes(), nullptr) << name;

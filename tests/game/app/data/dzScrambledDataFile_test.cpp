@@ -2,10 +2,12 @@
 
 #include "game/app/data/dzCartDefinition.h"
 #include "tests/game/app/data/DataTestSupport.h"
+#include "engine/foundation/io/ResourceText.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -65,6 +67,33 @@ TEST(ReadScrambledDataFileTest, GivesEveryByteOfTheFileUnscrambled)
     EXPECT_EQ(readScrambledDataFile(dir.write("TVL_x.dat", tvtest::scrambleWithDataKey(plain))), plain);
     EXPECT_EQ(readScrambledDataFile(dir.write("TVL_empty.dat", "")), "");
     EXPECT_EQ(readScrambledDataFile(dir.str() + "TVL_missing.dat"), "");
+}
+
+// A data file that gives no text is reported once, with the reason, and the
+// parser is not reached.
+TEST(ReadScrambledDataFileTest, AFileThatGivesNoTextIsOneLineWithItsReason)
+{
+    tvtest::TempDir dir;
+    const std::string tooLarge = dir.write("TVL_large.dat", "");
+    std::filesystem::resize_file(tooLarge, engine::kMaxResourceTextBytes + 1);
+    std::filesystem::create_directories(dir.path() / "TVL_dir.dat");
+    const struct {
+        std::string path;
+        std::string reason;
+    } rows[] = {
+        { tooLarge, "is 1048577 bytes, more than the 1048576 it may have; not read" },
+        { dir.str() + "TVL_missing.dat", "TVL_missing.dat': does not exist" },
+        { dir.write("TVL_empty.dat", ""), "data file '" + dir.str() + "TVL_empty.dat': empty" },
+        { dir.str() + "TVL_dir.dat", "TVL_dir.dat': not a regular file" },
+    };
+    for (const auto& row : rows) {
+        tvtest::LogCapture log;
+        dzCartTable carts{ { kDzTrapTypeNone, dzCartDefinition{} } };
+        EXPECT_FALSE(loadDataFile(row.path, parseCartsData, carts)) << row.path;
+        EXPECT_EQ(carts.size(), 1u) << row.path;
+        ASSERT_EQ(log.lines.size(), 1u) << row.path << (log.lines.empty() ? "" : "\n" + log.lines.back());
+        EXPECT_NE(log.lines[0].find(row.reason), std::string::npos) << log.lines[0];
+    }
 }
 
 // The build's packing tool and the game's reader agree.
