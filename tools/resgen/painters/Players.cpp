@@ -50,6 +50,15 @@ void paintHead(Canvas& canvas, int x, int y, int size, int player)
 
 } // namespace
 
+// The arena's player frames are taller than the figure: the sprite hangs from an anchor 0.3 up its
+// frame at scale 2 over a body 35 points tall, so a frame of 29 rows ends 8.7 rows (17.4 points)
+// below the anchor, on the body's bottom. The figure keeps its 16 x 20 build, stands on the bottom
+// row and leaves the rows above it clear; the card overlays and icons, placed from the frame's
+// bottom-left, stay where they were on the figure. Other player frames (the movies' heroes, the
+// winners) are filled by the figure.
+constexpr int kArenaFrameHeight = 29;
+constexpr int kArenaFigureHeight = 20;
+
 // A player's figure: head, body and legs that step with the sequence. Player one (willy) is blue
 // in a cap, player two (najib, rajiv, max) orange and striped in a turban.
 bool paintPlayer(Canvas& canvas, const FrameSpec& frame)
@@ -59,13 +68,14 @@ bool paintPlayer(Canvas& canvas, const FrameSpec& frame)
         return false;
     }
     const int w = frame.width;
-    const int h = frame.height;
+    const int h = frame.height == kArenaFrameHeight ? kArenaFigureHeight : frame.height;
+    const int top = frame.height - h;
     const Rgba colour = player == 1 ? kPlayerOne : kPlayerTwo;
     const Rgba legs = player == 1 ? kPlayerOneLegs : kPlayerTwoLegs;
     const int head = std::min(w * 3 / 4, h * 2 / 5);
-    paintHead(canvas, (w - head) / 2, 0, head, player);
-    const int bodyTop = head;
-    const int bodyH = (h - bodyTop) * 3 / 5;
+    paintHead(canvas, (w - head) / 2, top, head, player);
+    const int bodyTop = top + head;
+    const int bodyH = (h - head) * 3 / 5;
     const int bodyW = w * 3 / 4;
     canvas.fillRect((w - bodyW) / 2, bodyTop, bodyW, bodyH, colour);
     if (player == 2) {
@@ -77,8 +87,8 @@ bool paintPlayer(Canvas& canvas, const FrameSpec& frame)
     const int legTop = bodyTop + bodyH;
     const int legW = std::max(1, w / 5);
     const int step = frame.sequenceLength > 1 ? (frame.sequenceIndex % 2 == 0 ? -1 : 1) * std::max(1, w / 16) : 0;
-    canvas.fillRect(w / 2 - legW - 1 + step, legTop, legW, h - legTop, legs);
-    canvas.fillRect(w / 2 + 1 - step, legTop, legW, h - legTop, legs);
+    canvas.fillRect(w / 2 - legW - 1 + step, legTop, legW, frame.height - legTop, legs);
+    canvas.fillRect(w / 2 + 1 - step, legTop, legW, frame.height - legTop, legs);
     return true;
 }
 

@@ -11,8 +11,8 @@ namespace resgen {
 
 namespace {
 
-// The overlay is the player's child, centred on (16, 16) of the player's 16 x 20 frame: its left
-// edge runs down the player's middle and the player's head (painted by paintPlayer) begins on its
+// The overlay is the player's child, centred on (16, 16) of the player's frame, whose 16 x 20
+// figure stands on its bottom row: the overlay's left edge runs down the player's middle and the player's head (painted by paintPlayer) begins on its
 // row 6. So an emblem lies over the front half of the player (the side it faces) and beside it,
 // and everything else stays see-through.
 constexpr int kHeadTop = 6;
