@@ -2,10 +2,12 @@
 
 #include "tests/support/HostileEntry.h"
 #include "tests/support/NonRootChild.h"
+#include "tests/support/SaveFaults.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -18,6 +20,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -32,11 +35,16 @@ bool locksFail = false;
 // Set in a child: it stops itself when it syncs a file, halfway through a
 // write, its temporary made and not yet renamed.
 bool stopWhenSyncingAFile = false;
+// Set in a child: every sync of a file, or every rename, fails as on a disk
+// that fails.
+bool syncsFail = false;
+bool renamesFail = false;
 
 } // namespace
 
 // The library's calls of these reach these definitions, which let a row take
-// locks away or stop a write halfway; otherwise they are the system's own.
+// locks away, stop a write halfway or fail its sync or rename; otherwise they
+// are the system's own.
 extern "C" int flock(int fd, int operation) __THROW
 {
     if (locksFail) {
@@ -52,7 +60,20 @@ extern "C" int fsync(int fd)
     if (stopWhenSyncingAFile && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
         ::raise(SIGSTOP);
     }
+    if (syncsFail && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+        errno = EIO;
+        return -1;
+    }
     return static_cast<int>(::syscall(SYS_fsync, fd));
+}
+
+extern "C" int rename(const char* from, const char* to) __THROW
+{
+    if (renamesFail) {
+        errno = EIO;
+        return -1;
+    }
+    return static_cast<int>(::syscall(SYS_renameat, AT_FDCWD, from, AT_FDCWD, to));
 }
 
 namespace {
@@ -522,4 +543,31 @@ TEST(RegularFile, WriteCountsWhenOnlyTheFolderSyncFails)
         ASSERT_EQ(notes.size(), 1u);
         EXPECT_NE(notes[0].find("cannot open the folder"), std::string::npos) << notes[0];
     }));
+}
+
+// A write that cannot be made, cut short as on a full disk or its sync or
+// rename failing, is reported failed with its cause and leaves the folder as
+// it was: the last good file byte for byte, no temporary left behind.
+TEST(RegularFile, AFailedWriteLeavesTheLastGoodFileAndNoTemporary)
+{
+    std::vector<tvtest::SaveFault> faults(std::begin(tvtest::kSaveFaults), std::end(tvtest::kSaveFaults));
+    faults.push_back({ "a sync that fails", EIO, [](const std::filesystem::path&) { syncsFail = true; } });
+    faults.push_back(
+        { "a rename that fails", EIO, [](const std::filesystem::path&) { renamesFail = true; } });
+    for (const tvtest::SaveFault& fault : faults) {
+        SCOPED_TRACE(fault.what);
+        tvtest::TempDir folder;
+        const std::filesystem::path file = folder.path() / "save.sav";
+        ASSERT_TRUE(write(file, wholeSave(0, 0, 2 * tvtest::kCutShortAt)));
+        const std::string bytes = wholeSave(0, 1, 2 * tvtest::kCutShortAt + 1);
+        const auto save = [&] {
+            std::string reason;
+            const bool written
+                = platform::writeFileAtomically(file.string(), bytes.data(), bytes.size(), &reason);
+            EXPECT_TRUE(reason.find(std::strerror(fault.error)) != std::string::npos)
+                << "reason: '" << reason << "'";
+            return written;
+        };
+        EXPECT_TRUE(tvtest::saveFailsCleanly(fault, file, save));
+    }
 }

@@ -3,6 +3,7 @@
 #include "tests/support/Sanitized.h"
 #include "tests/support/HostileEntry.h"
 #include "tests/support/NonRootChild.h"
+#include "tests/support/SaveFaults.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -274,6 +275,32 @@ TEST(UserStats, AChangeThatWouldOutgrowTheSizeCapIsNotWritten)
     EXPECT_EQ(steam::Storefront::get()->userStats().storedIntStat("deaths"), 9);
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "storefront_stats.json.corrupt-1"));
     steam::Storefront::shutdown();
+}
+
+// A store that cannot be written, cut short as on a full disk or its rename
+// failing, fails as a failed write does and leaves the folder as it was: the
+// last good store byte for byte, no temporary left behind.
+TEST(UserStats, AFailedStoreLeavesTheLastGoodStoreAndNoTemporary)
+{
+    for (const tvtest::SaveFault& fault : tvtest::kSaveFaults) {
+        SCOPED_TRACE(fault.what);
+        tvtest::TempDir folder;
+        ASSERT_TRUE(steam::Storefront::init(folder.str()));
+        steam::Storefront::get()->userStats().setStoredIntStat("deaths", 9);
+        steam::Storefront::get()->userStats().setStoredIntStat(std::string(2 * tvtest::kCutShortAt, 'p'), 0);
+        int storedResult = 0;
+        steam::UserStats& stats = receivedStats(folder, storedResult);
+        ASSERT_TRUE(stats.setStat("deaths", 10));
+        const auto store = [&] {
+            EXPECT_TRUE(stats.storeStats());
+            steam::Storefront::get()->runCallbacks();
+            EXPECT_EQ(storedResult, steam::kResultFail);
+            EXPECT_EQ(stats.storedIntStat("deaths"), 9);
+            return storedResult == steam::kResultOK;
+        };
+        EXPECT_TRUE(tvtest::saveFailsCleanly(fault, folder.path() / "storefront_stats.json", store));
+        steam::Storefront::shutdown();
+    }
 }
 
 namespace {

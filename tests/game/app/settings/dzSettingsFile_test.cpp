@@ -6,6 +6,7 @@
 #include "tests/support/HostileEntry.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/NonRootChild.h"
+#include "tests/support/SaveFaults.h"
 
 #include <gtest/gtest.h>
 
@@ -814,5 +815,30 @@ TEST_F(SettingsFileTest, SaveThroughALinkUpdatesItsTargetAndKeepsTheLink)
                 EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
             }
         }
+    }
+}
+
+// A save that cannot be made, cut short as on a full disk or its rename
+// failing, is reported failed and leaves the folder as it was: the last good
+// file and its copy byte for byte, no temporary left behind.
+TEST_F(SettingsFileTest, FailedSaveLeavesTheLastGoodFileAndItsCopy)
+{
+    for (const tvtest::SaveFault& fault : tvtest::kSaveFaults) {
+        SCOPED_TRACE(fault.what);
+        RowFolder data;
+        const std::string notes(2 * tvtest::kCutShortAt, 'n');
+        const std::string lastGood = secureForm("{\"notes\":\"" + notes + "\",\"total_currency\":900}\n");
+        writeBytes(data / "save.sav", lastGood);
+        writeBytes(data / "save.sav.bak", lastGood);
+        dzSettingsFile* file = loadFile("save.sav", true);
+        ASSERT_EQ(file->getInt("total_currency", 0), 900);
+        const auto save = [file] {
+            std::vector<dzSettingsFile::State> saves;
+            file->setInt("total_currency", 901);
+            file->save([&saves](dzSettingsFile::State state) { saves.push_back(state); });
+            EXPECT_EQ(saves, std::vector { dzSettingsFile::SaveFailed });
+            return saves == std::vector { dzSettingsFile::Ready };
+        };
+        EXPECT_TRUE(tvtest::saveFailsCleanly(fault, data / "save.sav", save));
     }
 }
