@@ -1,6 +1,7 @@
 #include "game/round/dzGameScene.h"
 
 #include "game/arena/hud/dzHUDCounter.h"
+#include "game/arena/physics/gbxAABB.h"
 #include "game/arena/physics/gbxGrid.h"
 #include "game/arena/physics/gbxMovableObject.h"
 #include "game/arena/pickups/dzBalloon.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -241,11 +243,46 @@ TEST_F(CauldronsChallengeRoundTest, BottlesLeftToBreakLoseTheChallengeOnAColours
 
 // Every challenge of the shipped table left alone from its start: player one
 // stands where the configuration spawns him, on the platform below, clear of
-// every floor button, and the challenge is still running 2 s after he is
-// first free (the cage open, the round playing, he on his feet).
-class ChallengeSpawnsRoundTest : public tvtest::ChallengeRoundTest { };
+// everything the challenge lays out before he first moves (the first bombs or
+// balloons, the cauldrons, the buttons), and the challenge is still running,
+// nothing counted, 2 s after he is first free (the cage open, the round
+// playing, he on his feet).
+class ChallengeSpawnsRoundTest : public tvtest::ChallengeRoundTest {
+protected:
+    // The first bomb, balloon, cauldron or button whose body touches player
+    // one's, as "the bomb at cell 393 (112, 432)"; empty when none does. A
+    // defused bomb still counts: it was touched.
+    static std::string pieceOnPlayer(dzGameScene* scene, const gbxPlayer* player)
+    {
+        const gbxGrid& grid = *scene->world.grid;
+        for (dzPickup* pickup : scene->entityWorld.pickupsController.pickups) {
+            if (!pickup->body || pickup->removed
+                || !gbxAABB::overlaps(pickup->body->box, player->body->box)) {
+                continue;
+            }
+            if (const auto* button = dynamic_cast<const dzFollowupButton*>(pickup)) {
+                return "the " + button->colourName + " button of cell " + std::to_string(button->cell);
+            }
+            const char* kind = pickup->type == kDzPickupBombTwo ? "bomb"
+                : pickup->type == kDzPickupBalloon              ? "balloon"
+                : pickup->type == kDzPickupCauldron             ? "cauldron"
+                : pickup->type == kDzPickupButton               ? "button"
+                                                                : nullptr;
+            if (!kind) {
+                continue;
+            }
+            const int x = static_cast<int>(pickup->getPositionX());
+            const int y = static_cast<int>(pickup->getPositionY());
+            const int cell
+                = (y - grid.originY) / grid.cellHeight * grid.cols + (x - grid.originX) / grid.cellWidth;
+            return std::string("the ") + kind + " at cell " + std::to_string(cell) + " (" + std::to_string(x)
+                + ", " + std::to_string(y) + ")";
+        }
+        return {};
+    }
+};
 
-TEST_F(ChallengeSpawnsRoundTest, EveryChallengeSpawnsOnAPlatformClearOfTheButtonsAndRunsWithoutInput)
+TEST_F(ChallengeSpawnsRoundTest, EveryChallengeSpawnsOnAPlatformClearOfItsPiecesAndRunsWithoutInput)
 {
     constexpr int64_t kFreeLimit = 60 * 8;
     constexpr int kStillRunningFrames = 120;
@@ -258,8 +295,15 @@ TEST_F(ChallengeSpawnsRoundTest, EveryChallengeSpawnsOnAPlatformClearOfTheButton
             scene->setVisible(false);
             gbxPlayer* player = scene->players.front();
             const engine::Vec2 spawn = player->getPosition();
+            std::string onPlayer;
+            const auto watch = [&] {
+                if (onPlayer.empty()) {
+                    onPlayer = pieceOnPlayer(scene, player);
+                }
+            };
             const bool free = runner->runUntil(
                 [&] {
+                    watch();
                     return scene->getState() == kDzSceneStatePlaying && scene->entityWorld.getCages().empty()
                         && player->body->onGround;
                 },
@@ -274,15 +318,38 @@ TEST_F(ChallengeSpawnsRoundTest, EveryChallengeSpawnsOnAPlatformClearOfTheButton
             const int column = static_cast<int>(player->body->box.centre.x) / grid.cellWidth;
             const int row = static_cast<int>(feet - 1.0f) / grid.cellHeight;
             EXPECT_GE(grid.getCellValue(column, row), kGbxCellSolid) << name << ": no platform under the spawn";
-            for (dzPickup* pickup : scene->entityWorld.pickupsController.pickups) {
-                if (auto* button = dynamic_cast<dzFollowupButton*>(pickup)) {
-                    EXPECT_FALSE(button->overlaps(player)) << name << ": spawned on the " << button->colourName
-                                                           << " button of cell " << button->cell;
+
+            for (int i = 0; i < kStillRunningFrames; ++i) {
+                runner->runFrames(1);
+                watch();
+            }
+            // The first bombs come 2 s after the round starts, 0.2 s apart:
+            // the look goes on until the last of them is out.
+            if (const auto* bombs = dynamic_cast<const dzGmBombsManager*>(scene->modeManager)) {
+                ASSERT_FALSE(bombs->rounds.empty()) << name;
+                const bool allOut = runner->runUntil(
+                    [&] {
+                        watch();
+                        return bombs->liveBombs.size() == bombs->rounds.front().idxs.size()
+                            && std::ranges::all_of(bombs->liveBombs,
+                                [](const dzBombTwo* bomb) { return bomb->getParent() != nullptr; });
+                    },
+                    kStillRunningFrames);
+                EXPECT_TRUE(allOut) << name << ": the first bombs are not all out";
+            }
+            EXPECT_TRUE(onPlayer.empty()) << name << ": spawned on " << onPlayer;
+            EXPECT_EQ(scene->getState(), kDzSceneStatePlaying) << name << " ends without a key pressed";
+            const auto* challenge = dynamic_cast<const dzGmChallengeManager*>(scene->modeManager);
+            ASSERT_NE(challenge, nullptr) << name;
+            if (challenge->objectiveCounter) {
+                EXPECT_TRUE(challenge->objectiveCounter->text.starts_with("0/"))
+                    << name << " counts " << challenge->objectiveCounter->text << " without a key pressed";
+            }
+            if (const auto* cauldrons = dynamic_cast<const dzGmCauldronManager*>(challenge)) {
+                for (const dzCauldron* cauldron : cauldrons->cauldrons) {
+                    EXPECT_EQ(cauldron->count, 0) << name << " fills a cauldron without a key pressed";
                 }
             }
-
-            runner->runFrames(kStillRunningFrames);
-            EXPECT_EQ(scene->getState(), kDzSceneStatePlaying) << name << " ends without a key pressed";
         }
     }
 }
