@@ -815,7 +815,7 @@ std::vector<Screen> ScreenLayoutTable::screens()
             Scroll::Horizontal, { "TVL_menu_board_coop_gameover.png" } },
         { "versus game over",
             [](ScreenLayoutTest& t) { return t.push(dzMenuVersusButtonsGameOver::create()); },
-            Scroll::Horizontal, { "TVL_menu_board_vs_gameover.png" } },
+            Scroll::Horizontal, { "TVL_menu_board_vs_gameover.png" }, checkNumberTextsClear },
         { "challenge failed",
             [](ScreenLayoutTest& t) {
                 auto* board = new dzMenuChallengeFailed();
