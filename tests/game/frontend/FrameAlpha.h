@@ -67,15 +67,18 @@ public:
     int alphaAt(int x, int y) const { return rgbaAt(x, y)[3]; }
 
     // The window box of the frame's pixel rows `top` to `bottom` (from its top), across its width.
-    engine::Rect rowsBox(int top, int bottom) const
+    engine::Rect rowsBox(int top, int bottom) const { return pixelsBox(0, top, width() - 1, bottom); }
+
+    // The window box of the frame's pixels from (left, top) to (right, bottom), counted from its top left.
+    engine::Rect pixelsBox(int left, int top, int right, int bottom) const
     {
         const float w = _rect.size.width;
         const float h = _rect.size.height;
-        const engine::Rect rows(
-            0.0f, h - static_cast<float>(bottom) - 1.0f, w, static_cast<float>(bottom - top + 1));
-        const engine::Rect flipped
-            = _sprite->isFlippedY() ? engine::Rect(0.0f, h - rows.getMaxY(), w, rows.size.height) : rows;
-        return engine::RectApplyAffineTransform(flipped, _sprite->getNodeToWorldAffineTransform());
+        const float minX = _sprite->isFlippedX() ? w - static_cast<float>(right) - 1.0f : static_cast<float>(left);
+        const float minY = _sprite->isFlippedY() ? static_cast<float>(top) : h - static_cast<float>(bottom) - 1.0f;
+        const engine::Rect local(
+            minX, minY, static_cast<float>(right - left + 1), static_cast<float>(bottom - top + 1));
+        return engine::RectApplyAffineTransform(local, _sprite->getNodeToWorldAffineTransform());
     }
 
     // The window box of the frame's pixels whose alpha is above `threshold`;

@@ -379,6 +379,76 @@ void checkCreditsCentred(Node* root)
     EXPECT_NEAR((area.getMinX() + area.getMaxX()) / 2.0f, middle, 1.0f) << "the clip " << describe(area);
 }
 
+// How far the texts beside a number keep from the window it shows in: three
+// of the board's pixels.
+constexpr float kNumberWindowGap = 6.0f;
+
+// The window box of the light window a number button's board shows its
+// number in, with the one-pixel frame drawn about it: the light pixels clear
+// of the board's rim. False when the board shows none.
+bool numberWindow(dzNumberButton* button, Rect& box)
+{
+    const tvtest::FrameAlpha frame(button->board, kMenuSheetImage);
+    EXPECT_TRUE(frame.ok()) << frame.error();
+    if (!frame.ok()) {
+        return false;
+    }
+    const int rim = frame.height() / 8;
+    int left = frame.width();
+    int top = frame.height();
+    int right = -1;
+    int bottom = -1;
+    for (int y = rim; y < frame.height() - rim; ++y) {
+        for (int x = rim; x < frame.width() - rim; ++x) {
+            const std::array<int, 4> pixel = frame.rgbaAt(x, y);
+            if (pixel[0] >= 200 && pixel[1] >= 200 && pixel[2] >= 200 && pixel[3] > 128) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    if (right < 0) {
+        return false;
+    }
+    box = frame.pixelsBox(left - 1, top - 1, right + 1, bottom + 1);
+    return true;
+}
+
+// The texts before and after every number button's number end a gap short of
+// the window the number shows in, so neither reads as running into it.
+void checkNumberTextsClear(Node* root)
+{
+    std::vector<dzNumberButton*> buttons;
+    std::function<void(Node*)> walk = [&](Node* node) {
+        auto* button = dynamic_cast<dzNumberButton*>(node);
+        if (button && shown(button)) {
+            buttons.push_back(button);
+        }
+        for (Node* child : node->getChildren()) {
+            walk(child);
+        }
+    };
+    walk(root);
+    ASSERT_FALSE(buttons.empty()) << "the screen shows a number button";
+    for (dzNumberButton* button : buttons) {
+        Rect window;
+        ASSERT_TRUE(numberWindow(button, window)) << "the board shows a window for the number";
+        Rect before;
+        Rect after;
+        ASSERT_TRUE(inkBox(button->textBeforeLabel, before) && inkBox(button->textAfterLabel, after));
+        EXPECT_LE(before.getMaxX() + kNumberWindowGap, window.getMinX())
+            << "'" << button->textBeforeLabel->getString() << "' " << describe(before) << " keeps "
+            << window.getMinX() - before.getMaxX() << " from the number's window " << describe(window)
+            << ", not " << kNumberWindowGap;
+        EXPECT_GE(after.getMinX(), window.getMaxX() + kNumberWindowGap)
+            << "'" << button->textAfterLabel->getString() << "' " << describe(after) << " keeps "
+            << after.getMinX() - window.getMaxX() << " from the number's window " << describe(window)
+            << ", not " << kNumberWindowGap;
+    }
+}
+
 // "layout_<screen>_<language>.png", the screen's name in letters and underscores.
 std::string screenshotName(const std::string& screen, const std::string& language)
 {
@@ -729,7 +799,7 @@ std::vector<Screen> ScreenLayoutTable::screens()
         { "multiplayer", [](ScreenLayoutTest& t) { return t.push(dzMenuMultiplayerType::create()); },
             Scroll::Horizontal, kNoBoard },
         { "versus buttons", [](ScreenLayoutTest& t) { return t.push(dzMenuVersusButtonSelect::create()); },
-            Scroll::Horizontal, kNoBoard },
+            Scroll::Horizontal, kNoBoard, checkNumberTextsClear },
         { "arcade game over",
             [](ScreenLayoutTest& t) { return t.push(dzMenuArcadeGameOver::create(t.manager, false)); },
             Scroll::Horizontal, { "TVL_menu_board_arcade_gameover.png" } },
@@ -745,7 +815,7 @@ std::vector<Screen> ScreenLayoutTable::screens()
             Scroll::Horizontal, { "TVL_menu_board_coop_gameover.png" } },
         { "versus game over",
             [](ScreenLayoutTest& t) { return t.push(dzMenuVersusButtonsGameOver::create()); },
-            Scroll::Horizontal, { "TVL_menu_board_vs_gameover.png" } },
+            Scroll::Horizontal, { "TVL_menu_board_vs_gameover.png" }, checkNumberTextsClear },
         { "challenge failed",
             [](ScreenLayoutTest& t) {
                 auto* board = new dzMenuChallengeFailed();
