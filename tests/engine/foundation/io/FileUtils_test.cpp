@@ -220,12 +220,12 @@ TEST_F(FileUtilsTest, WholeFileReads)
     {
         // Each refusal names its reason.
         const struct {
-            const char* name;
+            std::string name;
             const char* reason;
         } refusals[] = {
-            { "missing.bin", "does not exist" },
-            { "empty.bin/inner", "does not exist" },
-            { "dir", "not a regular file" },
+            { temp.str() + "missing.bin", "does not exist" },
+            { temp.str() + "empty.bin/inner", "does not exist" },
+            { temp.str() + "dir", "not a regular file" },
         };
         for (const auto& refusal : refusals) {
             tvtest::LogCapture log;
