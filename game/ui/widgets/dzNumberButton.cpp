@@ -12,6 +12,7 @@
 #include "engine/scenegraph/actions/Sequence.h"
 #include "game/app/dzToString.h"
 #include "game/app/input/dzInputDispatcher.h"
+#include "game/ui/dzMenu.h"
 #include "game/ui/dzRetainScope.h"
 #include "game/ui/widgets/dzArrowButton.h"
 
@@ -195,27 +196,48 @@ void dzNumberButton::setDisabled(bool isDisabled)
     dzMenuItem::setDisabled(isDisabled);
 }
 
+bool dzNumberButton::menuTakesInput() const
+{
+    const auto* menu = dynamic_cast<const dzMenu*>(getParent());
+    return !menu || menu->enabled;
+}
+
 bool dzNumberButton::listens()
 {
-    return !isDisabled() && isVisible() && (!onlyWhenSelected || isSelected());
+    return !isDisabled() && isVisible() && menuTakesInput() && (!onlyWhenSelected || isSelected());
 }
 
 void dzNumberButton::onControl(engine::EventCustom* event)
 {
     const auto* input = static_cast<const dzControlInput*>(event->getUserData());
-    if (!input || isDisabled() || !isVisible()) {
+    if (!input) {
         return;
     }
     const bool up = input->control == kDzControlMenuUp;
     if (!up && input->control != kDzControlMenuDown) {
         return;
     }
-    // Kept also while selected, so a stale press never shows after a later selection.
-    (up ? savedUpPressed : savedDownPressed) = input->pressed;
+    dzArrowButton* arrow = up ? upArrow : downArrow;
+    // The saved state is also the press a release answers: kept while selected
+    // too, so a stale press never shows after a later selection.
+    bool& held = up ? savedUpPressed : savedDownPressed;
+    const bool pressSeen = held;
+    if (!input->pressed) {
+        held = false;
+    }
+    if (isDisabled() || !isVisible() || !menuTakesInput()) {
+        // Deaf: a press is not kept, a release only lets its arrow go.
+        if (!input->pressed && arrow->isPressed()) {
+            arrow->setPressed(false);
+        }
+        return;
+    }
+    if (input->pressed) {
+        held = true;
+    }
     if (onlyWhenSelected && !isSelected()) {
         return;
     }
-    dzArrowButton* arrow = up ? upArrow : downArrow;
     if (input->pressed) {
         if (!arrow->isDisabled()) {
             arrow->setPressed(true);
@@ -225,7 +247,11 @@ void dzNumberButton::onControl(engine::EventCustom* event)
     if (arrow->isPressed()) {
         arrow->setPressed(false);
     }
-    step(arrow, up ? 1 : -1);
+    // A release whose press came before the button listened (a jump held as
+    // its board dropped in) steps nothing.
+    if (pressSeen) {
+        step(arrow, up ? 1 : -1);
+    }
 }
 
 void dzNumberButton::onMouseScroll(engine::EventMouse* event)

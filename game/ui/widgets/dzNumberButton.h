@@ -19,9 +19,12 @@ class dzArrowButton;
 // A whole number from 5 to 99 between a text before and a text after it,
 // with an up and a down arrow on its right. Up (6) and down (7) controls
 // press an arrow while held and step on release; the wheel steps too. Both
-// count only while the button is selected; a control held while it is not
-// selected shows on its arrow once the selection arrives. A step past either
-// end keeps the number but still plays the arrow's press sound.
+// count only while the button is selected and its menu takes input; a
+// control held while it is not selected shows on its arrow once the
+// selection arrives. A release steps only after a press the button kept, so
+// a key pressed before it listened (a jump held as its board dropped in)
+// changes nothing. A step past either end keeps the number but still plays
+// the arrow's press sound.
 //
 // Inside a dzMenu the menu drives selection and activation: a click on the
 // body (outside the arrows) or confirm activates the button itself, whose
@@ -86,7 +89,8 @@ public:
     dzArrowButton* downArrow = nullptr;
     // The last event given to hitTestPress was a button press.
     bool mouseHeld = false;
-    // Whether the up and down controls are held, kept while not selected.
+    // Whether the up and down controls are held by a press the button kept
+    // (also while not selected); a release steps only when its flag is set.
     bool savedUpPressed = false;
     bool savedDownPressed = false;
 
@@ -95,8 +99,12 @@ protected:
 
     void onControl(engine::EventCustom* event);
     void onMouseScroll(engine::EventMouse* event);
-    // Whether controls and the wheel count now.
+    // Whether controls and the wheel count now: enabled, visible, in a menu
+    // that takes input (none while its board drops in) and, with
+    // onlyWhenSelected, selected.
     bool listens();
+    // No dzMenu parent, or an enabled one.
+    bool menuTakesInput() const;
     void step(dzArrowButton* arrow, int16_t by);
 
 private:

@@ -162,6 +162,9 @@ TEST_F(dzMenuArcadeLeaderboardsTest, AroundTheUserOpensOnTheOwnPageInOrange)
     EXPECT_EQ(title(), "Top");
     EXPECT_FALSE(screen->viewSelector->leftArrow->isDisabled());
 
+    // The view selector works from the moment the screen enters, while the
+    // board still drops in and its menu takes no input.
+    ASSERT_FALSE(screen->menu->enabled);
     tap(kDzControlMenuRight);
     EXPECT_EQ(title(), "Around you");
     EXPECT_EQ(screen->pageStart, 40);

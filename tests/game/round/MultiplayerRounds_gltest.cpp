@@ -3,6 +3,7 @@
 // TOVSHOLT_SCREENSHOT_DIR set the boards are written there.
 
 #include "engine/director/Director.h"
+#include "engine/rendering/text/Label.h"
 #include "engine/scenegraph/Sprite.h"
 #include "engine/scenegraph/transitions/TransitionFade.h"
 #include "game/frontend/dzArenaSelectScene.h"
@@ -13,16 +14,23 @@
 #include "game/modes/dzGmCoopKofthManager.h"
 #include "game/modes/dzGmVersusButtonsManager.h"
 #include "game/app/localisation/dzLocalization.h"
+#include "game/app/input/dzInputDispatcher.h"
 #include "game/app/stats/dzStats.h"
 #include "game/round/dzGameModeTable.h"
 #include "game/ui/dzMenu.h"
+#include "game/ui/widgets/dzArrowButton.h"
 #include "game/ui/widgets/dzNumberButton.h"
 #include "tests/engine/scenegraph/DrawingTestSupport.h"
 #include "tests/game/round/SceneTestSupport.h"
+#include "tests/support/MenuStage.h"
 #include "tests/support/Palette.h"
 #include "tests/support/WindowPng.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -106,6 +114,101 @@ TEST_F(MultiplayerRoundTest, AVersusEndShowsItsBoardAndRetryStartsTheNextRoundAt
     ASSERT_NE(nextVersus, nullptr);
     EXPECT_EQ(nextVersus->target, 9);
     EXPECT_TRUE(dzGmVersusButtonsManager::playerWins.empty() || dzGmVersusButtonsManager::getTotalWins() == 0);
+}
+
+// What a player does with the keys around the end of a versus round to 7
+// buttons, on the keyboard as the game maps it (Up: player one's jump and the
+// menus' up). The board drops in 0.25 s after the end and takes input 0.5 s
+// later; only a press and release the number button saw after that steps it.
+TEST_F(MultiplayerRoundTest, TheRematchNumberStepsOnlyForKeysPressedOnceTheBoardTakesInput)
+{
+    using Key = engine::EventKeyboard::KeyCode;
+    // Made on each round's director.
+    std::unique_ptr<dzInputDispatcher> keys;
+    const auto up = [&keys](bool pressed) {
+        pressed ? keys->onKeyPressed(Key::KEY_UP_ARROW, nullptr) : keys->onKeyReleased(Key::KEY_UP_ARROW, nullptr);
+    };
+    const auto tapKey = [&keys](Key key) {
+        keys->onKeyPressed(key, nullptr);
+        keys->onKeyReleased(key, nullptr);
+    };
+    struct Moment {
+        dzGameScene* scene = nullptr;
+        dzMenuVersusButtonsGameOver* board = nullptr;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Moment&)> inPlay;
+        std::function<void(Moment&)> inDropIn;
+        std::function<void(Moment&)> afterDropIn;
+        int16_t offered;
+    };
+    const auto nothing = [](Moment&) {};
+    const auto wheelUp = [](Moment& at) {
+        dzNumberButton* button = at.board->retryButton;
+        const engine::Size& size = button->getContentSize();
+        tvtest::sendMouse(engine::Director::getInstance()->getEventDispatcher(),
+            engine::EventMouse::MouseEventType::MOUSE_SCROLL,
+            button->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)), -1.0f);
+    };
+    const Case cases[] = {
+        { "a jump pressed and released inside the drop-in", nothing,
+            [&](Moment&) {
+                up(true);
+                frames(9);
+                up(false);
+            },
+            nothing, 7 },
+        { "a jump pressed inside the drop-in and released after it", nothing, [&](Moment&) { up(true); },
+            [&](Moment&) { up(false); }, 7 },
+        { "a jump pressed in play and released after the drop-in", [&](Moment&) { up(true); }, nothing,
+            [&](Moment&) { up(false); }, 7 },
+        { "the wheel turned inside the drop-in", nothing, wheelUp, nothing, 7 },
+        { "up pressed and released after the drop-in", nothing, nothing,
+            [&](Moment&) {
+                up(true);
+                frames(9);
+                up(false);
+            },
+            8 },
+        { "up held on main menu and carried onto the number", nothing, nothing,
+            [&](Moment& at) {
+                tapKey(Key::KEY_RIGHT_ARROW);
+                EXPECT_FALSE(at.board->retryButton->isSelected());
+                up(true);
+                tapKey(Key::KEY_LEFT_ARROW);
+                EXPECT_TRUE(at.board->retryButton->upArrow->isPressed()) << "the held press shows on selection";
+                up(false);
+            },
+            8 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Moment at;
+        at.scene = startFromHub(kDzGameModeVersus, kDzGameSubModeVersusButtons, 7);
+        ASSERT_NE(at.scene, nullptr);
+        keys = std::make_unique<dzInputDispatcher>();
+        frames(10);
+        dzGmVersusButtonsManager::playerWins = { { 0, 7 }, { 1, 3 } };
+        c.inPlay(at);
+        frame();
+        at.scene->gameModeDidFinish(at.scene->modeManager, true);
+        ASSERT_TRUE(runner->runUntil(
+            [&] { return (at.board = dynamic_cast<dzMenuVersusButtonsGameOver*>(at.scene->menuController.top())); },
+            60));
+        ASSERT_FALSE(at.board->menu->enabled) << "the board has only begun to drop in";
+        c.inDropIn(at);
+        ASSERT_TRUE(runner->runUntil([&] { return at.board->menu->enabled; }, 60));
+        frame();
+        c.afterDropIn(at);
+        frames(12);
+        EXPECT_EQ(at.board->retryButton->value, c.offered);
+        EXPECT_EQ(at.board->retryButton->numberLabel->getString(), std::to_string(c.offered));
+        tapKey(Key::KEY_SPACE);
+        EXPECT_EQ(currentGameSetup.params["NumberOfButtons"].asInt(), c.offered) << "the rematch is played to it";
+        frame();
+        keys.reset();
+    }
 }
 
 TEST_F(MultiplayerRoundTest, ACoopEndSavesTheBestAndItsMainMenuOpensTheHubsMultiplayerMenuOnTheArena)

@@ -188,6 +188,45 @@ TEST_F(NumberButtonTest, TheWheelStepsAfterShowingItsArrowOnlyWhileSelected)
     EXPECT_FALSE(button->upArrow->isPressed());
 }
 
+TEST_F(NumberButtonTest, AReleaseStepsOnlyAfterAPressTheButtonKeptAndAMenuWithoutInputKeepsNone)
+{
+    makePlain();
+    const auto wheel = [&](float amount) {
+        tvtest::sendMouse(
+            _director->getEventDispatcher(), EventMouse::MouseEventType::MOUSE_SCROLL, centreOf(button), amount);
+    };
+    control(kDzControlMenuUp, false);
+    EXPECT_EQ(button->value, 10) << "a release without its press";
+
+    // The menu takes no input, as while its board drops in.
+    menu->enabled = false;
+    tap(kDzControlMenuUp);
+    wheel(-1.0f);
+    frames(9);
+    EXPECT_EQ(button->value, 10) << "controls and the wheel while the menu takes no input";
+    control(kDzControlMenuDown, true);
+    EXPECT_FALSE(button->downArrow->isPressed());
+    menu->enabled = true;
+    control(kDzControlMenuDown, false);
+    EXPECT_EQ(button->value, 10) << "pressed before the menu took input, released after";
+
+    // Held as the menu stops taking input: the release lets the arrow go and steps nothing.
+    control(kDzControlMenuUp, true);
+    EXPECT_TRUE(button->upArrow->isPressed());
+    menu->enabled = false;
+    control(kDzControlMenuUp, false);
+    EXPECT_FALSE(button->upArrow->isPressed());
+    menu->enabled = true;
+    control(kDzControlMenuUp, false);
+    EXPECT_EQ(button->value, 10);
+
+    tap(kDzControlMenuUp);
+    wheel(1.0f);
+    frames(9);
+    EXPECT_EQ(button->value, 10) << "one step up, one down";
+    EXPECT_EQ(presses(), 2);
+}
+
 TEST_F(NumberButtonTest, ClicksOnTheArrowsStepAndClicksOnTheTextsActivateTheButton)
 {
     makePlain();
