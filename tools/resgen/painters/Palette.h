@@ -463,10 +463,13 @@ constexpr Rgba kParachuteLine { 90, 80, 70, 255 };
 constexpr Rgba kPigeonGrey { 140, 145, 160, 255 };
 constexpr Rgba kPigeonInk { 60, 62, 80, 255 };
 
-// The players' eyes, legs and player one's white trim; the director's skin.
+// The players' eyes, legs, player one's lit edge and white trim; the director's skin. The legs are
+// light enough for 3:1 against every arena's backdrop; the edge, lighter than player one's blue,
+// for 1.5:1, and still darker in grey than player two's orange.
 constexpr Rgba kEyeInk { 30, 30, 40, 255 };
-constexpr Rgba kPlayerOneLegs { 30, 50, 110, 255 };
-constexpr Rgba kPlayerTwoLegs { 120, 65, 20, 255 };
+constexpr Rgba kPlayerOneLegs { 150, 195, 250, 255 };
+constexpr Rgba kPlayerTwoLegs { 250, 210, 140, 255 };
+constexpr Rgba kPlayerOneEdge { 90, 140, 235, 255 };
 constexpr Rgba kPlayerOneTrim { 250, 250, 250, 255 };
 constexpr Rgba kDirectorSkin { 235, 190, 150, 255 };
 

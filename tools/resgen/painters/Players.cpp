@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace resgen {
 
@@ -48,6 +49,42 @@ void paintHead(Canvas& canvas, int x, int y, int size, int player)
     canvas.fillRect(x + size * 5 / 8, y + size * 5 / 8, eye, eye, kEyeInk);
 }
 
+bool sameColour(Rgba a, Rgba b)
+{
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+// A painted pixel with a clear or off-canvas neighbour beside, above or below it: the figure's edge,
+// which meets the wall behind it.
+bool onEdge(const Canvas& canvas, int x, int y)
+{
+    if (canvas.pixel(x, y).a == 0) {
+        return false;
+    }
+    const int sides[4][2] = { { 1, 0 }, { -1, 0 }, { 0, 1 }, { 0, -1 } };
+    return std::any_of(std::begin(sides), std::end(sides), [&](const int* side) {
+        const int nx = x + side[0];
+        const int ny = y + side[1];
+        return nx < 0 || ny < 0 || nx >= canvas.width() || ny >= canvas.height() || canvas.pixel(nx, ny).a == 0;
+    });
+}
+
+// Repaints the figure's edge where it is one of the dark colours in the lit one, so the outline
+// stands out from every arena's wall while the figure keeps its shape. Recolouring keeps every
+// pixel's alpha, so the edge found stays the same as it is repainted.
+void lightEdge(Canvas& canvas, std::initializer_list<Rgba> darks, Rgba lit)
+{
+    for (int y = 0; y < canvas.height(); ++y) {
+        for (int x = 0; x < canvas.width(); ++x) {
+            const Rgba here = canvas.pixel(x, y);
+            if (onEdge(canvas, x, y)
+                && std::any_of(darks.begin(), darks.end(), [&](Rgba dark) { return sameColour(here, dark); })) {
+                canvas.setPixel(x, y, lit);
+            }
+        }
+    }
+}
+
 } // namespace
 
 // The arena's player frames are taller than the figure: the sprite hangs from an anchor 0.3 up its
@@ -60,7 +97,9 @@ constexpr int kArenaFrameHeight = 29;
 constexpr int kArenaFigureHeight = 20;
 
 // A player's figure: head, body and legs that step with the sequence. Player one (willy) is blue
-// in a cap, player two (najib, rajiv, max) orange and striped in a turban.
+// in a cap, player two (najib, rajiv, max) orange and striped in a turban. The legs are light and
+// the figure's edge is lit where its blues, the face's rim or the stripes meet the wall, so the
+// figure and where he stands read on the arenas' dark backdrops.
 bool paintPlayer(Canvas& canvas, const FrameSpec& frame)
 {
     const int player = playerOf(frame.name);
@@ -89,6 +128,12 @@ bool paintPlayer(Canvas& canvas, const FrameSpec& frame)
     const int step = frame.sequenceLength > 1 ? (frame.sequenceIndex % 2 == 0 ? -1 : 1) * std::max(1, w / 16) : 0;
     canvas.fillRect(w / 2 - legW - 1 + step, legTop, legW, frame.height - legTop, legs);
     canvas.fillRect(w / 2 + 1 - step, legTop, legW, frame.height - legTop, legs);
+    if (player == 1) {
+        lightEdge(canvas, { kPlayerOne, shade(kPlayerOne, -0.5f) }, kPlayerOneEdge);
+        lightEdge(canvas, { shade(kSkin, -0.4f) }, kSkin);
+    } else {
+        lightEdge(canvas, { shade(kPlayerTwo, -0.45f) }, kPlayerTwo);
+    }
     return true;
 }
 
