@@ -65,6 +65,28 @@ def parse_rect(text):
     return [int(n) for n in text.replace("{", " ").replace("}", " ").replace(",", " ").split()]
 
 
+def sheet_frames(resources, folder, wanted):
+    """{frame name: its whole RGBA image, untrimmed} of the frames whose names match, in the sheets of
+    the folder below spritesheets/ ("**" for every folder)."""
+    frames = {}
+    for plist_path in sorted(pathlib.Path(resources).glob(f"spritesheets/{folder}/*.plist")):
+        with open(plist_path, "rb") as f:
+            sheet = plistlib.load(f)
+        names = [name for name in sheet["frames"] if wanted(name)]
+        if not names:
+            continue
+        with Image.open(plist_path.parent / sheet["metadata"]["textureFileName"]) as atlas:
+            atlas = atlas.convert("RGBA")
+            for name in names:
+                frame = sheet["frames"][name]
+                x, y, w, h = parse_rect(frame["frame"])
+                left, top, _, _ = parse_rect(frame["sourceColorRect"])
+                image = Image.new("RGBA", tuple(parse_rect(frame["sourceSize"])), (0, 0, 0, 0))
+                image.paste(atlas.crop((x, y, x + w, y + h)), (left, top))
+                frames[name] = image
+    return frames
+
+
 def load_frames(root):
     frames = {}
     for plist_path in sorted(root.glob("spritesheets/**/*.plist")):

@@ -5,15 +5,11 @@ sprite's anchor at the sprite's scale, lands within a point of the bottom of his
 the scales and the body's sizes, full and shrunk by the mini card, are read from the player's
 sources, so the check follows the game.
 Usage: check_player_feet.py <Resources folder> <source root>. Exit status 1 with every problem listed."""
-import pathlib
-import plistlib
 import re
 import sys
 
-from PIL import Image
-
 from check_colours import Sources
-from check_frame_states import parse_rect
+from check_frame_states import sheet_frames
 
 # How far, in points, the feet may stand off the body's bottom.
 TOLERANCE = 1.0
@@ -45,22 +41,11 @@ def player_sizes(sources):
 def lowest_rows(resources):
     """{frame name: (rows of the frame below its lowest painted row, frame height)} of the ground frames."""
     rows = {}
-    for plist_path in sorted(pathlib.Path(resources).glob("spritesheets/**/*.plist")):
-        with open(plist_path, "rb") as f:
-            sheet = plistlib.load(f)
-        names = [name for name in sheet["frames"] if GROUND_FRAME.fullmatch(name)]
-        if not names:
-            continue
-        with Image.open(plist_path.parent / sheet["metadata"]["textureFileName"]) as atlas:
-            atlas = atlas.convert("RGBA")
-            for name in names:
-                frame = sheet["frames"][name]
-                x, y, w, h = parse_rect(frame["frame"])
-                _, trim_y, _, _ = parse_rect(frame["sourceColorRect"])
-                _, height = parse_rect(frame["sourceSize"])
-                alpha = atlas.crop((x, y, x + w, y + h)).getchannel("A")
-                painted = [row for row in range(h) if any(alpha.getpixel((c, row)) >= MIN_ALPHA for c in range(w))]
-                rows[name] = (height - (trim_y + painted[-1] + 1) if painted else None, height)
+    for name, image in sheet_frames(resources, "**", GROUND_FRAME.fullmatch).items():
+        width, height = image.size
+        alpha = image.getchannel("A")
+        painted = [row for row in range(height) if any(alpha.getpixel((c, row)) >= MIN_ALPHA for c in range(width))]
+        rows[name] = (height - (painted[-1] + 1) if painted else None, height)
     return rows
 
 

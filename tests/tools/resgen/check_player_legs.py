@@ -9,14 +9,11 @@ strongest, at the opacity the background gives them, one at a time and all toget
 backgrounds' sources name the layers and their opacities.
 Usage: check_player_legs.py <Resources folder> <source root>. Exit status 1 with every problem listed."""
 import pathlib
-import plistlib
 import re
 import sys
 
-from PIL import Image
-
 from check_colours import over
-from check_frame_states import contrast, parse_rect
+from check_frame_states import contrast, sheet_frames
 from check_player_feet import CHARACTERS, GROUND_FRAME, MIN_ALPHA, REQUIRED_MOVES
 
 MIN_FIGURE_CONTRAST = 1.5
@@ -28,27 +25,6 @@ ARENAS = {
 }
 BACKDROP = re.compile(r'addLayer\("([^"]+)",[^;]*kSkyZ')
 WASH = re.compile(r'(?:(\w+) = )?add(?:Looping)?Layer\("([^"]*(?:haze|overlay|glow|mist)[^"]*)"')
-
-
-def sheet_frames(resources, folder, wanted):
-    """{frame name: its whole RGBA image, untrimmed} of the sheets in the folder whose names match."""
-    frames = {}
-    for plist_path in sorted((pathlib.Path(resources) / "spritesheets" / folder).glob("*.plist")):
-        with open(plist_path, "rb") as f:
-            sheet = plistlib.load(f)
-        names = [name for name in sheet["frames"] if wanted(name)]
-        if not names:
-            continue
-        with Image.open(plist_path.parent / sheet["metadata"]["textureFileName"]) as atlas:
-            atlas = atlas.convert("RGBA")
-            for name in names:
-                frame = sheet["frames"][name]
-                x, y, w, h = parse_rect(frame["frame"])
-                left, top, _, _ = parse_rect(frame["sourceColorRect"])
-                image = Image.new("RGBA", tuple(parse_rect(frame["sourceSize"])), (0, 0, 0, 0))
-                image.paste(atlas.crop((x, y, x + w, y + h)), (left, top))
-                frames[name] = image
-    return frames
 
 
 def strongest(image, opacity):
