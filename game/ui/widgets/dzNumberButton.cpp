@@ -196,15 +196,15 @@ void dzNumberButton::setDisabled(bool isDisabled)
     dzMenuItem::setDisabled(isDisabled);
 }
 
-bool dzNumberButton::menuTakesInput() const
+bool dzNumberButton::takesInput()
 {
     const auto* menu = dynamic_cast<const dzMenu*>(getParent());
-    return !menu || menu->enabled;
+    return !isDisabled() && isVisible() && (!menu || menu->enabled);
 }
 
 bool dzNumberButton::listens()
 {
-    return !isDisabled() && isVisible() && menuTakesInput() && (!onlyWhenSelected || isSelected());
+    return takesInput() && (!onlyWhenSelected || isSelected());
 }
 
 void dzNumberButton::onControl(engine::EventCustom* event)
@@ -222,18 +222,14 @@ void dzNumberButton::onControl(engine::EventCustom* event)
     // too, so a stale press never shows after a later selection.
     bool& held = up ? savedUpPressed : savedDownPressed;
     const bool pressSeen = held;
-    if (!input->pressed) {
-        held = false;
-    }
-    if (isDisabled() || !isVisible() || !menuTakesInput()) {
-        // Deaf: a press is not kept, a release only lets its arrow go.
+    const bool deaf = !takesInput();
+    held = input->pressed && !deaf;
+    if (deaf) {
+        // A press is not kept; a release only lets its arrow go.
         if (!input->pressed && arrow->isPressed()) {
             arrow->setPressed(false);
         }
         return;
-    }
-    if (input->pressed) {
-        held = true;
     }
     if (onlyWhenSelected && !isSelected()) {
         return;

@@ -99,12 +99,12 @@ protected:
 
     void onControl(engine::EventCustom* event);
     void onMouseScroll(engine::EventMouse* event);
-    // Whether controls and the wheel count now: enabled, visible, in a menu
-    // that takes input (none while its board drops in) and, with
+    // Enabled, visible, and with no dzMenu parent or an enabled one (a
+    // board's menu is disabled while the board drops in).
+    bool takesInput();
+    // Whether controls and the wheel count now: takesInput and, with
     // onlyWhenSelected, selected.
     bool listens();
-    // No dzMenu parent, or an enabled one.
-    bool menuTakesInput() const;
     void step(dzArrowButton* arrow, int16_t by);
 
 private:

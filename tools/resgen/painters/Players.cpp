@@ -49,11 +49,6 @@ void paintHead(Canvas& canvas, int x, int y, int size, int player)
     canvas.fillRect(x + size * 5 / 8, y + size * 5 / 8, eye, eye, kEyeInk);
 }
 
-bool sameColour(Rgba a, Rgba b)
-{
-    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
-}
-
 // A painted pixel with a clear or off-canvas neighbour beside, above or below it: the figure's edge,
 // which meets the wall behind it.
 bool onEdge(const Canvas& canvas, int x, int y)
@@ -77,8 +72,7 @@ void lightEdge(Canvas& canvas, std::initializer_list<Rgba> darks, Rgba lit)
     for (int y = 0; y < canvas.height(); ++y) {
         for (int x = 0; x < canvas.width(); ++x) {
             const Rgba here = canvas.pixel(x, y);
-            if (onEdge(canvas, x, y)
-                && std::any_of(darks.begin(), darks.end(), [&](Rgba dark) { return sameColour(here, dark); })) {
+            if (onEdge(canvas, x, y) && std::find(darks.begin(), darks.end(), here) != darks.end()) {
                 canvas.setPixel(x, y, lit);
             }
         }

@@ -47,6 +47,12 @@ protected:
         const Size& size = node->getContentSize();
         return node->convertToWorldSpace(Vec2(size.width / 2, size.height / 2));
     }
+    // A wheel turn over the button; negative is away from the user (up).
+    void wheel(float amount)
+    {
+        tvtest::sendMouse(
+            _director->getEventDispatcher(), EventMouse::MouseEventType::MOUSE_SCROLL, centreOf(button), amount);
+    }
 
     dzNumberButton* button = nullptr;
     dzArrowButton* other = nullptr;
@@ -164,10 +170,6 @@ TEST_F(NumberButtonTest, ControlsHeldWhileAnotherItemIsSelectedShowOnceTheSelect
 TEST_F(NumberButtonTest, TheWheelStepsAfterShowingItsArrowOnlyWhileSelected)
 {
     makePlain();
-    const Vec2 centre = centreOf(button);
-    const auto wheel = [&](float amount) {
-        tvtest::sendMouse(_director->getEventDispatcher(), EventMouse::MouseEventType::MOUSE_SCROLL, centre, amount);
-    };
     wheel(-1.0f);
     frame();
     EXPECT_TRUE(button->upArrow->isPressed());
@@ -191,10 +193,6 @@ TEST_F(NumberButtonTest, TheWheelStepsAfterShowingItsArrowOnlyWhileSelected)
 TEST_F(NumberButtonTest, AReleaseStepsOnlyAfterAPressTheButtonKeptAndAMenuWithoutInputKeepsNone)
 {
     makePlain();
-    const auto wheel = [&](float amount) {
-        tvtest::sendMouse(
-            _director->getEventDispatcher(), EventMouse::MouseEventType::MOUSE_SCROLL, centreOf(button), amount);
-    };
     control(kDzControlMenuUp, false);
     EXPECT_EQ(button->value, 10) << "a release without its press";
 
